@@ -1,0 +1,27 @@
+# The build tree is laid out like an installed copy (bin/ beside share/quillbin/), so the
+# programs find their resources from their own folder whether built or installed.
+set(QUILLBIN_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(QUILLBIN_SHARE_DIR ${CMAKE_BINARY_DIR}/share/quillbin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${QUILLBIN_BIN_DIR})
+set(QUILLBIN_INSTALL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/quillbin)
+
+# Every library is a folder of sources; the subfolders group them by topic.
+#   quillbin_add_library(<target> <folder> [PUBLIC <dependency>...] [PRIVATE <dependency>...])
+# A folder without any .cpp yet (a subsystem not started, or headers only) becomes an INTERFACE
+# library that passes its PUBLIC dependencies on, so the targets that link it build all the same.
+function(quillbin_add_library target folder)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PUBLIC;PRIVATE")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(compiled)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+        target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+    else()
+        add_library(${target} INTERFACE ${sources})
+        target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+        target_link_libraries(${target} INTERFACE ${arg_PUBLIC})
+    endif()
+endfunction()
