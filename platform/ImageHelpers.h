@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Redrawing images and making previews of files. Everything here works on QImage and may run on any
+// thread, except where a function says it needs the GUI thread.
+namespace ImageHelpers {
+
+// Writes the image as a PNG file at the path (in place, not through a temporary file).
+bool saveAsPNGWithName(const QImage& image, const QString& path, QString* error = nullptr);
+
+// A new `side` by `side` image with the whole image drawn smoothly into it, at the given pixel
+// ratio; null for a null image or a side below 1.
+QImage recomposite(const QImage& image, int side, qreal devicePixelRatio = 1.0);
+
+// A new image `width` wide and as high as the image, with the image drawn side by side from the left
+// edge until the width is filled (once, clipped, when it is narrower); null for a null image or a
+// width below 1.
+QImage repeatImage(const QImage& image, int width);
+
+// A thumbnail of an image file fitting in `size`; with asIcon it is centred on a transparent canvas
+// of the whole size, as an icon of the file. Null for a missing, unreadable or non-image file.
+// Safe on any thread.
+QImage imagePreviewOfFileAtPath(const QString& path, const QSize& size, bool asIcon);
+
+// As imagePreviewOfFileAtPath, and for a file that is not a readable image its type's icon from the
+// icon theme (a generic file or folder icon when the theme has none) scaled to the size. The icon
+// theme works on the GUI thread only: on other threads non-images give a null image.
+QImage imageWithPreviewOfFileAtPath(const QString& path, const QSize& size, bool asIcon);
+
+// A 150 by 150 stack of the icon previews of the last four files (at most): the last one in front at
+// the bottom-left corner, each earlier one moved up and to the right. Transparent for no files.
+QImage generateThumbnail(const QStringList& paths);
+
+} // namespace ImageHelpers

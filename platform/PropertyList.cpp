@@ -1,0 +1,244 @@
+#include "PropertyList.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <plist/plist.h>
+
+namespace PropertyList {
+
+namespace {
+
+// Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
+constexpr qint64 kReferenceDateOffset = 978307200;
+// Deep enough for any settings value, shallow enough that a hostile file cannot exhaust the stack.
+constexpr int kMaximumDepth = 256;
+
+struct NodeDeleter
+{
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using Node = std::unique_ptr<void, NodeDeleter>;
+
+void setError(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+}
+
+std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
+{
+    if (depth > kMaximumDepth) {
+        setError(error, QStringLiteral("values are nested too deeply"));
+        return std::nullopt;
+    }
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return QVariant(value != 0);
+    }
+    case PLIST_UINT: {
+        // The XML form writes integers as signed 64-bit numbers; the bits are kept as they are.
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return QVariant(static_cast<qint64>(value));
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return QVariant(value);
+    }
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return QVariant(QString::fromUtf8(text, static_cast<qsizetype>(length)));
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return QVariant(QByteArray(bytes, static_cast<qsizetype>(length)));
+    }
+    case PLIST_DATE: {
+        int32_t seconds = 0;
+        int32_t microseconds = 0;
+        plist_get_date_val(node, &seconds, &microseconds);
+        return QVariant(QDateTime::fromSecsSinceEpoch(seconds + kReferenceDateOffset, QTimeZone::utc()));
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t index = 0; index < count; ++index) {
+            std::optional<QVariant> item = toVariant(plist_array_get_item(node, index), depth + 1, error);
+            if (!item)
+                return std::nullopt;
+            list.append(*item);
+        }
+        return QVariant(list);
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iterator, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            const QString name = QString::fromUtf8(key);
+            std::free(key);
+            std::optional<QVariant> value = toVariant(item, depth + 1, error);
+            if (!value)
+                return std::nullopt;
+            map.insert(name, *value);
+        }
+        return QVariant(map);
+    }
+    default:
+        setError(error, QStringLiteral("the property list holds a value of an unsupported kind"));
+        return std::nullopt;
+    }
+}
+
+std::optional<Node> toNode(const QVariant& value, int depth, QString* error)
+{
+    if (depth > kMaximumDepth) {
+        setError(error, QStringLiteral("values are nested too deeply"));
+        return std::nullopt;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Node(plist_new_bool(value.toBool() ? 1 : 0));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Node(plist_new_uint(static_cast<uint64_t>(value.toLongLong())));
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong number = value.toULongLong();
+        if (number > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
+            setError(error, QStringLiteral("the integer %1 is larger than a property list can hold").arg(number));
+            return std::nullopt;
+        }
+        return Node(plist_new_uint(number));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Node(plist_new_real(value.toDouble()));
+    case QMetaType::QString: {
+        const QByteArray text = value.toString().toUtf8();
+        if (text.contains('\0')) {
+            setError(error, QStringLiteral("a string holds a NUL character"));
+            return std::nullopt;
+        }
+        return Node(plist_new_string(text.constData()));
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return Node(plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size())));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime date = value.toDateTime();
+        const qint64 seconds = date.toSecsSinceEpoch() - kReferenceDateOffset;
+        if (!date.isValid() || seconds < std::numeric_limits<int32_t>::min()
+            || seconds > std::numeric_limits<int32_t>::max()) {
+            setError(
+                error,
+                QStringLiteral("the date %1 is outside what a property list can hold").arg(date.toString(Qt::ISODate)));
+            return std::nullopt;
+        }
+        return Node(plist_new_date(static_cast<int32_t>(seconds), 0));
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        Node array(plist_new_array());
+        for (const QVariant& item : value.toList()) {
+            std::optional<Node> child = toNode(item, depth + 1, error);
+            if (!child)
+                return std::nullopt;
+            plist_array_append_item(array.get(), child->release());
+        }
+        return array;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        Node dictionary(plist_new_dict());
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const QByteArray key = it.key().toUtf8();
+            if (key.contains('\0')) {
+                setError(error, QStringLiteral("a key holds a NUL character"));
+                return std::nullopt;
+            }
+            std::optional<Node> child = toNode(it.value(), depth + 1, error);
+            if (!child)
+                return std::nullopt;
+            plist_dict_set_item(dictionary.get(), key.constData(), child->release());
+        }
+        return dictionary;
+    }
+    default:
+        setError(error,
+                 QStringLiteral("a value of type %1 cannot be stored in a property list")
+                     .arg(QString::fromLatin1(value.typeName() ? value.typeName() : "(none)")));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QVariant> fromData(const QByteArray& bytes, QString* error)
+{
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max()) {
+        setError(error, QStringLiteral("the file is empty or too large to be a property list"));
+        return std::nullopt;
+    }
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &parsed);
+    if (!parsed) {
+        setError(error, QStringLiteral("the file is not a property list"));
+        return std::nullopt;
+    }
+    Node root(parsed);
+    return toVariant(root.get(), 0, error);
+}
+
+std::optional<QByteArray> toXml(const QVariant& value, QString* error)
+{
+    std::optional<Node> root = toNode(value, 0, error);
+    if (!root)
+        return std::nullopt;
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root->get(), &xml, &length);
+    if (!xml) {
+        setError(error, QStringLiteral("the property list could not be written as XML"));
+        return std::nullopt;
+    }
+    QByteArray result(xml, static_cast<qsizetype>(length));
+    plist_to_xml_free(xml);
+    return result;
+}
+
+std::optional<QVariant> normalized(const QVariant& value, QString* error)
+{
+    std::optional<Node> node = toNode(value, 0, error);
+    if (!node)
+        return std::nullopt;
+    return toVariant(node->get(), 0, error);
+}
+
+} // namespace PropertyList

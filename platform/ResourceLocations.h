@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Where the application's read-only files are: share/quillbin beside the bin/ folder that holds the
+// executable, in the build tree as in an installed copy. QUILLBIN_SHARE_DIR points elsewhere for tests.
+namespace ResourceLocations {
+
+QString shareDirectory();
+QString resourcesDirectory(); // share/quillbin/Resources
+QString resourcePath(const QString& name); // a file in Resources, or empty when it is not there
+
+} // namespace ResourceLocations

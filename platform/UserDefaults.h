@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+// The application's settings: typed property-list values (bool, integer, real, string, data, date,
+// array, dictionary) in one XML property list, read once and cached, written whole at once on every
+// change. Registered defaults answer for keys without a stored value and are never written to the file.
+//
+// The file is replaced atomically and its previous version kept as "<file>.bak", so a crash at any
+// moment leaves a whole file. A file that cannot be read is renamed aside to "<file>.corrupt-<time>"
+// (never deleted), the ".bak" is used in its place, and the store reports itself unhealthy.
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+public:
+    // The shared store of $XDG_CONFIG_HOME/Quillbin/com.velmora.Quillbin.plist, created on first use.
+    static UserDefaults& standardUserDefaults();
+    // Drops the shared store so the next call reads the file again (tests change XDG_CONFIG_HOME).
+    static void resetStandardUserDefaults();
+    static QString standardFilePath();
+
+    explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
+
+    QString filePath() const { return m_filePath; }
+    // False when the file was there but could not be read, so callers must not act on missing values
+    // (for example delete files that no stored list mentions).
+    bool isHealthy() const { return m_healthy; }
+
+    void registerDefaults(const QVariantMap& defaults);
+    // Reads a property list file (the DefaultUserDefaults.plist resource) and registers its top dictionary.
+    bool registerDefaultsFromFile(const QString& plistPath, QString* error = nullptr);
+
+    bool hasStoredValue(const QString& key) const { return m_stored.contains(key); }
+    bool hasDefaultValue(const QString& key) const { return m_defaults.contains(key); }
+    QVariant value(const QString& key) const; // stored value, else registered default, else invalid
+
+    bool boolForKey(const QString& key) const;
+    qint64 integerForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    QString stringForKey(const QString& key) const;
+    QByteArray dataForKey(const QString& key) const;
+    QVariantList arrayForKey(const QString& key) const;
+    QVariantMap dictionaryForKey(const QString& key) const;
+
+    // Each change is written to disk before it returns; false (and nothing changed) when the value
+    // cannot be stored or the write failed. An invalid QVariant removes the key.
+    bool setValue(const QString& key, const QVariant& value);
+    bool removeValue(const QString& key);
+
+    QVariantMap storedValues() const { return m_stored; }
+
+signals:
+    void valueChanged(const QString& key);
+
+private:
+    void load();
+    std::optional<QVariantMap> readFile(const QString& path, QString* error) const;
+    bool setAside(const QString& reason);
+    bool write(const QVariantMap& values);
+    bool keepPreviousVersion();
+
+    QString m_filePath;
+    QVariantMap m_stored;
+    QVariantMap m_defaults;
+    bool m_healthy = true;
+    bool m_writable = true; // false while an unreadable file could not be moved out of the way
+};
