@@ -1,0 +1,101 @@
+#include "platform/UserDefaults.h"
+#include "support/TemporaryHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMilliseconds = 30000;
+
+struct Launch
+{
+    const char* name;
+    const char* qpaPlatform; // nullptr: left to Quillbin, which picks xcb
+    bool onTestDisplay;
+    bool installed; // from a copy installed with `cmake --install`, else from the build tree
+};
+
+class QuillbinLaunchTest : public ::testing::TestWithParam<Launch>
+{
+};
+
+// Installs the build into a new prefix and returns its bin/Quillbin, or an empty string after a failure.
+QString installedQuillbin(const QString& prefix)
+{
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QUILLBIN_CMAKE_COMMAND, {"--install", QUILLBIN_BUILD_ROOT, "--prefix", prefix});
+    if (!install.waitForFinished(kWaitMilliseconds) || install.exitStatus() != QProcess::NormalExit
+        || install.exitCode() != 0) {
+        ADD_FAILURE() << "cmake --install failed: " << install.readAll().toStdString();
+        return {};
+    }
+    for (const char* file : {"/bin/Quillbin", "/bin/qb"})
+        EXPECT_TRUE(QFileInfo(prefix + file).isExecutable()) << file;
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/share/quillbin/Resources/DefaultUserDefaults.plist"));
+    return prefix + "/bin/Quillbin";
+}
+
+} // namespace
+
+// Quillbin makes the folders that launch creates, keeps running with no window open, and quits
+// cleanly when it is sent SIGTERM.
+TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
+{
+    const Launch& launch = GetParam();
+    TemporaryHome home;
+    const QString program
+        = launch.installed ? installedQuillbin(home.root() + "/prefix") : QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin");
+    ASSERT_FALSE(program.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Found from the executable's own folder, as in an installed copy.
+    environment.remove("QUILLBIN_SHARE_DIR");
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    if (launch.qpaPlatform)
+        environment.insert("QT_QPA_PLATFORM", launch.qpaPlatform);
+    if (launch.onTestDisplay) {
+        const QString display = qEnvironmentVariable("QUILLBIN_TEST_DISPLAY");
+        ASSERT_FALSE(display.isEmpty()) << "QUILLBIN_TEST_DISPLAY is not set: run the tests through scripts/test";
+        environment.insert("DISPLAY", display);
+    }
+
+    QProcess quillbin;
+    quillbin.setProcessEnvironment(environment);
+    quillbin.start(program);
+    ASSERT_TRUE(quillbin.waitForStarted(kWaitMilliseconds)) << quillbin.errorString().toStdString();
+
+    const QString support = home.supportFolder();
+    const bool launched = QTest::qWaitFor(
+        [&] {
+            return quillbin.state() != QProcess::Running
+                || (QFileInfo(support + "/Promised Files").isDir() && QFileInfo(support + "/Saved Text").isDir());
+        },
+        kWaitMilliseconds);
+    ASSERT_TRUE(launched);
+    ASSERT_EQ(quillbin.state(), QProcess::Running) << quillbin.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(quillbin.processId()), SIGTERM), 0);
+    ASSERT_TRUE(quillbin.waitForFinished(kWaitMilliseconds));
+    const QString errors = QString::fromLocal8Bit(quillbin.readAllStandardError());
+    EXPECT_EQ(quillbin.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(quillbin.exitCode(), 0) << errors.toStdString();
+
+    EXPECT_FALSE(errors.contains("DefaultUserDefaults.plist")) << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(support + "/Sounds"));
+    // Registering the defaults writes nothing: the settings file appears with the first change.
+    EXPECT_FALSE(QFileInfo::exists(UserDefaults::standardFilePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches,
+                         QuillbinLaunchTest,
+                         ::testing::Values(Launch {"Offscreen", "offscreen", false, false},
+                                           Launch {"X11", nullptr, true, false},
+                                           Launch {"InstalledCopy", "offscreen", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
