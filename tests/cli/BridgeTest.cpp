@@ -1,0 +1,100 @@
+#include "FakeQuillbin.h"
+#include "PrivateSessionBus.h"
+#include "QbRunner.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+const char kNoAnswer[] = "Could not communicate with Quillbin, check Quillbin is running\n";
+
+class BridgeTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start"; }
+
+    PrivateSessionBus m_bus;
+};
+
+TEST_F(BridgeTest, ReportsAnAbsentApplicationAtTheAnswerCheck)
+{
+    const QbResult result = runQb({"list"}, m_bus.address());
+    EXPECT_EQ(result.standardOutput.toStdString(), kNoAnswer);
+    EXPECT_EQ(result.exitCode, 69);
+}
+
+TEST_F(BridgeTest, TakesARefusedRequestForAnApplicationOutOfReach)
+{
+    FakeQuillbin application(m_bus.address());
+    ASSERT_TRUE(application.isServing());
+    application.refuseRequests();
+
+    const QbResult result = runQb({"list"}, m_bus.address());
+    EXPECT_EQ(result.standardOutput.toStdString(), kNoAnswer);
+    EXPECT_EQ(result.exitCode, 69);
+}
+
+TEST_F(BridgeTest, StopsWaitingWhenTheApplicationQuitsBeforeFinishing)
+{
+    FakeQuillbin application(m_bus.address());
+    ASSERT_TRUE(application.isServing());
+    application.quitAfterAcknowledging();
+
+    const QbResult result = runQb({"run", "Upload", "clicked"}, m_bus.address());
+    EXPECT_EQ(result.standardOutput.toStdString(), "Quillbin quit before the command finished\n");
+    EXPECT_EQ(result.exitCode, 69);
+}
+
+struct AnswerCase
+{
+    const char* name;
+    QStringList responses;
+    bool success;
+    const char* standardOutput;
+    int exitCode;
+};
+
+void PrintTo(const AnswerCase& answerCase, std::ostream* stream)
+{
+    *stream << answerCase.name;
+}
+
+class AnswerTest : public BridgeTest, public testing::WithParamInterface<AnswerCase>
+{
+};
+
+TEST_P(AnswerTest, PrintsOnlyItsOwnRepliesAndExitsByTheOutcome)
+{
+    FakeQuillbin application(m_bus.address());
+    ASSERT_TRUE(application.isServing());
+    application.answerWith(GetParam().responses, GetParam().success);
+
+    const QbResult result = runQb({"open"}, m_bus.address());
+    EXPECT_EQ(result.standardOutput.toStdString(), GetParam().standardOutput);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qb,
+    AnswerTest,
+    testing::Values(
+        AnswerCase {"Success", {"Quillbin grid opened"}, true, "Quillbin grid opened\n", 0},
+        AnswerCase {"NoResponse", {}, true, "", 0},
+        AnswerCase {"MultiLineResponse",
+                    {"\nAvailable Quillbin Actions:\n---------------------------\nUpload\nResize Images\n"},
+                    true,
+                    "\nAvailable Quillbin Actions:\n---------------------------\nUpload\nResize Images\n\n",
+                    0},
+        AnswerCase {
+            "ErrorResponse", {"Error: Action 'Upload' not found"}, true, "Error: Action 'Upload' not found\n", 1},
+        AnswerCase {"ErrorBeforeSuccess",
+                    {"Error: The following files do not exist: /missing.txt", "Successfully added 1 file to Drop Bar"},
+                    true,
+                    "Error: The following files do not exist: /missing.txt\nSuccessfully added 1 file to Drop Bar\n",
+                    1},
+        AnswerCase {"FailedRun", {"https://example.com/upload/1"}, false, "https://example.com/upload/1\n", 1}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// Stands in for the application's side of the command-line bridge on a given bus: it owns the
+// service name, acknowledges Submit and answers with targeted Response and Finish signals. Before
+// its answer it sends what qb must ignore: a Response and a Finish for another request id from the
+// owner, and a Response and a Finish with the right request id from a second connection that does
+// not own the name.
+class FakeQuillbin : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.velmora.Quillbin.CmdLine")
+
+public:
+    static const QString decoyRequestId;
+
+    explicit FakeQuillbin(const QString& busAddress);
+    ~FakeQuillbin() override;
+
+    bool isServing() const { return m_serving; }
+
+    void answerWith(const QStringList& responses, bool success);
+    // Replies to Submit with an access-denied error, as for a caller of another user id.
+    void refuseRequests();
+    // Acknowledges the request, then leaves the bus without a Finish, as a crash would.
+    void quitAfterAcknowledging();
+
+    QVariantMap lastRequest() const { return m_lastRequest; }
+
+public slots:
+    void Submit(const QVariantMap& request);
+
+private:
+    enum class Behaviour { Answer, Refuse, Quit };
+
+    void sendDecoys(const QString& requester, const QString& requestId);
+
+    QString m_connectionName;
+    QString m_impostorName;
+    bool m_serving = false;
+    Behaviour m_behaviour = Behaviour::Answer;
+    QStringList m_responses;
+    bool m_success = true;
+    QVariantMap m_lastRequest;
+};

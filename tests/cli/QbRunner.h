@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct QbResult
+{
+    QByteArray standardOutput;
+    QByteArray standardError;
+    int exitCode = -1;
+};
+
+// Runs the built qb on the given session bus (none usable when empty) and returns when it ends,
+// keeping this thread's event loop running so that D-Bus objects of the test can answer it.
+QbResult runQb(const QStringList& arguments, const QString& busAddress = {}, const QString& workingDirectory = {});
