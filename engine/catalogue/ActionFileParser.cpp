@@ -1,0 +1,325 @@
+#include "ActionFileParser.h"
+
+#include "engine/catalogue/ActionHeaderReader.h"
+#include "engine/catalogue/GridMembership.h"
+#include "engine/catalogue/SharingServiceActions.h"
+#include "platform/AlertHelper.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString kBundleExtension = QStringLiteral("qbbundle");
+const QString kScriptExtension = QStringLiteral("quillbin");
+const QString kAddOnActionsPane = QStringLiteral("Add-on Actions");
+constexpr qint64 kMaximumScriptSize = 16 * 1024 * 1024;
+
+std::unique_ptr<ActionFileParser>& sharedInstance()
+{
+    static std::unique_ptr<ActionFileParser> instance;
+    return instance;
+}
+
+// Whether the path's real location lies inside the folder (both resolved through any links).
+bool liesInside(const QString& path, const QString& folder)
+{
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    // The entry itself may be a link, which is removed as such: only its folder is resolved.
+    const QString realParent = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    const QString name = QFileInfo(path).fileName();
+    if (realFolder.isEmpty() || realParent.isEmpty() || name.isEmpty() || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return false;
+    return realParent == realFolder || realParent.startsWith(realFolder + QLatin1Char('/'));
+}
+
+// Removes a file, a link (never what it points to) or a folder with everything in it.
+bool removeEntry(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        if (QDir(path).removeRecursively())
+            return true;
+        *error = QStringLiteral("Not every item of the folder could be removed.");
+        return false;
+    }
+    QFile file(path);
+    if (file.remove())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+} // namespace
+
+ActionFileParser& ActionFileParser::sharedActionFileParser()
+{
+    std::unique_ptr<ActionFileParser>& instance = sharedInstance();
+    if (!instance)
+        instance = std::make_unique<ActionFileParser>();
+    return *instance;
+}
+
+void ActionFileParser::resetSharedActionFileParser()
+{
+    sharedInstance().reset();
+}
+
+ActionFileParser::ActionFileParser() = default;
+
+const ActionFileList& ActionFileParser::actionFiles()
+{
+    if (!m_actionsCached)
+        m_actionsCached = buildCatalogue();
+    return *m_actionsCached;
+}
+
+void ActionFileParser::invalidateActionsCache()
+{
+    m_actionsCached.reset();
+}
+
+ActionFileList ActionFileParser::buildCatalogue()
+{
+    ActionFileList actionFiles;
+    const QString userFolder = DirectoryLocations::userActionsDirectory();
+    appendFolderEntries(DirectoryLocations::internalActionsDirectory(), userFolder, actionFiles);
+    appendFolderEntries(userFolder, userFolder, actionFiles);
+    actionFiles.append(SharingServiceActions::sharingServiceActionFiles());
+    for (const std::shared_ptr<ActionInfo>& info : m_builtInActions.availableActions())
+        actionFiles.append(std::make_shared<ActionFile>(*info));
+    if (!m_skipDuplicatesCheck)
+        checkForDuplicateActionFiles(actionFiles);
+    return actionFiles;
+}
+
+void ActionFileParser::appendFolderEntries(const QString& folder,
+                                           const QString& userFolder,
+                                           ActionFileList& actionFiles)
+{
+    if (folder.isEmpty())
+        return;
+    // Sorted by name: the order of a folder listing is undefined here, and shadowing and duplicate
+    // reports must not change from one scan to the next.
+    QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    for (const QString& name : std::as_const(names)) {
+        ActionFilePtr actionFile = readEntry(folder + QLatin1Char('/') + name, userFolder);
+        if (!actionFile)
+            continue;
+        QString problems;
+        const bool valid = validateMetaData(*actionFile, false, &problems);
+        actionFile->setMetaValidationFailed(!valid);
+        actionFile->setMetaValidationErrors(valid ? QString() : problems);
+        if (!actionFile->actionName().isEmpty())
+            actionFiles.append(actionFile);
+    }
+}
+
+void ActionFileParser::checkForDuplicateActionFiles(const ActionFileList& actionFiles)
+{
+    QSet<QString> seen;
+    QStringList duplicates;
+    for (const ActionFilePtr& actionFile : actionFiles) {
+        const QString& name = actionFile->actionName();
+        if (seen.contains(name))
+            duplicates.append(name);
+        else
+            seen.insert(name);
+    }
+
+    const bool changed = duplicates != m_lastDuplicateActionFileNames;
+    m_lastDuplicateActionFileNames = duplicates;
+    if (!changed || duplicates.isEmpty())
+        return;
+
+    if (duplicates.size() == 1) {
+        const QString& name = duplicates.first();
+        AlertHelper::showCriticalAlertWithTitle(
+            QStringLiteral("Duplicate action bundles named '%1' detected").arg(name),
+            QStringLiteral(
+                "There are currently multiple Quillbin action bundles with the name '%1'.\n\nYou must either "
+                "rename or delete one as each action bundle must have a unique name.")
+                .arg(name));
+    } else {
+        QString list;
+        for (const QString& name : std::as_const(duplicates))
+            list += QStringLiteral("-%1\n").arg(name);
+        AlertHelper::showCriticalAlertWithTitle(
+            QStringLiteral("Duplicate action bundle names detected"),
+            QStringLiteral("The following action bundles have duplicates with the same name:\n\n%1\nYou must either "
+                           "rename or delete the duplicates.")
+                .arg(list));
+    }
+    if (m_showSettingsHook)
+        m_showSettingsHook(kAddOnActionsPane);
+}
+
+ActionFileList ActionFileParser::getUserActionFiles()
+{
+    ActionFileList userActionFiles;
+    for (const ActionFilePtr& actionFile : actionFiles())
+        if (actionFile->isUserScript())
+            userActionFiles.append(actionFile);
+    return userActionFiles;
+}
+
+ActionFilePtr ActionFileParser::getActionWithType(const QString& name)
+{
+    for (const ActionFilePtr& actionFile : actionFiles())
+        if (actionFile->actionName() == name)
+            return actionFile;
+    return nullptr;
+}
+
+ActionFilePtr ActionFileParser::getActionWithTaskPath(const QString& path)
+{
+    for (const ActionFilePtr& actionFile : actionFiles())
+        if (actionFile->taskPath() == path)
+            return actionFile;
+    return nullptr;
+}
+
+ActionFileList ActionFileParser::getActionsWithPreferredOrder(const QStringList& names)
+{
+    ActionFileList ordered = actionFiles();
+    qsizetype insertionIndex = 0;
+    for (const QString& name : names) {
+        const ActionFilePtr actionFile = getActionWithType(name);
+        if (!actionFile)
+            continue;
+        const qsizetype index = ordered.indexOf(actionFile);
+        // A name listed twice has already been placed, or left out, by its first mention.
+        if (index < insertionIndex)
+            continue;
+        ordered.removeAt(index);
+        if (actionFile->isSharingService() && m_gridMembership
+            && m_gridMembership->hasAddedActionWithType(actionFile->actionName()))
+            continue;
+        ordered.insert(insertionIndex++, actionFile);
+    }
+    ordered.removeIf([](const ActionFilePtr& actionFile) { return actionFile->isUnavailable(); });
+    return ordered;
+}
+
+QString ActionFileParser::getUniqueNameForCopiedActionWithPrefix(const QString& name)
+{
+    if (!getActionWithType(name))
+        return name;
+    for (qint64 counter = 2;; ++counter) {
+        const QString candidate = QStringLiteral("%1 %2").arg(name).arg(counter);
+        if (!getActionWithType(candidate))
+            return candidate;
+    }
+}
+
+void ActionFileParser::deleteActionFiles(const ActionFileList& actionFiles)
+{
+    const QString userFolder = DirectoryLocations::userActionsDirectory();
+    for (const ActionFilePtr& actionFile : actionFiles) {
+        const QString path = actionFile->taskPath();
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        // Only the user's own actions are ever deleted; a record whose path leads elsewhere (the
+        // application's actions, or a folder reached through a link) is refused.
+        if (!liesInside(path, userFolder)) {
+            qCWarning(lcEngine).noquote() << QStringLiteral("Error deleting user action with path %1: %2")
+                                                 .arg(path, QStringLiteral("it is not in the user's Actions folder"));
+            continue;
+        }
+        QString error;
+        if (!removeEntry(path, &error))
+            qCWarning(lcEngine).noquote()
+                << QStringLiteral("Error deleting user action with path %1: %2").arg(path, error);
+    }
+}
+
+ActionFilePtr ActionFileParser::processPath(const QString& path)
+{
+    return readEntry(path, DirectoryLocations::userActionsDirectory());
+}
+
+ActionFilePtr ActionFileParser::readEntry(const QString& path, const QString& userFolder)
+{
+    const QFileInfo info(path);
+    // The entry's own type decides: links are never followed.
+    if (info.fileName().startsWith(QLatin1Char('.')) || info.isSymLink())
+        return nullptr;
+
+    const QString extension = info.suffix().toLower();
+    const bool userScript = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(userFolder);
+
+    if (info.isDir() && extension == kBundleExtension) {
+        const QString pythonScript = path + QStringLiteral("/action.py");
+        const QString rubyScript = path + QStringLiteral("/action.rb");
+        const bool isPython = QFileInfo::exists(pythonScript);
+        if (!isPython && !QFileInfo::exists(rubyScript))
+            return nullptr;
+        ActionFilePtr actionFile = parseFile(isPython ? pythonScript : rubyScript, userScript);
+        if (!actionFile)
+            return nullptr;
+        actionFile->setBundlePath(path);
+        actionFile->setIsBundle(true);
+        actionFile->setIsPythonAction(isPython);
+        actionFile->setTaskPath(path);
+        return actionFile;
+    }
+    if (info.isFile() && extension == kScriptExtension) {
+        ActionFilePtr actionFile = parseFile(path, userScript);
+        if (actionFile)
+            actionFile->setTaskPath(path);
+        return actionFile;
+    }
+    return nullptr;
+}
+
+ActionFilePtr ActionFileParser::parseFile(const QString& path, bool userScript)
+{
+    // A pipe or a device named like a script would block the catalogue or never end, and a huge file
+    // would be read whole: neither is an action script.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaximumScriptSize) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error reading file at %1\n%2")
+                                             .arg(path,
+                                                  info.isFile()
+                                                      ? QStringLiteral("The file is too large for an action script.")
+                                                      : QStringLiteral("It is not a regular file."));
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error reading file at %1\n%2").arg(path, file.errorString());
+        return nullptr;
+    }
+    QString error;
+    ActionFilePtr actionFile = ActionHeaderReader::parseScript(file.readAll(), userScript, &error);
+    if (!actionFile)
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error reading file at %1\n%2").arg(path, error);
+    return actionFile;
+}
+
+bool ActionFileParser::validateMetaData(const ActionFile& actionFile, bool displayErrors, QString* validationErrors)
+{
+    const QString problems = ActionHeaderReader::validationErrors(actionFile);
+    if (problems.isEmpty())
+        return true;
+    if (displayErrors)
+        AlertHelper::showCriticalAlertWithTitle(
+            QStringLiteral("Invalid Action Meta Data"),
+            QStringLiteral("The action script you are trying to add contains invalid or missing meta data. The "
+                           "following problems were found:\n\n%1")
+                .arg(problems));
+    if (validationErrors)
+        *validationErrors = problems;
+    return false;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/catalogue/ActionFile.h"
+#include "engine/catalogue/BuiltInActions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class GridMembership;
+
+// The one catalogue of every action the application can run, in this order: the actions of the
+// application's own Actions folder, those of the user's Actions folder, the sharing actions and the
+// built-in actions. Lookups return the first match, so earlier blocks shadow later ones. The list is
+// built when first asked for and kept until invalidateActionsCache(). Main thread only.
+class ActionFileParser
+{
+public:
+    // Opens the settings window at a pane ("Add-on Actions").
+    using ShowSettingsHook = std::function<void(const QString& viewIdentifier)>;
+
+    static ActionFileParser& sharedActionFileParser();
+    // Drops the shared instance so the next call makes a new one (tests).
+    static void resetSharedActionFileParser();
+
+    ActionFileParser();
+
+    // The catalogue; the reference is valid until the next invalidateActionsCache().
+    const ActionFileList& actionFiles();
+    void invalidateActionsCache();
+    void checkForDuplicateActionFiles(const ActionFileList& actionFiles);
+    ActionFileList getUserActionFiles();
+    ActionFilePtr getActionWithType(const QString& name);
+    ActionFilePtr getActionWithTaskPath(const QString& path);
+    // The whole catalogue with the named entries first, in the given order; sharing actions already
+    // on the grid and actions unavailable on this system are left out.
+    ActionFileList getActionsWithPreferredOrder(const QStringList& names);
+    // The name itself when unused, else the first unused "name N" from N = 2.
+    QString getUniqueNameForCopiedActionWithPrefix(const QString& name);
+    // Removes the entries' folders and files that lie in the user's Actions folder; the cache stays.
+    void deleteActionFiles(const ActionFileList& actionFiles);
+    bool skipDuplicatesCheck() const { return m_skipDuplicatesCheck; }
+    void setSkipDuplicatesCheck(bool skip) { m_skipDuplicatesCheck = skip; }
+    const QStringList& lastDuplicateActionFileNames() const { return m_lastDuplicateActionFileNames; }
+
+    // Reads a bundle or single script; nothing for any other kind of entry or an unreadable script.
+    static ActionFilePtr processPath(const QString& path);
+    static ActionFilePtr parseFile(const QString& path, bool userScript);
+    // True when the header is valid; otherwise optionally shows the alert and hands out the problems.
+    static bool validateMetaData(const ActionFile& actionFile, bool displayErrors, QString* validationErrors);
+
+    // The grid database, asked by getActionsWithPreferredOrder(); without one no action is on the grid.
+    void setGridMembership(const GridMembership* gridMembership) { m_gridMembership = gridMembership; }
+    void setShowSettingsHook(ShowSettingsHook hook) { m_showSettingsHook = std::move(hook); }
+
+private:
+    ActionFileList buildCatalogue();
+    void appendFolderEntries(const QString& folder, const QString& userFolder, ActionFileList& actionFiles);
+    static ActionFilePtr readEntry(const QString& path, const QString& userFolder);
+
+    QStringList m_lastDuplicateActionFileNames;
+    bool m_skipDuplicatesCheck = false;
+    std::optional<ActionFileList> m_actionsCached;
+    BuiltInActions m_builtInActions;
+    const GridMembership* m_gridMembership = nullptr;
+    ShowSettingsHook m_showSettingsHook;
+};

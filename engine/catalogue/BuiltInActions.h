@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/catalogue/ActionInfo.h"
+
+#include <QList>
+
+#include <memory>
+
+class GridAction;
+
+// The fixed table of the eight built-in actions. Each holder (the catalogue, the runner) makes its
+// own; the rows are built once by the constructor and never change, so whatever the constructor finds
+// on the machine holds for the life of the instance.
+class BuiltInActions
+{
+public:
+    BuiltInActions();
+
+    // In table order: Open Application, Resize Images, Convert Images, Open URL, Move to Trash,
+    // Run Shortcut, SFTP Upload, Run AppleScript.
+    const QList<std::shared_ptr<ActionInfo>>& availableActions() const { return m_availableActions; }
+    // The first row whose name equals the text exactly, or nothing.
+    std::shared_ptr<ActionInfo> getActionWithName(const QString& name) const;
+    // The row named like the grid action's catalogue entry; nothing when it has no (named) entry.
+    std::shared_ptr<ActionInfo> getActionWithGridAction(const GridAction& gridAction) const;
+
+private:
+    QList<std::shared_ptr<ActionInfo>> m_availableActions;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class ActionFile;
+class QWidget;
+
+// What the engine needs of an action's options pane: the content it edits (the option values of a
+// grid action) and, for panes that keep a secret, where that secret lives in the keyring. Panes are
+// made by name through OptionsPaneRegistry.
+class OptionsPane
+{
+public:
+    virtual ~OptionsPane() = default;
+
+    // The action the pane configures; panes that do not need it ignore it.
+    virtual void setActionFile(std::shared_ptr<const ActionFile> actionFile) { (void)actionFile; }
+    // Builds the pane's widgets; needed before content can be set.
+    virtual void loadView() { }
+    // The pane's widget once loaded, else nothing.
+    virtual QWidget* view() const { return nullptr; }
+
+    // The option values the pane edits (the content of its object controller).
+    virtual QVariantMap content() const = 0;
+    virtual void setContent(const QVariantMap& content) = 0;
+
+    virtual bool needsKeychainStorage() const { return false; }
+    virtual QString keychainServiceName() const { return {}; }
+    // Empty when the option that names the account is empty.
+    virtual QString keychainAccountName() const { return {}; }
+    // The variable under which tasks receive the secret ("password", "api_key", ...).
+    virtual QString keychainPasswordKey() const { return {}; }
+    // Fixed variables added to every run of the action; nothing when the pane adds none.
+    virtual std::optional<QVariantMap> constantVariables() const { return std::nullopt; }
+};

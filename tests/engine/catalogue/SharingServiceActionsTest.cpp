@@ -1,0 +1,67 @@
+#include "engine/catalogue/SharingServiceActions.h"
+
+#include "FakeDesktop.h"
+#include "engine/catalogue/DragTypes.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SharingEntries : public ::testing::Test
+{
+protected:
+    SharingEntries()
+        : m_desktop(m_home.root(), m_home.dataHome())
+    {
+    }
+
+    TemporaryHome m_home;
+    FakeDesktop m_desktop;
+};
+
+TEST_F(SharingEntries, emailIsListedWhenTheDesktopHasAMailHandler)
+{
+    m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
+    const ActionFileList entries = SharingServiceActions::sharingServiceActionFiles();
+    ASSERT_EQ(entries.size(), 1);
+    const ActionFile& email = *entries.first();
+    EXPECT_EQ(email.actionName(), "Email");
+    EXPECT_EQ(email.actionDescription(), "Allows you the share the dropped items using your default Email client.");
+    EXPECT_EQ(email.handles(), QSet<QString> {DragTypes::QBFilesDragType});
+    EXPECT_EQ(email.events(), (QStringList {"Dragged", "Clicked"}));
+    EXPECT_TRUE(email.handlesFilesDragType());
+    EXPECT_FALSE(email.handlesTextDragType());
+    EXPECT_TRUE(email.handlesClicked());
+    EXPECT_TRUE(email.isSharingService());
+    EXPECT_TRUE(email.skipConfig());
+    EXPECT_TRUE(email.runsSandboxed());
+    EXPECT_FALSE(email.isUserScript());
+    EXPECT_FALSE(email.isBuiltInAction());
+    EXPECT_TRUE(email.sharingServiceName().isEmpty());
+    EXPECT_TRUE(email.taskPath().isEmpty());
+
+    // The mail application's own icon, drawn at 512 by 512.
+    const QImage icon = email.icon();
+    ASSERT_EQ(icon.size(), QSize(512, 512));
+    EXPECT_EQ(icon.pixelColor(256, 256), QColor(Qt::red));
+}
+
+TEST_F(SharingEntries, withoutAMailHandlerThereIsNoSharingEntry)
+{
+    EXPECT_TRUE(SharingServiceActions::sharingServiceActionFiles().isEmpty());
+    // A handler whose desktop entry is not installed counts as none.
+    m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
+    QFile::remove(m_home.dataHome() + "/applications/test-mail.desktop");
+    EXPECT_TRUE(SharingServiceActions::sharingServiceActionFiles().isEmpty());
+}
+
+TEST_F(SharingEntries, onlyEmailHasAnIcon)
+{
+    m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
+    EXPECT_FALSE(SharingServiceActions::iconForActionName("Email").isNull());
+    for (const char* name : {"AirDrop", "Messages", "email", ""})
+        EXPECT_TRUE(SharingServiceActions::iconForActionName(name).isNull()) << name;
+}
+
+} // namespace
