@@ -1,0 +1,49 @@
+#include "DamagedDatabaseDialog.h"
+
+#include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridControllerHooks.h"
+#include "platform/AlertHelper.h"
+
+#include <QCoreApplication>
+
+void DamagedDatabaseDialog::run(GridDatabase& database)
+{
+    const AlertHelper::Alert alert {
+        AlertHelper::Style::Critical,
+        QStringLiteral("Quillbin Database Missing or Corrupt"),
+        QStringLiteral("It appears that your Quillbin database is either missing or corrupt.\n\nYou can attempt to "
+                       "recreate the database, but please note that this will result in the loss of any actions you "
+                       "have previously set up.")
+            + QStringLiteral(" If preserving your actions is important, please contact Quillbin support for assistance "
+                             "before recreating it."),
+        {QStringLiteral("Close"), QStringLiteral("Recreate Database")},
+    };
+    if (AlertHelper::runAlert(alert) != 1) {
+        QCoreApplication::quit();
+        return;
+    }
+    const GridDatabase::RecreateResult result = database.recreateDatabase();
+    switch (result.outcome) {
+    case GridDatabase::RecreateOutcome::Recreated:
+        if (!result.asidePath.isEmpty()) {
+            AlertHelper::showAlertWithTitle(
+                QStringLiteral("Your previous Quillbin database was kept"),
+                QStringLiteral("The damaged database was moved to:\n%1").arg(result.asidePath));
+        }
+        break;
+    case GridDatabase::RecreateOutcome::Reloaded:
+        break;
+    case GridDatabase::RecreateOutcome::InUse:
+        AlertHelper::showCriticalAlertWithTitle(
+            QStringLiteral("Quillbin Database In Use"),
+            QStringLiteral("The Quillbin database at %1 cannot be used right now (%2), so it was not recreated. Close "
+                           "any other program that uses it and try again.")
+                .arg(database.dbPath(), result.error));
+        break;
+    case GridDatabase::RecreateOutcome::Failed:
+        AlertHelper::showCriticalAlertWithTitle(QStringLiteral("The Quillbin database could not be recreated"),
+                                                result.error);
+        break;
+    }
+    GridControllerHooks::shared().callPrepareGridLater();
+}

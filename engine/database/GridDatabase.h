@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/catalogue/GridMembership.h"
+#include "engine/database/QueryResult.h"
+#include "engine/database/SqliteConnection.h"
+#include "engine/gridaction/GridAction.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+// The one connection to the grid database "Actions.qbdb": it copies the initial database in, opens and
+// migrates it, answers every query about grid actions and writes every change, always with bound
+// values. A statement that fails changes nothing and is logged; reads say whether they failed through
+// their ok argument, so that a failure is never taken for "no rows". Main thread only.
+class GridDatabase : public GridMembership
+{
+public:
+    enum class RecreateOutcome {
+        Recreated, // the old file was set aside and a new database made
+        Reloaded, // the file turned out sound, so it was only opened again
+        InUse, // another program holds the file: nothing was touched
+        Failed,
+    };
+    struct RecreateResult
+    {
+        RecreateOutcome outcome = RecreateOutcome::Failed;
+        QString asidePath; // where the damaged file now is, when it was moved
+        QString error;
+    };
+
+    static GridDatabase& sharedGridDatabase();
+    // Drops the shared instance, so the next call opens the database of the current support folder (tests).
+    static void resetSharedGridDatabase();
+
+    // Opens nothing. busyTimeoutMs bounds the wait for another program's lock on the file.
+    explicit GridDatabase(const QString& dbPath, int busyTimeoutMs = 2000);
+
+    const QString& dbPath() const { return m_dbPath; }
+    bool isOpen() const { return m_db.isOpen(); }
+
+    bool loadDatabase();
+    bool migrateDatabase();
+    bool copyInInitalDb();
+    RecreateResult recreateDatabase();
+    // The alert for a damaged database: "Close" quits, "Recreate Database" recreates it and rebuilds the grid.
+    void handleDBCorrupt();
+    bool dbExists() const;
+    // Called by the first recreation's end to fill the new database with the first-launch actions.
+    void setFirstLaunchActionsCreator(std::function<void()> creator)
+    {
+        m_firstLaunchActionsCreator = std::move(creator);
+    }
+
+    QueryResult getCategories();
+    // True when the categories read shows a damaged database: no rows, or a failure that is no lock or
+    // I/O error. The grid offers the damaged-database dialog only then.
+    static bool categoriesShowDamage(const QueryResult& categories);
+
+    qint64 getNumActionsForCategoryId(qint64 categoryId, bool* ok = nullptr);
+    bool hasAddedActionWithType(const QString& type) const override;
+    GridActionPtr getGridActionWithType(const QString& type, bool* ok = nullptr);
+    GridActionPtr getGridActionWithName(const QString& name, bool* ok = nullptr);
+    QList<GridActionPtr> getActionsForCategory(qint64 categoryId, bool* ok = nullptr);
+    QList<GridActionPtr> getAllActions(bool* ok = nullptr);
+    GridActionPtr getGridActionWithId(qint64 actionId, bool* ok = nullptr);
+    GridActionPtr gridActionFromRowDict(const QVariantMap& row);
+    QVariantMap getExtraVariablesForActionId(qint64 actionId, bool* ok = nullptr);
+
+    // The new row id, or nothing when the dictionary is refused or the write failed (nothing is then stored).
+    std::optional<qint64> addAction(const QVariantMap& actionDict, const QVariantMap& extraVariables);
+    bool setExtraVariablesForActionId(qint64 actionId, const QVariantMap& extraVariables);
+    bool updateAction(const QVariantMap& actionDict, const QVariantMap& extraVariables);
+    bool updateServicesKeyForActionId(qint64 actionId, const QString& servicesKey);
+    bool deleteAction(const GridAction& gridAction);
+    bool deleteExtraVariablesForActionId(qint64 actionId);
+    // One statement with its "?" placeholders bound to the values in order.
+    QueryResult runQuery(const QString& sql, const QVariantList& values = {});
+    bool vacuum();
+
+private:
+    QList<GridActionPtr>
+    readActions(const QString& actionsSql, const QString& variablesSql, const QVariantList& values, bool* ok);
+    GridActionPtr firstAction(const QString& actionsSql, const QVariantList& values, bool* ok);
+    GridActionPtr makeGridAction(const QVariantMap& row, const QVariantMap& extraVariables) const;
+    bool writeExtraVariables(qint64 actionId, const QVariantMap& extraVariables);
+    // Runs the steps in one transaction: all of them are stored, or none.
+    bool inTransaction(const std::function<bool()>& steps);
+    QueryResult execute(const QString& sql, const QVariantList& values = {});
+    QueryResult probeFile() const;
+
+    QString m_dbPath;
+    int m_busyTimeoutMs;
+    SqliteConnection m_db;
+    // A migration stopped by a lock or an I/O error is tried again before the next statement.
+    bool m_needsMigration = false;
+    std::function<void()> m_firstLaunchActionsCreator;
+};

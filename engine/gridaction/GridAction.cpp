@@ -1,0 +1,409 @@
+#include "GridAction.h"
+
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/catalogue/LocalizedActionNames.h"
+#include "engine/catalogue/OptionsPane.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridControllerHooks.h"
+#include "engine/gridaction/NetworkVolumes.h"
+#include "engine/icons/Icons.h"
+#include "platform/AlertHelper.h"
+#include "platform/DesktopEntry.h"
+#include "platform/Logging.h"
+#include "platform/SecretStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPath = QStringLiteral("path");
+const QString kNetworkVolume = QStringLiteral("network_volume");
+const QString kBlankPassword = QStringLiteral("blank_password");
+const QString kOpenApplication = QStringLiteral("Open Application");
+const QString kServicesKeyAlphabet = QStringLiteral("ABCDEFGHIJKLKMNOPQRSTUVWXYZ0123456789");
+
+const QStringList& folderAndApplicationTypes()
+{
+    static const QStringList types
+        = {kOpenApplication, QStringLiteral("Move Files"), QStringLiteral("Rename & Move Files"),
+           QStringLiteral("Rename & Copy Files"), QStringLiteral("Copy Files")};
+    return types;
+}
+
+const QStringList& pathDependentTypes()
+{
+    static const QStringList types
+        = {QStringLiteral("Resize Images"), QStringLiteral("Convert Images"), QStringLiteral("Tinify"),
+           QStringLiteral("Instagram Downloader"), QStringLiteral("Open URL")};
+    return types;
+}
+
+const QStringList& panesWithNetworkPaths()
+{
+    static const QStringList panes = {QStringLiteral("ChooseFolder"), QStringLiteral("ChooseFolderRename"),
+                                      QStringLiteral("VideoDownloader"), QStringLiteral("ChooseApplication")};
+    return panes;
+}
+
+bool isDesktopEntry(const QFileInfo& info)
+{
+    return info.isFile() && info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
+}
+
+// A pane made only to compute the names of its keychain item from the option values.
+std::unique_ptr<OptionsPane> loadedPane(const ActionFile& actionFile, const QVariantMap& values)
+{
+    std::unique_ptr<OptionsPane> pane = actionFile.newOptionsViewController();
+    if (pane) {
+        pane->loadView();
+        pane->setContent(values);
+    }
+    return pane;
+}
+
+QVariantMap emptyLogin()
+{
+    return {{QString(""), QString("")}};
+}
+
+} // namespace
+
+GridActionPtr GridAction::initWithPath(const QString& path, ActionFilePtr actionFile, Qt::KeyboardModifiers modifiers)
+{
+    const QString cleanPath = QDir::cleanPath(path);
+    const QFileInfo info(cleanPath);
+    const bool application = isDesktopEntry(info);
+    if (!info.exists() || (!info.isDir() && !application))
+        return nullptr;
+
+    QString type;
+    if (actionFile) {
+        type = actionFile->actionName();
+    } else {
+        type = application                       ? kOpenApplication
+            : (modifiers & Qt::AltModifier) != 0 ? QStringLiteral("Copy Files")
+                                                 : QStringLiteral("Move Files");
+        actionFile = ActionFileParser::sharedActionFileParser().getActionWithType(type);
+        if (!actionFile) {
+            qCWarning(lcEngine).noquote()
+                << QStringLiteral("Cannot find action with type '%1' in %2").arg(type, QStringLiteral("initWithPath"));
+            return nullptr;
+        }
+    }
+
+    auto gridAction = std::make_shared<GridAction>();
+    gridAction->m_type = type;
+    gridAction->m_extraVariables.insert(kPath, cleanPath);
+    gridAction->m_category = folderAndApplicationTypes().contains(type) && !actionFile->isUserScript()
+        ? kFoldersCategory
+        : kActionsCategory;
+    gridAction->m_position = GridDatabase::sharedGridDatabase().getNumActionsForCategoryId(gridAction->m_category);
+
+    if (actionFile->useSelectedItemNameAndIcon()) {
+        QString name;
+        if (application) {
+            if (const auto entry = DesktopEntry::load(cleanPath))
+                name = entry->name();
+        } else {
+            name = info.fileName();
+        }
+        if (name.isEmpty())
+            name = info.isDir() ? info.fileName() : info.completeBaseName();
+        gridAction->m_name = name;
+        gridAction->setIcon(Icons::iconForPath(cleanPath));
+    } else {
+        gridAction->m_name = LocalizedActionNames::localizedStringForKey(actionFile->actionName());
+        gridAction->setIcon(actionFile->icon());
+    }
+    gridAction->m_servicesKey = defaultServicesKeyForName(gridAction->m_name);
+    gridAction->m_usingDefaultIcon = true;
+    return gridAction;
+}
+
+QImage GridAction::icon() const
+{
+    if (!m_iconChosen) {
+        m_icon = Icons::sharedIcons().getIcon(*this);
+        m_iconChosen = true;
+    }
+    return m_icon;
+}
+
+void GridAction::setIcon(const QImage& icon)
+{
+    m_icon = icon;
+    m_iconChosen = true;
+}
+
+void GridAction::setShowQuestionMark(bool showQuestionMark)
+{
+    m_showQuestionMark = showQuestionMark;
+    GridControllerHooks::shared().callUpdateLayersDisabledAndUtilities();
+}
+
+QVariantMap GridAction::actionDict() const
+{
+    return {
+        {QStringLiteral("name"), m_name},
+        {QStringLiteral("services_key"), m_servicesKey.isEmpty() ? QVariant() : QVariant(m_servicesKey)},
+        {QStringLiteral("type"), m_type},
+        {QStringLiteral("category_id"), m_category},
+        {QStringLiteral("position"), m_position},
+        {QStringLiteral("bundled_icon"), m_bundledIcon.isEmpty() ? QVariant() : QVariant(m_bundledIcon)},
+        {QStringLiteral("using_default_icon"), m_usingDefaultIcon ? 1 : 0},
+    };
+}
+
+QString GridAction::description() const
+{
+    return QStringLiteral("GridAction: %1").arg(m_name);
+}
+
+ActionFilePtr GridAction::actionFile() const
+{
+    return ActionFileParser::sharedActionFileParser().getActionWithType(m_type);
+}
+
+bool GridAction::isSpecialItem() const
+{
+    return m_category == kSpecialItemsCategory || m_aId == kAddToGridId;
+}
+
+bool GridAction::create()
+{
+    return createWithReload(true).has_value();
+}
+
+std::optional<qint64> GridAction::createWithReload(bool reload)
+{
+    if (isSpecialItem()) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("Refusing to store the special item %1").arg(description());
+        return std::nullopt;
+    }
+    flagNetworkVolume();
+    const std::optional<qint64> actionId
+        = GridDatabase::sharedGridDatabase().addAction(actionDict(), storableExtraVariables());
+    if (!actionId)
+        return std::nullopt;
+    const QImage image = icon();
+    if (!image.isNull())
+        Icons::sharedIcons().saveIcon(image, *actionId);
+    if (reload)
+        GridControllerHooks::shared().callPrepareGrid();
+    return actionId;
+}
+
+bool GridAction::update()
+{
+    if (isSpecialItem()) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("Refusing to store the special item %1").arg(description());
+        return false;
+    }
+    QVariantMap dict = actionDict();
+    dict.insert(QStringLiteral("id"), m_aId);
+    return GridDatabase::sharedGridDatabase().updateAction(dict, storableExtraVariables());
+}
+
+// The secret lives in the keyring alone: whatever the pane left under its password key is dropped
+// before the option values reach the database file.
+QVariantMap GridAction::storableExtraVariables() const
+{
+    QVariantMap values = m_extraVariables;
+    const ActionFilePtr file = actionFile();
+    if (!file)
+        return values;
+    const std::unique_ptr<OptionsPane> pane = loadedPane(*file, m_extraVariables);
+    if (pane && pane->needsKeychainStorage() && !pane->keychainPasswordKey().isEmpty())
+        values.remove(pane->keychainPasswordKey());
+    return values;
+}
+
+void GridAction::flagNetworkVolume()
+{
+    const ActionFilePtr file = actionFile();
+    if (!file || !panesWithNetworkPaths().contains(file->optionsNib()))
+        return;
+    const QString path = referencedPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    if (NetworkVolumes::isOnNetworkVolume(path).value_or(false))
+        m_extraVariables.insert(kNetworkVolume, QStringLiteral("1"));
+    else
+        m_extraVariables.remove(kNetworkVolume);
+}
+
+bool GridAction::isNetworkVolume() const
+{
+    return m_extraVariables.contains(kNetworkVolume);
+}
+
+bool GridAction::remove()
+{
+    GridControllerHooks& hooks = GridControllerHooks::shared();
+    if (m_type == kDropBarFilesType || m_type == kDropBarTextType) {
+        hooks.callRemoveDropbarStack(m_aId);
+        hooks.callPrepareGridLater();
+        return true;
+    }
+    // Nothing else goes when the row stays: the keychain item and the icon still belong to it.
+    if (!GridDatabase::sharedGridDatabase().deleteAction(*this))
+        return false;
+    deleteKeychainPassword();
+    if (m_bundledIcon.isEmpty())
+        Icons::sharedIcons().deleteIcon(m_aId);
+    hooks.callPrepareGrid();
+    hooks.callSaveGridActionPositions();
+    return true;
+}
+
+GridActionPtr GridAction::copy() const
+{
+    auto copied = std::make_shared<GridAction>();
+    copied->m_name = m_name;
+    copied->m_servicesKey = m_servicesKey;
+    copied->m_type = m_type;
+    copied->m_bundledIcon = m_bundledIcon;
+    copied->setIcon(icon());
+    copied->m_category = m_category;
+    copied->m_position = m_position;
+    copied->m_aId = m_aId;
+    copied->m_extraVariables = m_extraVariables;
+    copied->m_usingDefaultIcon = true;
+    copied->m_showQuestionMark = false;
+    return copied;
+}
+
+void GridAction::deleteKeychainPassword() const
+{
+    const ActionFilePtr file = actionFile();
+    if (!file || !file->optionsNibNeedsKeychain())
+        return;
+    const std::unique_ptr<OptionsPane> pane = loadedPane(*file, m_extraVariables);
+    if (!pane)
+        return;
+    const QString service = pane->keychainServiceName();
+    const QString account = pane->keychainAccountName();
+    if (account.isEmpty() || isAnotherGridActionUsingKeychainItem(service, account))
+        return;
+    const SecretStore::Result result = SecretStore::deletePassword(service, account);
+    if (result.status == SecretStore::Result::Status::Failed) {
+        qCWarning(lcEngine).noquote()
+            << QStringLiteral("Failed to delete login from keychain for service %1 with account name %2.\n\n%3")
+                   .arg(service, account, result.error);
+    }
+}
+
+// Every stored grid action counts, not only those of the same category: a keychain item that any
+// action still names must stay.
+bool GridAction::isAnotherGridActionUsingKeychainItem(const QString& serviceName, const QString& accountName) const
+{
+    bool ok = false;
+    const QList<GridActionPtr> gridActions = GridDatabase::sharedGridDatabase().getAllActions(&ok);
+    if (!ok)
+        return true;
+    for (const GridActionPtr& other : gridActions) {
+        if (other->aId() == m_aId)
+            continue;
+        const ActionFilePtr file = other->actionFile();
+        if (!file)
+            continue;
+        const std::unique_ptr<OptionsPane> pane = loadedPane(*file, other->extraVariables());
+        if (pane && pane->needsKeychainStorage() && pane->keychainServiceName() == serviceName
+            && pane->keychainAccountName() == accountName)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QVariantMap> GridAction::retrieveKeychainPasswordShowingErrors(bool showErrors, bool base64Encoded) const
+{
+    if (m_extraVariables.contains(kBlankPassword))
+        return emptyLogin();
+
+    const ActionFilePtr file = actionFile();
+    const std::unique_ptr<OptionsPane> pane = file ? loadedPane(*file, m_extraVariables) : nullptr;
+    QString service;
+    QString account;
+    QString error;
+    if (!pane || !pane->needsKeychainStorage()) {
+        error = QStringLiteral("The action '%1' keeps no login in the keyring.").arg(m_type);
+    } else {
+        service = pane->keychainServiceName();
+        account = pane->keychainAccountName();
+        if (account.isEmpty())
+            return emptyLogin();
+        const SecretStore::Result result = SecretStore::readPassword(service, account);
+        if (result.ok()) {
+            const QString secret
+                = base64Encoded ? QString::fromLatin1(result.secret.toUtf8().toBase64()) : result.secret;
+            return QVariantMap {{pane->keychainPasswordKey(), secret}};
+        }
+        error = result.notFound() ? QStringLiteral("The login was not found in the keyring.") : result.error;
+    }
+    if (showErrors) {
+        AlertHelper::showCriticalAlertWithTitle(
+            QStringLiteral("Error retrieving item from Keychain"),
+            QStringLiteral("Failed to retrieve login from keychain for service %1 with account name %2.\n\n%3")
+                .arg(service, account, error));
+    }
+    return std::nullopt;
+}
+
+QString GridAction::referencedPath() const
+{
+    const QString path = m_extraVariables.value(kPath).toString();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+bool GridAction::isReferencedPathMissingIncludingNetworkVolumes() const
+{
+    if (!m_extraVariables.contains(kPath))
+        return false;
+    return !QFileInfo::exists(referencedPath());
+}
+
+bool GridAction::isReferencedPathMissing() const
+{
+    return !isNetworkVolume() && isReferencedPathMissingIncludingNetworkVolumes();
+}
+
+// A failed read is no proof that the row is gone.
+bool GridAction::stillExists() const
+{
+    bool ok = false;
+    const GridActionPtr stored = GridDatabase::sharedGridDatabase().getGridActionWithId(m_aId, &ok);
+    return stored != nullptr || !ok;
+}
+
+bool GridAction::isFolderOrApp() const
+{
+    if (!actionFile())
+        return false;
+    if (folderAndApplicationTypes().contains(m_type))
+        return true;
+    return pathDependentTypes().contains(m_type) && m_extraVariables.contains(kPath);
+}
+
+QString GridAction::defaultServicesKeyForName(const QString& name)
+{
+    if (name.isNull())
+        return {};
+    GridDatabase& database = GridDatabase::sharedGridDatabase();
+    for (const QString& candidates : {name, kServicesKeyAlphabet}) {
+        for (const QChar character : candidates) {
+            const QString key = QString(character).toUpper();
+            // A key is one character of the alphabet ("ß" upper-cases to two letters).
+            if (key.size() != 1 || !kServicesKeyAlphabet.contains(key))
+                continue;
+            const QueryResult taken
+                = database.runQuery(QStringLiteral("SELECT id FROM actions WHERE services_key = (?)"), {key});
+            // A key whose use cannot be checked is not handed out.
+            if (taken.ok() && taken.rows.isEmpty())
+                return key;
+        }
+    }
+    return {};
+}

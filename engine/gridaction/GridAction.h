@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/catalogue/ActionFile.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+
+#include <limits>
+#include <memory>
+#include <optional>
+
+class GridAction;
+using GridActionPtr = std::shared_ptr<GridAction>;
+
+// One icon of the grid: an action of the catalogue (named by its type) with this icon's own name,
+// key, place, icon and option values. A grid action read from the database is a snapshot: changing it
+// stores nothing until update() (or, for a new one, create()). Main thread only.
+class GridAction
+{
+public:
+    // The special items of the Drop Bar section: made in memory, in category 3, never stored.
+    static constexpr qint64 kAddToGridId = std::numeric_limits<qint64>::max() - 1;
+    static constexpr qint64 kDropBarId = 100000; // the n-th Drop Bar stack is kDropBarId + n
+    static constexpr qint64 kFoldersCategory = 1;
+    static constexpr qint64 kActionsCategory = 2;
+    static constexpr qint64 kSpecialItemsCategory = 3;
+    static inline const QString kDropBarFilesType = QStringLiteral("Drop Bar Files");
+    static inline const QString kDropBarTextType = QStringLiteral("Drop Bar Text");
+
+    GridAction() = default;
+    GridAction(const GridAction&) = delete;
+    GridAction& operator=(const GridAction&) = delete;
+
+    // A new unsaved grid action for a dropped folder or application (desktop entry), or nothing.
+    // Without an action file, Alt among the modifiers makes it "Copy Files" instead of "Move Files".
+    static GridActionPtr initWithPath(const QString& path,
+                                      ActionFilePtr actionFile = nullptr,
+                                      Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers());
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    // Empty when the action has no key.
+    const QString& servicesKey() const { return m_servicesKey; }
+    void setServicesKey(const QString& servicesKey) { m_servicesKey = servicesKey; }
+    const QString& type() const { return m_type; }
+    void setType(const QString& type) { m_type = type; }
+    // Empty when the icon is not an image of the application's own.
+    const QString& bundledIcon() const { return m_bundledIcon; }
+    void setBundledIcon(const QString& bundledIcon) { m_bundledIcon = bundledIcon; }
+    // Chosen by the icon cache the first time it is asked for, so that reading the grid decodes no image.
+    QImage icon() const;
+    void setIcon(const QImage& icon);
+    qint64 category() const { return m_category; }
+    void setCategory(qint64 category) { m_category = category; }
+    qint64 position() const { return m_position; }
+    void setPosition(qint64 position) { m_position = position; }
+    qint64 aId() const { return m_aId; }
+    void setAId(qint64 aId) { m_aId = aId; }
+    // Option values: text, numbers, or binary data (bookmarks).
+    const QVariantMap& extraVariables() const { return m_extraVariables; }
+    QVariantMap& extraVariables() { return m_extraVariables; }
+    void setExtraVariables(const QVariantMap& extraVariables) { m_extraVariables = extraVariables; }
+    bool usingDefaultIcon() const { return m_usingDefaultIcon; }
+    void setUsingDefaultIcon(bool usingDefaultIcon) { m_usingDefaultIcon = usingDefaultIcon; }
+    bool showQuestionMark() const { return m_showQuestionMark; }
+    // Also asks the grid to refresh the disabled state and badges of every icon.
+    void setShowQuestionMark(bool showQuestionMark);
+
+    // The row of the grid database without "id".
+    QVariantMap actionDict() const;
+    QString description() const;
+    ActionFilePtr actionFile() const;
+    bool isSpecialItem() const;
+
+    bool create();
+    // Stores the action as a new row with its option values and icon; the new row id is returned but
+    // not written into this object. The pane's secret is never among the values stored.
+    std::optional<qint64> createWithReload(bool reload);
+    bool update();
+    void flagNetworkVolume();
+    bool isNetworkVolume() const;
+    // Removes the action with its option values, its keychain item (unless another action uses it)
+    // and its cached icon, then rebuilds the grid; a Drop Bar stack goes to the Drop Bar.
+    bool remove();
+    // A copy that uses its default icon and shows no question mark.
+    GridActionPtr copy() const;
+
+    void deleteKeychainPassword() const;
+    // True when another stored grid action's pane names the same keychain item. Also true when the
+    // grid could not be read, so that an item is never deleted on the strength of a failed read.
+    bool isAnotherGridActionUsingKeychainItem(const QString& serviceName, const QString& accountName) const;
+    // One entry, the pane's password key to the secret (Base64 of its UTF-8 bytes when asked), or an
+    // empty key and value when the login has no password or no account; nothing when the keyring
+    // could not give it.
+    std::optional<QVariantMap> retrieveKeychainPasswordShowingErrors(bool showErrors, bool base64Encoded) const;
+
+    // The option value "path" with a leading "~" made the home folder; empty without one.
+    QString referencedPath() const;
+    bool isReferencedPathMissingIncludingNetworkVolumes() const;
+    // A path on a network volume that is not mounted is not reported missing.
+    bool isReferencedPathMissing() const;
+    bool stillExists() const;
+    bool isFolderOrApp() const;
+
+    // The first free key among the name's characters, then "A" to "Z" and "0" to "9"; empty when none is free.
+    static QString defaultServicesKeyForName(const QString& name);
+
+private:
+    QVariantMap storableExtraVariables() const;
+
+    QString m_name;
+    QString m_servicesKey;
+    QString m_type;
+    QString m_bundledIcon;
+    mutable QImage m_icon;
+    mutable bool m_iconChosen = false;
+    qint64 m_category = 0;
+    qint64 m_position = 0;
+    qint64 m_aId = 0;
+    QVariantMap m_extraVariables;
+    bool m_usingDefaultIcon = false;
+    bool m_showQuestionMark = false;
+};

@@ -1,0 +1,145 @@
+#include "../database/GridTestHome.h"
+#include "engine/catalogue/OptionsPane.h"
+#include "engine/catalogue/OptionsPaneRegistry.h"
+#include "engine/database/GridDatabase.h"
+#include "platform/AlertHelper.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/SecretStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPaneName = QStringLiteral("QuillbinTestLogin");
+const QString kActionType = QStringLiteral("Test Login Uploader");
+
+// A login pane as the option panes have them: the service is fixed, the account is the "username"
+// option, the secret goes to tasks as "password".
+class TestLoginPane : public OptionsPane
+{
+public:
+    static inline QString service;
+
+    QVariantMap content() const override { return m_content; }
+    void setContent(const QVariantMap& content) override { m_content = content; }
+    bool needsKeychainStorage() const override { return true; }
+    QString keychainServiceName() const override { return service; }
+    QString keychainAccountName() const override { return m_content.value("username").toString(); }
+    QString keychainPasswordKey() const override { return QStringLiteral("password"); }
+
+private:
+    QVariantMap m_content;
+};
+
+class GridActionKeychain : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestLoginPane::service = "Quillbin test uploads " + UUIDGenerator::uuid();
+        OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<TestLoginPane>(); });
+        GridTestHome::writeUserAction(kActionType, {"OptionsNIB: " + kPaneName});
+    }
+    void TearDown() override
+    {
+        SecretStore::deletePassword(TestLoginPane::service, m_account);
+        OptionsPaneRegistry::unregisterPane(kPaneName);
+    }
+
+    GridActionPtr storeUploader(const QString& name, const QString& secret)
+    {
+        auto action = std::make_shared<GridAction>();
+        action->setName(name);
+        action->setType(kActionType);
+        action->setCategory(GridAction::kActionsCategory);
+        // The configuration window's content still holds the secret when the action is saved.
+        action->setExtraVariables({{"username", m_account}, {"password", secret}, {"server", "upload.example"}});
+        const std::optional<qint64> id = action->createWithReload(false);
+        EXPECT_TRUE(id);
+        return id ? m_grid.database().getGridActionWithId(*id) : nullptr;
+    }
+
+    int lookUpWithSecretTool(QString* secret = nullptr) const
+    {
+        QProcess tool;
+        tool.start("secret-tool", {"lookup", "server", TestLoginPane::service, "user", m_account});
+        if (!tool.waitForFinished())
+            return -1;
+        if (secret)
+            *secret = QString::fromUtf8(tool.readAllStandardOutput());
+        return tool.exitCode();
+    }
+
+    GridTestHome m_grid;
+    const QString m_account = QStringLiteral("alice@example.org");
+};
+
+TEST_F(GridActionKeychain, anItemSharedByTwoActionsGoesWithTheLastOfThem)
+{
+    const QString secret = "s3cr3t-" + UUIDGenerator::uuid();
+    const GridActionPtr first = storeUploader("Uploads", secret);
+    const GridActionPtr second = storeUploader("Backups", secret);
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->extraVariables().contains("password"));
+    const SecretStore::Result stored = SecretStore::storePassword(TestLoginPane::service, m_account, secret);
+    ASSERT_TRUE(stored.ok()) << stored.error.toStdString();
+
+    EXPECT_EQ(second->retrieveKeychainPasswordShowingErrors(false, false), (QVariantMap {{"password", secret}}));
+    EXPECT_EQ(second->retrieveKeychainPasswordShowingErrors(false, true),
+              (QVariantMap {{"password", QString::fromLatin1(secret.toUtf8().toBase64())}}));
+
+    ASSERT_TRUE(first->remove());
+    QString seen;
+    EXPECT_EQ(lookUpWithSecretTool(&seen), 0);
+    EXPECT_EQ(seen, secret);
+
+    ASSERT_TRUE(second->remove());
+    EXPECT_NE(lookUpWithSecretTool(&seen), 0);
+    EXPECT_EQ(seen, "");
+    EXPECT_EQ(SecretStore::readPassword(TestLoginPane::service, m_account).status,
+              SecretStore::Result::Status::NotFound);
+
+    // Neither the database nor any journal beside it ever held the secret.
+    const QFileInfo database(m_grid.databasePath());
+    const QStringList files
+        = QDir(database.absolutePath()).entryList({database.fileName() + "*"}, QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(database.absolutePath() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        EXPECT_FALSE(contents.contains(secret.toUtf8())) << name.toStdString();
+        EXPECT_FALSE(contents.contains(secret.toUtf8().toBase64())) << name.toStdString();
+    }
+}
+
+TEST_F(GridActionKeychain, aMissingItemIsAnErrorTheUserSees)
+{
+    const GridActionPtr action = storeUploader("Uploads", "unused");
+    ASSERT_TRUE(action);
+
+    AlertRecorder alerts;
+    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(true, false), std::nullopt);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts().at(0).title, "Error retrieving item from Keychain");
+    EXPECT_TRUE(alerts.alerts().at(0).message.startsWith(
+        QString("Failed to retrieve login from keychain for service %1 with account name %2.\n\n")
+            .arg(TestLoginPane::service, m_account)));
+    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(false, false), std::nullopt);
+    EXPECT_EQ(alerts.alerts().size(), 1u);
+
+    // A login without a password, or without an account, needs no item at all.
+    action->extraVariables().insert("blank_password", "1");
+    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(true, false), (QVariantMap {{"", ""}}));
+    action->extraVariables().remove("blank_password");
+    action->extraVariables().remove("username");
+    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(true, false), (QVariantMap {{"", ""}}));
+    EXPECT_EQ(alerts.alerts().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "engine/icons/Icons.h"
+
+#include "../database/GridTestHome.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridControllerHooks.h"
+#include "platform/DirectoryLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage filled(const QColor& color, int side = 40)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+QColor centre(const QImage& image)
+{
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// A bundle action in the user's Actions folder whose own icon is the colour given.
+void writeBundleAction(const QString& name, const QColor& color)
+{
+    const QString bundle = DirectoryLocations::userActionsDirectory() + "/" + name + ".qbbundle";
+    QDir().mkpath(bundle);
+    QFile script(bundle + "/action.rb");
+    script.open(QIODevice::WriteOnly);
+    script.write(QString("# Quillbin Action Info\n# Name: %1\n# Description: d\n# Handles: Files\n# Creator: c\n"
+                         "# URL: https://example.invalid\n")
+                     .arg(name)
+                     .toUtf8());
+    filled(color).save(bundle + "/icon.png");
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+}
+
+qint64 storeAction(const QString& name, const QString& type, const QVariantMap& values, bool usingDefaultIcon = true)
+{
+    QVariantMap dict = GridTestHome::actionDict(name, type);
+    dict.insert("using_default_icon", usingDefaultIcon ? 1 : 0);
+    if (type == "Move Files")
+        dict.insert("category_id", 1);
+    return *GridDatabase::sharedGridDatabase().addAction(dict, values);
+}
+
+TEST(Icons, savesEveryIconAt512ByItsRowId)
+{
+    GridTestHome grid;
+    Icons& icons = Icons::sharedIcons();
+    EXPECT_EQ(icons.iconPath(), grid.home().supportFolder() + "/Icons");
+    EXPECT_EQ(icons.fullPath(12), grid.home().supportFolder() + "/Icons/12.png");
+
+    ASSERT_TRUE(icons.saveIcon(filled(Qt::red), 12));
+    ASSERT_TRUE(icons.saveIcon(filled(Qt::blue, 700), 12));
+    const QImage saved(icons.fullPath(12));
+    EXPECT_EQ(saved.size(), QSize(512, 512));
+    EXPECT_EQ(centre(saved), QColor(Qt::blue));
+    EXPECT_EQ(QDir(icons.iconPath()).entryList(QDir::Files), QStringList {"12.png"}); // no temporary left
+
+    ASSERT_TRUE(icons.deleteIcon(12));
+    EXPECT_FALSE(QFileInfo::exists(icons.fullPath(12)));
+    EXPECT_FALSE(icons.deleteIcon(12));
+    EXPECT_FALSE(icons.saveIcon(QImage(), 13));
+}
+
+TEST(Icons, choosesEachGridActionsIconWhenItIsFirstShown)
+{
+    GridTestHome grid;
+    writeBundleAction("Painter", Qt::green);
+    Icons& icons = Icons::sharedIcons();
+    const QString folder = grid.home().home() + "/Folder";
+    QDir().mkpath(folder);
+
+    const qint64 bundleDefault = storeAction("Painter", "Painter", {});
+    const qint64 bundleCustom = storeAction("Painter custom", "Painter", {}, false);
+    const qint64 folderItem = storeAction("Folder", "Move Files", {{"path", folder}});
+    const qint64 goneFolder = storeAction("Gone", "Move Files", {{"path", folder + "/gone"}});
+    const qint64 uninstalled = storeAction("Old", "No Longer Installed", {});
+    const qint64 uninstalledCached = storeAction("Old cached", "No Longer Installed", {});
+
+    // Reading the grid decodes nothing: files written after the read are what the icons show.
+    const QList<GridActionPtr> actions = GridDatabase::sharedGridDatabase().getAllActions();
+    for (const qint64 id : {bundleDefault, bundleCustom, folderItem, uninstalledCached})
+        ASSERT_TRUE(icons.saveIcon(filled(Qt::blue), id));
+    QHash<qint64, QImage> shown;
+    for (const GridActionPtr& action : actions)
+        shown.insert(action->aId(), action->icon());
+
+    EXPECT_EQ(centre(shown.value(bundleDefault)), QColor(Qt::green)); // the bundle's icon.png wins over a cached file
+    EXPECT_EQ(centre(shown.value(bundleCustom)), QColor(Qt::blue));
+    EXPECT_EQ(centre(shown.value(folderItem)), QColor(Qt::blue));
+    EXPECT_TRUE(shown.value(uninstalled).isNull());
+    EXPECT_EQ(centre(shown.value(uninstalledCached)), QColor(Qt::blue));
+    const ActionFilePtr moveFiles = ActionFileParser::sharedActionFileParser().getActionWithType("Move Files");
+    ASSERT_TRUE(moveFiles);
+    EXPECT_EQ(shown.value(goneFolder), moveFiles->icon()); // a deleted folder shows its action's icon
+}
+
+TEST(Icons, refreshingRedrawsOnlyDefaultIcons)
+{
+    GridTestHome grid;
+    writeBundleAction("Painter", Qt::green);
+    int rebuilds = 0;
+    GridControllerHooks::shared().prepareGrid = [&] {
+        ++rebuilds;
+    };
+    Icons& icons = Icons::sharedIcons();
+    const qint64 defaultIcon = storeAction("Painter", "Painter", {});
+    const qint64 customIcon = storeAction("Painter custom", "Painter", {}, false);
+    icons.saveIcon(filled(Qt::blue), defaultIcon);
+    icons.saveIcon(filled(Qt::blue), customIcon);
+
+    icons.updateOutdatedActionIcons();
+
+    EXPECT_EQ(centre(QImage(icons.fullPath(defaultIcon))), QColor(Qt::green));
+    EXPECT_EQ(centre(QImage(icons.fullPath(customIcon))), QColor(Qt::blue));
+    EXPECT_EQ(rebuilds, 1);
+}
+
+} // namespace
