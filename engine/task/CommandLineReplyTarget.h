@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The request of the command-line tool that started a run. The run's result and its end are sent to
+// that request alone, so a waiting tool never prints another run's output or stops at another run's
+// end. A run started any other way has no reply target and replies to nobody.
+class CommandLineReplyTarget
+{
+public:
+    virtual ~CommandLineReplyTarget() = default;
+
+    // One text for the tool to print.
+    virtual void sendResponse(const QString& response) = 0;
+    // The run is over; a run may end more than once (a result, then the process's exit), and the
+    // tool stops at the first.
+    virtual void sendFinish(bool success) = 0;
+};

@@ -1,0 +1,356 @@
+#include "Task.h"
+
+#include "QuillbinVersion.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/catalogue/OptionsPane.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/task/TaskConsole.h"
+#include "engine/task/TaskDescriptionWriter.h"
+#include "engine/task/TaskHooks.h"
+#include "engine/task/TaskRunner.h"
+#include "engine/task/TasksController.h"
+#include "platform/AlertHelper.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+#include "platform/ProcessInformation.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString kPasswordVariable = QStringLiteral("password_variable");
+const QString kPathVariable = QStringLiteral("path");
+const QString kDraggedType = QStringLiteral("dragged_type");
+const QString kHttpProxy = QStringLiteral("http_proxy");
+const QString kHttpsProxy = QStringLiteral("https_proxy");
+// Any public site: the addresses only ask the system which proxy each scheme uses.
+const QUrl kHttpProbeUrl(QStringLiteral("http://example.com/"));
+const QUrl kHttpsProbeUrl(QStringLiteral("https://example.com/"));
+
+QString base64Text(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QString osReleaseVersionId()
+{
+    QFile file(QStringLiteral("/etc/os-release"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression versionId(QStringLiteral("^VERSION_ID=\"?([^\"\\n]*)\"?$"),
+                                              QRegularExpression::MultilineOption);
+    return versionId.match(QString::fromUtf8(file.readAll())).captured(1);
+}
+
+} // namespace
+
+std::shared_ptr<Task> Task::create()
+{
+    return std::shared_ptr<Task>(new Task());
+}
+
+Task::~Task() = default;
+
+void Task::RunnerDeleter::operator()(TaskRunner* runner) const
+{
+    // The runner ends its own run; it goes once the event loop is back in control.
+    runner->deleteLater();
+}
+
+void Task::run()
+{
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    const std::optional<QString> taskDescription = generateTaskDescription(false);
+    TaskConsole::shared().setLastRunTask(copy());
+    runWithTaskDescription(taskDescription);
+}
+
+void Task::runWithTaskDescription(const std::optional<QString>& taskDescription)
+{
+    if (!taskDescription)
+        return;
+    const std::optional<QString> path = writeTaskDescriptionFile(*taskDescription);
+    if (!path)
+        return;
+    m_taskDescriptionPath = *path;
+    m_taskRunner.reset(new TaskRunner(weak_from_this()));
+    TasksController::sharedTasksController().addTask(shared_from_this());
+    appendDebugConsoleInfo();
+    m_taskRunner->run();
+}
+
+std::optional<QString> Task::generateTaskDescription(bool masked)
+{
+    const bool filesDragged = m_variables.value(kDraggedType).toString() == QLatin1String("files");
+    const QString itemsLine = TaskDescriptionWriter::itemsLine(m_items, filesDragged);
+    QVariantMap variables = m_variables;
+
+    if (m_gridAction) {
+        bool ok = false;
+        GridActionPtr current = GridDatabase::sharedGridDatabase().getGridActionWithId(m_gridAction->aId(), &ok);
+        if (!current) {
+            qCWarning(lcEngine).noquote() << (ok ? QStringLiteral("The grid action %1 no longer exists")
+                                                 : QStringLiteral("Error reading the grid action %1"))
+                                                 .arg(m_gridAction->aId());
+            return std::nullopt;
+        }
+        m_gridAction = current;
+        m_actionFile = current->actionFile();
+        variables.insert(current->extraVariables());
+        if (variables.contains(kPathVariable))
+            variables.insert(kPathVariable,
+                             TaskDescriptionWriter::escapeQuotes(variables.value(kPathVariable).toString()));
+    }
+    if (!m_actionFile) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("Can't find the '%1' underlying action file.")
+                                             .arg(m_gridAction ? m_gridAction->type() : QString());
+        return std::nullopt;
+    }
+    if (!addSecretVariables(variables, masked))
+        return std::nullopt;
+
+    if (const std::optional<QVariantMap> constants = constantVariablesForActionFile(*m_actionFile))
+        variables.insert(*constants);
+    variables.insert(systemVariables());
+    variables.insert(proxyVariables());
+
+    if (masked)
+        variables = TaskDescriptionWriter::obfuscateVariables(variables);
+    else if (refuseRecordBreak(m_actionFile->taskPath(), variables))
+        return std::nullopt;
+
+    return TaskDescriptionWriter::description(m_actionFile->taskPath(), m_event, variables, itemsLine);
+}
+
+bool Task::addSecretVariables(QVariantMap& variables, bool masked)
+{
+    if (!m_actionFile->optionsNibNeedsKeychain())
+        return true;
+
+    if (m_gridAction) {
+        const std::optional<QVariantMap> secret = m_gridAction->retrieveKeychainPasswordShowingErrors(false, true);
+        if (!secret) {
+            TaskHooks::shared().callShowEditWindowForAction(m_gridAction);
+            return false;
+        }
+        const QString name = secret->isEmpty() ? QString() : secret->firstKey();
+        if (!name.isEmpty()) {
+            variables.insert(name, masked ? TaskDescriptionWriter::kMaskedValue : secret->value(name));
+            variables.insert(kPasswordVariable, name);
+        }
+        return true;
+    }
+
+    // A connection test: the pane's current values hold the secret as the user typed it.
+    std::unique_ptr<OptionsPane> pane = m_actionFile->newOptionsViewController();
+    if (!pane)
+        return true;
+    pane->loadView();
+    pane->setContent(variables);
+    const QString name = pane->keychainPasswordKey();
+    if (!name.isEmpty() && variables.contains(name)) {
+        variables.insert(kPasswordVariable, name);
+        variables.insert(name,
+                         masked ? TaskDescriptionWriter::kMaskedValue : base64Text(variables.value(name).toString()));
+    }
+    return true;
+}
+
+QVariantMap Task::systemVariables() const
+{
+    QVariantMap variables {
+        {QStringLiteral("support_folder"), DirectoryLocations::applicationSupportDirectory()},
+        {QStringLiteral("tmp_folder"), QDir::tempPath()},
+        {QStringLiteral("app_version"), QStringLiteral(QUILLBIN_VERSION)},
+        {QStringLiteral("os_version"), macOSVersion()},
+    };
+    if (ProcessInformation::isArm64(ProcessInformation::machineHardwareName()))
+        variables.insert(QStringLiteral("apple_silicon"), QStringLiteral("1"));
+    if (UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DisableSSLVerify")))
+        variables.insert(QStringLiteral("disable_ssl_verify"), QStringLiteral("1"));
+    return variables;
+}
+
+bool Task::refuseRecordBreak(const QString& actionPath, const QVariantMap& variables) const
+{
+    const std::optional<TaskDescriptionWriter::RecordBreak> found
+        = TaskDescriptionWriter::findRecordBreak(actionPath, m_event, variables);
+    if (!found)
+        return false;
+    const QString shown = TaskDescriptionWriter::isMaskedVariableName(found->name) ? found->name : found->value;
+    qCWarning(lcEngine).noquote() << QStringLiteral("Refused to run a task: the value of \"%1\" holds a line that "
+                                                    "would start another record of the task description")
+                                         .arg(found->name);
+    AlertHelper::showCriticalAlertWithTitle(
+        QStringLiteral("Failed to launch task"),
+        QStringLiteral("This value holds a line break followed by a line that the action would read as another "
+                       "of its settings, so the action was not run:\n\n%1\n\nRename the file or folder and try "
+                       "again.")
+            .arg(shown));
+    return true;
+}
+
+void Task::appendDebugConsoleInfo()
+{
+    TaskConsole& console = TaskConsole::shared();
+    const QString fileName = QFileInfo(m_taskDescriptionPath).fileName();
+    console.appendBoldDebugOutput(QStringLiteral("\n[Launching task with command line: ")
+                                  + QStringLiteral("runner.rb %1]\n\n").arg(fileName));
+    console.appendDebugOutput(QStringLiteral("Task description file %1:\n\n").arg(fileName), TaskConsole::Color::Text);
+    // Generating reads the grid action and the keyring again, and may refresh this task's copies.
+    const std::optional<QString> masked = generateTaskDescription(true);
+    if (masked)
+        console.appendDebugOutput(*masked, TaskConsole::Color::Text);
+    console.appendDebugOutput(QStringLiteral("\n"), TaskConsole::Color::Text);
+}
+
+std::optional<QString> Task::writeTaskDescriptionFile(const QString& taskDescription)
+{
+    QString folderError;
+    const QString folder = DirectoryLocations::tasksDirectory(&folderError);
+    if (!folderError.isEmpty())
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error creating folder at %1\n%2").arg(folder, folderError);
+
+    const QByteArray data = taskDescription.toUtf8();
+    // The file holds the action's secret: it is made 0600 aside and then given its name, which never
+    // replaces a file that appeared under that name meanwhile.
+    QTemporaryFile aside(folder + QStringLiteral("/.task-XXXXXX.tmp"));
+    if (!aside.open() || aside.write(data) != data.size() || !aside.flush()) {
+        qCWarning(lcEngine).noquote()
+            << QStringLiteral("Error writing task description file %1\n%2").arg(aside.fileName(), aside.errorString());
+        return std::nullopt;
+    }
+    aside.close();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = generateTaskDescriptionPath();
+        if (QFile::rename(aside.fileName(), path)) {
+            aside.setAutoRemove(false);
+            return path;
+        }
+        if (!QFileInfo::exists(path)) {
+            qCWarning(lcEngine).noquote()
+                << QStringLiteral("Error writing task description file %1\n%2").arg(path, aside.errorString());
+            return std::nullopt;
+        }
+    }
+    qCWarning(lcEngine).noquote() << QStringLiteral("Error writing task description file %1\n%2")
+                                         .arg(folder, QStringLiteral("no free file name"));
+    return std::nullopt;
+}
+
+void Task::cleanup()
+{
+    if (m_taskDescriptionPath.isEmpty())
+        return;
+    if (UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("KeepTaskDescriptionFiles")))
+        return;
+    QFile file(m_taskDescriptionPath);
+    if (!file.remove() && file.exists())
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error deleting task description file with path (%1): %2")
+                                             .arg(m_taskDescriptionPath, file.errorString());
+}
+
+std::shared_ptr<Task> Task::copy() const
+{
+    std::shared_ptr<Task> task = create();
+    task->m_event = m_event;
+    task->m_gridAction = m_gridAction;
+    task->m_actionFile = m_actionFile;
+    task->m_items = m_items;
+    task->m_variables = m_variables;
+    return task;
+}
+
+std::optional<QVariantMap> Task::constantVariablesForActionFile(const ActionFile& actionFile)
+{
+    const std::unique_ptr<OptionsPane> pane = actionFile.newOptionsViewController();
+    if (!pane)
+        return std::nullopt;
+    return pane->constantVariables();
+}
+
+QString Task::tasksDirectory()
+{
+    return DirectoryLocations::tasksDirectory();
+}
+
+QString Task::generateTaskDescriptionPath()
+{
+    const QString folder = tasksDirectory();
+    QString path;
+    do {
+        path = folder + QStringLiteral("/task-") + randomId();
+    } while (QFileInfo::exists(path));
+    return path;
+}
+
+QString Task::randomId()
+{
+    static const QString digits = QStringLiteral("123456789");
+    QString id;
+    for (int i = 0; i < 5; ++i)
+        id += digits.at(QRandomGenerator::global()->bounded(int(digits.size())));
+    return id;
+}
+
+QVariantMap Task::proxyVariables()
+{
+    return proxyVariablesForProxies(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(kHttpProbeUrl)),
+                                    QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(kHttpsProbeUrl)));
+}
+
+QVariantMap Task::proxyVariablesForProxies(const QList<QNetworkProxy>& httpProxies,
+                                           const QList<QNetworkProxy>& httpsProxies)
+{
+    QVariantMap variables;
+    const auto consider = [&variables](const QNetworkProxy& proxy, bool answeredForHttps) {
+        const QString hostAndPort = QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
+        if (isLocalProxyHost(proxy.hostName())) {
+            if (!variables.contains(kHttpProxy))
+                variables.insert(kHttpProxy, QStringLiteral("http://") + hostAndPort);
+            return;
+        }
+        if (proxy.type() != QNetworkProxy::HttpProxy)
+            return;
+        // The system gives HTTP-type proxies for both schemes; the one for the HTTPS address is the
+        // HTTPS proxy.
+        const QString& name = answeredForHttps ? kHttpsProxy : kHttpProxy;
+        if (!variables.contains(name))
+            variables.insert(name,
+                             (answeredForHttps ? QStringLiteral("https://") : QStringLiteral("http://")) + hostAndPort);
+    };
+    for (const QNetworkProxy& proxy : httpProxies)
+        consider(proxy, false);
+    for (const QNetworkProxy& proxy : httpsProxies)
+        consider(proxy, true);
+    return variables;
+}
+
+bool Task::isLocalProxyHost(const QString& host)
+{
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost");
+}
+
+QString Task::macOSVersion()
+{
+    const QString versionId = osReleaseVersionId();
+    return versionTriple(versionId.isEmpty() ? ProcessInformation::kernelRelease() : versionId);
+}
+
+QString Task::versionTriple(const QString& versionText)
+{
+    static const QRegularExpression numbers(QStringLiteral("^\\s*(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch match = numbers.match(versionText);
+    long parts[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        parts[i] = match.captured(i + 1).toLong();
+    return QStringLiteral("%1.%2.%3").arg(parts[0]).arg(parts[1]).arg(parts[2]);
+}

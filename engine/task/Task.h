@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/catalogue/ActionFile.h"
+#include "engine/gridaction/GridAction.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QNetworkProxy>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class CommandLineReplyTarget;
+class TaskRunner;
+
+// One run of a script action: it gathers the run's variables, writes them with the action's path,
+// the event and the items into a task description file in the private "Tasks" folder, registers
+// itself with TasksController and starts a TaskRunner on the runner script. Main thread only.
+//
+// A task is shared: TasksController keeps it from the start of the run until the runner has finished
+// it; the runner and its output handler refer back to it weakly.
+class Task : public std::enable_shared_from_this<Task>
+{
+public:
+    static std::shared_ptr<Task> create();
+    ~Task();
+
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+
+    // None for a connection test.
+    const GridActionPtr& gridAction() const { return m_gridAction; }
+    void setGridAction(const GridActionPtr& gridAction) { m_gridAction = gridAction; }
+    // Set by the caller for connection tests; otherwise taken from the grid action for each run.
+    const ActionFilePtr& actionFile() const { return m_actionFile; }
+    void setActionFile(const ActionFilePtr& actionFile) { m_actionFile = actionFile; }
+    // "dragged", "clicked" or "test_connection".
+    const QString& event() const { return m_event; }
+    void setEvent(const QString& event) { m_event = event; }
+    // The dropped file paths, or one dropped text.
+    const QStringList& items() const { return m_items; }
+    void setItems(const QStringList& items) { m_items = items; }
+    // The caller's variables ("dragged_type", "OPERATION", "KEY_MODIFIERS", ...).
+    const QVariantMap& variables() const { return m_variables; }
+    QVariantMap& variables() { return m_variables; }
+    void setVariables(const QVariantMap& variables) { m_variables = variables; }
+    // The command-line request that started this run, which alone gets its replies; none otherwise.
+    const std::shared_ptr<CommandLineReplyTarget>& commandLineOrigin() const { return m_commandLineOrigin; }
+    void setCommandLineOrigin(std::shared_ptr<CommandLineReplyTarget> origin)
+    {
+        m_commandLineOrigin = std::move(origin);
+    }
+
+    const QString& taskDescriptionPath() const { return m_taskDescriptionPath; }
+    void setTaskDescriptionPath(const QString& path) { m_taskDescriptionPath = path; }
+    TaskRunner* taskRunner() const { return m_taskRunner.get(); }
+
+    void run();
+    void runWithTaskDescription(const std::optional<QString>& taskDescription);
+    // The description text; masked gives the console's copy, with secrets replaced. Nothing when the
+    // grid action no longer exists, its secret cannot be read, or a value would corrupt the file.
+    std::optional<QString> generateTaskDescription(bool masked);
+    void appendDebugConsoleInfo();
+    std::optional<QString> writeTaskDescriptionFile(const QString& taskDescription);
+    // Deletes the description file unless "KeepTaskDescriptionFiles" is on.
+    void cleanup();
+    // A new task with the same event, grid action, catalogue entry, items and variables; no file, no runner.
+    std::shared_ptr<Task> copy() const;
+
+    static std::optional<QVariantMap> constantVariablesForActionFile(const ActionFile& actionFile);
+    static QString tasksDirectory();
+    static QString generateTaskDescriptionPath();
+    static QString randomId();
+
+    // "http_proxy" and "https_proxy" of the system's proxy settings; either may be absent.
+    static QVariantMap proxyVariables();
+    // The same from the proxies the system gives for a plain-HTTP and for an HTTPS address.
+    static QVariantMap proxyVariablesForProxies(const QList<QNetworkProxy>& httpProxies,
+                                                const QList<QNetworkProxy>& httpsProxies);
+    static bool isLocalProxyHost(const QString& host);
+
+    // The system's version as "major.minor.patch": the distribution's VERSION_ID, else the kernel's.
+    static QString macOSVersion();
+    // The first three numbers of a version text, missing ones 0 ("12" gives "12.0.0").
+    static QString versionTriple(const QString& versionText);
+
+private:
+    Task() = default;
+
+    QVariantMap systemVariables() const;
+    bool addSecretVariables(QVariantMap& variables, bool masked);
+    bool refuseRecordBreak(const QString& actionPath, const QVariantMap& variables) const;
+
+    struct RunnerDeleter
+    {
+        void operator()(TaskRunner* runner) const;
+    };
+
+    GridActionPtr m_gridAction;
+    ActionFilePtr m_actionFile;
+    QString m_event;
+    QStringList m_items;
+    QVariantMap m_variables;
+    std::shared_ptr<CommandLineReplyTarget> m_commandLineOrigin;
+    QString m_taskDescriptionPath;
+    std::unique_ptr<TaskRunner, RunnerDeleter> m_taskRunner;
+};
+
+using TaskPtr = std::shared_ptr<Task>;
+// Notifications carry the task in their user info ("task").
+Q_DECLARE_METATYPE(TaskPtr)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/task/TaskOutputElement.h"
+
+#include <QList>
+#include <QStringView>
+
+// Splits the text of a script's output into command lines ("Command: message") and plain text.
+class TaskOutputParser
+{
+public:
+    // Each line is parsed by itself: a line holding ": " is a command, its first part the name and
+    // the rest, with every further ": " turned into a blank, the message; "[;n" in a message stands
+    // for a line break. Returns an empty list for text that is only white space.
+    static QList<TaskOutputElement> extractCommands(QStringView text);
+};

@@ -1,0 +1,233 @@
+#include "TaskRunner.h"
+
+#include "engine/task/CommandLineReplyTarget.h"
+#include "engine/task/Task.h"
+#include "engine/task/TaskConsole.h"
+#include "engine/task/TaskHooks.h"
+#include "engine/task/TaskOutputHandler.h"
+#include "engine/task/TasksController.h"
+#include "engine/timing/DelayScheduler.h"
+#include "platform/AlertHelper.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProcessInformation.h"
+
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <locale.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kCompletionDelay = 200ms;
+const QByteArray kAcknowledgement("\n");
+const QByteArray kSelectFolderPrefix("Select_Folder:");
+
+QString architectureFolder(const QString& prefix)
+{
+    return prefix
+        + (ProcessInformation::isArm64(ProcessInformation::machineHardwareName()) ? QStringLiteral("_arm64")
+                                                                                  : QStringLiteral("_x86_64"));
+}
+
+} // namespace
+
+TaskRunner::TaskRunner(std::weak_ptr<Task> task)
+    : m_task(std::move(task))
+    , m_libPath(DirectoryLocations::internalActionsDirectory() + QStringLiteral("/lib"))
+{
+}
+
+TaskRunner::~TaskRunner()
+{
+    if (m_nsTask && m_nsTask->state() != QProcess::NotRunning) {
+        disconnect(m_nsTask, nullptr, this, nullptr);
+        ::kill(-pid_t(m_nsTask->processId()), SIGKILL);
+        m_nsTask->kill();
+        m_nsTask->waitForFinished(1000);
+    }
+}
+
+void TaskRunner::run()
+{
+    const std::shared_ptr<Task> task = m_task.lock();
+    if (!task)
+        return;
+
+    m_nsTask = new QProcess(this);
+    m_taskOutputHandler = new TaskOutputHandler(m_task, this);
+    connect(m_nsTask, &QProcess::finished, this, &TaskRunner::taskCompleted);
+    connect(m_nsTask, &QProcess::errorOccurred, this, &TaskRunner::processErrorOccurred);
+    const QString launch = launchPath();
+
+    m_nsTask->setProcessChannelMode(QProcess::MergedChannels);
+    connect(m_nsTask, &QProcess::readyReadStandardOutput, this, &TaskRunner::taskDataAvailable);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NSUnbufferedIO"), QStringLiteral("NO"));
+    environment.insert(QStringLiteral("LC_ALL"), scriptLocale());
+    environment.insert(QStringLiteral("RUBYOPT"), QStringLiteral("-Ku"));
+    const ActionFilePtr& actionFile = task->actionFile();
+    if (actionFile && actionFile->isPythonAction()) {
+        const QString pythonPath = !actionFile->pythonPath().isEmpty()
+            ? actionFile->pythonPath()
+            : QStringLiteral("%1/python/%2/bin/python3").arg(m_libPath, architectureFolder(QStringLiteral("python")));
+        environment.insert(QStringLiteral("PYTHON_PATH"), pythonPath);
+        environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    }
+    m_nsTask->setProcessEnvironment(environment);
+
+    const QString runnerPath = m_libPath + QStringLiteral("/runner.rb");
+    if (!QFileInfo::exists(runnerPath)) {
+        failToStart(
+            QStringLiteral("Could not find runner.rb at at '%1'\n\nYou should re-install Quillbin.").arg(runnerPath),
+            QStringLiteral("runner.rb not found at %1").arg(runnerPath));
+        return;
+    }
+    m_nsTask->setWorkingDirectory(m_libPath);
+    m_nsTask->setProgram(launch);
+    m_nsTask->setArguments({runnerPath, task->taskDescriptionPath()});
+    // A group of its own, so that a cancel reaches every program the action started.
+    m_nsTask->setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_nsTask->start();
+}
+
+QString TaskRunner::launchPath() const
+{
+    const std::shared_ptr<Task> task = m_task.lock();
+    const ActionFilePtr actionFile = task ? task->actionFile() : nullptr;
+    if (actionFile && !actionFile->rubyPath().isEmpty())
+        return actionFile->rubyPath();
+    if (actionFile && actionFile->optionsNib() == QLatin1String("AmazonS3Login"))
+        return QStringLiteral("/usr/bin/ruby");
+    return QStringLiteral("%1/ruby/%2/bin/ruby").arg(m_libPath, architectureFolder(QStringLiteral("ruby")));
+}
+
+void TaskRunner::cancelTask()
+{
+    m_taskCancelled = true;
+    if (!m_nsTask || m_nsTask->state() != QProcess::Running)
+        return;
+    if (::kill(-pid_t(m_nsTask->processId()), SIGTERM) != 0)
+        m_nsTask->terminate();
+}
+
+void TaskRunner::writeInput(const QByteArray& data)
+{
+    // QProcess queues what the pipe cannot take yet, so a script that never reads cannot stall the
+    // application.
+    if (m_nsTask && m_nsTask->state() == QProcess::Running)
+        m_nsTask->write(data);
+}
+
+qint64 TaskRunner::processId() const
+{
+    return m_nsTask ? m_nsTask->processId() : 0;
+}
+
+QString TaskRunner::scriptLocale()
+{
+    static const QString locale = [] {
+        locale_t found = ::newlocale(LC_ALL_MASK, "en_US.UTF-8", locale_t(nullptr));
+        if (!found)
+            return QStringLiteral("C.UTF-8");
+        ::freelocale(found);
+        return QStringLiteral("en_US.UTF-8");
+    }();
+    return locale;
+}
+
+void TaskRunner::taskDataAvailable()
+{
+    const QByteArray data = m_nsTask->readAllStandardOutput();
+    if (data.isEmpty())
+        return;
+    m_taskOutputHandler->processOutput(m_decoder.decode(data));
+    const QByteArray answer = acknowledgement(data);
+    if (!answer.isEmpty())
+        writeInput(answer);
+}
+
+QByteArray TaskRunner::acknowledgement(const QByteArray& chunk)
+{
+    if (chunk.size() < 2 || chunk.startsWith(kSelectFolderPrefix))
+        return {};
+    return kAcknowledgement;
+}
+
+void TaskRunner::processErrorOccurred(QProcess::ProcessError error)
+{
+    // Write and read errors (a script that closed its input) change nothing; a crash ends in finished().
+    if (error != QProcess::FailedToStart)
+        return;
+    failToStart(QStringLiteral("Could not start '%1'\n\n%2").arg(m_nsTask->program(), m_nsTask->errorString()),
+                QStringLiteral("Error launching task with %1\n%2").arg(m_nsTask->program(), m_nsTask->errorString()));
+}
+
+void TaskRunner::failToStart(const QString& message, const QString& logLine)
+{
+    AlertHelper::showCriticalAlertWithTitle(QStringLiteral("Failed to launch task"), message);
+    qCWarning(lcEngine).noquote() << logLine;
+    m_taskOutputHandler->setTaskFailed(true);
+    m_taskOutputHandler->completeTaskWithCancel(false);
+    scheduleCompleteTask();
+}
+
+void TaskRunner::taskCompleted(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    taskDataAvailable();
+    const QString rest = m_decoder.finish();
+    if (!rest.isEmpty())
+        m_taskOutputHandler->processOutput(rest);
+
+    const bool failed = (exitStatus == QProcess::CrashExit || exitCode != 0) && !m_taskCancelled;
+    if (failed) {
+        m_taskOutputHandler->setTaskFailed(true);
+        m_taskOutputHandler->completeTaskWithCancel(false);
+        m_taskOutputHandler->sendFinishNotification(QStringLiteral("Check Debug Console for error output"));
+        TaskConsole::shared().showDebugConsole();
+        const std::shared_ptr<Task> task = m_task.lock();
+        if (task && task->actionFile() && task->actionFile()->isUserScript())
+            TaskHooks::shared().callCheckForUpdatesToResolveConsoleError(task->actionFile());
+    }
+    scheduleCompleteTask();
+}
+
+void TaskRunner::scheduleCompleteTask()
+{
+    if (m_completionScheduled)
+        return;
+    m_completionScheduled = true;
+    DelayScheduler::shared().schedule(kCompletionDelay, this, [this] { completeTask(); });
+}
+
+void TaskRunner::completeTask()
+{
+    if (m_completed)
+        return;
+    m_completed = true;
+    const std::shared_ptr<Task> task = m_task.lock();
+    const QVariantMap userInfo {
+        {QStringLiteral("task"), QVariant::fromValue(task)},
+        {QStringLiteral("lastCommand"), m_taskOutputHandler->lastCommand()},
+        {QStringLiteral("lastMessage"), m_taskOutputHandler->lastMessage()},
+    };
+    TaskConsole::shared().appendBoldDebugOutput(QStringLiteral("\n[Task completed]\n"));
+    NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskFinished"), userInfo);
+    disconnect(m_nsTask, nullptr, this, nullptr);
+
+    const bool success = !m_taskOutputHandler->taskFailed() && !m_taskCancelled;
+    if (!task)
+        return;
+    const std::shared_ptr<CommandLineReplyTarget> origin = task->commandLineOrigin();
+    TasksController::sharedTasksController().removeTask(task);
+    if (origin)
+        origin->sendFinish(success);
+}

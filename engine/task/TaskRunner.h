@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/task/TaskOutputDecoder.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+class Task;
+class TaskOutputHandler;
+
+// Runs one Task as a child process: the interpreter on the runner script with the task description
+// file's path, in the internal "lib" folder. Every read of the output goes to the output handler and
+// is acknowledged with one line feed on the script's input, written without ever blocking; the end of
+// the process reports failure, and 0.2 s later the run ends: "QBTaskFinished", the task leaves the
+// running list, the command-line tool is told. The runner script starts a process group of its own,
+// so a cancel stops whatever the action started too. Main thread only.
+class TaskRunner : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TaskRunner(std::weak_ptr<Task> task);
+    ~TaskRunner() override;
+
+    void run();
+    // The interpreter to start.
+    QString launchPath() const;
+    void cancelTask();
+
+    // Writes to the script's standard input without waiting; nothing once the process has ended.
+    void writeInput(const QByteArray& data);
+
+    bool taskCancelled() const { return m_taskCancelled; }
+    std::shared_ptr<Task> task() const { return m_task.lock(); }
+    TaskOutputHandler* taskOutputHandler() const { return m_taskOutputHandler; }
+    // The "lib" folder of the internal actions folder.
+    const QString& libPath() const { return m_libPath; }
+    // The process's id while it runs, else 0.
+    qint64 processId() const;
+
+    // The answer to one read of output: a line feed, or nothing for a read of fewer than two bytes and
+    // for a folder question, which gets the chosen folder instead.
+    static QByteArray acknowledgement(const QByteArray& chunk);
+    // "LC_ALL" for scripts: "en_US.UTF-8" when the system has that locale, else "C.UTF-8".
+    static QString scriptLocale();
+
+private:
+    void taskDataAvailable();
+    void processErrorOccurred(QProcess::ProcessError error);
+    void taskCompleted(int exitCode, QProcess::ExitStatus exitStatus);
+    void failToStart(const QString& message, const QString& logLine);
+    void scheduleCompleteTask();
+    void completeTask();
+
+    bool m_taskCancelled = false;
+    bool m_completionScheduled = false;
+    bool m_completed = false;
+    std::weak_ptr<Task> m_task;
+    QProcess* m_nsTask = nullptr;
+    QString m_libPath;
+    TaskOutputHandler* m_taskOutputHandler = nullptr;
+    TaskOutputDecoder m_decoder;
+};

@@ -1,0 +1,68 @@
+#include "TaskStatusController.h"
+
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+
+TaskStatusController& TaskStatusController::sharedTaskStatusController()
+{
+    static TaskStatusController* instance = new TaskStatusController();
+    return *instance;
+}
+
+std::shared_ptr<TaskStatus> TaskStatusController::newTaskWithIcon(const QImage& icon)
+{
+    // Rows are signal senders the grid draws from; deleting one later, on the event loop, lets a row
+    // end inside one of its own calls.
+    std::shared_ptr<TaskStatus> row(new TaskStatus(), [](TaskStatus* status) { status->deleteLater(); });
+    row->setTaskImage(icon);
+    m_taskStatuses.append(row);
+    emit progressAreaHeightChanged(kRowHeight * double(numTasks()));
+    emit taskAdded(row.get());
+    row->setStatusText(QStringLiteral("Task %1").arg(numTasks()));
+    return row;
+}
+
+void TaskStatusController::destroyTask(TaskStatus* row)
+{
+    m_taskStatuses.removeIf([row](const std::shared_ptr<TaskStatus>& status) { return status.get() == row; });
+    emit progressAreaHeightChanged(kRowHeight * double(numTasks()));
+}
+
+std::shared_ptr<TaskStatus> TaskStatusController::getTask(qsizetype index) const
+{
+    if (index < 0 || index >= numTasks()) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("TaskID %1 does not exist").arg(index);
+        return nullptr;
+    }
+    return m_taskStatuses.at(index);
+}
+
+qsizetype TaskStatusController::getTaskPosition(const TaskStatus* row) const
+{
+    for (qsizetype i = 0; i < numTasks(); ++i) {
+        if (m_taskStatuses.at(i).get() == row)
+            return i;
+    }
+    return -1;
+}
+
+void TaskStatusController::updateOverallProgress()
+{
+    if (m_taskStatuses.isEmpty())
+        return;
+    double sum = 0;
+    for (const std::shared_ptr<TaskStatus>& row : std::as_const(m_taskStatuses))
+        sum += row->indeterminate() ? 100.0 : row->progress();
+    const double progress = sum / (double(numTasks()) * 100.0) * 100.0;
+    NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksOverallProgressUpdated"),
+                                             {{QStringLiteral("progress"), progress}});
+}
+
+bool TaskStatusController::hasDeterminateTasks() const
+{
+    for (const std::shared_ptr<TaskStatus>& row : m_taskStatuses) {
+        if (!row->indeterminate())
+            return true;
+    }
+    return false;
+}
