@@ -1,0 +1,207 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/utsname.h>
+#include <vector>
+
+// What the runner script and the helper library add to a script action's start: a do-nothing Ruby
+// action and a do-nothing Python action run end to end, beside the bare interpreters doing nothing.
+// A Python action always starts Ruby first (the runner then replaces itself with Python), so its
+// baseline is Ruby handing over to Python at once. Target: the runner and library add under 40 ms.
+// The processor time of the children is printed beside the wall time: on a busy machine it is the
+// steadier of the two.
+namespace {
+
+QString g_lib;
+QString g_ruby;
+QString g_python;
+QString g_rubyTask;
+QString g_pythonTask;
+
+// Processor time of the children reaped so far: unlike the wall clock, it hardly moves when other
+// work loads the machine.
+double childCpuMilliseconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto milliseconds = [](const timeval& time) {
+        return time.tv_sec * 1e3 + time.tv_usec / 1e3;
+    };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+QString machineFolderName()
+{
+    utsname names {};
+    ::uname(&names);
+    const QString machine = QString::fromLatin1(names.machine);
+    return machine == QLatin1String("aarch64") ? QStringLiteral("arm64") : machine;
+}
+
+QProcessEnvironment applicationEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("RUBYOPT"), QStringLiteral("-Ku"));
+    environment.insert(QStringLiteral("PYTHON_PATH"), g_python);
+    environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    return environment;
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(contents);
+}
+
+QString writeTask(const QString& folder, const QString& action)
+{
+    const QString path = folder + QStringLiteral("/task-") + QFileInfo(action).baseName().remove(QLatin1Char(' '));
+    writeFile(path,
+              QStringLiteral("ACTION: \"%1\"\nEVENT: \"clicked\"\nVARIABLE: \"support_folder\" \"%2\"\nVARIABLE: "
+                             "\"app_version\" \"4.0.0\"")
+                  .arg(action, folder)
+                  .toUtf8());
+    return path;
+}
+
+struct Sample
+{
+    double wall;
+    double cpu;
+};
+
+Sample runOnce(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(applicationEnvironment());
+    process.setWorkingDirectory(g_lib);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const double cpuBefore = childCpuMilliseconds();
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const Sample sample {static_cast<double>(timer.nsecsElapsed()) / 1e6, childCpuMilliseconds() - cpuBefore};
+    if (process.exitCode() != 0)
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAll().constData());
+    return sample;
+}
+
+struct Variant
+{
+    const char* name;
+    QStringList arguments; // the program is always the Ruby link, as the application starts it
+};
+
+std::vector<Variant> variants()
+{
+    return {
+        {"bare ruby", {QStringLiteral("-e"), QString()}},
+        {"Ruby action", {g_lib + QStringLiteral("/runner.rb"), g_rubyTask}},
+        {"bare ruby then python",
+         {QStringLiteral("-e"), QStringLiteral("exec([ARGV[0], ARGV[0]], '-B', '-X', 'utf8', '-c', '')"), g_python}},
+        {"Python action", {g_lib + QStringLiteral("/runner.rb"), g_pythonTask}},
+    };
+}
+
+// One round starts every variant once, so that a load that comes and goes on the machine weighs on
+// all of them alike; the figures are medians over the rounds, and the runner's share is the median
+// of each round's difference to its baseline.
+std::vector<std::vector<Sample>> g_rounds;
+
+void BM_StartUpRound(benchmark::State& state)
+{
+    const std::vector<Variant> all = variants();
+    for (auto _ : state) {
+        std::vector<Sample> round;
+        double total = 0;
+        for (const Variant& variant : all) {
+            round.push_back(runOnce(g_ruby, variant.arguments));
+            total += round.back().wall;
+        }
+        g_rounds.push_back(round);
+        state.SetIterationTime(total / 1e3);
+    }
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+Sample medianOf(const std::function<Sample(const std::vector<Sample>&)>& pick)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (const std::vector<Sample>& round : g_rounds) {
+        const Sample sample = pick(round);
+        wall.push_back(sample.wall);
+        cpu.push_back(sample.cpu);
+    }
+    return {median(wall), median(cpu)};
+}
+
+} // namespace
+
+BENCHMARK(BM_StartUpRound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    g_lib = QStringLiteral(QUILLBIN_SHARE_DIR_BUILD "/Actions/lib");
+    g_ruby = g_lib + QStringLiteral("/ruby/ruby_%1/bin/ruby").arg(machineFolderName());
+    g_python = g_lib + QStringLiteral("/python/python_%1/bin/python3").arg(machineFolderName());
+    QTemporaryDir work;
+    const QString rubyBundle = work.filePath(QStringLiteral("Nothing Ruby.qbbundle"));
+    const QString pythonBundle = work.filePath(QStringLiteral("Nothing Python.qbbundle"));
+    writeFile(rubyBundle + QStringLiteral("/action.rb"), "def clicked\nend\n");
+    writeFile(pythonBundle + QStringLiteral("/action.py"), "def clicked():\n    pass\n");
+    g_rubyTask = writeTask(work.path(), rubyBundle);
+    g_pythonTask = writeTask(work.path(), pythonBundle);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const auto variant = [](size_t index) {
+        return [index](const std::vector<Sample>& round) {
+            return round[index];
+        };
+    };
+    const auto added = [](size_t index, size_t baseline) {
+        return [index, baseline](const std::vector<Sample>& round) {
+            return Sample {round[index].wall - round[baseline].wall, round[index].cpu - round[baseline].cpu};
+        };
+    };
+    std::printf("\nMedians over %zu rounds, wall / processor time in ms:\n", g_rounds.size());
+    const std::vector<Variant> all = variants();
+    for (size_t index = 0; index < all.size(); ++index) {
+        const Sample sample = medianOf(variant(index));
+        std::printf("  %-24s %7.1f / %7.1f\n", all[index].name, sample.wall, sample.cpu);
+    }
+    const Sample ruby = medianOf(added(1, 0));
+    const Sample python = medianOf(added(3, 2));
+    std::printf("Added by the runner and library (target < 40 ms), wall / processor:\n"
+                "  Ruby action over bare ruby             %7.1f / %7.1f\n"
+                "  Python action over ruby then python    %7.1f / %7.1f\n",
+                ruby.wall, ruby.cpu, python.wall, python.cpu);
+    return 0;
+}
