@@ -1,0 +1,146 @@
+#include "BuiltInAction.h"
+
+#include "engine/builtin/BuiltInActionRunner.h"
+#include "engine/gridaction/GridAction.h"
+#include "engine/recentlyshared/RecentlySharedController.h"
+#include "engine/task/CommandLineReplyTarget.h"
+#include "engine/task/TaskHooks.h"
+#include "engine/timing/DelayScheduler.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Pasteboard.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kRemovalDelay = 1000ms;
+
+// Events posted to one object run in the order posted, whichever threads post them.
+void postToMainThread(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+} // namespace
+
+BuiltInAction::BuiltInAction()
+    : m_builtInActionTaskBridge(*this)
+{
+}
+
+BuiltInAction::~BuiltInAction()
+{
+    // A work thread may hold the last reference; the grid item and the reply target belong to the
+    // main thread.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread())
+        postToMainThread([item = std::move(m_gridAction), origin = std::move(m_commandLineOrigin)] {});
+}
+
+void BuiltInAction::handleClick() { }
+
+void BuiltInAction::handleDraggedURLs(const QList<QUrl>& urls)
+{
+    Q_UNUSED(urls)
+}
+
+void BuiltInAction::testConnection(const QVariantMap& variables)
+{
+    Q_UNUSED(variables)
+}
+
+void BuiltInAction::cancel() { }
+
+void BuiltInAction::setActionInfo(const std::shared_ptr<ActionInfo>& actionInfo)
+{
+    m_actionInfo = actionInfo;
+    m_builtInActionTaskBridge.setActionInfo(actionInfo);
+}
+
+void BuiltInAction::enqueueOnMainThread(std::function<void(BuiltInAction& action)> work)
+{
+    postToMainThread([weak = weak_from_this(), work = std::move(work)] {
+        if (const BuiltInActionPtr action = weak.lock())
+            work(*action);
+    });
+}
+
+void BuiltInAction::finishAction()
+{
+    // Unlike the reports, this holds the action: it lives at least until the runner lets go of it.
+    const BuiltInActionPtr self = weak_from_this().lock();
+    if (!self)
+        return;
+    postToMainThread([self] {
+        if (self->m_commandLineOrigin)
+            self->m_commandLineOrigin->sendFinish(self->m_succeeded);
+        BuiltInActionRunner& runner = BuiltInActionRunner::shared();
+        DelayScheduler::shared().schedule(kRemovalDelay, &runner, [self] {
+            BuiltInActionRunner::shared().removeFinishedBuiltInActionWithBuiltInAction(self.get());
+        });
+    });
+}
+
+void BuiltInAction::beginProgress(const QString& title)
+{
+    enqueueOnMainThread([title](BuiltInAction& action) { action.m_builtInActionTaskBridge.beginProgress(title); });
+}
+
+void BuiltInAction::setProgress(int percentage)
+{
+    enqueueOnMainThread(
+        [percentage](BuiltInAction& action) { action.m_builtInActionTaskBridge.setProgress(percentage); });
+}
+
+void BuiltInAction::setIndeterminate(bool indeterminate)
+{
+    enqueueOnMainThread(
+        [indeterminate](BuiltInAction& action) { action.m_builtInActionTaskBridge.setIndeterminate(indeterminate); });
+}
+
+void BuiltInAction::completeTask(bool success)
+{
+    enqueueOnMainThread([success](BuiltInAction& action) {
+        action.m_succeeded = success;
+        action.m_builtInActionTaskBridge.completeTaskWithSuccess(success);
+    });
+}
+
+void BuiltInAction::outputResult(OutputType type, const QString& result, const QString& title)
+{
+    enqueueOnMainThread(
+        [type, result, title](BuiltInAction& action) { action.outputResultOnMainThread(type, result, title); });
+}
+
+void BuiltInAction::outputResultOnMainThread(OutputType type, const QString& result, const QString& title)
+{
+    if (type == OutputType::url)
+        Pasteboard::pasteURL(result);
+    else
+        Pasteboard::pasteString(result);
+    if (m_commandLineOrigin)
+        m_commandLineOrigin->sendResponse(result);
+    // A connection test has no item, so no entry.
+    if (m_gridAction)
+        RecentlySharedController::sharedRecentlySharedController().addItem(RecentlySharedController::entryWithItem(
+            result, title, m_gridAction->type(), int(type), m_gridAction->icon()));
+}
+
+void BuiltInAction::showActionConfig()
+{
+    enqueueOnMainThread([](BuiltInAction& action) {
+        if (action.m_gridAction && action.m_gridAction->stillExists())
+            TaskHooks::shared().callShowEditWindowForAction(action.m_gridAction);
+    });
+}
+
+void BuiltInAction::advanceStatusItemAnimation()
+{
+    postToMainThread(
+        [] { NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksStatusItemAnimationAdvance")); });
+}

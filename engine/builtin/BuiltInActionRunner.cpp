@@ -1,0 +1,108 @@
+#include "BuiltInActionRunner.h"
+
+#include "engine/catalogue/BuiltInActionClasses.h"
+#include "engine/dispatch/DispatchHooks.h"
+#include "engine/gridaction/GridAction.h"
+#include "engine/task/CommandLineReplyTarget.h"
+#include "platform/Logging.h"
+
+BuiltInActionRunner& BuiltInActionRunner::shared()
+{
+    static BuiltInActionRunner runner;
+    return runner;
+}
+
+void BuiltInActionRunner::runActionWithClickWithGridAction(const std::shared_ptr<GridAction>& gridAction,
+                                                           std::shared_ptr<CommandLineReplyTarget> origin)
+{
+    DispatchHooks::shared().callCloseGrid();
+    if (const BuiltInActionPtr action = startActionForGridAction(gridAction, std::nullopt, std::move(origin)))
+        action->handleClick();
+}
+
+void BuiltInActionRunner::runActionWithDragWithGridAction(const std::shared_ptr<GridAction>& gridAction,
+                                                          const QList<QUrl>& draggedURLs,
+                                                          const std::optional<QString>& keyModifier,
+                                                          std::shared_ptr<CommandLineReplyTarget> origin)
+{
+    DispatchHooks::shared().callCloseGrid();
+    if (const BuiltInActionPtr action = startActionForGridAction(gridAction, keyModifier, std::move(origin)))
+        action->handleDraggedURLs(draggedURLs);
+}
+
+void BuiltInActionRunner::runActionWithDragWithGridAction(const std::shared_ptr<GridAction>& gridAction,
+                                                          const QString& draggedText,
+                                                          const std::optional<QString>& keyModifier)
+{
+    Q_UNUSED(keyModifier)
+    DispatchHooks::shared().callCloseGrid();
+    qCWarning(lcEngine).noquote() << QStringLiteral("The built-in action %1 takes no text; %2 characters dropped on it")
+                                         .arg(gridAction ? gridAction->type() : QString())
+                                         .arg(draggedText.size());
+}
+
+void BuiltInActionRunner::runActionWithTestConnectionWithActionFile(const ActionFile& actionFile,
+                                                                    const QVariantMap& variables)
+{
+    if (const BuiltInActionPtr action = startActionWithName(actionFile.actionName(), nullptr, std::nullopt))
+        action->testConnection(variables);
+}
+
+BuiltInActionPtr BuiltInActionRunner::getBuiltInActionWithActionInfo(const std::shared_ptr<ActionInfo>& actionInfo,
+                                                                     const std::shared_ptr<GridAction>& gridAction,
+                                                                     const std::optional<QString>& keyModifier) const
+{
+    const BuiltInActionClasses::Factory factory = BuiltInActionClasses::classNamed(actionInfo->builtInAction());
+    if (!factory) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("No class %1 is registered for the built-in action %2")
+                                             .arg(actionInfo->builtInAction(), actionInfo->name());
+        return nullptr;
+    }
+    BuiltInActionPtr action = factory();
+    if (!action)
+        return nullptr;
+    action->setActionInfo(actionInfo);
+    action->setGridAction(gridAction);
+    if (keyModifier)
+        action->setKeyModifier(*keyModifier);
+    return action;
+}
+
+void BuiltInActionRunner::removeFinishedBuiltInActionWithBuiltInAction(const BuiltInAction* builtInAction)
+{
+    m_runningBuiltInActions.removeIf(
+        [builtInAction](const BuiltInActionPtr& action) { return action.get() == builtInAction; });
+}
+
+BuiltInActionPtr BuiltInActionRunner::startActionForGridAction(const std::shared_ptr<GridAction>& gridAction,
+                                                               const std::optional<QString>& keyModifier,
+                                                               std::shared_ptr<CommandLineReplyTarget> origin)
+{
+    const ActionFilePtr actionFile = gridAction ? gridAction->actionFile() : nullptr;
+    if (!actionFile)
+        qCWarning(lcEngine).noquote() << QStringLiteral("The built-in action %1 is not in the catalogue")
+                                             .arg(gridAction ? gridAction->type() : QString());
+    const BuiltInActionPtr action
+        = actionFile ? startActionWithName(actionFile->actionName(), gridAction, keyModifier) : nullptr;
+    if (action)
+        action->setCommandLineOrigin(std::move(origin));
+    else if (origin)
+        // Nothing will ever finish this run, so the waiting tool is told now.
+        origin->sendFinish(false);
+    return action;
+}
+
+BuiltInActionPtr BuiltInActionRunner::startActionWithName(const QString& name,
+                                                          const std::shared_ptr<GridAction>& gridAction,
+                                                          const std::optional<QString>& keyModifier)
+{
+    const std::shared_ptr<ActionInfo> info = m_builtInActions.getActionWithName(name);
+    if (!info) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("No built-in action is named %1").arg(name);
+        return nullptr;
+    }
+    const BuiltInActionPtr action = getBuiltInActionWithActionInfo(info, gridAction, keyModifier);
+    if (action)
+        m_runningBuiltInActions.append(action);
+    return action;
+}

@@ -1,0 +1,65 @@
+#include "BuiltInActionTaskBridge.h"
+
+#include "engine/builtin/BuiltInAction.h"
+#include "engine/catalogue/ActionInfo.h"
+#include "engine/catalogue/LocalizedActionNames.h"
+#include "engine/catalogue/ResourceImages.h"
+#include "engine/notifications/NotificationController.h"
+#include "engine/task/TaskStatusController.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+
+BuiltInActionTaskBridge::BuiltInActionTaskBridge(BuiltInAction& builtInAction)
+    : m_builtInAction(builtInAction)
+{
+}
+
+void BuiltInActionTaskBridge::createTaskStatus()
+{
+    if (m_taskStatus)
+        return;
+    const std::shared_ptr<ActionInfo> info = actionInfo();
+    QImage icon = info ? info->icon() : QImage();
+    if (icon.isNull())
+        icon = ResourceImages::imageNamed(QStringLiteral("bundle"));
+    m_taskStatus = TaskStatusController::sharedTaskStatusController().newTaskWithIcon(icon);
+    m_taskStatus->setBuiltInAction(m_builtInAction.weak_from_this().lock());
+}
+
+void BuiltInActionTaskBridge::beginProgress(const QString& statusText)
+{
+    createTaskStatus();
+    m_taskStatus->setStatusText(statusText);
+}
+
+void BuiltInActionTaskBridge::setProgress(int percentage)
+{
+    if (m_taskStatus)
+        m_taskStatus->setProgress(percentage);
+}
+
+void BuiltInActionTaskBridge::setIndeterminate(bool indeterminate)
+{
+    if (m_taskStatus)
+        m_taskStatus->setIndeterminate(indeterminate);
+    NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksDeterminateUpdated"));
+}
+
+void BuiltInActionTaskBridge::completeTaskWithSuccess(bool success)
+{
+    if (m_taskStatus)
+        std::exchange(m_taskStatus, nullptr)->finishWithFade(false);
+    NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowExitStatus"),
+                                             {{QStringLiteral("success"), success}});
+}
+
+void BuiltInActionTaskBridge::sendFinishNotification(const QString& description, bool success)
+{
+    const std::shared_ptr<ActionInfo> info = actionInfo();
+    const QString name = info ? LocalizedActionNames::localizedStringForKey(info->name()) : QString();
+    const QString status = success ? QCoreApplication::translate("BuiltInActionTaskBridge", "Completed")
+                                   : QCoreApplication::translate("BuiltInActionTaskBridge", "Failed");
+    NotificationController::shared().sendNotificationWithTitle(QStringLiteral("%1 %2").arg(name, status), description,
+                                                               info ? info->icon() : QImage(), QString());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class ActionInfo;
+class BuiltInAction;
+class TaskStatus;
+
+// Turns a built-in action's reports into its progress row in the grid, the menu-bar item's state and
+// system notifications. Main thread only; the action hands its reports here through the main thread.
+class BuiltInActionTaskBridge
+{
+public:
+    explicit BuiltInActionTaskBridge(BuiltInAction& builtInAction);
+
+    const std::shared_ptr<ActionInfo>& actionInfo() const { return m_actionInfo; }
+    void setActionInfo(const std::shared_ptr<ActionInfo>& actionInfo) { m_actionInfo = actionInfo; }
+    BuiltInAction& builtInAction() const { return m_builtInAction; }
+    const std::shared_ptr<TaskStatus>& taskStatus() const { return m_taskStatus; }
+
+    // Makes the row once, with the action's icon; its cancel button reaches the action.
+    void createTaskStatus();
+    void beginProgress(const QString& statusText);
+    void setProgress(int percentage);
+    void setIndeterminate(bool indeterminate);
+    // Ends the row at once, when there is one, and shows success or failure in the menu-bar item.
+    void completeTaskWithSuccess(bool success);
+    // "<name> Completed" or "<name> Failed", with the description below.
+    void sendFinishNotification(const QString& description, bool success);
+
+private:
+    std::shared_ptr<ActionInfo> m_actionInfo;
+    // The action owns this bridge, so it outlives every call.
+    BuiltInAction& m_builtInAction;
+    std::shared_ptr<TaskStatus> m_taskStatus;
+};

@@ -1,0 +1,352 @@
+#include "EventsHandler.h"
+
+#include "engine/builtin/BuiltInActionRunner.h"
+#include "engine/dispatch/DispatchHooks.h"
+#include "engine/dispatch/DragAcceptance.h"
+#include "engine/dispatch/ModifierKeys.h"
+#include "engine/dispatch/PasteboardTypes.h"
+#include "engine/dispatch/RenameDialog.h"
+#include "engine/dispatch/ShakingTextField.h"
+#include "engine/dropbar/DropbarHooks.h"
+#include "engine/sharing/SharingServices.h"
+#include "engine/task/TaskHooks.h"
+#include "engine/timing/DelayScheduler.h"
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Sounds.h"
+#include "platform/UserDefaults.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kAddToGridDelay = 300ms;
+const QString kRenameAndMoveFiles = QStringLiteral("Rename & Move Files");
+const QString kRenameAndCopyFiles = QStringLiteral("Rename & Copy Files");
+const QString kUnknownActionName = QStringLiteral("Unknown");
+
+QString catalogueName(const GridAction& action)
+{
+    const ActionFilePtr actionFile = action.actionFile();
+    return actionFile ? actionFile->actionName() : QString();
+}
+
+} // namespace
+
+EventsHandler::EventsHandler(QObject* parent)
+    : QObject(parent)
+{
+}
+
+EventsHandler::~EventsHandler()
+{
+    delete m_renameWindow;
+}
+
+void EventsHandler::performActionDrag(const GridActionPtr& action, const QDropEvent& event)
+{
+    if (!event.mimeData())
+        return;
+    performActionDrag(action, DragPasteboard::withMimeData(*event.mimeData()), event.source() != nullptr);
+}
+
+void EventsHandler::performActionDrag(const GridActionPtr& action,
+                                      const DragPasteboard& pasteboard,
+                                      bool fromWithinQuillbin)
+{
+    m_pasteBoard = pasteboard;
+    m_gridAction = action;
+    m_pasteboardTypes = pasteboard.types();
+
+    QString eventName;
+    bool playSound = true;
+    if (action->aId() == GridAction::kAddToGridId) {
+        DispatchHooks::shared().callCloseGrid();
+        const QList<QUrl> urls = pasteboard.fileURLs();
+        DelayScheduler::shared().schedule(kAddToGridDelay, this, [this, urls] { addItemsToGrid(urls); });
+        eventName = QStringLiteral("Add to Grid");
+    } else if (action->type() == GridAction::kDropBarFilesType || action->type() == GridAction::kDropBarTextType) {
+        // A drop from outside closes the grid once added; one from inside, or the clipboard's, leaves it open.
+        const bool delay = !fromWithinQuillbin && !pasteboard.isGeneralPasteboard();
+        const bool added = DropbarHooks::shared().callAddItemsFromDraggingSender(
+            {pasteboard, action->aId(), fromWithinQuillbin, delay});
+        if (added && delay)
+            DispatchHooks::shared().callCloseGrid();
+        if (ModifierKeys::isOptionKeyDown())
+            DispatchHooks::shared().callShowDropBarSecondaryPinned();
+        eventName = QStringLiteral("Drop Bar");
+        playSound = added;
+    } else {
+        eventName = dispatchFilesOrText();
+    }
+    if (playSound)
+        playDropSound();
+    recordUsageEvent(QStringLiteral("Action received drag"), eventName);
+}
+
+QString EventsHandler::dispatchFilesOrText()
+{
+    const GridActionPtr action = m_gridAction;
+    if (DragAcceptance::canHandleFileDragWithTypes(m_pasteboardTypes, *action)) {
+        if (m_pasteboardTypes.contains(PasteboardTypes::kFileURLType)) {
+            QStringList paths;
+            for (const QUrl& url : m_pasteBoard.fileURLs())
+                paths.append(url.toLocalFile());
+            runGridAction(action, paths, false);
+        } else {
+            // The files are written for this drop first; the run goes on when they are there.
+            DispatchHooks::shared().callGetPromisedFiles(m_pasteBoard,
+                                                         [handler = QPointer(this)](const QStringList& paths) {
+                                                             if (handler)
+                                                                 handler->pasteboardFilesArrivedWithFilePaths(paths);
+                                                         });
+        }
+    } else if (DragAcceptance::canHandleTextDragWithTypes(m_pasteboardTypes, *action)) {
+        runText(action, m_pasteBoard.string());
+    } else {
+        return QString();
+    }
+    return catalogueName(*action);
+}
+
+void EventsHandler::pasteboardFilesArrivedWithFilePaths(const QStringList& paths)
+{
+    if (m_gridAction)
+        runGridAction(m_gridAction, paths, false);
+}
+
+void EventsHandler::runGridAction(const GridActionPtr& action, const QStringList& filePaths, bool isFromIntent)
+{
+    if (isFromIntent) {
+        m_pasteboardTypes = {PasteboardTypes::kFileURLType};
+        m_gridAction = action;
+    }
+    const ActionFilePtr actionFile = action->actionFile();
+    if (actionFile && actionFile->isSharingService()) {
+        SharingServices::shareItems(filePaths, *action);
+        DispatchHooks::shared().callCloseGrid();
+    } else if (actionFile && actionFile->isBuiltInAction()) {
+        QList<QUrl> urls;
+        for (const QString& path : filePaths)
+            urls.append(QUrl::fromLocalFile(path));
+        prepareForReferencedPathAccess(action);
+        BuiltInActionRunner::shared().runActionWithDragWithGridAction(action, urls, m_keyModifier);
+    } else {
+        createTaskForAction(action, filePaths, kDraggedEvent, false);
+    }
+}
+
+void EventsHandler::runGridAction(const GridActionPtr& action, const QString& text, bool isFromIntent)
+{
+    if (isFromIntent) {
+        m_pasteboardTypes = {PasteboardTypes::kStringType};
+        m_gridAction = action;
+    }
+    runText(action, text);
+}
+
+void EventsHandler::runText(const GridActionPtr& action, const QString& text)
+{
+    const ActionFilePtr actionFile = action->actionFile();
+    if (actionFile && actionFile->isSharingService()) {
+        SharingServices::shareTextItem(text, *action);
+        DispatchHooks::shared().callCloseGrid();
+    } else if (actionFile && actionFile->isBuiltInAction()) {
+        BuiltInActionRunner::shared().runActionWithDragWithGridAction(action, text, m_keyModifier);
+    } else {
+        createTaskForAction(action, QStringList {text}, kDraggedEvent, false);
+    }
+}
+
+void EventsHandler::addItemsToGrid(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls) {
+        const QFileInfo info(url.toLocalFile());
+        const bool folder = info.isDir() && info.suffix().toLower() != QLatin1String("qbbundle");
+        const bool application = info.isFile() && info.suffix().toLower() == QLatin1String("desktop");
+        if (!folder && !application)
+            continue;
+        if (const GridActionPtr gridAction = GridAction::initWithPath(info.filePath()))
+            gridAction->create();
+    }
+    DispatchHooks::shared().callAddActionBundlesOrScripts(urls);
+}
+
+void EventsHandler::performActionClick(const GridActionPtr& action)
+{
+    QString name;
+    if (action->aId() == GridAction::kAddToGridId) {
+        DispatchHooks::shared().callPopupAddActionMenu();
+        name = QStringLiteral("Add to Grid");
+    } else if (action->aId() == GridAction::kDropBarId) {
+        DispatchHooks::shared().callShowDropBarSecondaryPinned();
+        DispatchHooks::shared().callCloseGrid();
+        name = QStringLiteral("Drop Bar");
+    } else if (action->type() == GridAction::kDropBarFilesType) {
+        DropbarHooks::shared().callOpenItem(action->aId());
+        name = QStringLiteral("Drop Bar Files Item");
+    } else if (action->type() == GridAction::kDropBarTextType) {
+        DropbarHooks::shared().callInsertDropbarTextIntoFrontmostApp(action->aId());
+        name = QStringLiteral("Drop Bar Text Item");
+    } else {
+        const ActionFilePtr actionFile = action->actionFile();
+        name = catalogueName(*action);
+        if (actionFile && actionFile->isSharingService()) {
+            if (!actionFile->handlesClicked()) {
+                openActionConfigForGridAction(action);
+            } else {
+                SharingServices::handleClickWithAction(*action);
+                DispatchHooks::shared().callCloseGrid();
+            }
+        } else if (!actionFile
+                   || (!actionFile->handlesClicked() && !DragAcceptance::isRunAppleScriptWithClickHandling(*action))
+                   || action->isReferencedPathMissing() || actionFile->metaValidationFailed()) {
+            openActionConfigForGridAction(action);
+        } else if (actionFile->isBuiltInAction()) {
+            prepareForReferencedPathAccess(action);
+            BuiltInActionRunner::shared().runActionWithClickWithGridAction(action);
+        } else {
+            createTaskForAction(action, std::nullopt, kClickedEvent, false);
+        }
+    }
+    recordUsageEvent(QStringLiteral("Action clicked"), name);
+}
+
+void EventsHandler::openActionConfigForGridAction(const GridActionPtr& action)
+{
+    DispatchHooks::shared().callCloseGrid();
+    NotificationCenter::defaultCenter().post(QStringLiteral("QBCloseActionConfigWindows"));
+    TaskHooks::shared().callShowEditWindowForAction(action);
+}
+
+void EventsHandler::prepareForReferencedPathAccess(const GridActionPtr& action)
+{
+    action->setShowQuestionMark(action->isReferencedPathMissingIncludingNetworkVolumes());
+}
+
+void EventsHandler::createTaskForAction(const GridActionPtr& action,
+                                        const std::optional<QStringList>& items,
+                                        const QString& eventType,
+                                        bool viaCmdLine,
+                                        std::shared_ptr<CommandLineReplyTarget> origin)
+{
+    prepareForReferencedPathAccess(action);
+    const TaskPtr task = Task::create();
+    task->setEvent(eventType);
+    task->setGridAction(action);
+    task->setCommandLineOrigin(std::move(origin));
+
+    if (eventType == kDraggedEvent) {
+        if (!items) {
+            qCWarning(lcEngine) << "Error in createTaskForAction: Pasteboard items could not be found";
+            return;
+        }
+        task->setItems(*items);
+        if (m_copyActivated)
+            task->variables().insert(QStringLiteral("OPERATION"), QStringLiteral("NSDragOperationCopy"));
+        bool files = false;
+        if (viaCmdLine)
+            files = !items->isEmpty() && QFileInfo::exists(items->first());
+        else
+            files = DragAcceptance::canHandleFileDragWithTypes(m_pasteboardTypes, *action);
+        task->variables().insert(QStringLiteral("dragged_type"),
+                                 files ? QStringLiteral("files") : QStringLiteral("text"));
+    }
+    if (m_keyModifier && !m_keyModifier->isEmpty())
+        task->variables().insert(QStringLiteral("KEY_MODIFIERS"), *m_keyModifier);
+    m_keyModifier.reset();
+
+    const QString name = catalogueName(*action);
+    if ((name == kRenameAndMoveFiles || name == kRenameAndCopyFiles) && eventType == kDraggedEvent) {
+        DispatchHooks::shared().callCloseGrid();
+        closeRenameWindow();
+        m_renamedFilenames.clear();
+        m_pendingTask = task;
+        getRenamedFilenames();
+        return;
+    }
+    task->run();
+    DispatchHooks::shared().callCloseGrid();
+}
+
+void EventsHandler::getRenamedFilenames()
+{
+    if (!m_pendingTask)
+        return;
+    const QStringList& items = m_pendingTask->items();
+    const qsizetype index = m_renamedFilenames.size();
+    if (index >= items.size()) {
+        // Every item has its name: the runner reads these values with their quotes escaped.
+        for (qsizetype i = 0; i < m_renamedFilenames.size(); ++i) {
+            QString name = m_renamedFilenames.at(i);
+            m_pendingTask->variables().insert(QStringLiteral("RENAMED_FILENAME_%1").arg(i),
+                                              name.replace(QLatin1Char('"'), QStringLiteral("\\\"")));
+        }
+        std::exchange(m_pendingTask, nullptr)->run();
+        return;
+    }
+
+    const bool copy = m_copyActivated || catalogueName(*m_pendingTask->gridAction()) == kRenameAndCopyFiles;
+    auto* dialog = new RenameDialog(items.at(index), copy ? tr("Copy") : tr("Move"), index, items.size());
+    connect(dialog, &RenameDialog::renameButtonClicked, this, &EventsHandler::renameButtonClicked);
+    connect(dialog, &RenameDialog::cancelButtonClicked, this, &EventsHandler::cancelButtonClicked);
+    m_renameWindow = dialog;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void EventsHandler::renameButtonClicked()
+{
+    if (!m_renameWindow || !m_pendingTask)
+        return;
+    const QString name = m_renameWindow->enteredName();
+    if (!isAcceptableFilename(name)) {
+        m_renameWindow->filenameTextField()->shake();
+        return;
+    }
+    m_renamedFilenames.append(name);
+    closeRenameWindow();
+    getRenamedFilenames();
+}
+
+void EventsHandler::cancelButtonClicked()
+{
+    closeRenameWindow();
+    m_pendingTask.reset();
+}
+
+bool EventsHandler::isAcceptableFilename(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+void EventsHandler::closeRenameWindow()
+{
+    if (!m_renameWindow)
+        return;
+    // Hidden without rejecting, so closing it here is no cancel.
+    m_renameWindow->disconnect(this);
+    m_renameWindow->hide();
+    m_renameWindow->deleteLater();
+    m_renameWindow = nullptr;
+}
+
+void EventsHandler::playDropSound()
+{
+    if (UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PlaySounds")))
+        Sounds::shared().playSound(QStringLiteral("GridDrop"));
+}
+
+void EventsHandler::recordUsageEvent(const QString& event, const QString& actionName)
+{
+    // Usage events never leave the machine: they are only written to the debug log.
+    qCDebug(lcEngine).noquote() << QStringLiteral("Usage event \"%1\": ActionName = %2")
+                                       .arg(event, actionName.isEmpty() ? kUnknownActionName : actionName);
+}

@@ -1,0 +1,74 @@
+#include "EmailSharingService.h"
+
+#include "platform/AlertHelper.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+#include "platform/MailComposer.h"
+#include "platform/Workspace.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace {
+
+const QString kMailtoScheme = QStringLiteral("mailto");
+
+QString sharedTextFileName()
+{
+    return QStringLiteral("Text %1.txt")
+        .arg(QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd 'at' h.mm.ss AP")));
+}
+
+} // namespace
+
+void EmailSharingService::shareItems(const QStringList& paths)
+{
+    composeWithAttachments(paths, QString());
+}
+
+void EmailSharingService::shareTextItem(const QString& text)
+{
+    // A folder of its own (0700), so no other user can swap the file before the composer reads it.
+    const QString folder = DirectoryLocations::uniqueTemporaryDirectory();
+    if (folder.isEmpty())
+        return;
+    QSaveFile file(folder + QLatin1Char('/') + sharedTextFileName());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error writing text to file: %1").arg(file.errorString());
+        QDir(folder).removeRecursively();
+        return;
+    }
+    composeWithAttachments({file.fileName()}, folder);
+}
+
+void EmailSharingService::handleClick()
+{
+    Workspace::openWithDefaultApplication(kMailtoScheme + QLatin1Char(':'));
+}
+
+void EmailSharingService::composeWithAttachments(const QStringList& paths, const QString& temporaryFolder)
+{
+    if (!Workspace::defaultApplicationForUrlScheme(kMailtoScheme)) {
+        if (!temporaryFolder.isEmpty())
+            QDir(temporaryFolder).removeRecursively();
+        showMailAlert(QObject::tr("Mail application not found"));
+        return;
+    }
+    // A composer that started keeps the text file: it may read the attachment only when sending.
+    MailComposer::composeWithAttachments(paths, [temporaryFolder](bool launched) {
+        if (launched)
+            return;
+        if (!temporaryFolder.isEmpty())
+            QDir(temporaryFolder).removeRecursively();
+        showMailAlert(QObject::tr("Failed to launch your Mail application."));
+    });
+}
+
+void EmailSharingService::showMailAlert(const QString& title)
+{
+    AlertHelper::showAlertWithTitle(
+        title,
+        QObject::tr("Check it is installed correctly or change your default email reader in your desktop's settings."));
+}

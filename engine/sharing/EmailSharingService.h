@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The "Email" sharing action: dropped files become the attachments of a new message in the desktop's
+// mail composer, and a click opens the desktop's mail application. Problems are alerts; a share that
+// started reports nothing more.
+class EmailSharingService
+{
+public:
+    static void shareItems(const QStringList& paths);
+    // The text goes as an attached text file, "Text <date and time>.txt" in a private temporary folder.
+    static void shareTextItem(const QString& text);
+    static void handleClick();
+
+private:
+    // Removes the text file's folder once the composer reports it did not start.
+    static void composeWithAttachments(const QStringList& paths, const QString& temporaryFolder);
+    static void showMailAlert(const QString& title);
+};

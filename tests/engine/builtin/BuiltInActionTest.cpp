@@ -1,0 +1,280 @@
+#include "../dispatch/support/DispatchRecorder.h"
+#include "../task/support/TaskTestEnvironment.h"
+#include "engine/builtin/BuiltInActionRunner.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/catalogue/BuiltInActionClasses.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/recentlyshared/RecentlySharedController.h"
+#include "engine/task/CommandLineReplyTarget.h"
+#include "engine/task/TaskStatusController.h"
+#include "support/ScriptedBuiltInAction.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A command-line request that keeps its replies in the order they came.
+class OrderedReplyTarget : public CommandLineReplyTarget
+{
+public:
+    void sendResponse(const QString& response) override { replies.append("response: " + response); }
+    void sendFinish(bool success) override { replies.append(success ? "finish: success" : "finish: failure"); }
+
+    QStringList replies;
+};
+
+class BuiltInActionTest : public ::testing::Test
+{
+protected:
+    ~BuiltInActionTest() override
+    {
+        // Every run of a test ends within it, so none is left in the list for the next.
+        QThreadPool::globalInstance()->waitForDone();
+        env.runUntil([] { return BuiltInActionRunner::shared().runningBuiltInActions().isEmpty(); }, 10000);
+    }
+
+    GridActionPtr storedGridAction(const QString& type)
+    {
+        GridAction action;
+        action.setName(type);
+        action.setType(type);
+        action.setCategory(GridAction::kActionsCategory);
+        const std::optional<qint64> id = action.createWithReload(false);
+        return id ? GridDatabase::sharedGridDatabase().getGridActionWithId(*id) : nullptr;
+    }
+
+    std::shared_ptr<ScriptedBuiltInAction> running(qsizetype index) const
+    {
+        const QList<BuiltInActionPtr>& list = BuiltInActionRunner::shared().runningBuiltInActions();
+        return index < list.size() ? std::dynamic_pointer_cast<ScriptedBuiltInAction>(list.at(index)) : nullptr;
+    }
+
+    // Lets the main thread carry out what was queued for it.
+    void settle() { QCoreApplication::processEvents(); }
+
+    TaskTestEnvironment env;
+    DispatchRecorder hooks;
+    BuiltInActionRunner& runner = BuiltInActionRunner::shared();
+};
+
+TEST_F(BuiltInActionTest, AWorkThreadsReportsArriveOnTheMainThreadAndTheFinishComesLast)
+{
+    ScopedBuiltInClass upload("ResizeImages", [](ScriptedBuiltInAction& action) {
+        action.runOnWorkerThread([](ScriptedBuiltInAction& self) {
+            self.beginProgress("Resizing photo.png");
+            self.setProgress(40);
+            self.setIndeterminate(true);
+            self.outputResult(BuiltInAction::OutputType::url, "https://example.com/photo.png", "photo.png");
+            self.completeTask(true);
+            self.finishAction();
+        });
+    });
+    QList<double> progress;
+    QStringList statusTexts;
+    QObject context;
+    QObject::connect(&TaskStatusController::sharedTaskStatusController(), &TaskStatusController::taskAdded, &context,
+                     [&](TaskStatus* row) {
+                         QObject::connect(row, &TaskStatus::progressChanged, &context,
+                                          [&](double value) { progress.append(value); });
+                         QObject::connect(row, &TaskStatus::statusTextChanged, &context,
+                                          [&](const QString& text) { statusTexts.append(text); });
+                     });
+    const auto origin = std::make_shared<OrderedReplyTarget>();
+    const GridActionPtr item = storedGridAction("Resize Images");
+
+    runner.runActionWithDragWithGridAction(item, {QUrl::fromLocalFile("/tmp/photo.png")}, QString("Option"), origin);
+    ASSERT_EQ(runner.runningBuiltInActions().size(), 1);
+    const std::shared_ptr<ScriptedBuiltInAction> action = running(0);
+    EXPECT_EQ(action->droppedURLs, QList<QUrl> {QUrl::fromLocalFile("/tmp/photo.png")});
+    EXPECT_EQ(action->keyModifier(), "Option");
+    EXPECT_EQ(hooks.gridCloses, 1);
+
+    ASSERT_TRUE(env.runUntil([&] { return origin->replies.size() == 2; }));
+    EXPECT_TRUE(action->workedOffMainThread);
+    EXPECT_EQ(origin->replies, QStringList({"response: https://example.com/photo.png", "finish: success"}));
+    EXPECT_EQ(statusTexts.last(), "Resizing photo.png");
+    EXPECT_EQ(progress, QList<double> {40});
+    EXPECT_EQ(env.notifications.count("QBTasksDeterminateUpdated"), 1);
+    EXPECT_EQ(env.notifications.last("QBTaskShowExitStatus").value("success"), true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://example.com/photo.png");
+    const QVariantMap entry = RecentlySharedController::sharedRecentlySharedController().items().value(0).toMap();
+    EXPECT_EQ(entry.value("item"), "https://example.com/photo.png");
+    EXPECT_EQ(entry.value("title"), "photo.png - Resize Images");
+    EXPECT_EQ(entry.value("type"), 1);
+    EXPECT_TRUE(action->builtInActionTaskBridge().taskStatus() == nullptr);
+
+    // The runner lets go 1.0 s after the finish, not before.
+    env.scheduler.advance(999ms);
+    EXPECT_EQ(runner.runningBuiltInActions().size(), 1);
+    env.scheduler.advance(1ms);
+    EXPECT_TRUE(runner.runningBuiltInActions().isEmpty());
+}
+
+TEST_F(BuiltInActionTest, ProgressNeedsARowAndOneRunHasOneRow)
+{
+    ScopedBuiltInClass quiet("OpenURL", [](ScriptedBuiltInAction&) {});
+    runner.runActionWithClickWithGridAction(storedGridAction("Open URL"));
+    const std::shared_ptr<ScriptedBuiltInAction> action = running(0);
+    ASSERT_TRUE(action);
+    TaskStatusController& rows = TaskStatusController::sharedTaskStatusController();
+
+    action->setProgress(30);
+    settle();
+    EXPECT_EQ(rows.numTasks(), 0);
+
+    action->beginProgress("First");
+    action->beginProgress("Second");
+    action->setProgress(30);
+    settle();
+    ASSERT_EQ(rows.numTasks(), 1);
+    EXPECT_EQ(rows.getTask(0)->statusText(), "Second");
+    EXPECT_EQ(rows.getTask(0)->progress(), 30);
+
+    // The row's cancel button reaches the action.
+    rows.getTask(0)->cancel();
+    EXPECT_EQ(action->cancels, 1);
+    action->finishAction();
+}
+
+TEST_F(BuiltInActionTest, AFailureWithoutARowStillShowsFailure)
+{
+    ScopedBuiltInClass failing("OpenURL", [](ScriptedBuiltInAction& action) {
+        action.completeTask(false);
+        action.builtInActionTaskBridge().sendFinishNotification("The address is not valid.", false);
+        action.finishAction();
+    });
+    const auto origin = std::make_shared<OrderedReplyTarget>();
+    runner.runActionWithClickWithGridAction(storedGridAction("Open URL"), origin);
+    ASSERT_TRUE(env.runUntil([&] { return !origin->replies.isEmpty(); }));
+    EXPECT_EQ(origin->replies, QStringList {"finish: failure"});
+    EXPECT_EQ(TaskStatusController::sharedTaskStatusController().numTasks(), 0);
+    EXPECT_EQ(env.notifications.last("QBTaskShowExitStatus").value("success"), false);
+    ASSERT_TRUE(env.runUntil([&] { return !env.notificationServer->calls().empty(); }));
+    EXPECT_EQ(env.notificationServer->calls().back().summary, "Open URL Failed");
+    EXPECT_EQ(env.notificationServer->calls().back().body, "The address is not valid.");
+}
+
+TEST_F(BuiltInActionTest, AReportQueuedForAnActionThatHasGoneDoesNothing)
+{
+    const std::shared_ptr<ActionInfo> info = runner.builtInActions().getActionWithName("Open URL");
+    ScopedBuiltInClass quiet("OpenURL", [](ScriptedBuiltInAction&) {});
+    BuiltInActionPtr action = runner.getBuiltInActionWithActionInfo(info, nullptr, std::nullopt);
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(runner.runningBuiltInActions().isEmpty());
+    action->setIndeterminate(true);
+    action.reset();
+    settle();
+    EXPECT_EQ(env.notifications.count("QBTasksDeterminateUpdated"), 0);
+}
+
+TEST_F(BuiltInActionTest, ALongResultTitleIsShortenedInRecentlyShared)
+{
+    const QString title = QString(80, 'x');
+    ScopedBuiltInClass result("OpenURL", [title](ScriptedBuiltInAction& action) {
+        action.outputResult(BuiltInAction::OutputType::text, "the result", title);
+        action.finishAction();
+    });
+    runner.runActionWithClickWithGridAction(storedGridAction("Open URL"));
+    ASSERT_TRUE(
+        env.runUntil([] { return !RecentlySharedController::sharedRecentlySharedController().items().isEmpty(); }));
+    const QVariantMap entry = RecentlySharedController::sharedRecentlySharedController().items().value(0).toMap();
+    EXPECT_EQ(entry.value("title"), QString(50, 'x') + "... - Open URL");
+    EXPECT_EQ(entry.value("type"), 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the result");
+}
+
+TEST_F(BuiltInActionTest, EachDropHasItsOwnInstanceUntilASecondAfterItFinishes)
+{
+    ScopedBuiltInClass quiet("ResizeImages", [](ScriptedBuiltInAction&) {});
+    const GridActionPtr item = storedGridAction("Resize Images");
+    runner.runActionWithDragWithGridAction(item, {QUrl::fromLocalFile("/tmp/a.png")}, std::nullopt);
+    runner.runActionWithDragWithGridAction(item, {QUrl::fromLocalFile("/tmp/b.png")}, QString());
+    ASSERT_EQ(runner.runningBuiltInActions().size(), 2);
+    const std::shared_ptr<ScriptedBuiltInAction> first = running(0);
+    const std::shared_ptr<ScriptedBuiltInAction> second = running(1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->keyModifier(), "");
+    EXPECT_EQ(second->keyModifier(), "");
+
+    first->finishAction();
+    settle();
+    env.scheduler.advance(500ms);
+    second->finishAction();
+    settle();
+    env.scheduler.advance(500ms);
+    EXPECT_EQ(runner.runningBuiltInActions(), QList<BuiltInActionPtr> {second});
+    env.scheduler.advance(500ms);
+    EXPECT_TRUE(runner.runningBuiltInActions().isEmpty());
+}
+
+TEST_F(BuiltInActionTest, AConnectionTestRunsWithoutAGridItemAndLeavesTheGrid)
+{
+    ScopedBuiltInClass tester("OpenURL", [](ScriptedBuiltInAction& action) { action.finishAction(); });
+    const ActionFilePtr actionFile = ActionFileParser::sharedActionFileParser().getActionWithType("Open URL");
+    ASSERT_TRUE(actionFile);
+    runner.runActionWithTestConnectionWithActionFile(*actionFile, {{"url", "https://example.com"}});
+    const std::shared_ptr<ScriptedBuiltInAction> action = running(0);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->testVariables.value("url"), "https://example.com");
+    EXPECT_EQ(action->gridAction(), nullptr);
+    EXPECT_EQ(action->actionInfo()->name(), "Open URL");
+    EXPECT_EQ(hooks.gridCloses, 0);
+}
+
+TEST_F(BuiltInActionTest, ARunThatCannotStartRunsNothingAndEndsTheCommandLineRequest)
+{
+    BuiltInActionClasses::registerClass("OpenURL", {});
+    const auto noClass = std::make_shared<OrderedReplyTarget>();
+    runner.runActionWithClickWithGridAction(storedGridAction("Open URL"), noClass);
+
+    auto notInCatalogue = std::make_shared<GridAction>();
+    notInCatalogue->setType("No Such Action");
+    const auto noEntry = std::make_shared<OrderedReplyTarget>();
+    runner.runActionWithClickWithGridAction(notInCatalogue, noEntry);
+
+    EXPECT_TRUE(runner.runningBuiltInActions().isEmpty());
+    EXPECT_EQ(noClass->replies, QStringList {"finish: failure"});
+    EXPECT_EQ(noEntry->replies, QStringList {"finish: failure"});
+}
+
+TEST_F(BuiltInActionTest, TheConfigurationWindowOpensOnlyForAStoredItem)
+{
+    ScopedBuiltInClass configuring("OpenURL", [](ScriptedBuiltInAction& action) {
+        action.runOnWorkerThread([](ScriptedBuiltInAction& self) {
+            self.showActionConfig();
+            self.finishAction();
+        });
+    });
+    const GridActionPtr stored = storedGridAction("Open URL");
+    runner.runActionWithClickWithGridAction(stored);
+    ASSERT_TRUE(env.runUntil([&] { return env.editWindowsShown.size() == 1; }));
+    EXPECT_EQ(env.editWindowsShown.first()->aId(), stored->aId());
+
+    const GridActionPtr removed = storedGridAction("Open URL");
+    ASSERT_TRUE(removed->remove());
+    runner.runActionWithClickWithGridAction(removed);
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_EQ(env.editWindowsShown.size(), 1);
+}
+
+TEST_F(BuiltInActionTest, TheMenuBarAnimationAdvancesOnTheMainThread)
+{
+    NotificationRecorder advances({"QBTasksStatusItemAnimationAdvance"});
+    ScopedBuiltInClass animating("OpenURL", [](ScriptedBuiltInAction& action) {
+        action.runOnWorkerThread([](ScriptedBuiltInAction& self) {
+            BuiltInAction::advanceStatusItemAnimation();
+            self.finishAction();
+        });
+    });
+    runner.runActionWithClickWithGridAction(storedGridAction("Open URL"));
+    ASSERT_TRUE(env.runUntil([&] { return advances.count("QBTasksStatusItemAnimationAdvance") == 1; }));
+}
+
+} // namespace
