@@ -1,0 +1,194 @@
+#include "DropbarAddQueue.h"
+
+#include "engine/bookmarks/URLBookmarks.h"
+#include "engine/notifications/NotificationController.h"
+#include "engine/timing/DelayScheduler.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarSavedText.h"
+#include "grid/dropbar/DropbarStacks.h"
+#include "grid/dropbar/DropbarThumbnailMaker.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+using namespace DropbarKeys;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Long enough for the grid to close before it is rebuilt.
+constexpr auto kDelayTillGridClose = 200ms;
+
+} // namespace
+
+DropbarAddQueue::DropbarAddQueue(DropbarController& controller, DropbarThumbnailMaker& thumbnailMaker)
+    : m_controller(controller)
+    , m_thumbnailMaker(thumbnailMaker)
+{
+}
+
+void DropbarAddQueue::enqueue(DropbarAddRequest request, const QString& targetUuid, const QString& sourceUuid)
+{
+    Job job;
+    job.serial = m_nextSerial++;
+    job.request = std::move(request);
+    job.targetUuid = targetUuid;
+    job.sourceUuid = sourceUuid;
+    m_queue.push_back(std::move(job));
+    startNextJobs();
+}
+
+// A loop rather than a call from each ending add into the next, so that a long run of adds that end
+// at once never deepens the stack; a completion that queues another add lands in the same loop.
+void DropbarAddQueue::startNextJobs()
+{
+    if (m_startingJobs)
+        return;
+    m_startingJobs = true;
+    while (!m_current && !m_queue.empty()) {
+        m_current = std::move(m_queue.front());
+        m_queue.pop_front();
+        if (!beginJob(*m_current)) {
+            std::function<void()> completion = std::move(m_current->request.completion);
+            m_current.reset();
+            if (completion)
+                completion();
+        }
+    }
+    m_startingJobs = false;
+}
+
+bool DropbarAddQueue::beginJob(Job& job)
+{
+    const QVariantList& dropbars = m_controller.dropbars();
+    const DropbarAddRequest& request = job.request;
+
+    const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.sourceUuid);
+    const std::optional<QVariantMap> source
+        = sourceIndex == DropbarController::kNotFound ? std::nullopt : std::optional(dropbars.at(sourceIndex).toMap());
+    // A stack that is moved keeps its lock and name.
+    if (request.lastDragFromWithinQuillbin && source) {
+        job.locked = DropbarStacks::isLocked(*source);
+        if (DropbarStacks::hasName(*source))
+            job.name = source->value(kName).toString();
+    }
+
+    QList<QUrl> thumbnailUrls;
+    const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.targetUuid);
+    if (targetIndex != DropbarController::kNotFound) {
+        thumbnailUrls = DropbarStacks::resolvableFileUrls(dropbars.at(targetIndex).toMap());
+    } else if (!job.targetUuid.isEmpty()) {
+        qCInfo(lcGrid).noquote() << QStringLiteral("The Drop Bar stack to add to is gone; adding a new stack");
+        job.targetUuid.clear();
+    }
+
+    if (!request.texts.isEmpty() && request.dragInProgress && request.lastDragFromWithinQuillbin) {
+        // A text stack dragged inside the application: its items move as they are, saved copies included.
+        if (!source)
+            return false;
+        job.newItems = DropbarStacks::items(*source);
+    } else if (!request.urls.isEmpty()) {
+        for (const QUrl& url : request.urls) {
+            const QByteArray bookmark = URLBookmarks::getBookmarkData(url);
+            if (bookmark.isEmpty()) {
+                qCWarning(lcGrid).noquote()
+                    << QStringLiteral("Error adding item to Drop Bar because getBookmarkData returned nil");
+                return false;
+            }
+            job.newItems.append(DropbarStacks::fileItem(bookmark));
+            thumbnailUrls.append(url);
+        }
+    } else {
+        for (const QString& text : request.texts)
+            job.newItems.append(DropbarStacks::textItem(text, DropbarSavedText::createTextFileForString(text)));
+    }
+    if (job.newItems.isEmpty())
+        return false;
+
+    job.stackUuid = job.targetUuid.isEmpty() ? UUIDGenerator::uuid() : job.targetUuid;
+    if (thumbnailUrls.isEmpty()) {
+        storeJob(QImage());
+        return true;
+    }
+    QStringList paths;
+    for (const QUrl& url : std::as_const(thumbnailUrls))
+        paths.append(url.toLocalFile());
+    const quint64 serial = job.serial;
+    m_thumbnailMaker.makeThumbnail(paths, this,
+                                   [this, serial](const QImage& thumbnail) { thumbnailFinished(serial, thumbnail); });
+    return true;
+}
+
+void DropbarAddQueue::thumbnailFinished(quint64 serial, const QImage& thumbnail)
+{
+    if (m_current && m_current->serial == serial)
+        storeJob(thumbnail);
+}
+
+// The stack is put together from the list as it is now, so that whatever happened to the target
+// while the thumbnail was made (a rename, a lock, its removal) is kept.
+void DropbarAddQueue::storeJob(const QImage& thumbnail)
+{
+    const Job& job = *m_current;
+    const DropbarAddRequest& request = job.request;
+    QVariantList dropbars = m_controller.dropbars();
+
+    const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.targetUuid);
+    QVariantMap stack;
+    if (targetIndex != DropbarController::kNotFound) {
+        stack = dropbars.at(targetIndex).toMap();
+        stack.insert(kItems, DropbarStacks::items(stack) + job.newItems);
+        stack.insert(kLocked, DropbarStacks::isLocked(stack) || job.locked);
+    } else {
+        stack = {{kItems, job.newItems}, {kId, GridAction::kDropBarId}, {kLocked, job.locked}, {kUuid, job.stackUuid}};
+    }
+    stack.insert(kTitle, request.title);
+    if (job.name && !DropbarStacks::hasName(stack))
+        stack.insert(kName, *job.name);
+    if (targetIndex != DropbarController::kNotFound)
+        dropbars[targetIndex] = stack;
+    else
+        dropbars.insert(1, stack);
+
+    // The moved stack leaves its old place; its files stay, they belong to the new one now.
+    QString removedSourceUuid;
+    if (request.lastDragFromWithinQuillbin && job.sourceUuid.compare(job.stackUuid, Qt::CaseInsensitive) != 0) {
+        const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.sourceUuid);
+        if (sourceIndex != DropbarController::kNotFound) {
+            removedSourceUuid = job.sourceUuid;
+            dropbars.removeAt(sourceIndex);
+        }
+    }
+
+    if (m_controller.commitDropbars(dropbars)) {
+        m_controller.m_thumbnails.setThumbnail(job.stackUuid, thumbnail);
+        if (!removedSourceUuid.isEmpty())
+            m_controller.m_thumbnails.removeThumbnail(removedSourceUuid);
+        if (request.showAddedToDropBarNotification) {
+            NotificationController::shared().sendNotificationWithTitle(
+                QCoreApplication::translate("DropbarController", "Item Added to Drop Bar"),
+                QCoreApplication::translate("DropbarController", "%1 has been added to Drop Bar").arg(request.title),
+                thumbnail, QString());
+        }
+    }
+
+    // Even an add that could not be stored rebuilds and moves on, so no later add waits forever.
+    const auto delay = request.delayPrepareGridTillGridClose ? kDelayTillGridClose : 0ms;
+    DelayScheduler::shared().schedule(delay, this, [this] {
+        m_controller.requestGridRebuild();
+        endJob();
+    });
+}
+
+void DropbarAddQueue::endJob()
+{
+    std::function<void()> completion = std::move(m_current->request.completion);
+    m_current.reset();
+    if (completion)
+        completion();
+    startNextJobs();
+}

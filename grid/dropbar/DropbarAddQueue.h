@@ -1,0 +1,59 @@
+#pragma once
+
+#include "grid/dropbar/DropbarAddRequest.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <deque>
+#include <optional>
+
+class DropbarController;
+class DropbarThumbnailMaker;
+
+// The one serial queue through which every add reaches the Drop Bar. An add makes its items (file
+// bookmarks, saved copies of texts), waits for its thumbnail, stores the stack, rebuilds the grid and
+// only then lets the next add start. Each add carries its own state and names its stacks by uuid, so
+// stacks removed, renamed or moved meanwhile never send it to the wrong place, and an add that finds
+// nothing to do still ends, calling its completion, so that the adds after it run.
+class DropbarAddQueue : public QObject
+{
+public:
+    DropbarAddQueue(DropbarController& controller, DropbarThumbnailMaker& thumbnailMaker);
+
+    // `targetUuid` is the stack to add to (empty: a new stack at the front); `sourceUuid` the stack a
+    // drag inside the application started from (empty: none, or gone already).
+    void enqueue(DropbarAddRequest request, const QString& targetUuid, const QString& sourceUuid);
+    // From the start of an add until the queue is empty.
+    bool isAdding() const { return m_current.has_value() || !m_queue.empty(); }
+
+private:
+    struct Job
+    {
+        quint64 serial = 0;
+        DropbarAddRequest request;
+        QString targetUuid;
+        QString sourceUuid;
+        // Made when the add starts.
+        QString stackUuid;
+        QVariantList newItems;
+        bool locked = false;
+        std::optional<QString> name;
+    };
+
+    void startNextJobs();
+    // False when the add ended at once, with nothing stored.
+    bool beginJob(Job& job);
+    void thumbnailFinished(quint64 serial, const QImage& thumbnail);
+    void storeJob(const QImage& thumbnail);
+    void endJob();
+
+    DropbarController& m_controller;
+    DropbarThumbnailMaker& m_thumbnailMaker;
+    std::deque<Job> m_queue;
+    std::optional<Job> m_current;
+    quint64 m_nextSerial = 1;
+    bool m_startingJobs = false;
+};

@@ -1,0 +1,433 @@
+#include "DropbarController.h"
+
+#include "engine/gridaction/GridControllerHooks.h"
+#include "grid/dropbar/DropbarAddQueue.h"
+#include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarPromisedFiles.h"
+#include "grid/dropbar/DropbarSavedText.h"
+#include "grid/dropbar/DropbarStacks.h"
+#include "grid/dropbar/DropbarTemporaryFiles.h"
+#include "grid/dropbar/IconStackThumbnailMaker.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+#include "platform/UserDefaults.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+
+using namespace DropbarKeys;
+
+namespace {
+
+std::unique_ptr<DropbarController>& sharedInstance()
+{
+    static std::unique_ptr<DropbarController> instance;
+    return instance;
+}
+
+QString lastPathComponent(const QString& path)
+{
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
+
+} // namespace
+
+DropbarController& DropbarController::sharedDropbarController()
+{
+    std::unique_ptr<DropbarController>& instance = sharedInstance();
+    if (!instance)
+        instance = std::make_unique<DropbarController>(std::make_unique<IconStackThumbnailMaker>());
+    return *instance;
+}
+
+void DropbarController::setShared(std::unique_ptr<DropbarController> controller)
+{
+    sharedInstance() = std::move(controller);
+}
+
+DropbarController::DropbarController(std::unique_ptr<DropbarThumbnailMaker> thumbnailMaker, QObject* parent)
+    : QObject(parent)
+    , m_thumbnailMaker(std::move(thumbnailMaker))
+    , m_addQueue(std::make_unique<DropbarAddQueue>(*this, *m_thumbnailMaker))
+{
+    prepareDropbar(false);
+}
+
+DropbarController::~DropbarController() = default;
+
+void DropbarController::prepareDropbar(bool isDarkMode)
+{
+    m_isDarkMode = isDarkMode;
+    const QVariantList stored = UserDefaults::standardUserDefaults().arrayForKey(kDropBars);
+    QVariantList dropbars {QVariant()};
+    QList<GridActionPtr> gridActions {makeDropBarItemGridAction()};
+    QSet<QString> uuids;
+    bool gaveUuids = false;
+    for (const QVariant& element : stored) {
+        if (element.typeId() != QMetaType::QVariantMap) {
+            qCWarning(lcGrid).noquote() << QStringLiteral("Ignoring a Drop Bar entry that is not a stack");
+            continue;
+        }
+        QVariantMap stack = element.toMap();
+        const QString uuid = DropbarStacks::uuid(stack).toUpper();
+        if (!DropbarStacks::isValidUuid(uuid) || uuids.contains(uuid)) {
+            stack.insert(kUuid, UUIDGenerator::uuid());
+            gaveUuids = true;
+        }
+        uuids.insert(DropbarStacks::uuid(stack).toUpper());
+        const qint64 id = GridAction::kDropBarId + dropbars.size();
+        stack.insert(kId, id);
+        gridActions.append(makeStackGridAction(stack, id));
+        dropbars.append(stack);
+    }
+    m_dropbars = dropbars;
+    m_dropBarGridActions = gridActions;
+    // A uuid must outlive this load, or work under way could not find its stack after the next one.
+    if (gaveUuids)
+        saveDropbars();
+    updateDropbarMissingSources();
+}
+
+GridActionPtr DropbarController::makeDropBarItemGridAction() const
+{
+    auto gridAction = std::make_shared<GridAction>();
+    gridAction->setType(GridAction::kDropBarFilesType);
+    gridAction->setName(QCoreApplication::translate("DropbarController", "Drop Bar"));
+    gridAction->setServicesKey(QStringLiteral("⌘D"));
+    gridAction->setBundledIcon(m_isDarkMode ? QStringLiteral("dropbar-dark") : QStringLiteral("dropbar"));
+    gridAction->setAId(GridAction::kDropBarId);
+    gridAction->setCategory(GridAction::kSpecialItemsCategory);
+    return gridAction;
+}
+
+GridActionPtr DropbarController::makeStackGridAction(const QVariantMap& stack, qint64 id)
+{
+    auto gridAction = std::make_shared<GridAction>();
+    const bool isText = DropbarStacks::isTextStack(stack);
+    gridAction->setType(isText ? GridAction::kDropBarTextType : GridAction::kDropBarFilesType);
+    gridAction->setName(DropbarStacks::displayName(stack));
+    // Always set, so that the icon cache never looks for a stored action of this id.
+    gridAction->setIcon(m_thumbnails.thumbnail(DropbarStacks::uuid(stack)));
+    if (isText)
+        gridAction->setExtraVariables({{kSnippets, DropbarStacks::snippets(stack)}});
+    gridAction->setAId(id);
+    gridAction->setCategory(GridAction::kSpecialItemsCategory);
+    return gridAction;
+}
+
+bool DropbarController::saveDropbars()
+{
+    return commitDropbars(m_dropbars);
+}
+
+bool DropbarController::commitDropbars(const QVariantList& dropbars)
+{
+    const QVariantList stacks = dropbars.mid(1);
+    if (!UserDefaults::standardUserDefaults().setValue(kDropBars, stacks)) {
+        qCWarning(lcGrid).noquote() << QStringLiteral("Error saving the Drop Bar stacks");
+        return false;
+    }
+    m_dropbars = dropbars;
+    return true;
+}
+
+void DropbarController::requestGridRebuild()
+{
+    GridControllerHooks& hooks = GridControllerHooks::shared();
+    if (hooks.prepareGrid)
+        hooks.callPrepareGrid();
+    else
+        prepareDropbar(m_isDarkMode);
+}
+
+qsizetype DropbarController::dropBarIndexWithGridActionId(qint64 id) const
+{
+    if (id == GridAction::kDropBarId)
+        return kNotFound;
+    for (qsizetype index = 1; index < m_dropbars.size(); ++index) {
+        if (DropbarStacks::id(m_dropbars.at(index).toMap()) == id)
+            return index;
+    }
+    return kNotFound;
+}
+
+qint64 DropbarController::lastDropbarGridActionId() const
+{
+    if (m_dropbars.size() <= 1)
+        return GridAction::kDropBarId;
+    return DropbarStacks::id(m_dropbars.last().toMap());
+}
+
+qsizetype DropbarController::numItemsAtDropbarWithaId(qint64 id) const
+{
+    const qsizetype index = dropBarIndexWithGridActionId(id);
+    return index == kNotFound ? 0 : DropbarStacks::items(m_dropbars.at(index).toMap()).size();
+}
+
+bool DropbarController::isDropbarLockedWithaId(qint64 id) const
+{
+    const qsizetype index = dropBarIndexWithGridActionId(id);
+    return index != kNotFound && DropbarStacks::isLocked(m_dropbars.at(index).toMap());
+}
+
+bool DropbarController::isDropbarRenamedWithaId(qint64 id) const
+{
+    const qsizetype index = dropBarIndexWithGridActionId(id);
+    return index != kNotFound && DropbarStacks::hasName(m_dropbars.at(index).toMap());
+}
+
+bool DropbarController::hasRenamedStacks() const
+{
+    for (qsizetype index = 1; index < m_dropbars.size(); ++index) {
+        if (DropbarStacks::hasName(m_dropbars.at(index).toMap()))
+            return true;
+    }
+    return false;
+}
+
+void DropbarController::setDropbarLockingWithaId(qint64 id, bool locked)
+{
+    const qsizetype index = dropBarIndexWithGridActionId(id);
+    if (index == kNotFound)
+        return;
+    QVariantList dropbars = m_dropbars;
+    QVariantMap stack = dropbars.at(index).toMap();
+    stack.insert(kLocked, locked);
+    dropbars[index] = stack;
+    if (commitDropbars(dropbars))
+        GridControllerHooks::shared().callUpdateLayersDisabledAndUtilities();
+}
+
+void DropbarController::setDropbarNameWithaId(qint64 id, const std::optional<QString>& name)
+{
+    const qsizetype index = dropBarIndexWithGridActionId(id);
+    if (index == kNotFound)
+        return;
+    QVariantList dropbars = m_dropbars;
+    QVariantMap stack = dropbars.at(index).toMap();
+    if (name)
+        stack.insert(kName, *name);
+    else
+        stack.remove(kName);
+    dropbars[index] = stack;
+    if (commitDropbars(dropbars))
+        requestGridRebuild();
+}
+
+void DropbarController::resetAllStackNames()
+{
+    QVariantList dropbars = m_dropbars;
+    for (qsizetype index = 1; index < dropbars.size(); ++index) {
+        QVariantMap stack = dropbars.at(index).toMap();
+        stack.remove(kName);
+        dropbars[index] = stack;
+    }
+    if (commitDropbars(dropbars))
+        requestGridRebuild();
+}
+
+void DropbarController::removeItems(qint64 id, bool removeTempFiles)
+{
+    const qsizetype index = dropBarIndexWithGridActionId(id);
+    if (index == kNotFound)
+        return;
+    QVariantList dropbars = m_dropbars;
+    const QVariantMap removed = dropbars.takeAt(index).toMap();
+    // Files go only once the list without the stack is stored, so a failed write never leaves a
+    // stored stack whose files are gone.
+    if (!commitDropbars(dropbars))
+        return;
+    m_thumbnails.removeThumbnail(DropbarStacks::uuid(removed));
+    if (removeTempFiles)
+        removeTemporaryFiles({removed});
+}
+
+void DropbarController::removeDropbars()
+{
+    QList<QVariantMap> removed;
+    for (qsizetype index = 1; index < m_dropbars.size(); ++index)
+        removed.append(m_dropbars.at(index).toMap());
+    if (!commitDropbars({QVariant()}))
+        return;
+    for (const QVariantMap& stack : std::as_const(removed))
+        m_thumbnails.removeThumbnail(DropbarStacks::uuid(stack));
+    removeTemporaryFiles(removed);
+    requestGridRebuild();
+}
+
+// A promised-files folder or saved text can belong to several stacks (a stack split into single
+// ones shares its folder), so what a remaining stack still uses stays.
+void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed)
+{
+    QSet<QString> folders;
+    QSet<QString> texts;
+    for (const QVariantMap& stack : removed) {
+        for (const QUrl& url : DropbarStacks::resolvableFileUrls(stack))
+            folders.insert(QFileInfo(url.toLocalFile()).absolutePath());
+        for (const QVariant& item : DropbarStacks::items(stack)) {
+            if (!DropbarStacks::isFileItem(item))
+                texts.insert(item.toMap().value(kPath).toString());
+        }
+    }
+    texts.remove(QString());
+    if (folders.isEmpty() && texts.isEmpty())
+        return;
+    for (qsizetype index = 1; index < m_dropbars.size(); ++index) {
+        const QVariantMap stack = m_dropbars.at(index).toMap();
+        for (const QUrl& url : DropbarStacks::resolvableFileUrls(stack))
+            folders.remove(QFileInfo(url.toLocalFile()).absolutePath());
+        for (const QVariant& item : DropbarStacks::items(stack))
+            texts.remove(item.toMap().value(kPath).toString());
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        removeTempPromiseFileDirIfNeeded(folder);
+        removeActionOutputFileDirIfNeeded(folder);
+    }
+    for (const QString& path : std::as_const(texts))
+        removeSavedTextFileIfNeeded(path);
+}
+
+bool DropbarController::storeHoldsNoStacks() const
+{
+    const UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    // Settings that could not be read say nothing about the stacks the user has.
+    if (!defaults.isHealthy()) {
+        qCWarning(lcGrid).noquote() << QStringLiteral(
+            "Keeping the Drop Bar's files: the settings file could not be read");
+        return false;
+    }
+    const QVariant stored = defaults.value(kDropBars);
+    return !stored.isValid() || (stored.typeId() == QMetaType::QVariantList && stored.toList().isEmpty());
+}
+
+void DropbarController::removeDropbarPromisedFilesDirs()
+{
+    if (storeHoldsNoStacks())
+        DropbarTemporaryFiles::emptyPromisedFilesDirectory();
+}
+
+void DropbarController::removeDropbarSavedTextFiles()
+{
+    if (storeHoldsNoStacks())
+        DropbarTemporaryFiles::emptySavedTextDirectory();
+}
+
+void DropbarController::removeOrphanedThumbnails()
+{
+    if (!UserDefaults::standardUserDefaults().isHealthy())
+        return;
+    QSet<QString> uuids;
+    for (qsizetype index = 1; index < m_dropbars.size(); ++index)
+        uuids.insert(DropbarStacks::uuid(m_dropbars.at(index).toMap()));
+    m_thumbnails.removeThumbnailsExcept(uuids);
+}
+
+void DropbarController::updateDropbarMissingSources()
+{
+    // Matched by id rather than position: the list may have changed since the grid actions were made.
+    QHash<qint64, GridActionPtr> gridActions;
+    for (const GridActionPtr& gridAction : std::as_const(m_dropBarGridActions))
+        gridActions.insert(gridAction->aId(), gridAction);
+    for (qsizetype index = 1; index < m_dropbars.size(); ++index) {
+        const QVariantMap stack = m_dropbars.at(index).toMap();
+        const GridActionPtr gridAction = gridActions.value(DropbarStacks::id(stack));
+        if (gridAction && DropbarStacks::hasMissingSource(stack))
+            gridAction->setShowQuestionMark(true);
+    }
+}
+
+bool DropbarController::removeTempPromiseFileDirIfNeeded(const QString& path)
+{
+    return DropbarTemporaryFiles::removeTempPromiseFileDirIfNeeded(path);
+}
+
+bool DropbarController::removeActionOutputFileDirIfNeeded(const QString& path)
+{
+    return DropbarTemporaryFiles::removeActionOutputFileDirIfNeeded(path);
+}
+
+bool DropbarController::removeSavedTextFileIfNeeded(const QString& path)
+{
+    return DropbarTemporaryFiles::removeSavedTextFileIfNeeded(path);
+}
+
+void DropbarController::addFilePaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    DropbarAddRequest request;
+    for (const QString& path : paths)
+        request.urls.append(QUrl::fromLocalFile(path));
+    request.title = lastPathComponent(paths.first());
+    request.showAddedToDropBarNotification = true;
+    addItemsToDropbar(std::move(request));
+}
+
+void DropbarController::addURLs(const QList<QUrl>& urls)
+{
+    if (!urls.isEmpty())
+        addURLs(urls, nullptr);
+}
+
+void DropbarController::addURLs(const QList<QUrl>& urls, std::function<void()> completion)
+{
+    DropbarAddRequest request;
+    request.urls = urls;
+    request.title = urls.isEmpty() ? QString() : lastPathComponent(urls.first().path());
+    request.showAddedToDropBarNotification = true;
+    request.completion = std::move(completion);
+    addItemsToDropbar(std::move(request));
+}
+
+void DropbarController::addTextToDropbarFromClipboard()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    DropbarAddRequest request;
+    request.texts = {text};
+    addItemsToDropbar(std::move(request));
+}
+
+bool DropbarController::addItemsToDropbar(DropbarAddRequest request)
+{
+    QString targetUuid;
+    if (request.dropBarId != GridAction::kDropBarId) {
+        const qsizetype index = dropBarIndexWithGridActionId(request.dropBarId);
+        if (index == kNotFound) {
+            if (request.completion)
+                request.completion();
+            return false;
+        }
+        targetUuid = DropbarStacks::uuid(m_dropbars.at(index).toMap());
+    }
+    QString sourceUuid;
+    if (request.lastDragFromWithinQuillbin) {
+        const qsizetype index = dropBarIndexWithGridActionId(request.lastDropbarIdDraggedFrom);
+        if (index != kNotFound)
+            sourceUuid = DropbarStacks::uuid(m_dropbars.at(index).toMap());
+    }
+    m_addQueue->enqueue(std::move(request), targetUuid, sourceUuid);
+    return true;
+}
+
+bool DropbarController::isAdding() const
+{
+    return m_addQueue->isAdding();
+}
+
+std::optional<QList<QUrl>> DropbarController::moveTempPromisedFilesToContainer(const QStringList& paths)
+{
+    return DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths);
+}
+
+QUrl DropbarController::urlForCreatedTextFileForString(const QString& text)
+{
+    const QString path = DropbarSavedText::createTextFileForString(text);
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}

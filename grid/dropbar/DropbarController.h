@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/gridaction/GridAction.h"
+#include "grid/dropbar/DropbarAddRequest.h"
+#include "grid/dropbar/DropbarThumbnailMaker.h"
+#include "grid/dropbar/DropbarThumbnails.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DropbarAddQueue;
+
+// The single owner of the Drop Bar: the stacks of files and texts parked in the grid. It keeps them
+// in the "DropBars" setting, turns the Drop Bar item and every stack into a grid action of the
+// special-items category, and locks, names, removes and adds to stacks.
+//
+// `dropbars()` holds an empty placeholder for the Drop Bar item at index 0 and the stacks after it,
+// each with "id" = 100000 + its position (the placeholder is 100000). Ids are renumbered at every
+// load, so anything that finishes later finds its stack by its "uuid". Main thread only.
+class DropbarController : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype kNotFound = -1;
+
+    // The shared controller, created (and its stacks loaded) on first use.
+    static DropbarController& sharedDropbarController();
+    // Replaces the shared controller (tests); with nothing, the next use makes the application's.
+    static void setShared(std::unique_ptr<DropbarController> controller);
+
+    // Loads the stored stacks at once, so that an add never meets an unloaded list.
+    explicit DropbarController(std::unique_ptr<DropbarThumbnailMaker> thumbnailMaker, QObject* parent = nullptr);
+    ~DropbarController() override;
+
+    // Reloads the stacks and makes their grid actions; the grid's layout calls it at every build.
+    void prepareDropbar(bool isDarkMode);
+    // Writes the stacks to "DropBars"; false after a log line when the setting could not be written.
+    bool saveDropbars();
+
+    const QVariantList& dropbars() const { return m_dropbars; }
+    const QList<GridActionPtr>& dropBarGridActions() const { return m_dropBarGridActions; }
+
+    // Index in dropbars() of the stack with that id; kNotFound for none (the Drop Bar item's id
+    // 100000 finds none).
+    qsizetype dropBarIndexWithGridActionId(qint64 id) const;
+    // 100000 when there are no stacks, else the last stack's id.
+    qint64 lastDropbarGridActionId() const;
+    // The grid actions, the Drop Bar item's included.
+    qsizetype numDropbars() const { return m_dropBarGridActions.size(); }
+    qsizetype numItemsAtDropbarWithaId(qint64 id) const;
+    bool isDropbarLockedWithaId(qint64 id) const;
+    bool isDropbarRenamedWithaId(qint64 id) const;
+    bool hasRenamedStacks() const;
+
+    // An id that matches no stack changes nothing.
+    void setDropbarLockingWithaId(qint64 id, bool locked);
+    // No name removes the name; an empty name is kept as a name.
+    void setDropbarNameWithaId(qint64 id, const std::optional<QString>& name);
+    void resetAllStackNames();
+    // Removes the stack and, when asked, the files the application made for it. The grid is not
+    // rebuilt: the callers do that.
+    void removeItems(qint64 id, bool removeTempFiles);
+    // Removes every stack with its temporary files and rebuilds the grid.
+    void removeDropbars();
+    // At launch: empty "Promised Files" and "Saved Text", only when the settings were read and hold
+    // no stack. Thumbnails of stacks no longer stored go as well.
+    void removeDropbarPromisedFilesDirs();
+    void removeDropbarSavedTextFiles();
+    void removeOrphanedThumbnails();
+    // Puts the question mark on stacks with a file that can no longer be found.
+    void updateDropbarMissingSources();
+
+    static bool removeTempPromiseFileDirIfNeeded(const QString& path);
+    static bool removeActionOutputFileDirIfNeeded(const QString& path);
+    static bool removeSavedTextFileIfNeeded(const QString& path);
+
+    // Every add goes through one queue and is carried out after the adds before it.
+    // A new front stack of these files, titled after the first, announced by a notification.
+    void addFilePaths(const QStringList& paths);
+    void addURLs(const QList<QUrl>& urls);
+    // As addURLs; the completion is called when this add has ended, also when there was nothing to add.
+    void addURLs(const QList<QUrl>& urls, std::function<void()> completion);
+    // A new text stack from the text on the clipboard.
+    void addTextToDropbarFromClipboard();
+    // The add that drops on the grid make; false (and nothing queued) when the stack dropped on is gone.
+    bool addItemsToDropbar(DropbarAddRequest request);
+    bool isAdding() const;
+
+    static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
+    // The saved copy of a text item, or an empty URL when it could not be written.
+    static QUrl urlForCreatedTextFileForString(const QString& text);
+
+private:
+    friend class DropbarAddQueue;
+
+    // Stores the new list and makes it the current one; on failure nothing changes.
+    bool commitDropbars(const QVariantList& dropbars);
+    // Rebuilds the grid when there is one, else reloads the stacks so that ids stay positions.
+    void requestGridRebuild();
+    void removeTemporaryFiles(const QList<QVariantMap>& removed);
+    bool storeHoldsNoStacks() const;
+    GridActionPtr makeDropBarItemGridAction() const;
+    GridActionPtr makeStackGridAction(const QVariantMap& stack, qint64 id);
+
+    std::unique_ptr<DropbarThumbnailMaker> m_thumbnailMaker;
+    std::unique_ptr<DropbarAddQueue> m_addQueue;
+    DropbarThumbnails m_thumbnails;
+    QVariantList m_dropbars;
+    QList<GridActionPtr> m_dropBarGridActions;
+    bool m_isDarkMode = false;
+};

@@ -1,0 +1,69 @@
+#include "DropbarPromisedFiles.h"
+
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace DropbarPromisedFiles {
+
+namespace {
+
+std::filesystem::path nativePath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Links are copied as links, so nothing outside the dropped items is read or later deleted.
+bool copyItem(const QString& source, const QString& target, QString* error)
+{
+    using std::filesystem::copy_options;
+    std::error_code code;
+    std::filesystem::copy(nativePath(source), nativePath(target), copy_options::recursive | copy_options::copy_symlinks,
+                          code);
+    if (code)
+        *error = QString::fromLocal8Bit(code.message());
+    return !code;
+}
+
+} // namespace
+
+std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths)
+{
+    const QString container = DirectoryLocations::uniquePromisedFilesSubDirectory();
+    if (container.isEmpty())
+        return std::nullopt;
+
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+        const QString target = container + QLatin1Char('/') + name;
+        QString error = QStringLiteral("%1 is already in the folder").arg(name);
+        const bool copied = !name.isEmpty() && !QFileInfo::exists(target) && !QFileInfo(target).isSymLink()
+            && copyItem(path, target, &error);
+        if (!copied) {
+            qCWarning(lcGrid).noquote()
+                << QStringLiteral("Error moving temp promised file %1 to %2\n%3").arg(path, container, error);
+            std::error_code ignored;
+            std::filesystem::remove_all(nativePath(container), ignored);
+            return std::nullopt;
+        }
+        urls.append(QUrl::fromLocalFile(target));
+    }
+
+    for (const QString& path : paths) {
+        std::error_code code;
+        std::filesystem::remove_all(nativePath(path), code);
+        if (code)
+            qCWarning(lcGrid).noquote() << QStringLiteral("Error removing temp promised file %1 after copying it\n%2")
+                                               .arg(path, QString::fromLocal8Bit(code.message()));
+    }
+    return urls;
+}
+
+} // namespace DropbarPromisedFiles

@@ -1,0 +1,323 @@
+#include "DropbarTestEnvironment.h"
+#include "engine/notifications/NotificationController.h"
+#include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarSavedText.h"
+#include "grid/dropbar/DropbarStacks.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/UserDefaults.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitFor.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+using namespace DropbarKeys;
+
+namespace {
+
+class DropbarAddTest : public DropbarTest
+{
+protected:
+    QStringList stackFileNames(qint64 id) const
+    {
+        QStringList names;
+        for (const QUrl& file : DropbarStacks::resolvableFileUrls(stack(id)))
+            names.append(file.fileName());
+        return names;
+    }
+    QString thumbnailPath(qint64 id) const
+    {
+        return DropbarThumbnails::thumbnailsDirectory() + "/" + DropbarStacks::uuid(stack(id)) + ".png";
+    }
+};
+
+TEST_F(DropbarAddTest, separateAddsAreCarriedOutInTheOrderTheyCame)
+{
+    thumbnails().setHolding(true);
+    QStringList completions;
+    QList<QStringList> storedWhenCompleted;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        const QString label = name;
+        dropbar().addURLs({url(desktopFile(name))}, [&, label] {
+            completions.append(label);
+            storedWhenCompleted.append(stackTitles());
+        });
+    }
+    EXPECT_TRUE(dropbar().isAdding());
+
+    for (int round = 0; round < 3; ++round) {
+        // One add at a time: the next thumbnail is asked for only once the add before has ended.
+        ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
+        EXPECT_EQ(thumbnails().requestCount(), round + 1);
+        thumbnails().finish(0);
+        ASSERT_TRUE(waitFor([&] { return completions.size() == round + 1; }));
+    }
+
+    EXPECT_EQ(completions, QStringList({"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(storedWhenCompleted, QList<QStringList>({{"a.txt"}, {"b.txt", "a.txt"}, {"c.txt", "b.txt", "a.txt"}}));
+    EXPECT_FALSE(dropbar().isAdding());
+    EXPECT_EQ(stackFileNames(100001), QStringList({"c.txt"}));
+    EXPECT_EQ(stackFileNames(100003), QStringList({"a.txt"}));
+}
+
+TEST_F(DropbarAddTest, filesAddedTogetherMakeOneStackNamedByTheirCount)
+{
+    ASSERT_TRUE(addAndWait({url(desktopFile("first.pdf")), url(desktopFile("second.pdf"))}));
+
+    ASSERT_EQ(dropbar().numDropbars(), 2);
+    const GridActionPtr gridAction = dropbar().dropBarGridActions().at(1);
+    EXPECT_EQ(gridAction->name(), "2 Items");
+    EXPECT_EQ(gridAction->type(), GridAction::kDropBarFilesType);
+    EXPECT_EQ(stack(100001).value(kTitle).toString(), "first.pdf");
+    EXPECT_EQ(stackFileNames(100001), QStringList({"first.pdf", "second.pdf"}));
+    EXPECT_EQ(gridAction->icon(), FakeThumbnailMaker::thumbnailFor({"1", "2"}));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(thumbnailPath(100001)); }));
+}
+
+TEST_F(DropbarAddTest, addingToAStackKeepsItsPlaceLockAndName)
+{
+    ASSERT_TRUE(addAndWait({url(desktopFile("one.txt")), url(desktopFile("two.txt"))}));
+    ASSERT_TRUE(addAndWait({url(desktopFile("front.txt"))}));
+    dropbar().setDropbarLockingWithaId(100002, true);
+    dropbar().setDropbarNameWithaId(100002, QString("Pair"));
+
+    ASSERT_TRUE(addAndWait(
+        DropbarAddRequest {.urls = {url(desktopFile("three.txt"))}, .title = "three.txt", .dropBarId = 100002}));
+
+    EXPECT_EQ(stackFileNames(100002), QStringList({"one.txt", "two.txt", "three.txt"}));
+    EXPECT_EQ(stack(100002).value(kTitle).toString(), "three.txt");
+    EXPECT_TRUE(dropbar().isDropbarLockedWithaId(100002));
+    EXPECT_EQ(dropbar().dropBarGridActions().at(2)->name(), "Pair");
+    EXPECT_EQ(dropbar().dropBarGridActions().at(2)->icon(), FakeThumbnailMaker::thumbnailFor({"1", "2", "3"}));
+}
+
+TEST_F(DropbarAddTest, aThumbnailFinishingAfterAnEarlierStackWasRemovedLandsOnItsOwnStack)
+{
+    ASSERT_TRUE(addAndWait({url(desktopFile("target.txt"))}));
+    ASSERT_TRUE(addAndWait({url(desktopFile("earlier.txt"))}));
+    const QString targetUuid = DropbarStacks::uuid(stack(100002));
+    thumbnails().setHolding(true);
+    bool ended = false;
+    ASSERT_TRUE(dropbar().addItemsToDropbar(
+        {.urls = {url(desktopFile("more.txt"))}, .title = "more.txt", .dropBarId = 100002, .completion = [&ended] {
+             ended = true;
+         }}));
+    ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
+
+    dropbar().removeItems(100001, true);
+    dropbar().prepareDropbar(false);
+    thumbnails().finish(0);
+    ASSERT_TRUE(waitFor([&] { return ended; }));
+
+    ASSERT_EQ(dropbar().numDropbars(), 2);
+    EXPECT_EQ(DropbarStacks::uuid(stack(100001)), targetUuid);
+    EXPECT_EQ(stackFileNames(100001), QStringList({"target.txt", "more.txt"}));
+    EXPECT_EQ(dropbar().dropBarGridActions().at(1)->icon(), FakeThumbnailMaker::thumbnailFor({"1", "2"}));
+    restart();
+    const QImage stored = dropbar().dropBarGridActions().at(1)->icon();
+    EXPECT_EQ(stored.size(), QSize(2, 1));
+    EXPECT_EQ(stored.pixel(1, 0), FakeThumbnailMaker::thumbnailFor({"1", "2"}).pixel(1, 0));
+}
+
+TEST_F(DropbarAddTest, addingToAStackRemovedMeanwhileMakesANewStackOfTheNewFiles)
+{
+    ASSERT_TRUE(addAndWait({url(desktopFile("gone.txt"))}));
+    thumbnails().setHolding(true);
+    bool ended = false;
+    dropbar().addItemsToDropbar(
+        {.urls = {url(desktopFile("new.txt"))}, .title = "new.txt", .dropBarId = 100001, .completion = [&] {
+             ended = true;
+         }});
+    ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
+    dropbar().removeItems(100001, true);
+    thumbnails().finish(0);
+    ASSERT_TRUE(waitFor([&] { return ended; }));
+
+    EXPECT_EQ(stackTitles(), QStringList({"new.txt"}));
+    EXPECT_EQ(stackFileNames(100001), QStringList({"new.txt"}));
+}
+
+TEST_F(DropbarAddTest, aMovedStackLeavesItsPlaceAndAnAddWhoseSourceIsGoneStillEnds)
+{
+    ASSERT_TRUE(addAndWait({url(desktopFile("target.txt"))}));
+    ASSERT_TRUE(addAndWait({url(desktopFile("moved.txt"))}));
+    dropbar().setDropbarLockingWithaId(100001, true);
+    dropbar().setDropbarNameWithaId(100001, QString("Moving"));
+    const QString moved = m_home.home() + "/Desktop/moved.txt";
+
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.urls = {url(moved)},
+                                              .title = "moved.txt",
+                                              .lastDragFromWithinQuillbin = true,
+                                              .lastDropbarIdDraggedFrom = 100001}));
+    EXPECT_EQ(stackTitles(), QStringList({"moved.txt", "target.txt"}));
+    EXPECT_TRUE(dropbar().isDropbarLockedWithaId(100001));
+    EXPECT_EQ(dropbar().dropBarGridActions().at(1)->name(), "Moving");
+    EXPECT_TRUE(QFileInfo::exists(moved));
+
+    thumbnails().setHolding(true);
+    bool firstEnded = false;
+    bool secondEnded = false;
+    dropbar().addItemsToDropbar({.urls = {url(moved)},
+                                 .title = "moved.txt",
+                                 .dropBarId = 100002,
+                                 .lastDragFromWithinQuillbin = true,
+                                 .lastDropbarIdDraggedFrom = 100001,
+                                 .completion = [&] {
+                                     firstEnded = true;
+                                 }});
+    dropbar().addURLs({url(desktopFile("later.txt"))}, [&] { secondEnded = true; });
+    ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
+    dropbar().removeItems(100001, false);
+    thumbnails().setHolding(false);
+    thumbnails().finish(0);
+
+    ASSERT_TRUE(waitFor([&] { return firstEnded && secondEnded; }));
+    EXPECT_EQ(stackTitles(), QStringList({"later.txt", "moved.txt"}));
+    EXPECT_EQ(stackFileNames(100002), QStringList({"target.txt", "moved.txt"}));
+}
+
+TEST_F(DropbarAddTest, aDraggedTextStackMovesWithItsSavedText)
+{
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"first note"}}));
+    ASSERT_TRUE(addAndWait({url(desktopFile("front.txt"))}));
+    const QVariantList items = stack(100002).value(kItems).toList();
+
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"first note"},
+                                              .lastDragFromWithinQuillbin = true,
+                                              .lastDropbarIdDraggedFrom = 100002,
+                                              .dragInProgress = true}));
+
+    EXPECT_EQ(stackTitles(), QStringList({"", "front.txt"}));
+    EXPECT_EQ(stack(100001).value(kItems).toList(), items);
+    EXPECT_EQ(QDir(DirectoryLocations::savedTextDirectory()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(DropbarAddTest, anAddThatCannotBeMadeEndsAndTheNextOneRuns)
+{
+    const QString missing = m_home.home() + "/Desktop/never-there.txt";
+    QStringList ended;
+    dropbar().addURLs({url(missing)}, [&] { ended.append("missing"); });
+    dropbar().addURLs({}, [&] { ended.append("empty"); });
+    dropbar().addURLs({QUrl("https://example.org/file.txt")}, [&] { ended.append("remote"); });
+    dropbar().addURLs({url(desktopFile("real.txt"))}, [&] { ended.append("real"); });
+
+    ASSERT_TRUE(waitFor([&] { return ended.size() == 4; }));
+    EXPECT_EQ(ended, QStringList({"missing", "empty", "remote", "real"}));
+    EXPECT_EQ(stackTitles(), QStringList({"real.txt"}));
+    EXPECT_FALSE(dropbar().isAdding());
+}
+
+TEST_F(DropbarAddTest, aDropOnAStackThatIsGoneIsRefused)
+{
+    bool ended = false;
+    EXPECT_FALSE(
+        dropbar().addItemsToDropbar({.urls = {url(desktopFile("x.txt"))}, .dropBarId = 100004, .completion = [&] {
+                                         ended = true;
+                                     }}));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(thumbnails().requestCount(), 0);
+}
+
+TEST_F(DropbarAddTest, theTextOnTheClipboardBecomesATextStackWithItsSavedCopy)
+{
+    QGuiApplication::clipboard()->setText("Hello.World foo");
+    dropbar().addTextToDropbarFromClipboard();
+    ASSERT_TRUE(waitFor([&] { return !dropbar().isAdding(); }));
+    dropbar().addTextToDropbarFromClipboard();
+    ASSERT_TRUE(waitFor([&] { return !dropbar().isAdding(); }));
+
+    const QString folder = DirectoryLocations::savedTextDirectory();
+    ASSERT_EQ(dropbar().numDropbars(), 3);
+    const QVariantMap older = stack(100002).value(kItems).toList().first().toMap();
+    const QVariantMap newer = stack(100001).value(kItems).toList().first().toMap();
+    EXPECT_EQ(older.value(kPath).toString(), folder + "/HelloWorld foo.txt");
+    EXPECT_EQ(newer.value(kPath).toString(), folder + "/HelloWorld foo-1.txt");
+    EXPECT_EQ(newer.value(kString).toString(), "Hello.World foo");
+    QFile saved(folder + "/HelloWorld foo-1.txt");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "Hello.World foo");
+    EXPECT_EQ(dropbar().dropBarGridActions().at(1)->type(), GridAction::kDropBarTextType);
+    EXPECT_EQ(thumbnails().requestCount(), 0);
+}
+
+// The saved copy's name for each kind of text.
+TEST_F(DropbarAddTest, savedTextNames)
+{
+    const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const struct
+    {
+        QString text;
+        QString baseName;
+    } cases[] = {
+        {"Hello.World foo", "HelloWorld foo"},
+        {"  a/b\\c?d%e*f|g\"h<i>j  ", "abcdefghij"},
+        {"   \n\t ", "Text Saved at 03-05-2024 02-07-09 PM"},
+        {"...", "Text Saved at 03-05-2024 02-07-09 PM"},
+        {QString(60, 'x'), QString(50, 'x')},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(DropbarSavedText::baseNameForString(entry.text, now), entry.baseName) << entry.text.toStdString();
+
+    const QString folder = DirectoryLocations::savedTextDirectory();
+    EXPECT_EQ(DropbarController::urlForCreatedTextFileForString("../escape"), url(folder + "/escape.txt"));
+    EXPECT_EQ(DropbarController::urlForCreatedTextFileForString("/escape"), url(folder + "/escape-1.txt"));
+    EXPECT_TRUE(QFileInfo(DropbarController::urlForCreatedTextFileForString(" ").toLocalFile())
+                    .fileName()
+                    .startsWith("Text Saved at "));
+}
+
+TEST_F(DropbarAddTest, aTextWhoseCopyCannotBeWrittenIsAddedWithoutAPath)
+{
+    QDir().mkpath(DirectoryLocations::applicationSupportDirectory());
+    QFile blocker(DirectoryLocations::savedTextDirectory());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"still parked"}}));
+
+    const QVariantMap item = stack(100001).value(kItems).toList().first().toMap();
+    EXPECT_EQ(item.value(kString).toString(), "still parked");
+    EXPECT_EQ(item.value(kPath).toString(), "");
+}
+
+class DropbarNotificationTest : public DropbarAddTest
+{
+protected:
+    DropbarNotificationTest()
+    {
+        server = std::make_unique<FakeNotificationServer>(bus.connect("notification-server"));
+        NotificationController::setShared(std::make_unique<NotificationController>(bus.connect("application")));
+        UserDefaults::standardUserDefaults().registerDefaults({{"NotificationsEnabled", true}});
+    }
+    ~DropbarNotificationTest() override
+    {
+        NotificationController::setShared(nullptr);
+        server.reset();
+    }
+
+    PrivateSessionBus bus;
+    std::unique_ptr<FakeNotificationServer> server;
+};
+
+TEST_F(DropbarNotificationTest, filesFromOutsideTheGridAreAnnouncedAndTextsAreNot)
+{
+    ASSERT_TRUE(server->isRegistered());
+    dropbar().addFilePaths({desktopFile("report.pdf"), desktopFile("appendix.pdf")});
+    ASSERT_TRUE(waitFor([&] { return server->calls().size() == 1; }));
+    EXPECT_EQ(server->calls().front().summary, "Item Added to Drop Bar");
+    EXPECT_EQ(server->calls().front().body, "report.pdf has been added to Drop Bar");
+    EXPECT_FALSE(server->calls().front().image.isNull());
+
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"quiet"}}));
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.urls = {url(desktopFile("dropped.txt"))}, .title = "dropped.txt"}));
+    ASSERT_TRUE(addAndWait({url(desktopFile("queued.txt"))}));
+    ASSERT_TRUE(waitFor([&] { return server->calls().back().body == "queued.txt has been added to Drop Bar"; }));
+    EXPECT_EQ(server->calls().size(), 2u);
+}
+
+} // namespace
