@@ -1,0 +1,458 @@
+#include "ActionFilesController.h"
+
+#include "QuillbinVersion.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/gridaction/GridControllerHooks.h"
+#include "library/install/ActionArchive.h"
+#include "library/install/ActionCopier.h"
+#include "library/install/ActionHeaderRewriter.h"
+#include "library/progress/DownloadProgressWindowController.h"
+#include "platform/AlertHelper.h"
+#include "platform/DirectoryLocations.h"
+#include "platform/Logging.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StringHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kBundleExtension = QStringLiteral("qbbundle");
+const QString kScriptExtension = QStringLiteral("quillbin");
+const QString kReloadUserActionsTable = QStringLiteral("QBReloadUserActionsTable");
+const QString kSingleInstallCompleted = QStringLiteral("QBActionSingleInstallCompleted");
+const QString kUpdatesPane = QStringLiteral("Updates");
+const QString kInstallFailedTitle = QStringLiteral("Unable to Install Action");
+const char* const kRewriteOperation = "-[ActionFilesController rewriteMetaData:path:]";
+// Scripts run as the user; nobody else needs to write them.
+constexpr mode_t kScriptMode = 0755;
+
+std::unique_ptr<ActionFilesController>& sharedInstance()
+{
+    static std::unique_ptr<ActionFilesController> instance;
+    return instance;
+}
+
+bool isFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+bool pathExists(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+bool isSameItem(const QString& first, const QString& second)
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    return ::lstat(QFile::encodeName(first).constData(), &a) == 0
+        && ::lstat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+ActionFilesController& ActionFilesController::sharedActionFilesController()
+{
+    std::unique_ptr<ActionFilesController>& instance = sharedInstance();
+    if (!instance)
+        instance = std::make_unique<ActionFilesController>();
+    return *instance;
+}
+
+void ActionFilesController::resetSharedActionFilesController()
+{
+    sharedInstance().reset();
+}
+
+ActionFilesController::ActionFilesController()
+    : m_copier(&ActionCopier::copyItem)
+{
+    m_unzipPool.setMaxThreadCount(1);
+}
+
+ActionFilesController::~ActionFilesController()
+{
+    if (m_unzipCancelled)
+        m_unzipCancelled->store(true);
+    m_unzipPool.waitForDone();
+    removeUnzipDirectory();
+    if (m_unzipProgress)
+        delete m_unzipProgress.data();
+}
+
+bool ActionFilesController::isPlainActionName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+        && !name.startsWith(QLatin1Char('.'));
+}
+
+void ActionFilesController::addActionBundlesOrScripts(const QList<QUrl>& urls)
+{
+    if (m_isAlreadyInstallingAction)
+        return;
+    m_numActionFilesAdded = 0;
+    m_currentPathIndex = 0;
+    m_paths.clear();
+    for (const QUrl& url : urls) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            continue;
+        const QString extension = QFileInfo(path).suffix().toLower();
+        if ((extension == kScriptExtension && !isFolder(path)) || extension == kBundleExtension)
+            m_paths.append(path);
+    }
+    processNextPath();
+}
+
+void ActionFilesController::processNextPath()
+{
+    if (m_currentPathIndex < m_paths.size()) {
+        const QString path = m_paths.at(m_currentPathIndex);
+        ++m_currentPathIndex;
+        addActionBundleOrScriptWithPath(path, false);
+        return;
+    }
+    if (m_numActionFilesAdded >= 2) {
+        AlertHelper::showAlertWithTitle(
+            QStringLiteral("New Actions Installed"),
+            QStringLiteral("%1 new actions were installed successfully.\n\nYou can add these actions to the grid "
+                           "from the add action menu.")
+                .arg(m_numActionFilesAdded));
+    } else if (m_numActionFilesAdded == 1) {
+        showSingleActionInstallSucccessAlert();
+    }
+}
+
+void ActionFilesController::showSingleActionInstallSucccessAlert()
+{
+    AlertHelper::Alert alert;
+    alert.title = m_lastInstalledMessage;
+    alert.message = QStringLiteral("You can now add this action to your Quillbin grid.");
+    alert.buttons = {QStringLiteral("Add to Grid"), QStringLiteral("OK")};
+    if (AlertHelper::runAlert(alert) == 0 && m_addActionHook && m_lastInstalledActionFile)
+        m_addActionHook(m_lastInstalledActionFile);
+}
+
+void ActionFilesController::addActionBundleOrScriptWithPath(const QString& path,
+                                                            bool singleInstall,
+                                                            const QString& rewrittenMetaData,
+                                                            const QString& newName)
+{
+    if (m_isAlreadyInstallingAction)
+        return;
+    m_installCancelled = false;
+    m_isAlreadyInstallingAction = true;
+    ActionFileParser::sharedActionFileParser().setSkipDuplicatesCheck(true);
+    m_singleInstall = singleInstall;
+    m_rewrittenMetaData = rewrittenMetaData;
+
+    const QFileInfo info(path);
+    const QString baseName = newName.isEmpty() ? info.completeBaseName() : newName;
+    const QString extension = info.suffix().toLower();
+    m_actionCopyToPath
+        = DirectoryLocations::userActionsDirectory() + QLatin1Char('/') + baseName + QLatin1Char('.') + extension;
+    m_isZippedBundle = extension == kBundleExtension && !isFolder(path);
+
+    if (!isPlainActionName(baseName)) {
+        showInstallFailure(QStringLiteral("\"%1\" cannot be the name of an action file: a name may not contain "
+                                          "\"/\" or begin with \".\".")
+                               .arg(baseName));
+        abortActionInstall();
+        return;
+    }
+    if (m_isZippedBundle) {
+        m_unzipProgress = new DownloadProgressWindowController;
+        m_unzipProgress->setAttribute(Qt::WA_DeleteOnClose);
+        m_unzipProgress->setDelegate(this);
+        m_unzipProgress->setDeterminate(true);
+        m_unzipProgress->progressLabel()->setText(QStringLiteral("Installing %1...").arg(info.completeBaseName()));
+        m_unzipProgress->showProgressWindow();
+        unzipPath(path);
+        return;
+    }
+    finishInstallingBundleOrScript(path);
+}
+
+void ActionFilesController::cancel()
+{
+    m_installCancelled = true;
+    if (m_unzipCancelled)
+        m_unzipCancelled->store(true);
+}
+
+void ActionFilesController::unzipPath(const QString& path)
+{
+    m_unzipDirectory = DirectoryLocations::uniqueTemporaryDirectory();
+    if (m_unzipDirectory.isEmpty()) {
+        unzipFinished(path, ZipArchive::Outcome::Failed, QStringLiteral("no temporary folder could be created"));
+        return;
+    }
+    m_unzipCancelled = std::make_shared<std::atomic_bool>(false);
+    const QString folder = m_unzipDirectory;
+    const std::shared_ptr<std::atomic_bool> cancelled = m_unzipCancelled;
+    // The destructor waits for this pool, so the controller outlives every call the worker queues.
+    m_unzipPool.start([this, path, folder, cancelled] {
+        const auto progress = [this](quint64 processed, quint64 total) {
+            const int percent = int(double(processed) / double(total) * 100.0);
+            QMetaObject::invokeMethod(
+                this, [this, percent] { showUnzipProgress(percent); }, Qt::QueuedConnection);
+        };
+        QString error;
+        const ZipArchive::Outcome outcome = ActionArchive::unpack(path, folder, progress, cancelled.get(), &error);
+        QMetaObject::invokeMethod(
+            this, [this, path, outcome, error] { unzipFinished(path, outcome, error); }, Qt::QueuedConnection);
+    });
+}
+
+void ActionFilesController::showUnzipProgress(int percent)
+{
+    if (!m_unzipProgress)
+        return;
+    m_unzipProgress->setDeterminate(true);
+    m_unzipProgress->progressIndicator()->setValue(percent);
+}
+
+void ActionFilesController::unzipFinished(const QString& path, ZipArchive::Outcome outcome, const QString& error)
+{
+    m_unzipCancelled.reset();
+    if (outcome == ZipArchive::Outcome::Failed) {
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error unzipping action bundle at path %1\n%2").arg(path, error);
+        showInstallFailure(QStringLiteral("\"%1\" could not be unpacked: %2.").arg(QFileInfo(path).fileName(), error));
+        m_singleInstall = true;
+        abortActionInstall();
+        return;
+    }
+    if (outcome == ZipArchive::Outcome::Cancelled || m_installCancelled) {
+        m_singleInstall = true;
+        abortActionInstall();
+        return;
+    }
+    const QStringList names
+        = QDir(m_unzipDirectory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (names.isEmpty()) {
+        qCWarning(lcLibrary).noquote() << QStringLiteral("Error listing the contents of unzip directory %1\n%2")
+                                              .arg(m_unzipDirectory, QStringLiteral("it is empty or unreadable"));
+        showInstallFailure(QStringLiteral("\"%1\" could not be unpacked: the archive holds no action bundle.")
+                               .arg(QFileInfo(path).fileName()));
+        m_singleInstall = true;
+        abortActionInstall();
+        return;
+    }
+    finishInstallingBundleOrScript(m_unzipDirectory + QLatin1Char('/') + names.first());
+}
+
+void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
+{
+    if (m_isZippedBundle && m_unzipProgress) {
+        m_unzipProgress->setDeterminate(false);
+    }
+
+    const ActionFilePtr source = ActionFileParser::processPath(path);
+    if (!source) {
+        // An unreadable item reads as one without any header.
+        ActionFile unreadable;
+        unreadable.setMetaDataNotFound(true);
+        ActionFileParser::validateMetaData(unreadable, true, nullptr);
+        abortActionInstall();
+        return;
+    }
+    if (!ActionFileParser::validateMetaData(*source, true, nullptr) || isTooNewForApplication(*source)) {
+        abortActionInstall();
+        return;
+    }
+
+    if (m_isZippedBundle) {
+        const QString name = source->actionName();
+        if (!isPlainActionName(name)) {
+            showInstallFailure(QStringLiteral("\"%1\" cannot be the name of an action file: a name may not contain "
+                                              "\"/\" or begin with \".\".")
+                                   .arg(name));
+            abortActionInstall();
+            return;
+        }
+        m_actionCopyToPath = DirectoryLocations::userActionsDirectory() + QLatin1Char('/') + name + QLatin1Char('.')
+            + QFileInfo(path).suffix().toLower();
+    }
+
+    if (!placeCopy(path)) {
+        abortActionInstall();
+        return;
+    }
+
+    ActionFileParser& parser = ActionFileParser::sharedActionFileParser();
+    parser.invalidateActionsCache();
+    GridControllerHooks::shared().callPrepareGrid();
+    const ActionFilePtr installed = parser.getActionWithTaskPath(m_actionCopyToPath);
+    if (!installed) {
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error reading installed action at path %1").arg(m_actionCopyToPath);
+        showInstallFailure(QStringLiteral("\"%1\" was copied into your Actions folder but could not be read there.")
+                               .arg(QFileInfo(m_actionCopyToPath).fileName()));
+        abortActionInstall();
+        return;
+    }
+    // Rewritten first: the rewrite writes a new file, whose mode is then set.
+    if (!m_rewrittenMetaData.isEmpty())
+        rewriteMetaData(m_rewrittenMetaData, installed->scriptPath());
+    setScriptPermissions(installed->scriptPath());
+
+    parser.setSkipDuplicatesCheck(false);
+    NotificationCenter::defaultCenter().post(kReloadUserActionsTable);
+    parser.invalidateActionsCache();
+    GridControllerHooks::shared().callPrepareGrid();
+
+    if (m_isZippedBundle) {
+        closeUnzipProgress();
+        removeUnzipDirectory();
+    }
+    const ActionFilePtr entry = parser.getActionWithTaskPath(m_actionCopyToPath);
+    m_lastInstalledActionFile = entry ? entry : installed;
+    m_lastInstalledMessage = QStringLiteral("%1 Sucessfully Installed").arg(m_lastInstalledActionFile->actionName());
+    m_isAlreadyInstallingAction = false;
+
+    if (m_singleInstall) {
+        NotificationCenter::defaultCenter().post(kSingleInstallCompleted);
+        return;
+    }
+    ++m_numActionFilesAdded;
+    processNextPath();
+}
+
+bool ActionFilesController::isTooNewForApplication(const ActionFile& actionFile)
+{
+    const QString required = actionFile.minQuillbinVersion();
+    const QString current = QStringLiteral(QUILLBIN_VERSION);
+    if (required.isEmpty() || StringHelpers::compareVersion(required, current) != -1)
+        return false;
+    AlertHelper::Alert alert;
+    alert.style = AlertHelper::Style::Critical;
+    alert.title = QStringLiteral("%1 action requires a newer version of Quillbin").arg(actionFile.actionName());
+    alert.message = QStringLiteral("This action requires a minimum of Quillbin version %1. You currently have version "
+                                   "%2.\n\n%3")
+                        .arg(required, current,
+                             QStringLiteral("You can update to the latest version from the Updates tab in the "
+                                            "Settings."));
+    alert.buttons = {QStringLiteral("Updates Tab"), QStringLiteral("Cancel")};
+    if (AlertHelper::runAlert(alert) == 0 && m_showSettingsHook)
+        m_showSettingsHook(kUpdatesPane);
+    return true;
+}
+
+bool ActionFilesController::placeCopy(const QString& path)
+{
+    // Installing the installed copy itself copies nothing.
+    if (isSameItem(m_actionCopyToPath, path) || !pathExists(path))
+        return true;
+    QString error;
+    QString leftoverError;
+    if (!ActionPlacement(m_copier).placeCopy(path, m_actionCopyToPath, &error, &leftoverError)) {
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error copying action from %1 to %2\n%3").arg(path, m_actionCopyToPath, error);
+        showInstallFailure(QStringLiteral("\"%1\" could not be copied into your Actions folder: %2.\n\nAn action "
+                                          "installed there before is unchanged.")
+                               .arg(QFileInfo(m_actionCopyToPath).fileName(), error));
+        return false;
+    }
+    if (!leftoverError.isEmpty())
+        qCWarning(lcLibrary).noquote() << QStringLiteral("Error deleting destination script at path %1: %2")
+                                              .arg(m_actionCopyToPath, leftoverError);
+    return true;
+}
+
+void ActionFilesController::setScriptPermissions(const QString& scriptPath)
+{
+    // Opened without following a link, so only the script itself ever changes mode.
+    const int fd = ::open(QFile::encodeName(scriptPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fchmod(fd, kScriptMode) == 0;
+    const QString error = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error setting file permissions on script %1: %2").arg(scriptPath, error);
+}
+
+void ActionFilesController::abortActionInstall()
+{
+    m_isAlreadyInstallingAction = false;
+    ActionFileParser::sharedActionFileParser().setSkipDuplicatesCheck(false);
+    if (m_isZippedBundle) {
+        closeUnzipProgress();
+        removeUnzipDirectory();
+    }
+    if (!m_singleInstall)
+        processNextPath();
+}
+
+void ActionFilesController::rewriteMetaData(const QString& metaData, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcLibrary).noquote() << QStringLiteral("Error reading file at %1 in %2\n%3")
+                                              .arg(path, QLatin1String(kRewriteOperation), file.errorString());
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString script = decoder.decode(file.readAll());
+    file.close();
+    if (decoder.hasError()) {
+        qCWarning(lcLibrary).noquote() << QStringLiteral("Error reading file at %1 in %2\n%3")
+                                              .arg(path, QLatin1String(kRewriteOperation),
+                                                   QStringLiteral("The file is not UTF-8 text."));
+        return;
+    }
+    const bool isPython = QFileInfo(path).suffix() == QLatin1String("py");
+    const QString rewritten = ActionHeaderRewriter::rewrite(script, metaData, m_disableComments, isPython);
+
+    QSaveFile output(path);
+    const QByteArray data = rewritten.toUtf8();
+    if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit())
+        qCWarning(lcLibrary).noquote() << QStringLiteral("Error writing action file %1 in %2\n%3")
+                                              .arg(path, QLatin1String(kRewriteOperation), output.errorString());
+}
+
+void ActionFilesController::closeUnzipProgress()
+{
+    if (m_unzipProgress)
+        m_unzipProgress->close();
+    m_unzipProgress = nullptr;
+}
+
+void ActionFilesController::removeUnzipDirectory()
+{
+    if (m_unzipDirectory.isEmpty())
+        return;
+    QString error;
+    if (!ActionCopier::removeItem(m_unzipDirectory, &error))
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error removing temporary unzipped bundle at path %1: %2").arg(m_unzipDirectory, error);
+    m_unzipDirectory.clear();
+}
+
+void ActionFilesController::showInstallFailure(const QString& message)
+{
+    AlertHelper::showCriticalAlertWithTitle(kInstallFailedTitle, message);
+}

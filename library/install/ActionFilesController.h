@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/catalogue/ActionFile.h"
+#include "library/install/ActionPlacement.h"
+#include "library/progress/DownloadProgressWindowController.h"
+#include "library/zip/ZipArchive.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// Installs script actions into the user's Actions folder: bundle folders, zipped bundles (unpacked
+// on a worker thread) and single ".quillbin" scripts. One item at a time; requests that arrive
+// meanwhile are dropped. Everything but the unpacking runs on the main thread.
+//
+// Every failure ends the item (and frees the installer for the next request); an action already
+// installed at the same place stays whole until its replacement is completely copied.
+class ActionFilesController : public QObject
+{
+    Q_OBJECT
+public:
+    using AddActionHook = std::function<void(const ActionFilePtr&)>;
+    using ShowSettingsHook = std::function<void(const QString& viewIdentifier)>;
+
+    static ActionFilesController& sharedActionFilesController();
+    // Drops the shared instance so the next call makes a new one (tests).
+    static void resetSharedActionFilesController();
+
+    ActionFilesController();
+    ~ActionFilesController() override;
+
+    // Queues the bundles (folders or zipped) and single scripts among the files and installs them in turn.
+    void addActionBundlesOrScripts(const QList<QUrl>& urls);
+    void processNextPath();
+    void showSingleActionInstallSucccessAlert();
+    // Installs one item; an empty header leaves the script's header as it is, an empty name keeps the item's.
+    void addActionBundleOrScriptWithPath(const QString& path,
+                                         bool singleInstall,
+                                         const QString& rewrittenMetaData = {},
+                                         const QString& newName = {});
+    // The unpack progress window's Cancel.
+    Q_INVOKABLE void cancel();
+    void finishInstallingBundleOrScript(const QString& path);
+    void abortActionInstall();
+    void rewriteMetaData(const QString& metaData, const QString& path);
+    void setDisableComments(bool disableComments) { m_disableComments = disableComments; }
+
+    bool isAlreadyInstallingAction() const { return m_isAlreadyInstallingAction; }
+    bool isZippedBundle() const { return m_isZippedBundle; }
+    quint64 numActionFilesAdded() const { return m_numActionFilesAdded; }
+    const QString& actionCopyToPath() const { return m_actionCopyToPath; }
+    const QString& lastInstalledMessage() const { return m_lastInstalledMessage; }
+    const ActionFilePtr& lastInstalledActionFile() const { return m_lastInstalledActionFile; }
+    DownloadProgressWindowController* unzipProgress() const { return m_unzipProgress; }
+
+    // Tests replace the copier to make a copy fail.
+    void setCopier(ActionPlacement::Copier copier) { m_copier = std::move(copier); }
+    // "Add to Grid" of the success alert; action editing fills it.
+    void setAddActionHook(AddActionHook hook) { m_addActionHook = std::move(hook); }
+    // "Updates Tab" of the newer-version alert; the settings window fills it.
+    void setShowSettingsHook(ShowSettingsHook hook) { m_showSettingsHook = std::move(hook); }
+
+    // A plain file name inside the Actions folder: no "/" or NUL, not "." or "..", no leading ".".
+    static bool isPlainActionName(const QString& name);
+
+private:
+    void unzipPath(const QString& path);
+    void unzipFinished(const QString& path, ZipArchive::Outcome outcome, const QString& error);
+    void showUnzipProgress(int percent);
+    void closeUnzipProgress();
+    void removeUnzipDirectory();
+    bool isTooNewForApplication(const ActionFile& actionFile);
+    bool placeCopy(const QString& path);
+    void setScriptPermissions(const QString& scriptPath);
+    void showInstallFailure(const QString& message);
+
+    bool m_isAlreadyInstallingAction = false;
+    bool m_isZippedBundle = false;
+    bool m_singleInstall = false;
+    bool m_installCancelled = false;
+    bool m_disableComments = false;
+    QStringList m_paths;
+    qint64 m_currentPathIndex = 0;
+    quint64 m_numActionFilesAdded = 0;
+    QString m_rewrittenMetaData;
+    QString m_actionCopyToPath;
+    QString m_lastInstalledMessage;
+    ActionFilePtr m_lastInstalledActionFile;
+    QPointer<DownloadProgressWindowController> m_unzipProgress;
+
+    QString m_unzipDirectory;
+    std::shared_ptr<std::atomic_bool> m_unzipCancelled;
+    QThreadPool m_unzipPool;
+    ActionPlacement::Copier m_copier;
+    AddActionHook m_addActionHook;
+    ShowSettingsHook m_showSettingsHook;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// The action library's part of the application's start: makes the shared installer and connects the
+// engine's install requests (drops on "Add to Grid", the Develop Action dialog) to it.
+namespace ActionLibraryStartup {
+
+void applicationDidFinishLaunching();
+
+} // namespace ActionLibraryStartup

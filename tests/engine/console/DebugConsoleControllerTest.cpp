@@ -1,0 +1,143 @@
+#include "engine/console/DebugConsoleController.h"
+
+#include "engine/catalogue/OptionsPane.h"
+#include "engine/catalogue/OptionsPaneRegistry.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/task/Task.h"
+#include "engine/task/support/TaskTestEnvironment.h"
+#include "platform/SecretStore.h"
+
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPaneName = "QuillbinConsoleTestLogin";
+const QString kService = "Quillbin Console Test Service";
+const QString kSecret = "console secret ✓";
+
+class ConsoleLoginPane : public OptionsPane
+{
+public:
+    QVariantMap content() const override { return m_content; }
+    void setContent(const QVariantMap& content) override { m_content = content; }
+    bool needsKeychainStorage() const override { return true; }
+    QString keychainServiceName() const override { return kService; }
+    QString keychainAccountName() const override { return m_content.value("username").toString(); }
+    QString keychainPasswordKey() const override { return "password"; }
+
+private:
+    QVariantMap m_content;
+};
+
+// The console's text, fragment by fragment, with the format each was written in.
+std::vector<QTextFragment> fragments(const QTextDocument& document)
+{
+    std::vector<QTextFragment> found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            found.push_back(it.fragment());
+    }
+    return found;
+}
+
+// The format of the fragment holding the text.
+std::optional<QTextCharFormat> formatOf(const QTextDocument& document, const QString& text)
+{
+    for (const QTextFragment& fragment : fragments(document)) {
+        if (fragment.text().contains(text))
+            return fragment.charFormat();
+    }
+    return std::nullopt;
+}
+
+class DebugConsoleControllerTest : public ::testing::Test
+{
+protected:
+    DebugConsoleControllerTest()
+    {
+        OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<ConsoleLoginPane>(); });
+        TaskConsole::setShared(&console);
+    }
+    ~DebugConsoleControllerTest() override
+    {
+        TaskConsole::setShared(nullptr);
+        OptionsPaneRegistry::unregisterPane(kPaneName);
+    }
+
+    TaskTestEnvironment env;
+    DebugConsoleController console;
+};
+
+TEST_F(DebugConsoleControllerTest, ARunShowsMaskedSecretsABoldBannerAndUnrecognisedOutputInRed)
+{
+    const SecretStore::Result stored = SecretStore::storePassword(kService, "carol", kSecret);
+    if (!stored.ok())
+        GTEST_SKIP() << "no keyring: " << stored.error.toStdString();
+    const GridActionPtr action
+        = env.addScriptAction("Console Probe", "echo 'this is not a command line'\nprintf 'Text: done\\n'",
+                              {"OptionsNIB: " + kPaneName}, {{"username", "carol"}, {"db_password", "hunter2"}});
+    ASSERT_TRUE(action);
+    const TaskPtr task = env.startTask(action);
+    const bool finished = env.runUntilFinished(task);
+    SecretStore::deletePassword(kService, "carol");
+    ASSERT_TRUE(finished);
+
+    const QTextDocument& document = *console.debugOutput()->document();
+    const QString text = document.toPlainText();
+    EXPECT_TRUE(text.contains("\"password\" \"••••\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"db_password\" \"••••\"")) << text.toStdString();
+    EXPECT_FALSE(text.contains("hunter2"));
+    EXPECT_FALSE(text.contains(kSecret));
+    EXPECT_FALSE(text.contains(QString::fromLatin1(kSecret.toUtf8().toBase64())));
+
+    const QColor textColor = console.palette().color(QPalette::Text);
+    const std::optional<QTextCharFormat> banner = formatOf(document, "[Launching task with command line:");
+    ASSERT_TRUE(banner);
+    EXPECT_GE(banner->fontWeight(), int(QFont::Bold));
+    EXPECT_EQ(banner->foreground().color(), textColor);
+    const std::optional<QTextCharFormat> end = formatOf(document, "[Task completed]");
+    ASSERT_TRUE(end);
+    EXPECT_GE(end->fontWeight(), int(QFont::Bold));
+    const std::optional<QTextCharFormat> unrecognised = formatOf(document, "this is not a command line");
+    ASSERT_TRUE(unrecognised);
+    EXPECT_EQ(unrecognised->foreground().color(), QColor(Qt::red));
+    EXPECT_LT(unrecognised->fontWeight(), int(QFont::Bold));
+    const std::optional<QTextCharFormat> command = formatOf(document, "Text: done");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->foreground().color(), textColor);
+    EXPECT_LT(command->fontWeight(), int(QFont::Bold));
+
+    EXPECT_TRUE(console.editLastButton()->isEnabled());
+    EXPECT_TRUE(console.rerunLastButton()->isEnabled());
+    EXPECT_FALSE(console.isVisible());
+}
+
+TEST_F(DebugConsoleControllerTest, ClearingKeepsTheLastTaskAndARerunOfADeletedGridActionIsRefused)
+{
+    const GridActionPtr action = env.addScriptAction("Rerun Probe", "printf 'Text: once\\n'");
+    ASSERT_TRUE(action);
+    const TaskPtr task = env.startTask(action);
+    ASSERT_TRUE(env.runUntilFinished(task));
+    console.clear();
+    EXPECT_TRUE(console.debugOutput()->toPlainText().isEmpty());
+    ASSERT_TRUE(console.lastRunTask());
+
+    console.rerunLast();
+    ASSERT_TRUE(env.runUntil([&] { return console.debugOutput()->toPlainText().contains("[Task completed]"); }));
+    EXPECT_TRUE(env.alerts.alerts().empty());
+
+    GridDatabase::sharedGridDatabase().getGridActionWithId(action->aId())->remove();
+    console.rerunLast();
+    ASSERT_EQ(env.alerts.alerts().size(), 1u);
+    EXPECT_EQ(env.alerts.alerts().front().title, "Missing Grid Action");
+    EXPECT_EQ(env.alerts.alerts().front().message, "The last run grid action could not be found.");
+    EXPECT_FALSE(console.rerunLastButton()->isEnabled());
+}
+
+} // namespace
