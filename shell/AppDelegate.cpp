@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 
+#include "engine/console/DebugConsoleController.h"
 #include "grid/dropbar/DropbarStartup.h"
+#include "library/install/ActionLibraryStartup.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/Logging.h"
 #include "platform/ResourceLocations.h"
@@ -24,6 +26,9 @@ void AppDelegate::applicationDidFinishLaunching()
     DirectoryLocations::createFilePromiseDirectory();
     DirectoryLocations::createSavedTextDirectory();
     DropbarStartup::applicationDidFinishLaunching();
+    ActionLibraryStartup::applicationDidFinishLaunching();
+    // Created now so that every task, from the first, writes its output to the console.
+    DebugConsoleController::sharedDebugConsoleController();
 }
 
 void AppDelegate::setInitialDefaults()
