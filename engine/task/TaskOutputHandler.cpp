@@ -28,6 +28,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -99,9 +100,13 @@ double leadingNumber(const QString& text)
             break;
         buffer[length++] = char(c);
     }
+    // A leading plus sign counts as a number's; "nan" and "inf" do not, a progress bar cannot show them.
+    const char* begin = buffer;
+    if (length > 1 && buffer[0] == '+' && buffer[1] != '-' && buffer[1] != '+')
+        ++begin;
     double value = 0;
-    const auto result = std::from_chars(buffer, buffer + length, value);
-    return result.ec == std::errc() ? value : 0;
+    const auto result = std::from_chars(begin, buffer + length, value);
+    return result.ec == std::errc() && std::isfinite(value) ? value : 0;
 }
 
 } // namespace

@@ -303,6 +303,20 @@ INSTANTIATE_TEST_SUITE_P(
                               o.env.notifications.last("QBTasksOverallProgressUpdated").value("progress").toDouble(),
                               90.0);
                       }},
+        ProtocolCase {"progress reads the number the message starts with, else 0",
+                      "for p in '40%' '+12.5' nan inf x; do printf 'Progress: %s\\n' \"$p\"; read ack; done; "
+                      "printf 'Text: 0\\n'",
+                      {},
+                      {},
+                      {},
+                      [](const Outcome& o) {
+                          QList<double> progress;
+                          for (const auto& posted : o.env.notifications.posted()) {
+                              if (posted.name == "QBTasksOverallProgressUpdated")
+                                  progress.append(posted.userInfo.value("progress").toDouble());
+                          }
+                          EXPECT_EQ(progress, QList<double>({40.0, 12.5, 0.0, 0.0, 0.0}));
+                      }},
         ProtocolCase {
             "an alert with its title and a line break",
             "printf 'Alert_Title: Note\\n'; read x; printf 'Alert: hello[;nworld\\n'; read x; printf 'Text: 0\\n'",
