@@ -8,6 +8,7 @@
 #include "engine/catalogue/ResourceImages.h"
 #include "engine/catalogue/SharingServiceActions.h"
 #include "platform/AlertHelper.h"
+#include "platform/ImageHelpers.h"
 #include "platform/Logging.h"
 #include "platform/Workspace.h"
 
@@ -16,6 +17,7 @@
 namespace {
 
 const QString kCodeEditor = QStringLiteral("code");
+constexpr int kSharingIconSide = 512;
 
 bool containsLowerCase(const QStringList& list, const QString& lowerCaseName)
 {
@@ -165,7 +167,9 @@ QImage ActionFile::icon() const
         if (!image.isNull())
             return image;
     } else if (m_isSharingService) {
-        QImage image = SharingServiceActions::iconForActionName(m_actionName);
+        // Drawn over the whole square, so a mail application's oblong icon fills its grid cell too.
+        QImage image
+            = ImageHelpers::recomposite(SharingServiceActions::iconForActionName(m_actionName), kSharingIconSide);
         if (!image.isNull())
             return image;
     }

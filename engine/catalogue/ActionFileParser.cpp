@@ -214,7 +214,7 @@ QString ActionFileParser::getUniqueNameForCopiedActionWithPrefix(const QString& 
     if (!getActionWithType(name))
         return name;
     for (qint64 counter = 2;; ++counter) {
-        const QString candidate = QStringLiteral("%1 %2").arg(name).arg(counter);
+        const QString candidate = QStringLiteral("%1 %2").arg(name, QString::number(counter));
         if (!getActionWithType(candidate))
             return candidate;
     }

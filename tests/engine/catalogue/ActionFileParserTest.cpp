@@ -201,11 +201,18 @@ TEST_F(Catalogue, lookupsByPathAndTheUsersActions)
 TEST_F(Catalogue, copyNamesCountUpFromTwo)
 {
     CatalogueFolders::writeScript(m_folders.userFolder() + "/Beta 2.quillbin", "Beta 2");
+    // A name holding a place marker keeps it as written.
+    CatalogueFolders::writeScript(m_folders.userFolder() + "/Sale.quillbin", "50%2 off");
+    CatalogueFolders::writeScript(m_folders.userFolder() + "/Sale 2.quillbin", "50%2 off 2");
     const struct
     {
         QString prefix;
         QString expected;
-    } cases[] = {{"Gamma", "Gamma"}, {"Beta", "Beta 3"}, {"Upper", "Upper 2"}, {"Open URL", "Open URL 2"}};
+    } cases[] = {{"Gamma", "Gamma"},
+                 {"Beta", "Beta 3"},
+                 {"Upper", "Upper 2"},
+                 {"Open URL", "Open URL 2"},
+                 {"50%2 off", "50%2 off 3"}};
     for (const auto& c : cases)
         EXPECT_EQ(m_parser.getUniqueNameForCopiedActionWithPrefix(c.prefix), c.expected) << c.prefix.toStdString();
 }

@@ -4,6 +4,8 @@
 #include "engine/catalogue/DragTypes.h"
 #include "support/TemporaryHome.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,20 @@ TEST_F(SharingEntries, emailIsListedWhenTheDesktopHasAMailHandler)
     const QImage icon = email.icon();
     ASSERT_EQ(icon.size(), QSize(512, 512));
     EXPECT_EQ(icon.pixelColor(256, 256), QColor(Qt::red));
+}
+
+TEST_F(SharingEntries, anOblongMailIconFillsTheWholeSquare)
+{
+    m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
+    QImage wide(64, 32, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(m_home.dataHome() + "/mail-icon.png"));
+    const ActionFileList entries = SharingServiceActions::sharingServiceActionFiles();
+    ASSERT_EQ(entries.size(), 1);
+    const QImage icon = entries.first()->icon();
+    ASSERT_EQ(icon.size(), QSize(512, 512));
+    EXPECT_EQ(icon.pixelColor(256, 8), QColor(Qt::red));
+    EXPECT_EQ(icon.pixelColor(256, 503), QColor(Qt::red));
 }
 
 TEST_F(SharingEntries, withoutAMailHandlerThereIsNoSharingEntry)
