@@ -10,7 +10,9 @@
 
 namespace MailComposer {
 
-void composeWithAttachments(const QStringList& paths, std::function<void(bool launched)> completion)
+namespace {
+
+void start(const QStringList& arguments, std::function<void(bool launched)> completion)
 {
     const QString xdgEmail = Workspace::findExecutable(QStringLiteral("xdg-email"));
     if (xdgEmail.isEmpty()) {
@@ -18,10 +20,6 @@ void composeWithAttachments(const QStringList& paths, std::function<void(bool la
         completion(false);
         return;
     }
-    QStringList arguments;
-    for (const QString& path : paths)
-        arguments << QStringLiteral("--attach") << path;
-
     // xdg-email may wait for the composer it starts, so its end is awaited without blocking.
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(xdgEmail);
@@ -47,6 +45,21 @@ void composeWithAttachments(const QStringList& paths, std::function<void(bool la
         finish(false);
     });
     process->start();
+}
+
+} // namespace
+
+void composeWithAttachments(const QStringList& paths, std::function<void(bool launched)> completion)
+{
+    QStringList arguments;
+    for (const QString& path : paths)
+        arguments << QStringLiteral("--attach") << path;
+    start(arguments, std::move(completion));
+}
+
+void composeWithBody(const QString& body, std::function<void(bool launched)> completion)
+{
+    start({QStringLiteral("--body"), body}, std::move(completion));
 }
 
 } // namespace MailComposer

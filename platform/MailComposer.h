@@ -12,4 +12,7 @@ namespace MailComposer {
 // start or reported a failure.
 void composeWithAttachments(const QStringList& paths, std::function<void(bool launched)> completion);
 
+// Opens a new message whose body is the text; the completion as above.
+void composeWithBody(const QString& body, std::function<void(bool launched)> completion);
+
 } // namespace MailComposer

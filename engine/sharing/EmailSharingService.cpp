@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QSaveFile>
+#include <QUrl>
 
 namespace {
 
@@ -21,6 +22,12 @@ QString sharedTextFileName()
         .arg(QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd 'at' h.mm.ss AP")));
 }
 
+bool isWebAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
+}
+
 } // namespace
 
 void EmailSharingService::shareItems(const QStringList& paths)
@@ -30,6 +37,16 @@ void EmailSharingService::shareItems(const QStringList& paths)
 
 void EmailSharingService::shareTextItem(const QString& text)
 {
+    // A web address goes into the message itself; any other text as an attached file.
+    if (isWebAddress(text)) {
+        if (!hasMailApplication())
+            return;
+        MailComposer::composeWithBody(text, [](bool launched) {
+            if (!launched)
+                showMailAlert(QObject::tr("Failed to launch your Mail application."));
+        });
+        return;
+    }
     // A folder of its own (0700), so no other user can swap the file before the composer reads it.
     const QString folder = DirectoryLocations::uniqueTemporaryDirectory();
     if (folder.isEmpty())
@@ -50,10 +67,9 @@ void EmailSharingService::handleClick()
 
 void EmailSharingService::composeWithAttachments(const QStringList& paths, const QString& temporaryFolder)
 {
-    if (!Workspace::defaultApplicationForUrlScheme(kMailtoScheme)) {
+    if (!hasMailApplication()) {
         if (!temporaryFolder.isEmpty())
             QDir(temporaryFolder).removeRecursively();
-        showMailAlert(QObject::tr("Mail application not found"));
         return;
     }
     // A composer that started keeps the text file: it may read the attachment only when sending.
@@ -64,6 +80,14 @@ void EmailSharingService::composeWithAttachments(const QStringList& paths, const
             QDir(temporaryFolder).removeRecursively();
         showMailAlert(QObject::tr("Failed to launch your Mail application."));
     });
+}
+
+bool EmailSharingService::hasMailApplication()
+{
+    if (Workspace::defaultApplicationForUrlScheme(kMailtoScheme))
+        return true;
+    showMailAlert(QObject::tr("Mail application not found"));
+    return false;
 }
 
 void EmailSharingService::showMailAlert(const QString& title)

@@ -10,12 +10,15 @@ class EmailSharingService
 {
 public:
     static void shareItems(const QStringList& paths);
-    // The text goes as an attached text file, "Text <date and time>.txt" in a private temporary folder.
+    // A web address becomes the message's body; any other text goes as an attached text file,
+    // "Text <date and time>.txt" in a private temporary folder.
     static void shareTextItem(const QString& text);
     static void handleClick();
 
 private:
     // Removes the text file's folder once the composer reports it did not start.
     static void composeWithAttachments(const QStringList& paths, const QString& temporaryFolder);
+    // Tells the user when no application handles "mailto:" addresses.
+    static bool hasMailApplication();
     static void showMailAlert(const QString& title);
 };

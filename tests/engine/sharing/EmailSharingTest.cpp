@@ -129,4 +129,14 @@ TEST_F(EmailSharingTest, TextFromAnIntentIsAttachedAsAPrivateTextFileKeptOnlyWhe
     }
 }
 
+TEST_F(EmailSharingTest, AWebAddressDroppedAsTextBecomesTheMessageBody)
+{
+    const QString address = "https://example.org/notes?page=2";
+    dispatch.handler.runGridAction(dispatch.storedGridAction("Email"), address, true);
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-email", 1));
+    EXPECT_EQ(desktop.recordedArguments("xdg-email"), QStringList {"--body|" + address});
+    ASSERT_TRUE(waitForComposerToEnd());
+    EXPECT_TRUE(dispatch.env.alerts.alerts().empty());
+}
+
 } // namespace
