@@ -20,6 +20,7 @@ public:
         QString directory; // where the panel opens; empty for the default
         QStringList nameFilters; // files only, e.g. "Desktop entries (*.desktop)"
         bool allowsMultipleSelection = false; // files only
+        QString prompt; // the label of the accepting button; empty for the default
     };
 
     using Callback = std::function<void(const QStringList& paths)>;

@@ -360,9 +360,13 @@ void TaskOutputHandler::playTaskCompletionSound()
 
 void TaskOutputHandler::selectFolder(const QString& prompt)
 {
-    Q_UNUSED(prompt) // the folder picker shows its title only
     QPointer<TaskRunner> runner = m_runner;
-    FilePicker::chooseFolder(QStringLiteral("Choose Folder"), QDir::homePath(), [runner](const QStringList& paths) {
+    FilePicker::Request request;
+    request.kind = FilePicker::Kind::Folder;
+    request.title = QStringLiteral("Choose Folder");
+    request.directory = QDir::homePath();
+    request.prompt = prompt;
+    FilePicker::choose(request, [runner](const QStringList& paths) {
         if (!runner)
             return;
         QByteArray answer("0");

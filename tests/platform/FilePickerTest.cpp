@@ -68,7 +68,7 @@ TEST_P(FileDialogPicker, opensWithoutBlockingAndHandsBackTheAnswer)
     const QString chosen = folder.path() + "/chosen";
     std::optional<QStringList> answer;
 
-    FilePicker::choose({row.kind, "Pick", folder.path(), {"Text (*.txt)"}, row.allowsMultipleSelection},
+    FilePicker::choose({row.kind, "Pick", folder.path(), {"Text (*.txt)"}, row.allowsMultipleSelection, {}},
                        [&answer](const QStringList& paths) { answer = paths; });
 
     QFileDialog* dialog = openFileDialog();

@@ -389,6 +389,7 @@ TEST_F(TaskProtocolTest, AFolderQuestionGetsOneAnswerLine)
     ASSERT_EQ(env.folderPicker.requests().size(), 2u);
     EXPECT_EQ(env.folderPicker.requests().front().title, "Choose Folder");
     EXPECT_EQ(env.folderPicker.requests().front().directory, QDir::homePath());
+    EXPECT_EQ(env.folderPicker.requests().front().prompt, "Where to?");
 }
 
 TEST_F(TaskProtocolTest, AConnectionTestSavesNothing)
