@@ -1,8 +1,8 @@
 #include "engine/console/DebugConsoleController.h"
 
-#include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/support/KeychainLoginPane.h"
 #include "engine/task/Task.h"
 #include "engine/task/support/TaskTestEnvironment.h"
 #include "platform/SecretStore.h"
@@ -20,20 +20,6 @@ namespace {
 const QString kPaneName = "QuillbinConsoleTestLogin";
 const QString kService = "Quillbin Console Test Service";
 const QString kSecret = "console secret ✓";
-
-class ConsoleLoginPane : public OptionsPane
-{
-public:
-    QVariantMap content() const override { return m_content; }
-    void setContent(const QVariantMap& content) override { m_content = content; }
-    bool needsKeychainStorage() const override { return true; }
-    QString keychainServiceName() const override { return kService; }
-    QString keychainAccountName() const override { return m_content.value("username").toString(); }
-    QString keychainPasswordKey() const override { return "password"; }
-
-private:
-    QVariantMap m_content;
-};
 
 // The console's text, fragment by fragment, with the format each was written in.
 std::vector<QTextFragment> fragments(const QTextDocument& document)
@@ -61,7 +47,7 @@ class DebugConsoleControllerTest : public ::testing::Test
 protected:
     DebugConsoleControllerTest()
     {
-        OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<ConsoleLoginPane>(); });
+        OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<KeychainLoginPane>(kService); });
         TaskConsole::setShared(&console);
     }
     ~DebugConsoleControllerTest() override

@@ -1,7 +1,7 @@
 #include "../database/GridTestHome.h"
-#include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/support/KeychainLoginPane.h"
 #include "platform/AlertHelper.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/SecretStore.h"
@@ -18,36 +18,21 @@ namespace {
 const QString kPaneName = QStringLiteral("QuillbinTestLogin");
 const QString kActionType = QStringLiteral("Test Login Uploader");
 
-// A login pane as the option panes have them: the service is fixed, the account is the "username"
-// option, the secret goes to tasks as "password".
-class TestLoginPane : public OptionsPane
-{
-public:
-    static inline QString service;
-
-    QVariantMap content() const override { return m_content; }
-    void setContent(const QVariantMap& content) override { m_content = content; }
-    bool needsKeychainStorage() const override { return true; }
-    QString keychainServiceName() const override { return service; }
-    QString keychainAccountName() const override { return m_content.value("username").toString(); }
-    QString keychainPasswordKey() const override { return QStringLiteral("password"); }
-
-private:
-    QVariantMap m_content;
-};
+// A fresh keyring service per test, so no test sees another's items.
+QString s_service;
 
 class GridActionKeychain : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        TestLoginPane::service = "Quillbin test uploads " + UUIDGenerator::uuid();
-        OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<TestLoginPane>(); });
+        s_service = "Quillbin test uploads " + UUIDGenerator::uuid();
+        OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<KeychainLoginPane>(s_service); });
         GridTestHome::writeUserAction(kActionType, {"OptionsNIB: " + kPaneName});
     }
     void TearDown() override
     {
-        SecretStore::deletePassword(TestLoginPane::service, m_account);
+        SecretStore::deletePassword(s_service, m_account);
         OptionsPaneRegistry::unregisterPane(kPaneName);
     }
 
@@ -67,7 +52,7 @@ protected:
     int lookUpWithSecretTool(QString* secret = nullptr) const
     {
         QProcess tool;
-        tool.start("secret-tool", {"lookup", "server", TestLoginPane::service, "user", m_account});
+        tool.start("secret-tool", {"lookup", "server", s_service, "user", m_account});
         if (!tool.waitForFinished())
             return -1;
         if (secret)
@@ -86,7 +71,7 @@ TEST_F(GridActionKeychain, anItemSharedByTwoActionsGoesWithTheLastOfThem)
     const GridActionPtr second = storeUploader("Backups", secret);
     ASSERT_TRUE(first && second);
     EXPECT_FALSE(first->extraVariables().contains("password"));
-    const SecretStore::Result stored = SecretStore::storePassword(TestLoginPane::service, m_account, secret);
+    const SecretStore::Result stored = SecretStore::storePassword(s_service, m_account, secret);
     ASSERT_TRUE(stored.ok()) << stored.error.toStdString();
 
     EXPECT_EQ(second->retrieveKeychainPasswordShowingErrors(false, false), (QVariantMap {{"password", secret}}));
@@ -101,8 +86,7 @@ TEST_F(GridActionKeychain, anItemSharedByTwoActionsGoesWithTheLastOfThem)
     ASSERT_TRUE(second->remove());
     EXPECT_NE(lookUpWithSecretTool(&seen), 0);
     EXPECT_EQ(seen, "");
-    EXPECT_EQ(SecretStore::readPassword(TestLoginPane::service, m_account).status,
-              SecretStore::Result::Status::NotFound);
+    EXPECT_EQ(SecretStore::readPassword(s_service, m_account).status, SecretStore::Result::Status::NotFound);
 
     // Neither the database nor any journal beside it ever held the secret.
     const QFileInfo database(m_grid.databasePath());
@@ -129,7 +113,7 @@ TEST_F(GridActionKeychain, aMissingItemIsAnErrorTheUserSees)
     EXPECT_EQ(alerts.alerts().at(0).title, "Error retrieving item from Keychain");
     EXPECT_TRUE(alerts.alerts().at(0).message.startsWith(
         QString("Failed to retrieve login from keychain for service %1 with account name %2.\n\n")
-            .arg(TestLoginPane::service, m_account)));
+            .arg(s_service, m_account)));
     EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(false, false), std::nullopt);
     EXPECT_EQ(alerts.alerts().size(), 1u);
 

@@ -1,6 +1,6 @@
-#include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/support/KeychainLoginPane.h"
 #include "engine/task/Task.h"
 #include "engine/task/TasksController.h"
 #include "platform/ProcessInformation.h"
@@ -23,28 +23,14 @@ const QString kPaneName = "QuillbinTestLogin";
 const QString kService = "Quillbin Task Test Service";
 const QString kSecret = "s3cret \"pass\" ✓";
 
-// A pane that keeps its login's password in the keyring, named by the "username" option.
-class TestLoginPane : public OptionsPane
-{
-public:
-    QVariantMap content() const override { return m_content; }
-    void setContent(const QVariantMap& content) override { m_content = content; }
-    bool needsKeychainStorage() const override { return true; }
-    QString keychainServiceName() const override { return kService; }
-    QString keychainAccountName() const override { return m_content.value("username").toString(); }
-    QString keychainPasswordKey() const override { return "password"; }
-    std::optional<QVariantMap> constantVariables() const override { return QVariantMap {{"pane_constant", "7"}}; }
-
-private:
-    QVariantMap m_content;
-};
-
 class TaskDescriptionFileTest : public ::testing::Test
 {
 protected:
     TaskDescriptionFileTest()
     {
-        OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<TestLoginPane>(); });
+        OptionsPaneRegistry::registerPane(kPaneName, [] {
+            return std::make_unique<KeychainLoginPane>(kService, QVariantMap {{"pane_constant", "7"}});
+        });
     }
     ~TaskDescriptionFileTest() override { OptionsPaneRegistry::unregisterPane(kPaneName); }
 
