@@ -138,6 +138,12 @@ QImage imageWithPreviewOfFileAtPath(const QString& path, const QSize& size, bool
 
 QImage generateThumbnail(const QStringList& paths)
 {
+    return generateThumbnail(
+        paths, [](const QString& path, int, QSize size) { return imageWithPreviewOfFileAtPath(path, size, true); });
+}
+
+QImage generateThumbnail(const QStringList& paths, const ThumbnailPreviewMaker& makePreview)
+{
     QImage result = transparentImage({kThumbnailSide, kThumbnailSide});
     const int count = int(std::min<qsizetype>(paths.size(), kThumbnailMaxItems));
     if (count == 0)
@@ -148,7 +154,7 @@ QImage generateThumbnail(const QStringList& paths)
     const QStringList shown = paths.mid(paths.size() - count);
     QPainter painter(&result);
     for (int i = 0; i < count; ++i) {
-        const QImage preview = imageWithPreviewOfFileAtPath(shown.at(i), {side, side}, true);
+        const QImage preview = makePreview(shown.at(i), i, {side, side});
         if (preview.isNull())
             continue;
         // The stack rises from the bottom-left corner, so each earlier item sits further up and right.

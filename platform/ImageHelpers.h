@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Redrawing images and making previews of files. Everything here works on QImage and may run on any
 // thread, except where a function says it needs the GUI thread.
 namespace ImageHelpers {
@@ -34,5 +36,9 @@ QImage imageWithPreviewOfFileAtPath(const QString& path, const QSize& size, bool
 // A 150 by 150 stack of the icon previews of the last four files (at most): the last one in front at
 // the bottom-left corner, each earlier one moved up and to the right. Transparent for no files.
 QImage generateThumbnail(const QStringList& paths);
+// The same stack with previews of the caller's making (index counts the files shown, from 0), for
+// callers off the main thread, where theme icons cannot be drawn.
+using ThumbnailPreviewMaker = std::function<QImage(const QString& path, int index, QSize size)>;
+QImage generateThumbnail(const QStringList& paths, const ThumbnailPreviewMaker& makePreview);
 
 } // namespace ImageHelpers

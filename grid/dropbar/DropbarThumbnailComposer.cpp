@@ -40,22 +40,12 @@ int previewSide(qsizetype shownCount)
 
 QImage compose(const QStringList& shown, const QList<QImage>& fallbacks)
 {
-    QImage result(kThumbnailSide, kThumbnailSide, QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    const qsizetype count = std::min<qsizetype>(shown.size(), kMaximumShownFiles);
-    const int step = stepForCount(count);
-    const int side = previewSide(count);
-    QPainter painter(&result);
-    for (qsizetype index = 0; index < count; ++index) {
-        QImage preview = ImageHelpers::imagePreviewOfFileAtPath(shown.at(index), {side, side}, true);
+    return ImageHelpers::generateThumbnail(shown, [&fallbacks](const QString& path, int index, QSize size) {
+        const QImage preview = ImageHelpers::imagePreviewOfFileAtPath(path, size, true);
         if (preview.isNull() && index < fallbacks.size() && !fallbacks.at(index).isNull())
-            preview = centred(fallbacks.at(index), side);
-        if (preview.isNull())
-            continue;
-        const int offset = step * int(count - 1 - index);
-        painter.drawImage(QPoint(offset, kThumbnailSide - offset - preview.height()), preview);
-    }
-    return result;
+            return centred(fallbacks.at(index), size.width());
+        return preview;
+    });
 }
 
 } // namespace DropbarThumbnailComposer
