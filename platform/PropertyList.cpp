@@ -198,6 +198,133 @@ std::optional<Node> toNode(const QVariant& value, int depth, QString* error)
     }
 }
 
+// A string as reading it back gives it: UTF-8 has no room for unpaired surrogates.
+std::optional<QString> normalizedString(const QString& text, bool* changed, QString* error, const QString& nulError)
+{
+    if (text.contains(QChar(0))) {
+        setError(error, nulError);
+        return std::nullopt;
+    }
+    if (text.isValidUtf16())
+        return text;
+    *changed = true;
+    return QString::fromUtf8(text.toUtf8());
+}
+
+// The same conversion as writing a value and reading it back, done directly on the value: settings
+// hold long lists, and every change checks the whole value. What is already in its stored form is
+// shared, not copied; `changed` tells whether anything had to be converted.
+std::optional<QVariant> normalizedValue(const QVariant& value, int depth, bool* changed, QString* error)
+{
+    if (depth > kMaximumDepth) {
+        setError(error, QStringLiteral("values are nested too deeply"));
+        return std::nullopt;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QByteArray:
+        return value;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        *changed = true;
+        return QVariant(value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong number = value.toULongLong();
+        if (number > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
+            setError(error, QStringLiteral("the integer %1 is larger than a property list can hold").arg(number));
+            return std::nullopt;
+        }
+        *changed = true;
+        return QVariant(static_cast<qint64>(number));
+    }
+    case QMetaType::Float:
+        *changed = true;
+        return QVariant(value.toDouble());
+    case QMetaType::QString: {
+        bool textChanged = false;
+        std::optional<QString> text
+            = normalizedString(value.toString(), &textChanged, error, QStringLiteral("a string holds a NUL character"));
+        if (!text)
+            return std::nullopt;
+        *changed = *changed || textChanged;
+        return textChanged ? QVariant(*text) : value;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime date = value.toDateTime();
+        const qint64 seconds = date.toSecsSinceEpoch() - kReferenceDateOffset;
+        if (!date.isValid() || seconds < std::numeric_limits<int32_t>::min()
+            || seconds > std::numeric_limits<int32_t>::max()) {
+            setError(
+                error,
+                QStringLiteral("the date %1 is outside what a property list can hold").arg(date.toString(Qt::ISODate)));
+            return std::nullopt;
+        }
+        const QDateTime stored = QDateTime::fromSecsSinceEpoch(seconds + kReferenceDateOffset, QTimeZone::utc());
+        if (date == stored && date.timeSpec() == stored.timeSpec() && date.timeZone() == stored.timeZone())
+            return value;
+        *changed = true;
+        return QVariant(stored);
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        bool listChanged = value.typeId() != QMetaType::QVariantList;
+        const QVariantList list = value.toList();
+        QVariantList result = list;
+        for (qsizetype index = 0; index < list.size(); ++index) {
+            bool itemChanged = false;
+            std::optional<QVariant> item = normalizedValue(list.at(index), depth + 1, &itemChanged, error);
+            if (!item)
+                return std::nullopt;
+            if (itemChanged) {
+                result[index] = std::move(*item);
+                listChanged = true;
+            }
+        }
+        *changed = *changed || listChanged;
+        return listChanged ? QVariant(result) : value;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        bool mapChanged = value.typeId() != QMetaType::QVariantMap;
+        const QVariantMap map = value.toMap();
+        QVariantMap result = map;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            bool keyChanged = false;
+            std::optional<QString> key
+                = normalizedString(it.key(), &keyChanged, error, QStringLiteral("a key holds a NUL character"));
+            if (!key)
+                return std::nullopt;
+            bool itemChanged = false;
+            std::optional<QVariant> item = normalizedValue(it.value(), depth + 1, &itemChanged, error);
+            if (!item)
+                return std::nullopt;
+            if (keyChanged)
+                result.remove(it.key());
+            if (keyChanged || itemChanged) {
+                result.insert(*key, std::move(*item));
+                mapChanged = true;
+            }
+        }
+        *changed = *changed || mapChanged;
+        return mapChanged ? QVariant(result) : value;
+    }
+    default:
+        setError(error,
+                 QStringLiteral("a value of type %1 cannot be stored in a property list")
+                     .arg(QString::fromLatin1(value.typeName() ? value.typeName() : "(none)")));
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<QVariant> fromData(const QByteArray& bytes, QString* error)
@@ -235,10 +362,8 @@ std::optional<QByteArray> toXml(const QVariant& value, QString* error)
 
 std::optional<QVariant> normalized(const QVariant& value, QString* error)
 {
-    std::optional<Node> node = toNode(value, 0, error);
-    if (!node)
-        return std::nullopt;
-    return toVariant(node->get(), 0, error);
+    bool changed = false;
+    return normalizedValue(value, 0, &changed, error);
 }
 
 } // namespace PropertyList

@@ -3,17 +3,16 @@
 #include "platform/Logging.h"
 #include "platform/PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -60,8 +59,17 @@ QString UserDefaults::standardFilePath()
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
     : QObject(parent)
     , m_filePath(filePath)
+    , m_writer(filePath)
 {
     load();
+    // Nothing may still be on its way to the file when the process ends.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
+}
+
+UserDefaults::~UserDefaults()
+{
+    synchronize();
 }
 
 void UserDefaults::load()
@@ -96,7 +104,8 @@ void UserDefaults::load()
     qCWarning(lcPlatform).noquote() << "Restored the settings from" << backup;
     m_stored = std::move(*restored);
     // Written back at once, so the next start finds a whole file again even if nothing changes now.
-    write(m_stored);
+    m_writer.scheduleWrite(m_stored);
+    m_writer.waitForPendingWrite();
 }
 
 std::optional<QVariantMap> UserDefaults::readFile(const QString& path, QString* error) const
@@ -134,72 +143,6 @@ bool UserDefaults::setAside(const QString& reason)
         return false;
     }
     qCWarning(lcPlatform).noquote() << QStringLiteral("Moved unreadable settings file to %1 (%2)").arg(target, reason);
-    return true;
-}
-
-bool UserDefaults::write(const QVariantMap& values)
-{
-    if (!m_writable) {
-        qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2")
-                                               .arg(m_filePath, "the unreadable file there could not be moved aside");
-        return false;
-    }
-    QString error;
-    const std::optional<QByteArray> xml = PropertyList::toXml(values, &error);
-    if (!xml) {
-        qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, error);
-        return false;
-    }
-    const QString folder = QFileInfo(m_filePath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, "cannot create " + folder);
-        return false;
-    }
-    if (!keepPreviousVersion())
-        return false;
-
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*xml) != xml->size() || !file.commit()) {
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-// The previous file becomes the ".bak" before the new one replaces it. A hard link is atomic and
-// copies nothing; the new file then gets a fresh inode through QSaveFile's rename, so the link keeps
-// the old contents.
-bool UserDefaults::keepPreviousVersion()
-{
-    const QFileInfo current(m_filePath);
-    if (!current.exists() || !current.isFile())
-        return true;
-    const QByteArray source = QFile::encodeName(m_filePath);
-    const QByteArray backup = QFile::encodeName(backupPath(m_filePath));
-    const QByteArray staged = backup + "-new";
-    ::unlink(staged.constData());
-    if (::link(source.constData(), staged.constData()) == 0) {
-        if (::rename(staged.constData(), backup.constData()) == 0)
-            return true;
-        ::unlink(staged.constData());
-    }
-
-    // File systems without hard links get a copy, itself written atomically.
-    QFile original(m_filePath);
-    QSaveFile copy(backupPath(m_filePath));
-    if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("Error writing file at %1\n%2").arg(backupPath(m_filePath), copy.errorString());
-        return false;
-    }
-    const QByteArray contents = original.readAll();
-    if (copy.write(contents) != contents.size() || !copy.commit()) {
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("Error writing file at %1\n%2").arg(backupPath(m_filePath), copy.errorString());
-        return false;
-    }
     return true;
 }
 
@@ -292,19 +235,18 @@ bool UserDefaults::setValue(const QString& key, const QVariant& value)
 {
     if (!value.isValid())
         return removeValue(key);
+    // Checked and converted here, so that the cache reads as the file will, and the writer is never
+    // handed something it cannot write.
     QString error;
-    std::optional<QVariant> storable = PropertyList::normalized(value, &error);
+    std::optional<QVariant> storable = PropertyList::normalized(QVariantMap {{key, value}}, &error);
     if (!storable) {
         qCWarning(lcPlatform).noquote() << QStringLiteral("Error storing the setting %1\n%2").arg(key, error);
         return false;
     }
+    const QVariantMap entry = storable->toMap();
     QVariantMap next = m_stored;
-    next.insert(key, *storable);
-    if (!write(next))
-        return false;
-    m_stored = std::move(next);
-    emit valueChanged(key);
-    return true;
+    next.insert(entry.firstKey(), entry.first());
+    return store(std::move(next), key);
 }
 
 bool UserDefaults::removeValue(const QString& key)
@@ -313,9 +255,31 @@ bool UserDefaults::removeValue(const QString& key)
         return true;
     QVariantMap next = m_stored;
     next.remove(key);
-    if (!write(next))
+    return store(std::move(next), key);
+}
+
+bool UserDefaults::store(QVariantMap values, const QString& changedKey)
+{
+    if (!m_writable) {
+        qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2")
+                                               .arg(m_filePath, "the unreadable file there could not be moved aside");
         return false;
-    m_stored = std::move(next);
-    emit valueChanged(key);
+    }
+    m_stored = std::move(values);
+    // The writer shares the values rather than copying them; the next change here detaches.
+    m_writer.scheduleWrite(m_stored);
+    emit valueChanged(changedKey);
     return true;
+}
+
+bool UserDefaults::synchronize()
+{
+    if (m_writer.waitForPendingWrite())
+        return true;
+    // The failed write may have met a passing condition (a full disk since cleared); every value is
+    // in the cache, so one more try costs nothing but time.
+    if (!m_writable)
+        return false;
+    m_writer.scheduleWrite(m_stored);
+    return m_writer.waitForPendingWrite();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SettingsFileWriter.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -8,8 +10,10 @@
 #include <optional>
 
 // The application's settings: typed property-list values (bool, integer, real, string, data, date,
-// array, dictionary) in one XML property list, read once and cached, written whole at once on every
-// change. Registered defaults answer for keys without a stored value and are never written to the file.
+// array, dictionary) in one XML property list, read once and cached. Every change is taken into the
+// cache at once and the whole file rewritten on a background thread; synchronize() waits for that
+// write, and runs by itself when the application quits and when the store is destroyed. Registered
+// defaults answer for keys without a stored value and are never written to the file.
 //
 // The file is replaced atomically and its previous version kept as "<file>.bak", so a crash at any
 // moment leaves a whole file. A file that cannot be read is renamed aside to "<file>.corrupt-<time>"
@@ -25,6 +29,7 @@ public:
     static QString standardFilePath();
 
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
+    ~UserDefaults() override;
 
     QString filePath() const { return m_filePath; }
     // False when the file was there but could not be read, so callers must not act on missing values
@@ -47,10 +52,16 @@ public:
     QVariantList arrayForKey(const QString& key) const;
     QVariantMap dictionaryForKey(const QString& key) const;
 
-    // Each change is written to disk before it returns; false (and nothing changed) when the value
-    // cannot be stored or the write failed. An invalid QVariant removes the key.
+    // The change is read back at once and reaches the file shortly after; false (and nothing
+    // changed) when the value cannot be stored or the store may not write its file. A failed write
+    // is logged, and the next change or synchronize() writes every value again. An invalid QVariant
+    // removes the key.
     bool setValue(const QString& key, const QVariant& value);
     bool removeValue(const QString& key);
+    // Waits until the file holds every change made so far: call it before anything else (another
+    // process, a file deleted on the strength of a change) depends on the file. False when the file
+    // could not be written.
+    bool synchronize();
 
     QVariantMap storedValues() const { return m_stored; }
 
@@ -61,12 +72,12 @@ private:
     void load();
     std::optional<QVariantMap> readFile(const QString& path, QString* error) const;
     bool setAside(const QString& reason);
-    bool write(const QVariantMap& values);
-    bool keepPreviousVersion();
+    bool store(QVariantMap values, const QString& changedKey);
 
     QString m_filePath;
     QVariantMap m_stored;
     QVariantMap m_defaults;
     bool m_healthy = true;
     bool m_writable = true; // false while an unreadable file could not be moved out of the way
+    SettingsFileWriter m_writer;
 };

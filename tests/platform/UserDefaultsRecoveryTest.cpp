@@ -105,6 +105,7 @@ TEST_P(UserDefaultsRecoveryTest, anUnreadableFileIsSetAsideAndTheBackupUsed)
     }
 
     ASSERT_TRUE(defaults.setValue("AfterRecovery", true));
+    ASSERT_TRUE(defaults.synchronize());
     UserDefaults reread(path);
     EXPECT_TRUE(reread.isHealthy());
     EXPECT_TRUE(reread.boolForKey("AfterRecovery"));

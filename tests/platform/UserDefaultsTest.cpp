@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSize>
 #include <QTimeZone>
@@ -73,9 +74,10 @@ TEST(UserDefaultsTest, everyTypeSurvivesTheFileInItsOwnType)
         for (const StoredValue& entry : everyType())
             ASSERT_TRUE(defaults.setValue(entry.name, entry.value)) << entry.name;
     }
-    EXPECT_TRUE(readAll(path).startsWith("<?xml"));
 
+    // Dropping the store writes what was still on its way to the file.
     UserDefaults::resetStandardUserDefaults();
+    EXPECT_TRUE(readAll(path).startsWith("<?xml"));
     UserDefaults& reread = UserDefaults::standardUserDefaults();
     EXPECT_TRUE(reread.isHealthy());
     for (const StoredValue& entry : everyType()) {
@@ -86,22 +88,72 @@ TEST(UserDefaultsTest, everyTypeSurvivesTheFileInItsOwnType)
     }
 }
 
+namespace {
+
+// Both values have the same types all the way down, and are equal.
+::testing::AssertionResult sameStoredForm(const QVariant& read, const QVariant& cached)
+{
+    if (read.typeId() != cached.typeId())
+        return ::testing::AssertionFailure() << read.typeName() << " read, " << cached.typeName() << " cached";
+    if (read.typeId() == QMetaType::QVariantList) {
+        const QVariantList readList = read.toList();
+        const QVariantList cachedList = cached.toList();
+        if (readList.size() != cachedList.size())
+            return ::testing::AssertionFailure() << "lists of different lengths";
+        for (qsizetype index = 0; index < readList.size(); ++index) {
+            if (::testing::AssertionResult same = sameStoredForm(readList[index], cachedList[index]); !same)
+                return same;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (read.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap readMap = read.toMap();
+        const QVariantMap cachedMap = cached.toMap();
+        if (readMap.keys() != cachedMap.keys())
+            return ::testing::AssertionFailure() << "dictionaries with different keys";
+        for (auto it = readMap.cbegin(); it != readMap.cend(); ++it) {
+            if (::testing::AssertionResult same = sameStoredForm(it.value(), cachedMap.value(it.key())); !same)
+                return same;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (read.typeId() == QMetaType::QDateTime && read.toDateTime().timeZone() != cached.toDateTime().timeZone())
+        return ::testing::AssertionFailure() << "dates in different time zones";
+    if (read != cached)
+        return ::testing::AssertionFailure() << "different values";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// What a change leaves in the cache is what reading the file gives back after a restart.
 TEST(UserDefaultsTest, aStoredValueReadsTheSameBeforeAndAfterARestart)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
-    const QVariantList written {int(7), QStringList {"a", "b"},
-                                QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5, 678), QTimeZone::utc())};
+    const std::pair<const char*, QVariant> table[] = {
+        {"Int", int(7)},
+        {"UnsignedShort", QVariant::fromValue<ushort>(9)},
+        {"Float", 1.5f},
+        {"StringList", QStringList {"a", "b"}},
+        {"Hash", QVariantHash {{"k", int(1)}}},
+        {"DateWithMilliseconds", QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5, 678), QTimeZone::utc())},
+        {"DateWithOffset", QDateTime(QDate(1999, 12, 31), QTime(8, 0), QTimeZone(3600 * 5))},
+        {"UnpairedSurrogate", QString(QChar(0xD800)) + "x"},
+        {"KeyWithUnpairedSurrogate", QVariantMap {{QString(QChar(0xDC00)), 1}}},
+        {"Nested", QVariantList {QVariantMap {{"n", short(3)}, {"kept", qint64(4)}}, QStringList {"c"}}},
+        {"AlreadyInStoredForm", QVariantMap {{"a", qint64(1)}, {"b", "text"}, {"c", QByteArray("d")}}},
+    };
     UserDefaults defaults(path);
-    ASSERT_TRUE(defaults.setValue("Mixed", written));
+    for (const auto& [key, value] : table)
+        ASSERT_TRUE(defaults.setValue(key, value)) << key;
+    ASSERT_TRUE(defaults.synchronize());
 
-    UserDefaults reread(path);
-    EXPECT_EQ(defaults.value("Mixed"), reread.value("Mixed"));
-    const QVariantList read = reread.arrayForKey("Mixed");
-    ASSERT_EQ(read.size(), 3);
-    EXPECT_EQ(read[0], QVariant(qint64(7)));
-    EXPECT_EQ(read[1], QVariant(QVariantList {"a", "b"}));
-    EXPECT_EQ(read[2].toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
+    const UserDefaults reread(path);
+    for (const auto& [key, value] : table)
+        EXPECT_TRUE(sameStoredForm(reread.value(key), defaults.value(key))) << key;
+    EXPECT_EQ(reread.value("DateWithMilliseconds").toDateTime(),
+              QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
 }
 
 TEST(UserDefaultsTest, aBinaryPropertyListIsReadAndRewrittenAsXml)
@@ -122,6 +174,7 @@ TEST(UserDefaultsTest, aBinaryPropertyListIsReadAndRewrittenAsXml)
     EXPECT_EQ(defaults.arrayForKey("RecentlyShared").value(0).toMap().value("url"), "https://example.org/a");
 
     ASSERT_TRUE(defaults.setValue("PlaySounds", true));
+    ASSERT_TRUE(defaults.synchronize());
     EXPECT_TRUE(readAll(path).startsWith("<?xml"));
     EXPECT_EQ(UserDefaults(path).storedValues(), defaults.storedValues());
 }
@@ -143,11 +196,13 @@ TEST(UserDefaultsTest, registeredDefaultsAnswerButAreNeverWritten)
     ASSERT_TRUE(defaults.setValue("PlaySounds", false));
     EXPECT_TRUE(defaults.hasStoredValue("PlaySounds"));
     EXPECT_FALSE(defaults.boolForKey("PlaySounds"));
+    ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(PropertyList::fromData(readAll(path)), QVariant(QVariantMap {{"PlaySounds", false}}));
 
     ASSERT_TRUE(defaults.removeValue("PlaySounds"));
     EXPECT_FALSE(defaults.hasStoredValue("PlaySounds"));
     EXPECT_TRUE(defaults.boolForKey("PlaySounds"));
+    ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(PropertyList::fromData(readAll(path)), QVariant(QVariantMap()));
 }
 
@@ -215,6 +270,7 @@ TEST(UserDefaultsTest, aValueThatCannotBeStoredChangesNothing)
     const QString path = UserDefaults::standardFilePath();
     UserDefaults defaults(path);
     ASSERT_TRUE(defaults.setValue("Kept", "value"));
+    ASSERT_TRUE(defaults.synchronize());
     const QByteArray before = readAll(path);
     QSignalSpy changes(&defaults, &UserDefaults::valueChanged);
 
@@ -232,11 +288,13 @@ TEST(UserDefaultsTest, aValueThatCannotBeStoredChangesNothing)
         EXPECT_FALSE(defaults.setValue("Kept", value));
         EXPECT_EQ(defaults.stringForKey("Kept"), "value");
     }
+    EXPECT_FALSE(defaults.setValue(QString(QChar(0)), "key with a NUL"));
+    ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(changes.count(), 0);
 }
 
-TEST(UserDefaultsTest, everyChangeIsWrittenAtOnceWithThePreviousFileKept)
+TEST(UserDefaultsTest, everyChangeReachesTheFileWithThePreviousFileKept)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -244,11 +302,14 @@ TEST(UserDefaultsTest, everyChangeIsWrittenAtOnceWithThePreviousFileKept)
     QSignalSpy changes(&defaults, &UserDefaults::valueChanged);
 
     ASSERT_TRUE(defaults.setValue("Step", qint64(1)));
+    ASSERT_TRUE(defaults.synchronize());
     EXPECT_FALSE(QFile::exists(path + ".bak"));
     ASSERT_TRUE(defaults.setValue("Step", qint64(2)));
+    ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(UserDefaults(path + ".bak").integerForKey("Step"), 1);
     EXPECT_EQ(UserDefaults(path).integerForKey("Step"), 2);
     ASSERT_TRUE(defaults.setValue("Step", QVariant()));
+    ASSERT_TRUE(defaults.synchronize());
     EXPECT_FALSE(UserDefaults(path).hasStoredValue("Step"));
     EXPECT_EQ(UserDefaults(path + ".bak").integerForKey("Step"), 2);
 
@@ -256,4 +317,70 @@ TEST(UserDefaultsTest, everyChangeIsWrittenAtOnceWithThePreviousFileKept)
     EXPECT_EQ(changes.at(2).at(0).toString(), "Step");
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               (QStringList {"com.velmora.Quillbin.plist", "com.velmora.Quillbin.plist.bak"}));
+}
+
+// Changes made faster than the file can be written are read back at once, and the file ends with
+// the last of them; the file kept beside it is a whole earlier version.
+TEST(UserDefaultsTest, aBurstOfChangesEndsWithTheLastOnDisk)
+{
+    TemporaryHome home;
+    const QString path = UserDefaults::standardFilePath();
+    UserDefaults defaults(path);
+    constexpr qint64 kChanges = 200;
+    ASSERT_TRUE(defaults.setValue("Step", qint64(0)));
+    ASSERT_TRUE(defaults.synchronize());
+    for (qint64 step = 1; step <= kChanges; ++step) {
+        ASSERT_TRUE(defaults.setValue("Step", step));
+        ASSERT_TRUE(defaults.setValue("List", QVariantList(step, "entry")));
+        ASSERT_EQ(defaults.integerForKey("Step"), step);
+    }
+    ASSERT_TRUE(defaults.synchronize());
+
+    const UserDefaults written(path);
+    EXPECT_EQ(written.storedValues(), defaults.storedValues());
+    const UserDefaults kept(path + ".bak");
+    EXPECT_TRUE(kept.isHealthy());
+    const qint64 keptStep = kept.integerForKey("Step");
+    EXPECT_GE(keptStep, 0);
+    EXPECT_LT(keptStep, kChanges);
+    const qsizetype keptListSize = kept.arrayForKey("List").size();
+    EXPECT_TRUE(keptListSize == keptStep || keptListSize == keptStep - 1)
+        << keptListSize << " entries at step " << keptStep;
+}
+
+// A write that fails (here a folder stands where the previous file is kept) loses nothing: the
+// values stay readable, synchronize() reports the failure, and the next try writes them all.
+TEST(UserDefaultsTest, aFailedWriteIsReportedAndTriedAgain)
+{
+    TemporaryHome home;
+    const QString path = UserDefaults::standardFilePath();
+    UserDefaults defaults(path);
+    ASSERT_TRUE(defaults.setValue("Step", qint64(1)));
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(QDir().mkpath(path + ".bak/blocking"));
+
+    ASSERT_TRUE(defaults.setValue("Step", qint64(2)));
+    EXPECT_EQ(defaults.integerForKey("Step"), 2);
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(path).integerForKey("Step"), 1);
+
+    ASSERT_TRUE(QDir(path + ".bak").removeRecursively());
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(path).integerForKey("Step"), 2);
+    EXPECT_EQ(UserDefaults(path + ".bak").integerForKey("Step"), 1);
+}
+
+// The application quits without waiting for its settings store to be destroyed: the values must be
+// on disk once the event loop has ended.
+TEST(UserDefaultsTest, quittingTheApplicationWritesTheLastChange)
+{
+    TemporaryHome home;
+    const QString path = UserDefaults::standardFilePath();
+    QProcess quitter;
+    quitter.setProcessChannelMode(QProcess::ForwardedChannels);
+    quitter.start(QUILLBIN_TEST_HELPERS_DIR "/defaults_quitter", {path});
+    ASSERT_TRUE(quitter.waitForFinished(30000));
+    ASSERT_EQ(quitter.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(quitter.exitCode(), 0);
+    EXPECT_EQ(UserDefaults(path).stringForKey("LastChange"), "before quitting");
 }

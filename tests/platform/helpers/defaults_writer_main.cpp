@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     for (;;) {
         ++counter;
-        if (!defaults.setValue("Record", defaultsWriterRecord(counter)))
+        if (!defaults.setValue("Record", defaultsWriterRecord(counter)) || !defaults.synchronize())
             return 4;
         std::printf("%lld\n", static_cast<long long>(counter));
         std::fflush(stdout);
