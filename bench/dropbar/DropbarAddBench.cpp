@@ -22,6 +22,10 @@
 // Adding one file to a Drop Bar that holds 1,000 stacks, as `qb add` does: what the main thread
 // spends on it (the bookmark, the file's type icon, storing the whole list). The thumbnail is made,
 // and its file written, on worker threads; the time spent waiting for them is not counted.
+//
+// The settings file is written by a thread of its own. Each figure comes twice: "main thread" is
+// what the add costs the main thread; "waiting for the file" adds the wait until the settings file
+// is on disk, which is what every add cost the main thread while the file was written at once.
 namespace {
 
 constexpr int kStackCount = 1000;
@@ -74,9 +78,16 @@ qint64 threadCpuNanoseconds()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+enum class Wait { MainThreadOnly, ForTheFile };
+
+const char* label(Wait wait)
+{
+    return wait == Wait::MainThreadOnly ? "main thread" : "waiting for the file";
+}
+
 // Adds one file and answers the main thread's share of it: the time the main thread was taken (which,
 // on a busy machine, includes waiting for the processor and the disk), and the processor time it used.
-double addOneFile(benchmark::State& state, const QUrl& file, double* cpuMilliseconds)
+double addOneFile(benchmark::State& state, const QUrl& file, Wait wait, double* cpuMilliseconds)
 {
     bool done = false;
     QElapsedTimer timer;
@@ -90,6 +101,8 @@ double addOneFile(benchmark::State& state, const QUrl& file, double* cpuMillisec
     timer.restart();
     cpu = threadCpuNanoseconds();
     runUntil(done);
+    if (wait == Wait::ForTheFile)
+        UserDefaults::standardUserDefaults().synchronize();
     mainThreadNanoseconds += timer.nsecsElapsed();
     mainThreadCpu += threadCpuNanoseconds() - cpu;
     *cpuMilliseconds += double(mainThreadCpu) / 1e6;
@@ -100,42 +113,60 @@ double addOneFile(benchmark::State& state, const QUrl& file, double* cpuMillisec
         state.SkipWithError("the file was not added as a new stack");
     s_controller->removeItems(GridAction::kDropBarId + 1, true);
     s_controller->prepareDropbar(false);
+    UserDefaults::standardUserDefaults().synchronize();
     return double(mainThreadNanoseconds) / 1e9;
 }
 
-void measureAdds(benchmark::State& state)
+void measureAdds(benchmark::State& state, Wait wait)
 {
     const QUrl file = QUrl::fromLocalFile(writeFile(QStringLiteral("report.odt")));
     double cpuMilliseconds = 0;
     for (auto _ : state)
-        state.SetIterationTime(addOneFile(state, file, &cpuMilliseconds));
+        state.SetIterationTime(addOneFile(state, file, wait, &cpuMilliseconds));
     state.counters["main_thread_cpu_ms"] = benchmark::Counter(cpuMilliseconds, benchmark::Counter::kAvgIterations);
+    state.SetLabel(label(wait));
 }
 
 // The add and the save, with the grid's rebuild that follows left to the grid.
-void BM_AddOneFileAndSave(benchmark::State& state)
+void BM_AddOneFileAndSave(benchmark::State& state, Wait wait)
 {
     GridControllerHooks::shared().prepareGrid = [] {
     };
-    measureAdds(state);
+    measureAdds(state, wait);
     GridControllerHooks::shared().prepareGrid = nullptr;
 }
-BENCHMARK(BM_AddOneFileAndSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddOneFileAndSave, MainThread, Wait::MainThreadOnly)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddOneFileAndSave, WaitingForTheFile, Wait::ForTheFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same with the stacks reloaded afterwards, as the controller does while there is no grid.
-void BM_AddOneFileSaveAndReload(benchmark::State& state)
+void BM_AddOneFileSaveAndReload(benchmark::State& state, Wait wait)
 {
-    measureAdds(state);
+    measureAdds(state, wait);
 }
-BENCHMARK(BM_AddOneFileSaveAndReload)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddOneFileSaveAndReload, MainThread, Wait::MainThreadOnly)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddOneFileSaveAndReload, WaitingForTheFile, Wait::ForTheFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The parts of the add above, one at a time.
-void BM_SaveThousandStacks(benchmark::State& state)
+void BM_SaveThousandStacks(benchmark::State& state, Wait wait)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(s_controller->saveDropbars());
+        if (wait == Wait::ForTheFile)
+            UserDefaults::standardUserDefaults().synchronize();
+    }
+    UserDefaults::standardUserDefaults().synchronize();
+    state.SetLabel(label(wait));
 }
-BENCHMARK(BM_SaveThousandStacks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveThousandStacks, MainThread, Wait::MainThreadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveThousandStacks, WaitingForTheFile, Wait::ForTheFile)->Unit(benchmark::kMillisecond);
 
 void BM_PrepareThousandStacks(benchmark::State& state)
 {

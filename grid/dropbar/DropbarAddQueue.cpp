@@ -31,13 +31,31 @@ DropbarAddQueue::DropbarAddQueue(DropbarController& controller, DropbarThumbnail
 {
 }
 
-void DropbarAddQueue::enqueue(DropbarAddRequest request, const QString& targetUuid, const QString& sourceUuid)
+std::optional<DropbarAddQueue::Stacks> DropbarAddQueue::stacksNamedBy(const DropbarAddRequest& request) const
+{
+    const QVariantList& dropbars = m_controller.dropbars();
+    Stacks stacks;
+    if (request.dropBarId != GridAction::kDropBarId) {
+        const qsizetype index = m_controller.dropBarIndexWithGridActionId(request.dropBarId);
+        if (index == DropbarController::kNotFound)
+            return std::nullopt;
+        stacks.target = DropbarStacks::uuid(dropbars.at(index).toMap());
+    }
+    if (request.lastDragFromWithinQuillbin) {
+        const qsizetype index = m_controller.dropBarIndexWithGridActionId(request.lastDropbarIdDraggedFrom);
+        if (index != DropbarController::kNotFound)
+            stacks.source = DropbarStacks::uuid(dropbars.at(index).toMap());
+    }
+    return stacks;
+}
+
+void DropbarAddQueue::enqueue(DropbarAddRequest request, const Stacks& stacks)
 {
     Job job;
     job.serial = m_nextSerial++;
     job.request = std::move(request);
-    job.targetUuid = targetUuid;
-    job.sourceUuid = sourceUuid;
+    job.targetUuid = stacks.target;
+    job.sourceUuid = stacks.source;
     m_queue.push_back(std::move(job));
     startNextJobs();
 }

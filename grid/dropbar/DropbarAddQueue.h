@@ -21,11 +21,20 @@ class DropbarThumbnailMaker;
 class DropbarAddQueue : public QObject
 {
 public:
+    // The stacks an add names, by uuid: `target` is the stack to add to (empty: a new stack at the
+    // front); `source` the stack a drag inside the application started from (empty: none, or gone
+    // already).
+    struct Stacks
+    {
+        QString target;
+        QString source;
+    };
+
     DropbarAddQueue(DropbarController& controller, DropbarThumbnailMaker& thumbnailMaker);
 
-    // `targetUuid` is the stack to add to (empty: a new stack at the front); `sourceUuid` the stack a
-    // drag inside the application started from (empty: none, or gone already).
-    void enqueue(DropbarAddRequest request, const QString& targetUuid, const QString& sourceUuid);
+    // The stacks the request names by id, as they are now; nothing when the stack it adds to is gone.
+    std::optional<Stacks> stacksNamedBy(const DropbarAddRequest& request) const;
+    void enqueue(DropbarAddRequest request, const Stacks& stacks);
     // From the start of an add until the queue is empty.
     bool isAdding() const { return m_current.has_value() || !m_queue.empty(); }
 

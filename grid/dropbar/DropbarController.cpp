@@ -1,7 +1,9 @@
 #include "DropbarController.h"
 
+#include "engine/dispatch/PasteboardTypes.h"
 #include "engine/gridaction/GridControllerHooks.h"
 #include "grid/dropbar/DropbarAddQueue.h"
+#include "grid/dropbar/DropbarDropHandler.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarPromisedFiles.h"
 #include "grid/dropbar/DropbarSavedText.h"
@@ -18,6 +20,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
+#include <QMimeData>
 #include <QSet>
 
 using namespace DropbarKeys;
@@ -54,6 +58,7 @@ DropbarController::DropbarController(std::unique_ptr<DropbarThumbnailMaker> thum
     : QObject(parent)
     , m_thumbnailMaker(std::move(thumbnailMaker))
     , m_addQueue(std::make_unique<DropbarAddQueue>(*this, *m_thumbnailMaker))
+    , m_dropHandler(std::make_unique<DropbarDropHandler>(*m_addQueue))
 {
     prepareDropbar(false);
 }
@@ -87,6 +92,7 @@ void DropbarController::prepareDropbar(bool isDarkMode)
     }
     m_dropbars = dropbars;
     m_dropBarGridActions = gridActions;
+    m_lastDropbarIdDraggedFrom = 0;
     // A uuid must outlive this load, or work under way could not find its stack after the next one.
     if (gaveUuids)
         saveDropbars();
@@ -238,8 +244,6 @@ void DropbarController::removeItems(qint64 id, bool removeTempFiles)
         return;
     QVariantList dropbars = m_dropbars;
     const QVariantMap removed = dropbars.takeAt(index).toMap();
-    // Files go only once the list without the stack is stored, so a failed write never leaves a
-    // stored stack whose files are gone.
     if (!commitDropbars(dropbars))
         return;
     m_thumbnails.removeThumbnail(DropbarStacks::uuid(removed));
@@ -277,6 +281,13 @@ void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed)
     texts.remove(QString());
     if (folders.isEmpty() && texts.isEmpty())
         return;
+    // Deleted only once the settings file no longer lists the stacks: after a crash or a failed
+    // write, a stored stack must still find its files.
+    if (!UserDefaults::standardUserDefaults().synchronize()) {
+        qCWarning(lcGrid).noquote() << QStringLiteral(
+            "Keeping the files of the removed Drop Bar stacks: the settings file could not be written");
+        return;
+    }
     for (qsizetype index = 1; index < m_dropbars.size(); ++index) {
         const QVariantMap stack = m_dropbars.at(index).toMap();
         for (const QUrl& url : DropbarStacks::resolvableFileUrls(stack))
@@ -396,23 +407,13 @@ void DropbarController::addTextToDropbarFromClipboard()
 
 bool DropbarController::addItemsToDropbar(DropbarAddRequest request)
 {
-    QString targetUuid;
-    if (request.dropBarId != GridAction::kDropBarId) {
-        const qsizetype index = dropBarIndexWithGridActionId(request.dropBarId);
-        if (index == kNotFound) {
-            if (request.completion)
-                request.completion();
-            return false;
-        }
-        targetUuid = DropbarStacks::uuid(m_dropbars.at(index).toMap());
+    const std::optional<DropbarAddQueue::Stacks> stacks = m_addQueue->stacksNamedBy(request);
+    if (!stacks) {
+        if (request.completion)
+            request.completion();
+        return false;
     }
-    QString sourceUuid;
-    if (request.lastDragFromWithinQuillbin) {
-        const qsizetype index = dropBarIndexWithGridActionId(request.lastDropbarIdDraggedFrom);
-        if (index != kNotFound)
-            sourceUuid = DropbarStacks::uuid(m_dropbars.at(index).toMap());
-    }
-    m_addQueue->enqueue(std::move(request), targetUuid, sourceUuid);
+    m_addQueue->enqueue(std::move(request), *stacks);
     return true;
 }
 
@@ -421,9 +422,36 @@ bool DropbarController::isAdding() const
     return m_addQueue->isAdding();
 }
 
+bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pasteboard, qint64 dropBarId)
+{
+    m_noReorderingSave = true;
+    DropbarAddRequest request;
+    request.dropBarId = dropBarId;
+    request.lastDragFromWithinQuillbin = m_lastDragFromWithinQuillbin;
+    request.lastDropbarIdDraggedFrom = m_lastDropbarIdDraggedFrom;
+    request.dragInProgress = m_dragInProgress;
+    request.delayPrepareGridTillGridClose = m_delayPrepareGridTillGridClose;
+    return m_dropHandler->addItemsFromDraggingSender(pasteboard, std::move(request));
+}
+
 std::optional<QList<QUrl>> DropbarController::moveTempPromisedFilesToContainer(const QStringList& paths)
 {
     return DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths);
+}
+
+QUrl DropbarController::saveImageFromPasteboardToTemporaryLocation(const DragPasteboard& pasteboard)
+{
+    const QMimeData& mimeData = pasteboard.mimeData();
+    QImage image;
+    if (mimeData.hasImage())
+        image = qvariant_cast<QImage>(mimeData.imageData());
+    for (const QString& type : PasteboardTypes::imageTypes()) {
+        if (!image.isNull())
+            break;
+        image = QImage::fromData(mimeData.data(type));
+    }
+    const QString path = DropbarPromisedFiles::saveImageInNewContainer(image);
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 QUrl DropbarController::urlForCreatedTextFileForString(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dispatch/DragPasteboard.h"
 #include "engine/gridaction/GridAction.h"
 #include "grid/dropbar/DropbarAddRequest.h"
 #include "grid/dropbar/DropbarThumbnailMaker.h"
@@ -18,6 +19,7 @@
 #include <optional>
 
 class DropbarAddQueue;
+class DropbarDropHandler;
 
 // The single owner of the Drop Bar: the stacks of files and texts parked in the grid. It keeps them
 // in the "DropBars" setting, turns the Drop Bar item and every stack into a grid action of the
@@ -43,7 +45,7 @@ public:
 
     // Reloads the stacks and makes their grid actions; the grid's layout calls it at every build.
     void prepareDropbar(bool isDarkMode);
-    // Writes the stacks to "DropBars"; false after a log line when the setting could not be written.
+    // Stores the stacks in "DropBars"; false after a log line when the settings refused them.
     bool saveDropbars();
 
     const QVariantList& dropbars() const { return m_dropbars; }
@@ -95,7 +97,24 @@ public:
     bool addItemsToDropbar(DropbarAddRequest request);
     bool isAdding() const;
 
+    // A drop on the Drop Bar item (id 100000: a new stack) or on the stack of that id: its files,
+    // files it only promises, its text, or for a paste the clipboard's image. False when nothing could
+    // be taken. The drop handler first says where the drag came from and whether the grid closes.
+    bool addItemsFromDraggingSender(const DragPasteboard& pasteboard, qint64 dropBarId);
+    void setLastDragFromWithinQuillbin(bool fromWithinQuillbin) { m_lastDragFromWithinQuillbin = fromWithinQuillbin; }
+    void setDelayPrepareGridTillGridClose(bool delay) { m_delayPrepareGridTillGridClose = delay; }
+    // A drag out of a stack sets these while it is under way; every load forgets the stack's id.
+    void setDragInProgress(bool inProgress) { m_dragInProgress = inProgress; }
+    void setLastDropbarIdDraggedFrom(qint64 id) { m_lastDropbarIdDraggedFrom = id; }
+    qint64 lastDropbarIdDraggedFrom() const { return m_lastDropbarIdDraggedFrom; }
+    // Set by every drop, so that the end of a drag inside the grid does not store a new order.
+    bool noReorderingSave() const { return m_noReorderingSave; }
+    void setNoReorderingSave(bool noSave) { m_noReorderingSave = noSave; }
+
     static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
+    // The clipboard's image as "Image.png" in a new folder of "Promised Files"; an empty URL when
+    // there is no image or it could not be written.
+    static QUrl saveImageFromPasteboardToTemporaryLocation(const DragPasteboard& pasteboard);
     // The saved copy of a text item, or an empty URL when it could not be written.
     static QUrl urlForCreatedTextFileForString(const QString& text);
 
@@ -113,8 +132,14 @@ private:
 
     std::unique_ptr<DropbarThumbnailMaker> m_thumbnailMaker;
     std::unique_ptr<DropbarAddQueue> m_addQueue;
+    std::unique_ptr<DropbarDropHandler> m_dropHandler;
     DropbarThumbnails m_thumbnails;
     QVariantList m_dropbars;
     QList<GridActionPtr> m_dropBarGridActions;
     bool m_isDarkMode = false;
+    bool m_dragInProgress = false;
+    bool m_lastDragFromWithinQuillbin = false;
+    bool m_delayPrepareGridTillGridClose = false;
+    bool m_noReorderingSave = false;
+    qint64 m_lastDropbarIdDraggedFrom = 0;
 };

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -64,6 +66,26 @@ std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& p
                                                .arg(path, QString::fromLocal8Bit(code.message()));
     }
     return urls;
+}
+
+QString saveImageInNewContainer(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QString container = DirectoryLocations::uniquePromisedFilesSubDirectory();
+    if (container.isEmpty())
+        return {};
+    QSaveFile file(container + QStringLiteral("/Image.png"));
+    QImageWriter writer(&file, "png");
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
+        qCWarning(lcGrid).noquote() << QStringLiteral("Error writing pasted image to %1\n%2")
+                                           .arg(file.fileName(),
+                                                file.error() != QFileDevice::NoError ? file.errorString()
+                                                                                     : writer.errorString());
+        QDir(container).removeRecursively();
+        return {};
+    }
+    return file.fileName();
 }
 
 } // namespace DropbarPromisedFiles

@@ -1,5 +1,6 @@
 #include "DropbarStartup.h"
 
+#include "engine/dropbar/DropbarHooks.h"
 #include "engine/gridaction/GridControllerHooks.h"
 #include "engine/task/TaskHooks.h"
 #include "grid/dropbar/DropbarController.h"
@@ -14,6 +15,16 @@ void applicationDidFinishLaunching()
     };
     GridControllerHooks::shared().removeDropbarStack = [](qint64 stackId) {
         DropbarController::sharedDropbarController().removeItems(stackId, true);
+    };
+    DropbarHooks& dropbarHooks = DropbarHooks::shared();
+    dropbarHooks.addItemsFromDraggingSender = [](const DropbarHooks::Drop& drop) {
+        DropbarController& dropbar = DropbarController::sharedDropbarController();
+        dropbar.setLastDragFromWithinQuillbin(drop.lastDragFromWithinQuillbin);
+        dropbar.setDelayPrepareGridTillGridClose(drop.delayPrepareGridTillGridClose);
+        return dropbar.addItemsFromDraggingSender(drop.pasteboard, drop.dropBarId);
+    };
+    dropbarHooks.lastDropbarIdDraggedFrom = [] {
+        return DropbarController::sharedDropbarController().lastDropbarIdDraggedFrom();
     };
 
     DropbarController& dropbar = DropbarController::sharedDropbarController();

@@ -1,4 +1,5 @@
 #include "DropbarTestEnvironment.h"
+#include "engine/dropbar/DropbarHooks.h"
 #include "engine/gridaction/GridControllerHooks.h"
 #include "engine/task/TaskHooks.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 
 using namespace DropbarKeys;
 
@@ -32,6 +34,7 @@ protected:
     ~DropbarLaunchTest() override
     {
         TaskHooks::shared() = TaskHooks();
+        DropbarHooks::shared() = DropbarHooks();
         GridControllerHooks::shared() = GridControllerHooks();
         DropbarController::setShared(nullptr);
     }
@@ -170,6 +173,17 @@ TEST_F(DropbarLaunchTest, theEngineReachesTheDropBarThroughItsHooks)
     EXPECT_TRUE(stackAction->remove());
     EXPECT_EQ(UserDefaults::standardUserDefaults().arrayForKey(kDropBars).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(m_home.home() + "/Desktop/from-script.txt"));
+
+    QMimeData text;
+    text.setText("dropped on the grid");
+    EXPECT_TRUE(DropbarHooks::shared().callAddItemsFromDraggingSender(
+        {DragPasteboard::withMimeData(text), GridAction::kDropBarId, false, false}));
+    ASSERT_TRUE(waitFor([&] { return !shared.isAdding(); }));
+    ASSERT_EQ(shared.numDropbars(), 2);
+    EXPECT_EQ(shared.dropBarGridActions().at(1)->extraVariables().value(kSnippets).toStringList(),
+              QStringList({"dropped on the grid"}));
+    shared.setLastDropbarIdDraggedFrom(100001);
+    EXPECT_EQ(DropbarHooks::shared().callLastDropbarIdDraggedFrom(), 100001);
 }
 
 } // namespace

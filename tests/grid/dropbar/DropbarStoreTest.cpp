@@ -231,6 +231,30 @@ TEST_F(DropbarStoreTest, aPromisedFolderStaysWhileAnotherStackUsesIt)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(first).path()));
 }
 
+// A stack's files go only once the settings file no longer lists it: were the process to end after a
+// failed write, the stack read back at the next start must still find them.
+TEST_F(DropbarStoreTest, filesStayWhenTheSettingsFileCannotBeWritten)
+{
+    const QString promised = promisedFile("kept.png");
+    ASSERT_TRUE(addAndWait({url(promised)}));
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"kept text"}}));
+    const QString savedText = stack(100001).value(kItems).toList().first().toMap().value(kPath).toString();
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().synchronize());
+    // A folder where the previous settings file is kept makes every write fail.
+    const QString blocker = UserDefaults::standardFilePath() + ".bak";
+    QFile::remove(blocker);
+    ASSERT_TRUE(QDir().mkpath(blocker + "/blocking"));
+
+    dropbar().removeItems(100002, true);
+    dropbar().removeDropbars();
+
+    EXPECT_EQ(dropbar().numDropbars(), 1);
+    EXPECT_TRUE(QFileInfo::exists(promised));
+    EXPECT_TRUE(QFileInfo::exists(savedText));
+    EXPECT_EQ(UserDefaults(UserDefaults::standardFilePath()).arrayForKey(kDropBars).size(), 2);
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+}
+
 TEST_F(DropbarStoreTest, clearingRemovesEveryStackAndItsTemporaryFiles)
 {
     const QString promised = promisedFile("drop.png");

@@ -1,0 +1,136 @@
+#include "DropbarDropHandler.h"
+
+#include "engine/dispatch/DragAcceptance.h"
+#include "engine/dispatch/PasteboardTypes.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarPromisedFiles.h"
+#include "grid/promises/PasteboardPromiseHandler.h"
+#include "platform/Logging.h"
+#include "platform/PortalFileTransfer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString lastPathComponent(const QString& path)
+{
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
+
+// Programs put files in the temporary folder for a drag and delete them soon after: an archive
+// manager unpacks what is dragged out of an archive there.
+bool liesInTemporaryFolder(const QString& path)
+{
+    const QString temporary = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !temporary.isEmpty() && !folder.isEmpty()
+        && (folder == temporary || folder.startsWith(temporary + QLatin1Char('/')));
+}
+
+} // namespace
+
+DropbarDropHandler::DropbarDropHandler(DropbarAddQueue& addQueue)
+    : m_addQueue(addQueue)
+{
+}
+
+bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteboard, DropbarAddRequest request)
+{
+    const std::optional<DropbarAddQueue::Stacks> stacks = m_addQueue.stacksNamedBy(request);
+    if (!stacks)
+        return false;
+    const QStringList types = pasteboard.types();
+
+    if (types.contains(PasteboardTypes::kFileURLType)) {
+        QStringList paths;
+        for (const QUrl& url : pasteboard.fileURLs())
+            paths.append(url.toLocalFile());
+        return addDroppedFiles(paths, std::move(request), *stacks);
+    }
+
+    if (types.contains(PasteboardTypes::kPortalFileTransferType)) {
+        const QByteArray key = pasteboard.mimeData().data(PasteboardTypes::kPortalFileTransferType);
+        PortalFileTransfer::shared().retrieveFiles(
+            key, this, [this, request, stacks](const QStringList& paths, const QString& error) {
+                if (!error.isEmpty())
+                    qCWarning(lcGrid).noquote()
+                        << QStringLiteral("Error retrieving the dropped files from the document portal\n%1").arg(error);
+                else if (!addDroppedFiles(paths, request, *stacks))
+                    qCWarning(lcGrid).noquote() << QStringLiteral("The document portal handed over no usable file");
+            });
+        return true;
+    }
+
+    // A paste cannot promise files: image data on the clipboard is the pasted image below.
+    if (!pasteboard.isGeneralPasteboard() && PasteboardPromiseHandler::canReceive(pasteboard)) {
+        PasteboardPromiseHandler::getFilesWithDraggingSender(
+            pasteboard, this, [this, request, stacks](const QStringList& paths) {
+                pasteboardFilesArrivedWithFilePaths(paths, request, *stacks);
+            });
+        return true;
+    }
+
+    if (types.contains(PasteboardTypes::kStringType)) {
+        const QString text = pasteboard.string();
+        if (text.isEmpty())
+            return false;
+        request.texts = {text};
+        m_addQueue.enqueue(std::move(request), *stacks);
+        return true;
+    }
+
+    if (pasteboard.isGeneralPasteboard()
+        && (pasteboard.mimeData().hasImage() || DragAcceptance::typesMeet(types, PasteboardTypes::imageTypes()))) {
+        const QUrl image = DropbarController::saveImageFromPasteboardToTemporaryLocation(pasteboard);
+        if (!image.isEmpty()) {
+            request.urls = {image};
+            request.title = QStringLiteral("Image");
+            m_addQueue.enqueue(std::move(request), *stacks);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool DropbarDropHandler::addDroppedFiles(const QStringList& paths,
+                                         DropbarAddRequest request,
+                                         const DropbarAddQueue::Stacks& stacks)
+{
+    if (paths.isEmpty())
+        return false;
+    // Only when every file is temporary: a file the user keeps elsewhere is never moved.
+    if (std::all_of(paths.cbegin(), paths.cend(), liesInTemporaryFolder)) {
+        qCInfo(lcGrid).noquote() << QStringLiteral("Using moveTempPromisedFilesToContainer");
+        std::optional<QList<QUrl>> moved = DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths);
+        if (!moved) {
+            qCWarning(lcGrid).noquote() << QStringLiteral("Failed to move screenshot");
+            return false;
+        }
+        request.urls = *moved;
+    } else {
+        for (const QString& path : paths)
+            request.urls.append(QUrl::fromLocalFile(path));
+    }
+    request.title = lastPathComponent(paths.first());
+    m_addQueue.enqueue(std::move(request), stacks);
+    return true;
+}
+
+void DropbarDropHandler::pasteboardFilesArrivedWithFilePaths(const QStringList& paths,
+                                                             DropbarAddRequest request,
+                                                             const DropbarAddQueue::Stacks& stacks)
+{
+    if (paths.isEmpty())
+        return;
+    std::optional<QList<QUrl>> moved = DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths);
+    if (!moved) {
+        qCWarning(lcGrid).noquote() << QStringLiteral("Failed to move promised files");
+        return;
+    }
+    request.urls = *moved;
+    request.title = lastPathComponent(paths.first());
+    m_addQueue.enqueue(std::move(request), stacks);
+}
