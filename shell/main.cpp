@@ -1,7 +1,10 @@
 #include "platform/UnixSignalWatcher.h"
 #include "shell/AppDelegate.h"
+#include "shell/instance/ApplicationInstance.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -14,6 +17,14 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quillbin"));
     QApplication::setOrganizationDomain(QStringLiteral("velmora.com"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A start while Quillbin already runs hands its files to the running one and ends here.
+    ApplicationInstance instance(QDBusConnection::sessionBus());
+    const ApplicationInstance::Role role = instance.claim(QApplication::arguments().mid(1), QDir::currentPath());
+    if (role == ApplicationInstance::Role::Forwarded)
+        return 0;
+    if (role == ApplicationInstance::Role::ForwardFailed)
+        return 1;
 
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});
     QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &app, &QCoreApplication::quit);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/instance/ApplicationOpenQueue.h"
+#include "shell/instance/ApplicationOpenService.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QString>
+#include <QStringList>
+
+// Keeps the application to one running instance per user session: the first start owns the
+// session-bus name, and a later start hands its arguments to it and ends.
+class ApplicationInstance
+{
+public:
+    enum class Role {
+        Primary, // owns the name and takes the arguments of later starts
+        Standalone, // no session bus to coordinate on: runs alone, without forwarding
+        Forwarded, // the running instance took this start's arguments; this process ends
+        ForwardFailed, // the running instance refused or did not answer; this process ends
+    };
+
+    explicit ApplicationInstance(const QDBusConnection& connection);
+    ~ApplicationInstance();
+    ApplicationInstance(const ApplicationInstance&) = delete;
+    ApplicationInstance& operator=(const ApplicationInstance&) = delete;
+
+    // The arguments are the process's own without the program name; when this process goes on
+    // running, they wait in its queue like those of later starts.
+    Role claim(const QStringList& arguments, const QString& currentDirectory);
+    // Called at the end of launch: from now on the running instance opens what it is handed.
+    static void launchFinished();
+
+private:
+    enum class NameRequest { Owned, Taken, Failed };
+
+    NameRequest requestName();
+    QDBusError forward(const QStringList& arguments);
+    Role run(Role role, const QStringList& arguments);
+
+    static ApplicationInstance* s_running;
+
+    QDBusConnection m_connection;
+    ApplicationOpenQueue m_queue;
+    ApplicationOpenService m_service;
+    bool m_registered = false;
+};

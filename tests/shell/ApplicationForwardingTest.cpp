@@ -1,0 +1,147 @@
+#include "QuillbinProcess.h"
+#include "shell/instance/ApplicationInstanceNames.h"
+#include "support/PrivateSessionBus.h"
+#include "support/TemporaryHome.h"
+#include "support/WaitFor.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kService = QLatin1String(ApplicationInstanceNames::service);
+
+// The process id of the name's owner on the bus; 0 while nobody owns it.
+uint ownerPid(QDBusConnection& observer)
+{
+    const QDBusReply<uint> pid = observer.interface()->servicePid(kService);
+    return pid.isValid() ? pid.value() : 0;
+}
+
+struct Forwarding
+{
+    const char* name;
+    QStringList arguments; // "%W" stands for the second start's working directory
+    QString expectedLine;
+};
+
+class ApplicationForwardingTest : public ::testing::TestWithParam<Forwarding>
+{
+};
+
+} // namespace
+
+// A later start hands its arguments to the running Quillbin, made absolute against its own working
+// directory, and ends with success; the running one opens them once its launch has finished.
+TEST_P(ApplicationForwardingTest, secondStartHandsItsArgumentsToTheRunningOne)
+{
+    const Forwarding& forwarding = GetParam();
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection observer = bus.connect("observer");
+    const QString workingDirectory = home.home() + "/Downloads";
+    ASSERT_TRUE(QDir().mkpath(workingDirectory));
+
+    QuillbinProcess first(bus.address());
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(waitFor([&] { return ownerPid(observer) != 0 || !first.isRunning(); }));
+    ASSERT_EQ(ownerPid(observer), first.pid()) << first.log().toStdString();
+
+    QStringList arguments;
+    for (const QString& argument : forwarding.arguments)
+        arguments.append(QString(argument).replace("%W", workingDirectory));
+    QuillbinProcess second(bus.address());
+    second.setWorkingDirectory(workingDirectory);
+    ASSERT_TRUE(second.start(arguments));
+    ASSERT_TRUE(second.waitForExit());
+    EXPECT_EQ(second.exitCode(), 0) << second.log().toStdString();
+
+    const QString expected = QString(forwarding.expectedLine).replace("%W", workingDirectory);
+    EXPECT_TRUE(first.waitForLog(expected)) << first.log().toStdString();
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_EQ(ownerPid(observer), first.pid());
+    EXPECT_TRUE(first.terminate()) << first.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts,
+    ApplicationForwardingTest,
+    ::testing::Values(Forwarding {"RelativeFile", {"Sorter.quillbin"}, "Opening file %W/Sorter.quillbin"},
+                      Forwarding {"FileURL", {"file://%W/My%20Action.qbbundle"}, "Opening file %W/My Action.qbbundle"},
+                      Forwarding {"SchemeURL", {"quillbin://openviashare"}, "Opening URL quillbin://openviashare"},
+                      Forwarding {"Reopen", {}, "Reopening"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two starts at the same moment settle on one running Quillbin, which owns the name and opens the
+// other start's file as well as its own.
+TEST(ApplicationInstanceRaceTest, twoSimultaneousStartsLeaveOneRunning)
+{
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        TemporaryHome home;
+        PrivateSessionBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        QDBusConnection observer = bus.connect("observer");
+
+        QuillbinProcess a(bus.address());
+        QuillbinProcess b(bus.address());
+        a.setWorkingDirectory(home.home());
+        b.setWorkingDirectory(home.home());
+        ASSERT_TRUE(a.start({"a.quillbin"}));
+        ASSERT_TRUE(b.start({"b.quillbin"}));
+
+        ASSERT_TRUE(waitFor([&] { return !a.isRunning() || !b.isRunning(); }));
+        QuillbinProcess& winner = a.isRunning() ? a : b;
+        QuillbinProcess& loser = a.isRunning() ? b : a;
+        const QString winnerFile = home.home() + (&winner == &a ? "/a.quillbin" : "/b.quillbin");
+        const QString loserFile = home.home() + (&loser == &a ? "/a.quillbin" : "/b.quillbin");
+
+        ASSERT_TRUE(winner.isRunning()) << a.log().toStdString() << b.log().toStdString();
+        EXPECT_EQ(loser.exitCode(), 0) << loser.log().toStdString();
+        EXPECT_EQ(ownerPid(observer), winner.pid());
+        EXPECT_TRUE(winner.waitForLog("Opening file " + loserFile)) << winner.log().toStdString();
+        EXPECT_TRUE(winner.waitForLog("Opening file " + winnerFile)) << winner.log().toStdString();
+        EXPECT_TRUE(winner.isRunning());
+        EXPECT_FALSE(loser.isRunning());
+        EXPECT_TRUE(winner.terminate()) << winner.log().toStdString();
+    }
+}
+
+namespace {
+
+struct MissingBus
+{
+    const char* name;
+    bool unreachableAddress; // else no address at all
+};
+
+class ApplicationWithoutBusTest : public ::testing::TestWithParam<MissingBus>
+{
+};
+
+} // namespace
+
+// Without a session bus Quillbin says so once, runs alone and still opens its own file after launch.
+TEST_P(ApplicationWithoutBusTest, runsAloneAndOpensItsOwnArguments)
+{
+    TemporaryHome home;
+    const QString address = GetParam().unreachableAddress ? "unix:path=" + home.root() + "/no-bus" : QString();
+    QuillbinProcess quillbin(address);
+    quillbin.setWorkingDirectory(home.home());
+    ASSERT_TRUE(quillbin.start({"Sorter.quillbin"}));
+
+    EXPECT_TRUE(quillbin.waitForLog("Opening file " + home.home() + "/Sorter.quillbin"))
+        << quillbin.log().toStdString();
+    ASSERT_TRUE(quillbin.isRunning()) << quillbin.log().toStdString();
+    EXPECT_EQ(quillbin.log().count("No session bus"), 1) << quillbin.log().toStdString();
+    EXPECT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses,
+                         ApplicationWithoutBusTest,
+                         ::testing::Values(MissingBus {"NoAddress", false}, MissingBus {"UnreachableAddress", true}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,329 @@
+#include "shell/instance/ApplicationInstance.h"
+
+#include "shell/instance/ApplicationInstanceNames.h"
+#include "shell/instance/ApplicationOpenHooks.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitFor.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// A session bus that, unlike the usual one, lets any user connect.
+constexpr char kOpenBusConfiguration[]
+    = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+QDBusMessage openCall(const QStringList& arguments)
+{
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(ApplicationInstanceNames::service, ApplicationInstanceNames::objectPath,
+                                         ApplicationInstanceNames::interface, ApplicationInstanceNames::openMethod);
+    call << arguments;
+    return call;
+}
+
+// Calls Open and waits for the answer with the event loop running, so that the instance in this
+// same process can serve the call. Answers the error name, empty for success.
+QString callOpen(QDBusConnection& caller, const QStringList& arguments)
+{
+    QDBusPendingCall pending = caller.asyncCall(openCall(arguments));
+    waitFor([&] { return pending.isFinished(); });
+    if (!pending.isFinished())
+        return QStringLiteral("no answer");
+    return pending.isError() ? pending.error().name() : QString();
+}
+
+// Records what reaches the hooks, one line per call.
+class ApplicationInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Each opened file is logged; thousands of them would bury the test's own output.
+        QLoggingCategory::setFilterRules("quillbin.shell.info=false");
+        ApplicationOpenHooks& hooks = ApplicationOpenHooks::shared();
+        hooks.openFiles = [this](const QStringList& paths) {
+            m_opened.append("files " + paths.join('|'));
+        };
+        hooks.openURL = [this](const QString& url) {
+            m_opened.append("url " + url);
+        };
+        hooks.reopen = [this] {
+            m_opened.append("reopen");
+        };
+    }
+
+    void TearDown() override
+    {
+        ApplicationOpenHooks::shared() = ApplicationOpenHooks();
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    // What was opened before a last call that this test makes itself, once launch has finished.
+    QStringList openedBeforeMarker(QDBusConnection& caller)
+    {
+        EXPECT_EQ(callOpen(caller, {"/marker"}), QString());
+        ApplicationInstance::launchFinished();
+        EXPECT_TRUE(waitFor([&] { return m_opened.contains("files /marker"); }));
+        return m_opened.mid(0, m_opened.indexOf("files /marker"));
+    }
+
+    PrivateSessionBus m_bus;
+    QStringList m_opened;
+};
+
+} // namespace
+
+// The arguments of the own start and of every later one wait until launch has finished and then
+// reach the hooks in the order they came, files that came together in one call.
+TEST_F(ApplicationInstanceTest, opensEverythingInArrivalOrderOnceLaunchHasFinished)
+{
+    ASSERT_TRUE(m_bus.isRunning());
+    ApplicationInstance instance(m_bus.connect("instance"));
+    ASSERT_EQ(instance.claim({"own.quillbin"}, "/work"), ApplicationInstance::Role::Primary);
+    QDBusConnection caller = m_bus.connect("caller");
+
+    const QList<QStringList> calls = {
+        {"/a/one.quillbin", "/a/two.qbbundle"},
+        {"quillbin://openviashare"},
+        {},
+        {"/b/x.quillbin", "quillbin://Resize%20Images", "/b/y.quillbin"},
+    };
+    for (const QStringList& arguments : calls)
+        ASSERT_EQ(callOpen(caller, arguments), QString());
+    EXPECT_TRUE(m_opened.isEmpty()) << m_opened.join('\n').toStdString();
+
+    ApplicationInstance::launchFinished();
+    const QStringList expected = {
+        "files /work/own.quillbin", "files /a/one.quillbin|/a/two.qbbundle", "url quillbin://openviashare", "reopen",
+        "files /b/x.quillbin",      "url quillbin://Resize%20Images",        "files /b/y.quillbin",
+    };
+    EXPECT_TRUE(waitFor([&] { return m_opened.size() >= expected.size(); }));
+    EXPECT_EQ(m_opened, expected);
+
+    // After launch a start is opened as it comes.
+    ASSERT_EQ(callOpen(caller, {"/c/late.quillbin"}), QString());
+    EXPECT_TRUE(waitFor([&] { return m_opened.size() > expected.size(); }));
+    EXPECT_EQ(m_opened.last(), "files /c/late.quillbin");
+}
+
+namespace {
+
+struct Handover
+{
+    const char* name;
+    QStringList arguments;
+    const char* expectedError; // empty: taken
+};
+
+class ApplicationInstanceHandoverTest : public ApplicationInstanceTest, public ::testing::WithParamInterface<Handover>
+{
+};
+
+QStringList repeated(const QString& argument, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(argument);
+    return list;
+}
+
+} // namespace
+
+// A call out of bounds or with arguments that are neither absolute paths nor "quillbin:" URLs is
+// refused with an error, and nothing of it is opened.
+TEST_P(ApplicationInstanceHandoverTest, refusesWhatItCannotTake)
+{
+    const Handover& handover = GetParam();
+    ASSERT_TRUE(m_bus.isRunning());
+    ApplicationInstance instance(m_bus.connect("instance"));
+    ASSERT_EQ(instance.claim({}, "/work"), ApplicationInstance::Role::Primary);
+    QDBusConnection caller = m_bus.connect("caller");
+
+    EXPECT_EQ(callOpen(caller, handover.arguments), QString(handover.expectedError));
+    const QStringList opened = openedBeforeMarker(caller);
+    if (*handover.expectedError)
+        EXPECT_TRUE(opened.isEmpty()) << opened.join('\n').toStdString();
+    else
+        EXPECT_EQ(opened, QStringList {"files " + handover.arguments.join('|')});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls,
+    ApplicationInstanceHandoverTest,
+    ::testing::Values(
+        Handover {"MostArguments", repeated("/x.quillbin", 10000), ""},
+        Handover {"TooManyArguments", repeated("/x.quillbin", 10001), "org.freedesktop.DBus.Error.LimitsExceeded"},
+        Handover {"LongestArgument", {"/" + QString(65535, 'a')}, ""},
+        Handover {"TooLongArgument", {"/" + QString(65536, 'a')}, "org.freedesktop.DBus.Error.LimitsExceeded"},
+        Handover {"TooLongInUTF8", {"/" + QString(32768, QChar(0xe9))}, "org.freedesktop.DBus.Error.LimitsExceeded"},
+        Handover {"RelativePath", {"/a.quillbin", "b.quillbin"}, "org.freedesktop.DBus.Error.InvalidArgs"},
+        Handover {"EmptyArgument", {""}, "org.freedesktop.DBus.Error.InvalidArgs"},
+        Handover {"FileURL", {"file:///tmp/a.quillbin"}, "org.freedesktop.DBus.Error.InvalidArgs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct Caller
+{
+    const char* name;
+    bool otherUser;
+};
+
+class ApplicationInstanceCallerTest : public ApplicationInstanceTest, public ::testing::WithParamInterface<Caller>
+{
+};
+
+} // namespace
+
+// Only processes of the user who runs Quillbin may hand it files, even on a bus that lets every
+// user in, as root can start one.
+TEST_P(ApplicationInstanceCallerTest, takesArgumentsOnlyFromItsOwnUser)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to call in as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+
+    QTemporaryDir folder;
+    QFile configuration(folder.filePath("open-bus.conf"));
+    ASSERT_TRUE(configuration.open(QIODevice::WriteOnly));
+    configuration.write(kOpenBusConfiguration);
+    configuration.close();
+    QProcess daemon;
+    daemon.start("dbus-daemon", {"--config-file=" + configuration.fileName(), "--nofork", "--print-address=1"});
+    ASSERT_TRUE(daemon.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return daemon.canReadLine() || daemon.state() == QProcess::NotRunning; }));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    ASSERT_FALSE(address.isEmpty()) << daemon.readAllStandardError().toStdString();
+
+    {
+        QDBusConnection own = QDBusConnection::connectToBus(address, "open-bus-instance");
+        QDBusConnection caller = QDBusConnection::connectToBus(address, "open-bus-caller");
+        ApplicationInstance instance(own);
+        ASSERT_EQ(instance.claim({}, "/work"), ApplicationInstance::Role::Primary);
+
+        const QStringList gdbusCall = {"call",
+                                       "--address",
+                                       address,
+                                       "--dest",
+                                       ApplicationInstanceNames::service,
+                                       "--object-path",
+                                       ApplicationInstanceNames::objectPath,
+                                       "--method",
+                                       QString(ApplicationInstanceNames::interface) + ".Open",
+                                       "['/tmp/handed.quillbin']"};
+        QProcess call;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The other user cannot read root's home, where the bus library looks first.
+        environment.insert("HOME", "/tmp");
+        call.setProcessEnvironment(environment);
+        if (GetParam().otherUser)
+            call.start("setpriv",
+                       QStringList {"--reuid=" + QString::number(nobody->pw_uid),
+                                    "--regid=" + QString::number(nobody->pw_gid), "--clear-groups", "gdbus"}
+                           + gdbusCall);
+        else
+            call.start("gdbus", gdbusCall);
+        ASSERT_TRUE(call.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return call.state() == QProcess::NotRunning; }));
+        const QString errors = QString::fromLocal8Bit(call.readAllStandardError());
+
+        const QStringList opened = openedBeforeMarker(caller);
+        if (GetParam().otherUser) {
+            EXPECT_NE(call.exitCode(), 0);
+            EXPECT_TRUE(errors.contains("org.freedesktop.DBus.Error.AccessDenied")) << errors.toStdString();
+            EXPECT_TRUE(opened.isEmpty()) << opened.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(call.exitCode(), 0) << errors.toStdString();
+            EXPECT_EQ(opened, QStringList {"files /tmp/handed.quillbin"});
+        }
+    }
+    QDBusConnection::disconnectFromBus("open-bus-instance");
+    QDBusConnection::disconnectFromBus("open-bus-caller");
+    daemon.kill();
+    daemon.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers,
+                         ApplicationInstanceCallerTest,
+                         ::testing::Values(Caller {"SameUser", false}, Caller {"OtherUser", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct EarlierOwner
+{
+    const char* mode;
+    ApplicationInstance::Role expectedRole;
+};
+
+class ApplicationInstanceEarlierOwnerTest : public ApplicationInstanceTest,
+                                            public ::testing::WithParamInterface<EarlierOwner>
+{
+};
+
+} // namespace
+
+// A start that finds the name taken hands its arguments to the owner; when the owner quits instead
+// of answering, the start takes the name itself and keeps its arguments; a refusal ends the start
+// as a failure.
+TEST_P(ApplicationInstanceEarlierOwnerTest, handsOverOrTakesOverFromTheOwner)
+{
+    const EarlierOwner& owner = GetParam();
+    ASSERT_TRUE(m_bus.isRunning());
+    QProcess previous;
+    previous.start(QUILLBIN_TEST_HELPERS_DIR "/previous_owner", {m_bus.address(), owner.mode});
+    QString output;
+    ASSERT_TRUE(waitFor([&] {
+        output += QString::fromUtf8(previous.readAllStandardOutput());
+        return output.contains("ready\n") || previous.state() == QProcess::NotRunning;
+    }));
+    ASSERT_TRUE(output.contains("ready\n")) << previous.readAllStandardError().toStdString();
+
+    ApplicationInstance instance(m_bus.connect("instance"));
+    EXPECT_EQ(instance.claim({"own.quillbin", "quillbin://openviashare"}, "/work"), owner.expectedRole);
+
+    if (owner.expectedRole == ApplicationInstance::Role::Forwarded) {
+        EXPECT_TRUE(waitFor([&] {
+            output += QString::fromUtf8(previous.readAllStandardOutput());
+            return output.contains("received /work/own.quillbin|quillbin://openviashare\n");
+        })) << output.toStdString();
+    }
+    if (owner.expectedRole == ApplicationInstance::Role::Primary) {
+        QDBusConnection caller = m_bus.connect("caller");
+        EXPECT_EQ(openedBeforeMarker(caller),
+                  (QStringList {"files /work/own.quillbin", "url quillbin://openviashare"}));
+    }
+    previous.kill();
+    previous.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners,
+                         ApplicationInstanceEarlierOwnerTest,
+                         ::testing::Values(EarlierOwner {"accept", ApplicationInstance::Role::Forwarded},
+                                           EarlierOwner {"vanish", ApplicationInstance::Role::Primary},
+                                           EarlierOwner {"refuse", ApplicationInstance::Role::ForwardFailed}),
+                         [](const auto& info) { return std::string(info.param.mode); });
