@@ -1,0 +1,81 @@
+#include "CmdLineBridgeObject.h"
+
+#include "cli/bridge/CmdLineBridgeNames.h"
+#include "platform/Logging.h"
+#include "shell/cmdline/CmdLineRequest.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kRequestSignature = QStringLiteral("a{sv}");
+
+} // namespace
+
+CmdLineBridgeObject::CmdLineBridgeObject(RequestHandler handler, QObject* parent)
+    : QDBusVirtualObject(parent)
+    , m_handler(std::move(handler))
+{
+}
+
+QString CmdLineBridgeObject::introspect(const QString& /*path*/) const
+{
+    return QStringLiteral("<interface name=\"%1\">"
+                          "<method name=\"%2\"><arg name=\"request\" type=\"a{sv}\" direction=\"in\"/></method>"
+                          "<signal name=\"%3\"><arg name=\"requestId\" type=\"s\"/><arg name=\"response\" "
+                          "type=\"s\"/></signal>"
+                          "<signal name=\"%4\"><arg name=\"requestId\" type=\"s\"/><arg name=\"success\" "
+                          "type=\"b\"/></signal>"
+                          "</interface>")
+        .arg(QLatin1String(CmdLineBridgeNames::interface), QLatin1String(CmdLineBridgeNames::submitMethod),
+             QLatin1String(CmdLineBridgeNames::responseSignal), QLatin1String(CmdLineBridgeNames::finishSignal));
+}
+
+bool CmdLineBridgeObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    const bool ourInterface
+        = message.interface().isEmpty() || message.interface() == QLatin1String(CmdLineBridgeNames::interface);
+    if (message.type() != QDBusMessage::MethodCallMessage || !ourInterface
+        || message.member() != QLatin1String(CmdLineBridgeNames::submitMethod))
+        return false;
+
+    if (!isFromThisUser(message, connection)) {
+        connection.send(message.createErrorReply(QDBusError::AccessDenied,
+                                                 QStringLiteral("Requests from another user are refused")));
+        return true;
+    }
+    if (message.signature() != kRequestSignature) {
+        connection.send(message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("Submit takes one dictionary of type a{sv}, not \"%1\"").arg(message.signature())));
+        return true;
+    }
+
+    // The reply leaves before the request is read, so the tool knows at once that it was heard.
+    connection.send(message.createReply());
+    const QVariantMap values = qdbus_cast<QVariantMap>(message.arguments().constFirst());
+    const QVariant requestId = values.value(QLatin1String(CmdLineBridgeNames::requestIdKey));
+    auto request = std::make_shared<CmdLineRequest>(
+        connection, message.service(), requestId.typeId() == QMetaType::QString ? requestId.toString() : QString());
+    m_handler(request, values);
+    return true;
+}
+
+bool CmdLineBridgeObject::isFromThisUser(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    if (message.service().isEmpty() || !connection.interface())
+        return false;
+    const QDBusReply<uint> uid = connection.interface()->serviceUid(message.service());
+    if (!uid.isValid()) {
+        qCWarning(lcShell).noquote() << QStringLiteral("Refusing a command-line request: the caller's user is "
+                                                       "unknown (%1)")
+                                            .arg(uid.error().message());
+        return false;
+    }
+    return uid.value() == ::getuid();
+}

@@ -1,0 +1,340 @@
+#include "CmdLineTaskHandler.h"
+
+#include "cli/bridge/CmdLineBridgeNames.h"
+#include "engine/builtin/BuiltInActionRunner.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/dispatch/DragAcceptance.h"
+#include "engine/gridaction/GridControllerHooks.h"
+#include "engine/sharing/SharingServices.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarKeys.h"
+#include "platform/Logging.h"
+#include "shell/cmdline/CmdLineBridgeObject.h"
+#include "shell/cmdline/CmdLineRequest.h"
+#include "shell/cmdline/CmdLineRequestFields.h"
+#include "shell/cmdline/DropBarItemsListing.h"
+#include "shell/cmdline/DropBarStackLookup.h"
+
+#include <QDBusError>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QString kActionKey = QStringLiteral("action");
+const QString kNameKey = QStringLiteral("name");
+const QString kEventKey = QStringLiteral("event");
+const QString kFilesKey = QStringLiteral("files");
+const QString kStackKey = QStringLiteral("stack");
+const QString kJsonKey = QStringLiteral("json");
+const QString kIndexKey = QStringLiteral("index");
+const QString kNewNameKey = QStringLiteral("newName");
+const QString kResetKey = QStringLiteral("reset");
+
+const QString kRemoveCommand = QStringLiteral("remove");
+const QString kLockCommand = QStringLiteral("lock");
+const QString kUnlockCommand = QStringLiteral("unlock");
+
+const QString kInvalidRequest = QStringLiteral("Error: Invalid command line task notification");
+
+// The stack that had this uuid before a change, found again after it: changes may renumber the ids.
+std::optional<QVariantMap> stackWithUuid(const QVariantList& dropbars, const QString& uuid)
+{
+    if (uuid.isEmpty())
+        return std::nullopt;
+    for (qsizetype position = 1; position < dropbars.size(); ++position) {
+        const QVariantMap stack = dropbars.at(position).toMap();
+        if (stack.value(DropbarKeys::kUuid).toString() == uuid)
+            return stack;
+    }
+    return std::nullopt;
+}
+
+QString uuidOf(const QVariantMap& stack)
+{
+    return stack.value(DropbarKeys::kUuid).toString();
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('\'') + name + QLatin1Char('\'');
+}
+
+} // namespace
+
+CmdLineTaskHandler::CmdLineTaskHandler(const QDBusConnection& connection, QObject* parent)
+    : QObject(parent)
+    , m_connection(connection)
+{
+}
+
+CmdLineTaskHandler::~CmdLineTaskHandler()
+{
+    if (m_bridgeObject)
+        m_connection.unregisterObject(QLatin1String(CmdLineBridgeNames::objectPath));
+}
+
+bool CmdLineTaskHandler::setup()
+{
+    if (m_bridgeObject)
+        return true;
+    auto bridgeObject = std::make_unique<CmdLineBridgeObject>(
+        [this](const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values) {
+            handleCmdLineTask(request, values);
+        });
+    if (!m_connection.registerVirtualObject(QLatin1String(CmdLineBridgeNames::objectPath), bridgeObject.get())) {
+        qCWarning(lcShell).noquote() << QStringLiteral("Cannot serve the command line at %1: %2")
+                                            .arg(QLatin1String(CmdLineBridgeNames::objectPath),
+                                                 m_connection.lastError().message());
+        return false;
+    }
+    m_bridgeObject = std::move(bridgeObject);
+    return true;
+}
+
+void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values)
+{
+    const CmdLineRequestFields fields(values);
+    const std::optional<QString> action = fields.text(kActionKey);
+    if (!action || fields.exceedsBounds()) {
+        request->reply(kInvalidRequest);
+        return;
+    }
+
+    // The window commands are the grid controller's; without it they are not offered.
+    if (*action == QLatin1String("list")) {
+        request->reply(listActions());
+    } else if (*action == QLatin1String("run")) {
+        handleRun(request, fields);
+    } else if (*action == QLatin1String("add")) {
+        handleAdd(request, fields);
+    } else if (*action == QLatin1String("list-items")) {
+        request->reply(listDropBarItems(fields.boolean(kJsonKey).value_or(false)));
+    } else if (*action == QLatin1String("rename")) {
+        request->reply(handleRename(fields));
+    } else if (*action == kRemoveCommand || *action == kLockCommand || *action == kUnlockCommand) {
+        request->reply(handleStackCommand(*action, fields));
+    } else if (*action == QLatin1String("clear")) {
+        DropbarController& dropbar = DropbarController::sharedDropbarController();
+        dropbar.removeDropbars();
+        request->reply(dropbar.dropbars().size() <= 1 ? QStringLiteral("Successfully cleared Drop Bar items")
+                                                      : QStringLiteral("Error: Could not clear Drop Bar items"));
+    } else {
+        request->reply(QStringLiteral("Error: Unknown command: ") + *action);
+    }
+}
+
+QString CmdLineTaskHandler::listActions()
+{
+    bool ok = false;
+    const QList<GridActionPtr> actions = GridDatabase::sharedGridDatabase().getAllActions(&ok);
+    if (!ok)
+        return QStringLiteral("Error: Could not read the grid actions");
+    QString reply = QStringLiteral("\nAvailable Quillbin Actions:\n---------------------------\n");
+    for (const GridActionPtr& action : actions) {
+        if (!action->name().isEmpty())
+            reply += action->name() + QLatin1Char('\n');
+    }
+    return reply;
+}
+
+QString CmdLineTaskHandler::listDropBarItems(bool json)
+{
+    return DropBarItemsListing::reply(DropbarController::sharedDropbarController().dropbars(), json);
+}
+
+void CmdLineTaskHandler::handleRun(const std::shared_ptr<CmdLineRequest>& request, const CmdLineRequestFields& fields)
+{
+    const std::optional<QString> name = fields.text(kNameKey);
+    const std::optional<QString> event = fields.text(kEventKey);
+    if (!name || !event) {
+        request->reply(QStringLiteral("Error: Missing action name or event for run command."));
+        return;
+    }
+    runAction(request, *name, *event, fields.texts(kFilesKey));
+}
+
+void CmdLineTaskHandler::runAction(const std::shared_ptr<CmdLineRequest>& request,
+                                   const QString& name,
+                                   const QString& event,
+                                   const std::optional<QStringList>& files)
+{
+    const GridActionPtr gridAction = GridDatabase::sharedGridDatabase().getGridActionWithName(name);
+    if (!gridAction) {
+        request->reply(QStringLiteral("Error: Action ") + quoted(name) + QStringLiteral(" not found"));
+        return;
+    }
+    m_persistentGridAction = gridAction;
+    const ActionFilePtr actionFile = gridAction->actionFile();
+    if (!actionFile) {
+        request->reply(QStringLiteral("Error: Action ") + quoted(name) + QStringLiteral(" cannot run: the action ")
+                       + quoted(gridAction->type()) + QStringLiteral(" is not installed"));
+        return;
+    }
+
+    const bool click = event == EventsHandler::kClickedEvent
+        && (actionFile->handlesClicked() || DragAcceptance::isRunAppleScriptWithClickHandling(*gridAction))
+        && !gridAction->isReferencedPathMissing() && !actionFile->metaValidationFailed();
+    if (click) {
+        if (actionFile->isSharingService()) {
+            SharingServices::handleClickWithAction(*gridAction);
+            request->sendFinish(true);
+        } else if (actionFile->isBuiltInAction()) {
+            EventsHandler::prepareForReferencedPathAccess(gridAction);
+            BuiltInActionRunner::shared().runActionWithClickWithGridAction(gridAction, request);
+        } else {
+            m_eventsHandler.createTaskForAction(gridAction, std::nullopt, EventsHandler::kClickedEvent, true, request);
+        }
+        return;
+    }
+
+    const QStringList paths = files.value_or(QStringList());
+    if (!paths.isEmpty() && QFileInfo::exists(paths.first())) {
+        if (actionFile->isSharingService()) {
+            SharingServices::shareItems(paths, *gridAction);
+            request->sendFinish(true);
+        } else if (actionFile->isBuiltInAction()) {
+            QList<QUrl> urls;
+            for (const QString& path : paths)
+                urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+            EventsHandler::prepareForReferencedPathAccess(gridAction);
+            BuiltInActionRunner::shared().runActionWithDragWithGridAction(gridAction, urls, std::nullopt, request);
+        } else {
+            m_eventsHandler.createTaskForAction(gridAction, paths, EventsHandler::kDraggedEvent, true, request);
+        }
+        return;
+    }
+
+    // No built-in action takes text.
+    const QString text = paths.value(0);
+    if (!actionFile->handlesTextDragType() || actionFile->isBuiltInAction()) {
+        request->reply(QStringLiteral("Error: Action ") + quoted(name)
+                       + QStringLiteral(" does not support text input and no valid file paths were provided."));
+        return;
+    }
+    if (actionFile->isSharingService()) {
+        SharingServices::shareTextItem(text, *gridAction);
+        request->sendFinish(true);
+        return;
+    }
+    m_eventsHandler.createTaskForAction(gridAction, QStringList {text}, EventsHandler::kDraggedEvent, true, request);
+}
+
+void CmdLineTaskHandler::handleAdd(const std::shared_ptr<CmdLineRequest>& request, const CmdLineRequestFields& fields)
+{
+    const std::optional<QStringList> files = fields.texts(kFilesKey);
+    if (!files || files->isEmpty()) {
+        request->reply(QStringLiteral("Error: No files provided to add"));
+        return;
+    }
+    QList<QUrl> urls;
+    QStringList missing;
+    for (const QString& path : *files) {
+        const QFileInfo info(path);
+        if (info.exists())
+            urls.append(QUrl::fromLocalFile(info.absoluteFilePath()));
+        else
+            missing.append(path);
+    }
+    if (!missing.isEmpty())
+        request->sendResponse(QStringLiteral("Error: The following files do not exist: ")
+                              + missing.join(QStringLiteral(", ")));
+    if (urls.isEmpty()) {
+        request->sendFinish(false);
+        return;
+    }
+
+    const qsizetype count = urls.size();
+    const QString success = QStringLiteral("Successfully added %1 file%2 to Drop Bar")
+                                .arg(count)
+                                .arg(count == 1 ? QString() : QStringLiteral("s"));
+    const auto complete = [request, success] {
+        request->reply(success);
+    };
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    if (fields.boolean(kStackKey).value_or(false)) {
+        dropbar.addURLs(urls, complete);
+        return;
+    }
+    // One stack per file; the adds run in order, so the last one's end is the end of them all.
+    for (qsizetype i = 0; i < count; ++i)
+        dropbar.addURLs({urls.at(i)}, i == count - 1 ? std::function<void()>(complete) : std::function<void()>());
+}
+
+QString CmdLineTaskHandler::handleRename(const CmdLineRequestFields& fields)
+{
+    const std::optional<StackIndex> index = fields.integer(kIndexKey);
+    if (!index)
+        return QStringLiteral("Error: Missing index for rename command.");
+    const bool reset = fields.boolean(kResetKey).value_or(false);
+    const std::optional<QString> newName = fields.text(kNewNameKey);
+    if (reset && newName)
+        return QStringLiteral("Error: Cannot provide both a new name and --reset flag.");
+    if (!reset && !newName)
+        return QStringLiteral("Error: Must provide either a new name or --reset flag.");
+    return renameStack(*index, reset ? std::nullopt : newName);
+}
+
+QString CmdLineTaskHandler::handleStackCommand(const QString& command, const CmdLineRequestFields& fields)
+{
+    const std::optional<StackIndex> index = fields.integer(kIndexKey);
+    if (!index)
+        return QStringLiteral("Error: Missing index for %1 command.").arg(command);
+    if (command == kRemoveCommand)
+        return removeStack(*index);
+    return setStackLocked(*index, command == kLockCommand);
+}
+
+QString CmdLineTaskHandler::renameStack(const StackIndex& index, const std::optional<QString>& newName)
+{
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    const DropBarStackLookup::Result found = DropBarStackLookup::stackAtIndex(dropbar.dropbars(), index);
+    if (!found.stack)
+        return found.error;
+    if (DropBarStackLookup::holdsOnlyTextItems(*found.stack))
+        return QStringLiteral("Error: Cannot rename a stack that contains only text items.");
+
+    const std::optional<QString> name = newName && !newName->isEmpty() ? newName : std::nullopt;
+    dropbar.setDropbarNameWithaId(found.id, name);
+    const std::optional<QVariantMap> changed = stackWithUuid(dropbar.dropbars(), uuidOf(*found.stack));
+    const QVariant storedName = changed ? changed->value(DropbarKeys::kName) : QVariant();
+    if (name) {
+        if (!changed || storedName.typeId() != QMetaType::QString || storedName.toString() != *name)
+            return QStringLiteral("Error: Could not rename stack at index %1.").arg(index.text);
+        return QStringLiteral("Successfully renamed stack at index %1 to \"").arg(index.text) + *name
+            + QStringLiteral("\".");
+    }
+    if (!changed || storedName.isValid())
+        return QStringLiteral("Error: Could not reset name for stack at index %1.").arg(index.text);
+    return QStringLiteral("Successfully reset name for stack at index %1.").arg(index.text);
+}
+
+QString CmdLineTaskHandler::removeStack(const StackIndex& index)
+{
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    const DropBarStackLookup::Result found = DropBarStackLookup::stackAtIndex(dropbar.dropbars(), index);
+    if (!found.stack)
+        return found.error;
+
+    dropbar.removeItems(found.id, true);
+    GridControllerHooks::shared().callPrepareGrid();
+    if (stackWithUuid(dropbar.dropbars(), uuidOf(*found.stack)))
+        return QStringLiteral("Error: Could not remove stack at index %1.").arg(index.text);
+    return QStringLiteral("Successfully removed stack at index %1.").arg(index.text);
+}
+
+QString CmdLineTaskHandler::setStackLocked(const StackIndex& index, bool locked)
+{
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    const DropBarStackLookup::Result found = DropBarStackLookup::stackAtIndex(dropbar.dropbars(), index);
+    if (!found.stack)
+        return found.error;
+
+    dropbar.setDropbarLockingWithaId(found.id, locked);
+    const std::optional<QVariantMap> changed = stackWithUuid(dropbar.dropbars(), uuidOf(*found.stack));
+    const bool took = changed && changed->value(DropbarKeys::kLocked).toBool() == locked;
+    const QString verb = locked ? QStringLiteral("lock") : QStringLiteral("unlock");
+    if (!took)
+        return QStringLiteral("Error: Could not %1 stack at index %2.").arg(verb, index.text);
+    return QStringLiteral("Successfully %1ed stack at index %2.").arg(verb, index.text);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The built Quillbin, started on the offscreen platform with this test's HOME and XDG folders on a
+// given bus, and stopped as a session ends it.
+class ApplicationUnderTest
+{
+public:
+    explicit ApplicationUnderTest(const QString& busAddress);
+    ~ApplicationUnderTest();
+    ApplicationUnderTest(const ApplicationUnderTest&) = delete;
+    ApplicationUnderTest& operator=(const ApplicationUnderTest&) = delete;
+
+    // Starts it and waits until it serves the command line; false when it did not come up.
+    bool start();
+    // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
+    bool stop();
+    QString log();
+
+private:
+    QProcess m_process;
+    QString m_busAddress;
+    QString m_log;
+};
