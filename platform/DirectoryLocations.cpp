@@ -273,4 +273,17 @@ QString previousVersionPreferencesPath()
         + QStringLiteral("/Quillbin 3/com.velmora.Quillbin3.plist");
 }
 
+QString masLibraryDir()
+{
+    const QString configured = qEnvironmentVariable("QUILLBIN_STORE_EDITION_LIBRARY");
+    if (!configured.isEmpty())
+        return QDir::cleanPath(configured);
+    return QDir::homePath() + QStringLiteral("/.var/app/com.velmora.Quillbin4/Library");
+}
+
+QString masApplicationSupportDir()
+{
+    return masLibraryDir() + QStringLiteral("/Application Support/Quillbin");
+}
+
 } // namespace DirectoryLocations

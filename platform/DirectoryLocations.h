@@ -38,6 +38,10 @@ QString internalScriptsDirectory(); // share/quillbin/Resources/Scripts
 QString shareExtensionSupportDirectory(); // $XDG_DATA_HOME/QuillbinShare
 QString previousVersionSupportDirectory(); // $XDG_DATA_HOME/Quillbin 3
 QString previousVersionPreferencesPath(); // $XDG_CONFIG_HOME/Quillbin 3/com.velmora.Quillbin3.plist
+// The Library folder of the sandboxed store edition: $QUILLBIN_STORE_EDITION_LIBRARY, else
+// ~/.var/app/com.velmora.Quillbin4/Library.
+QString masLibraryDir();
+QString masApplicationSupportDir(); // masLibraryDir()/Application Support/Quillbin
 
 } // namespace DirectoryLocations
 

@@ -82,7 +82,7 @@ QString handlerSignature()
     return signature;
 }
 
-std::optional<DesktopEntry> queryDefaultApplication(const QString& scheme)
+std::optional<DesktopEntry> queryDefaultApplication(const QString& mimeType)
 {
     const QString xdgMime = findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty()) {
@@ -91,13 +91,12 @@ std::optional<DesktopEntry> queryDefaultApplication(const QString& scheme)
     }
     QProcess process;
     process.setProgram(xdgMime);
-    process.setArguments(
-        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    process.setArguments({QStringLiteral("query"), QStringLiteral("default"), mimeType});
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForFinished(kQueryTimeoutMilliseconds)) {
         qCWarning(lcPlatform).noquote()
-            << QStringLiteral("Error asking xdg-mime for the handler of %1:\n%2").arg(scheme, process.errorString());
+            << QStringLiteral("Error asking xdg-mime for the handler of %1:\n%2").arg(mimeType, process.errorString());
         process.kill();
         process.waitForFinished();
         return std::nullopt;
@@ -113,13 +112,18 @@ std::optional<DesktopEntry> queryDefaultApplication(const QString& scheme)
 
 std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme)
 {
+    return defaultApplicationForMimeType(QStringLiteral("x-scheme-handler/") + scheme);
+}
+
+std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType)
+{
     static QHash<QString, CachedHandler> cache;
     const QString signature = handlerSignature();
-    auto found = cache.find(scheme);
+    auto found = cache.find(mimeType);
     if (found != cache.end() && found->signature == signature)
         return found->handler;
-    std::optional<DesktopEntry> handler = queryDefaultApplication(scheme);
-    cache.insert(scheme, {signature, handler});
+    std::optional<DesktopEntry> handler = queryDefaultApplication(mimeType);
+    cache.insert(mimeType, {signature, handler});
     return handler;
 }
 

@@ -15,6 +15,8 @@ namespace Workspace {
 // when there is none. xdg-mime is slow, so the answer is kept until one of the files or folders that
 // decide it (mimeapps.list, defaults.list, the applications folders) or the environment changes.
 std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme);
+// The desktop's default application for a MIME type ("image/png"), found and cached the same way.
+std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType);
 
 // Opens a file, folder or URL with the desktop's default application (xdg-open); false when the
 // opener could not be started.

@@ -1,34 +1,118 @@
 #include "AppDelegate.h"
 
+#include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/dispatch/DispatchHooks.h"
+#include "engine/gridaction/GridControllerHooks.h"
+#include "engine/icons/Icons.h"
+#include "engine/timing/DelayScheduler.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/Logging.h"
+#include "platform/LoginItem.h"
 #include "platform/ResourceLocations.h"
 #include "platform/UserDefaults.h"
+#include "shell/analytics/UsageAnalytics.h"
+#include "shell/cmdline/CmdLineTaskHandler.h"
+#include "shell/instance/ApplicationInstance.h"
+#include "shell/services/ServiceHandler.h"
+#include "shell/startup/AppVersion.h"
+#include "shell/startup/FirstLaunchGridActions.h"
+#include "shell/startup/LaunchHooks.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <chrono>
 #include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::chrono::milliseconds kJustLaunchedDuration = 2000ms;
+constexpr std::chrono::milliseconds kLaunchAtLoginReapplyDelay = 60s;
+
+} // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
 {
+    ActionFileParser::sharedActionFileParser();
+    ActionLibraryStartup::applicationDidFinishLaunching();
+    awakeFromNib();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+// No interface file creates this object, so the constructor does what loading one would.
+void AppDelegate::awakeFromNib()
+{
+    m_serviceHandler = std::make_unique<ServiceHandler>();
 }
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    // Installed into a prefix, the program never needs moving, and crashes are reported nowhere.
+    UsageAnalytics::shared().start(defaults.boolForKey(UsageAnalytics::kDisabledKey));
+
+    GridDatabase& gridDatabase = GridDatabase::sharedGridDatabase();
+    // Asked before a migration or the initial copy can create the file.
+    m_isFirstLaunch = !gridDatabase.dbExists();
+    gridDatabase.setFirstLaunchActionsCreator(&FirstLaunchGridActions::create);
+
+    bool migrated = false;
+    bool adopted = false;
+    if (m_isFirstLaunch) {
+        migrated = m_migration.migrateFromQuillbin3();
+        if (!migrated)
+            adopted = m_migration.copyMasSupportFolder();
+    }
+    gridDatabase.loadDatabase();
     setInitialDefaults();
+    setupLaunchAtLogin();
+    const bool newUser = m_isFirstLaunch && !migrated && !adopted;
+    if (newUser)
+        createFirstLaunchGridActions();
 
     // A write to the standard input of a script that has already exited must fail quietly rather
     // than end the application.
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (m_isFirstLaunch)
+        defaults.setValue(ServiceHandler::kAssignedServiceKeysKey, true);
+    else
+        m_serviceHandler->assignServiceKeys();
+
     DirectoryLocations::createFilePromiseDirectory();
     DirectoryLocations::createSavedTextDirectory();
     DropbarStartup::applicationDidFinishLaunching();
-    ActionLibraryStartup::applicationDidFinishLaunching();
     // Created now so that every task, from the first, writes its output to the console.
     DebugConsoleController::sharedDebugConsoleController();
+
+    LaunchHooks& hooks = LaunchHooks::shared();
+    hooks.callRegisterHotKeys();
+    warnIfZombieEnabled();
+    GridControllerHooks::shared().callPrepareGridLater();
+    QMetaObject::invokeMethod(this, &AppDelegate::performPostUpdateTasks, Qt::QueuedConnection);
+    trackNumberOfLaunches();
+    hooks.callShowPromotionOnLaunch([delegate = QPointer<AppDelegate>(this), newUser](bool continueLaunch) {
+        if (delegate && continueLaunch && newUser)
+            delegate->showSplashScreen();
+    });
+    m_cmdLineTaskHandler = std::make_unique<CmdLineTaskHandler>();
+    m_cmdLineTaskHandler->setup();
+
+    m_isJustLaunched = true;
+    DelayScheduler::shared().schedule(kJustLaunchedDuration, this, [this] { m_isJustLaunched = false; });
+    // Queued behind the grid build and the post-update work, so it marks the end of all launch work.
+    QMetaObject::invokeMethod(
+        this, [] { qCInfo(lcShell) << "Start-up sequence finished"; }, Qt::QueuedConnection);
+    // Files and URLs handed to the application wait until everything that opens them is up.
+    ApplicationInstance::launchFinished();
 }
 
 void AppDelegate::setInitialDefaults()
@@ -38,4 +122,63 @@ void AppDelegate::setInitialDefaults()
     if (defaultsPath.isEmpty() || !UserDefaults::standardUserDefaults().registerDefaultsFromFile(defaultsPath, &error))
         qCWarning(lcShell).noquote()
             << QStringLiteral("Error reading file at DefaultUserDefaults.plist\n%1").arg(error);
+}
+
+void AppDelegate::setupLaunchAtLogin()
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (!defaults.hasStoredValue(kLaunchAtLoginKey)) {
+        defaults.setValue(kLaunchAtLoginKey, true);
+        toggleLaunchAtLogin(true);
+        return;
+    }
+    // Applied again later with whatever is stored then, so a change made meanwhile is what counts.
+    DelayScheduler::shared().schedule(kLaunchAtLoginReapplyDelay, this, [this] {
+        toggleLaunchAtLogin(UserDefaults::standardUserDefaults().boolForKey(kLaunchAtLoginKey));
+    });
+}
+
+void AppDelegate::toggleLaunchAtLogin(bool enabled)
+{
+    QString error;
+    if (LoginItem::setEnabled(enabled, QCoreApplication::applicationFilePath(), &error))
+        return;
+    const QString text = enabled ? QStringLiteral("Couldn't add Helper App to launch at login item list.")
+                                 : QStringLiteral("Couldn't remove Helper App from launch at login item list.");
+    qCWarning(lcShell).noquote() << text + QLatin1Char('\n') + error;
+}
+
+void AppDelegate::createFirstLaunchGridActions()
+{
+    FirstLaunchGridActions::create();
+}
+
+void AppDelegate::performPostUpdateTasks()
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const double version = AppVersion::leadingNumber(AppVersion::shortVersionString());
+    // An update from a version that never stored its number: the default icons may have changed.
+    if (!defaults.hasStoredValue(kCurrentAppVersionKey) && !m_isFirstLaunch)
+        Icons::sharedIcons().updateOutdatedActionIcons();
+    defaults.setValue(kCurrentAppVersionKey, version);
+}
+
+void AppDelegate::trackNumberOfLaunches()
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const QVariant launches = defaults.value(kNumLaunchesKey);
+    defaults.setValue(kNumLaunchesKey, launches.isValid() ? defaults.integerForKey(kNumLaunchesKey) + 1 : qint64(1));
+}
+
+void AppDelegate::warnIfZombieEnabled()
+{
+    if (qEnvironmentVariableIsSet("NSZombieEnabled")
+        || qEnvironmentVariableIsSet("NSAutoreleaseFreedObjectCheckEnabled"))
+        qCWarning(lcShell) << "NSZombieEnabled/NSAutoreleaseFreedObjectCheckEnabled enabled!";
+}
+
+void AppDelegate::showSplashScreen()
+{
+    LaunchHooks::shared().callShowSplashScreen();
+    DispatchHooks::shared().callCloseGrid();
 }

@@ -1,15 +1,54 @@
 #pragma once
 
+#include "shell/migration/EarlierInstallationMigration.h"
+
 #include <QObject>
 
-// Runs the application's start-up sequence once the event loop exists.
+#include <memory>
+
+class CmdLineTaskHandler;
+class ServiceHandler;
+
+// Brings the application up in its fixed order once the event loop exists, and keeps what the
+// launch decided (first launch, just launched) for the rest of the process. Main thread only.
 class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
+    static inline const QString kLaunchAtLoginKey = QStringLiteral("LaunchAtLogin");
+    static inline const QString kNumLaunchesKey = QStringLiteral("NumLaunches");
+    static inline const QString kCurrentAppVersionKey = QStringLiteral("CurrentAppVersion");
+
     explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
     // Registers the DefaultUserDefaults.plist resource before any setting is read.
     void setInitialDefaults();
+    void setupLaunchAtLogin();
+    // Also called by the settings' "launch at login" switch; changes no setting itself.
+    void toggleLaunchAtLogin(bool enabled);
+    void createFirstLaunchGridActions();
+    void performPostUpdateTasks();
+    void trackNumberOfLaunches();
+    void warnIfZombieEnabled();
+    // The first-run introduction, with the grid closed behind it.
+    void showSplashScreen();
+
+    // True when the grid database did not exist when this process started.
+    bool isFirstLaunch() const { return m_isFirstLaunch; }
+    // True from the end of launch until 2.0 s later; a reopen meanwhile does not open the grid.
+    bool isJustLaunched() const { return m_isJustLaunched; }
+    ServiceHandler* serviceHandler() const { return m_serviceHandler.get(); }
+    CmdLineTaskHandler* cmdLineTaskHandler() const { return m_cmdLineTaskHandler.get(); }
+    EarlierInstallationMigration& migration() { return m_migration; }
+
+private:
+    void awakeFromNib();
+
+    std::unique_ptr<ServiceHandler> m_serviceHandler;
+    std::unique_ptr<CmdLineTaskHandler> m_cmdLineTaskHandler;
+    EarlierInstallationMigration m_migration;
+    bool m_isFirstLaunch = false;
+    bool m_isJustLaunched = false;
 };

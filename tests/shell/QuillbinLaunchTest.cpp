@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -50,6 +51,9 @@ TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
 {
     const Launch& launch = GetParam();
     TemporaryHome home;
+    // A bus of its own, so that this start never finds another Quillbin to hand itself over to.
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
     const QString program
         = launch.installed ? installedQuillbin(home.root() + "/prefix") : QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin");
     ASSERT_FALSE(program.isEmpty());
@@ -58,6 +62,7 @@ TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
     environment.remove("QUILLBIN_SHARE_DIR");
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     if (launch.qpaPlatform)
         environment.insert("QT_QPA_PLATFORM", launch.qpaPlatform);
     if (launch.onTestDisplay) {
@@ -89,8 +94,10 @@ TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
 
     EXPECT_FALSE(errors.contains("DefaultUserDefaults.plist")) << errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(support + "/Sounds"));
-    // Registering the defaults writes nothing: the settings file appears with the first change.
-    EXPECT_FALSE(QFileInfo::exists(UserDefaults::standardFilePath()));
+    // Registered defaults are never written: the settings file holds only what launch stores.
+    const UserDefaults stored(UserDefaults::standardFilePath());
+    EXPECT_FALSE(stored.hasStoredValue("PlaySounds"));
+    EXPECT_EQ(stored.value("NumLaunches"), QVariant(qint64(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches,

@@ -1,0 +1,16 @@
+#include "UsageAnalytics.h"
+
+#include "platform/Logging.h"
+
+UsageAnalytics& UsageAnalytics::shared()
+{
+    static UsageAnalytics analytics;
+    return analytics;
+}
+
+void UsageAnalytics::start(bool analyticsDisabled)
+{
+    m_enabled = !analyticsDisabled;
+    qCDebug(lcShell).noquote() << (m_enabled ? QStringLiteral("Usage analytics on (kept in the debug log)")
+                                             : QStringLiteral("Usage analytics off"));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Usage analytics of the application. Nothing leaves the machine: events are lines of the debug log,
+// written only while the user has not switched analytics off.
+class UsageAnalytics
+{
+public:
+    // The setting that switches usage analytics off.
+    static inline const QString kDisabledKey = QStringLiteral("DisableUsageAnalytics");
+
+    static UsageAnalytics& shared();
+
+    // Takes the setting once, at launch.
+    void start(bool analyticsDisabled);
+    bool isEnabled() const { return m_enabled; }
+
+private:
+    bool m_enabled = false;
+};

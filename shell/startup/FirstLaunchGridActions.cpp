@@ -1,0 +1,70 @@
+#include "FirstLaunchGridActions.h"
+
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/catalogue/SharingServiceActions.h"
+#include "engine/gridaction/GridAction.h"
+#include "platform/Workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace FirstLaunchGridActions {
+
+namespace {
+
+const QString kEmail = QStringLiteral("Email");
+
+void addItemForPath(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (const GridActionPtr gridAction = GridAction::initWithPath(path))
+        gridAction->createWithReload(false);
+}
+
+bool hasEmailSharingAction()
+{
+    const ActionFileList sharing = SharingServiceActions::sharingServiceActionFiles();
+    return std::any_of(sharing.cbegin(), sharing.cend(),
+                       [](const ActionFilePtr& actionFile) { return actionFile->actionName() == kEmail; });
+}
+
+} // namespace
+
+QStringList actionNames(bool hasEmail)
+{
+    QStringList names {QStringLiteral("AirDrop"), QStringLiteral("Imgur"), QStringLiteral("Shorten URL")};
+    if (hasEmail)
+        names.prepend(kEmail);
+    return names;
+}
+
+void create()
+{
+    // Empty when the folder is missing, so nothing is added for it.
+    addItemForPath(QFileInfo(QDir::homePath() + QStringLiteral("/Downloads")).canonicalFilePath());
+    if (const std::optional<DesktopEntry> viewer
+        = Workspace::defaultApplicationForMimeType(QStringLiteral("image/png")))
+        addItemForPath(viewer->path());
+
+    const QStringList names = actionNames(hasEmailSharingAction());
+    for (qsizetype position = 0; position < names.size(); ++position) {
+        const ActionFilePtr actionFile
+            = ActionFileParser::sharedActionFileParser().getActionWithType(names.at(position));
+        if (!actionFile)
+            continue;
+        GridAction gridAction;
+        gridAction.setName(actionFile->actionName());
+        gridAction.setServicesKey(GridAction::defaultServicesKeyForName(actionFile->actionName()));
+        gridAction.setIcon(actionFile->icon());
+        gridAction.setType(actionFile->actionName());
+        gridAction.setPosition(position);
+        gridAction.setCategory(GridAction::kActionsCategory);
+        gridAction.setUsingDefaultIcon(true);
+        gridAction.createWithReload(false);
+    }
+}
+
+} // namespace FirstLaunchGridActions

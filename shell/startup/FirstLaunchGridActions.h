@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// The grid a new user starts with: the Downloads folder, the desktop's image viewer, then a few
+// actions of the catalogue, each at a fixed place in the actions category.
+namespace FirstLaunchGridActions {
+
+// The named actions in their places: "Email" first when the desktop has a mail handler.
+QStringList actionNames(bool hasEmail);
+// Stores the grid actions without rebuilding the grid; what is missing on this machine is left out,
+// and a named action that is missing leaves its place empty.
+void create();
+
+} // namespace FirstLaunchGridActions

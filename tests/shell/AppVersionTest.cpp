@@ -1,0 +1,38 @@
+#include "shell/startup/AppVersion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct VersionCase
+{
+    const char* text;
+    double number;
+};
+
+class AppVersionTest : public ::testing::TestWithParam<VersionCase>
+{
+};
+
+TEST_P(AppVersionTest, readsTheNumberTheVersionStartsWith)
+{
+    EXPECT_DOUBLE_EQ(AppVersion::leadingNumber(QString::fromUtf8(GetParam().text)), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions,
+                         AppVersionTest,
+                         ::testing::Values(VersionCase {"4.0.0", 4.0},
+                                           VersionCase {"4.8.1", 4.8},
+                                           VersionCase {"12", 12.0},
+                                           VersionCase {"3.10", 3.1},
+                                           VersionCase {" 5.2beta", 5.2},
+                                           VersionCase {"4.", 4.0},
+                                           VersionCase {"beta", 0.0},
+                                           VersionCase {"", 0.0}));
+
+TEST(AppVersion, theBuildsVersionReadsAsItsMajorAndMinorNumber)
+{
+    EXPECT_DOUBLE_EQ(AppVersion::leadingNumber(AppVersion::shortVersionString()), 4.0);
+}
+
+} // namespace

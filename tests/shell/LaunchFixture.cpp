@@ -1,0 +1,124 @@
+#include "LaunchFixture.h"
+
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/dispatch/DispatchHooks.h"
+#include "engine/gridaction/GridControllerHooks.h"
+#include "engine/icons/Icons.h"
+#include "grid/dropbar/DropbarController.h"
+#include "library/install/ActionFilesController.h"
+#include "platform/UserDefaults.h"
+#include "shell/startup/LaunchHooks.h"
+#include "support/WaitFor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <ostream>
+
+void PrintTo(const GridRow& row, std::ostream* out)
+{
+    *out << "{" << row.name.toStdString() << ", " << row.type.toStdString() << ", category " << row.category
+         << ", position " << row.position << ", key \"" << row.servicesKey.toStdString() << "\"}";
+}
+
+LaunchFixture::LaunchFixture()
+    : m_desktop(m_home.root(), m_home.dataHome(), m_home.configHome())
+{
+    LaunchHooks& hooks = LaunchHooks::shared();
+    hooks.registerHotKeys = [this] {
+        m_calls.append("hot keys");
+    };
+    hooks.showPromotionOnLaunch = [this](LaunchHooks::PromotionCompletion completion) {
+        m_calls.append("promotion");
+        if (m_promotionAnswer)
+            completion(*m_promotionAnswer);
+    };
+    hooks.showSplashScreen = [this] {
+        m_calls.append("introduction");
+    };
+    DispatchHooks::shared().closeGrid = [this] {
+        m_calls.append("close grid");
+    };
+    GridControllerHooks::shared().prepareGrid = [this] {
+        m_calls.append("prepare grid");
+    };
+}
+
+LaunchFixture::~LaunchFixture()
+{
+    m_delegate.reset();
+    LaunchHooks::shared() = LaunchHooks();
+    DispatchHooks::shared().closeGrid = nullptr;
+    GridControllerHooks::shared().prepareGrid = nullptr;
+    dropSharedObjects();
+}
+
+void LaunchFixture::dropSharedObjects()
+{
+    DropbarController::setShared(nullptr);
+    ActionFilesController::resetSharedActionFilesController();
+    Icons::resetSharedIcons();
+    GridDatabase::resetSharedGridDatabase();
+    ActionFileParser::resetSharedActionFileParser();
+    UserDefaults::resetStandardUserDefaults();
+}
+
+AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prepare)
+{
+    m_delegate.reset();
+    dropSharedObjects();
+    m_calls.clear();
+    m_delegate = std::make_unique<AppDelegate>();
+    if (prepare)
+        prepare(*m_delegate);
+    m_delegate->applicationDidFinishLaunching();
+    // Posted after everything the launch queued, so it runs once that work is done.
+    bool queuedWorkDone = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&queuedWorkDone] { queuedWorkDone = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(waitFor([&] { return queuedWorkDone; }));
+    return *m_delegate;
+}
+
+std::vector<GridRow> LaunchFixture::gridRows() const
+{
+    bool ok = false;
+    std::vector<GridRow> rows;
+    for (const GridActionPtr& action : GridDatabase::sharedGridDatabase().getAllActions(&ok))
+        rows.push_back({action->name(), action->type(), action->category(), action->position(), action->servicesKey()});
+    EXPECT_TRUE(ok);
+    std::sort(rows.begin(), rows.end(), [](const GridRow& a, const GridRow& b) {
+        return std::tie(a.category, a.position) < std::tie(b.category, b.position);
+    });
+    return rows;
+}
+
+QVariant LaunchFixture::setting(const QString& key) const
+{
+    return UserDefaults::standardUserDefaults().value(key);
+}
+
+bool LaunchFixture::setSetting(const QString& key, const QVariant& value) const
+{
+    return UserDefaults::standardUserDefaults().setValue(key, value);
+}
+
+void LaunchFixture::writeDatabase(const QString& path, const std::vector<GridRow>& rows)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    GridDatabase database(path);
+    ASSERT_TRUE(database.loadDatabase());
+    for (const GridRow& row : rows) {
+        const QVariantMap dict {
+            {"name", row.name},
+            {"services_key", row.servicesKey.isEmpty() ? QVariant() : QVariant(row.servicesKey)},
+            {"type", row.type},
+            {"category_id", row.category},
+            {"position", row.position},
+            {"bundled_icon", QVariant()},
+            {"using_default_icon", 1},
+        };
+        ASSERT_TRUE(database.addAction(dict, {}).has_value()) << row.name.toStdString();
+    }
+}
