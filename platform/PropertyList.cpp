@@ -29,6 +29,20 @@ void setError(QString* error, const QString& message)
         *error = message;
 }
 
+// Seconds from the reference date; the stored form has room for whole seconds in 32 bits only.
+std::optional<int32_t> referenceDateSeconds(const QDateTime& date, QString* error)
+{
+    const qint64 seconds = date.toSecsSinceEpoch() - kReferenceDateOffset;
+    if (!date.isValid() || seconds < std::numeric_limits<int32_t>::min()
+        || seconds > std::numeric_limits<int32_t>::max()) {
+        setError(
+            error,
+            QStringLiteral("the date %1 is outside what a property list can hold").arg(date.toString(Qt::ISODate)));
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(seconds);
+}
+
 std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
 {
     if (depth > kMaximumDepth) {
@@ -151,16 +165,10 @@ std::optional<Node> toNode(const QVariant& value, int depth, QString* error)
         return Node(plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size())));
     }
     case QMetaType::QDateTime: {
-        const QDateTime date = value.toDateTime();
-        const qint64 seconds = date.toSecsSinceEpoch() - kReferenceDateOffset;
-        if (!date.isValid() || seconds < std::numeric_limits<int32_t>::min()
-            || seconds > std::numeric_limits<int32_t>::max()) {
-            setError(
-                error,
-                QStringLiteral("the date %1 is outside what a property list can hold").arg(date.toString(Qt::ISODate)));
+        const std::optional<int32_t> seconds = referenceDateSeconds(value.toDateTime(), error);
+        if (!seconds)
             return std::nullopt;
-        }
-        return Node(plist_new_date(static_cast<int32_t>(seconds), 0));
+        return Node(plist_new_date(*seconds, 0));
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
@@ -260,15 +268,10 @@ std::optional<QVariant> normalizedValue(const QVariant& value, int depth, bool* 
     }
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
-        const qint64 seconds = date.toSecsSinceEpoch() - kReferenceDateOffset;
-        if (!date.isValid() || seconds < std::numeric_limits<int32_t>::min()
-            || seconds > std::numeric_limits<int32_t>::max()) {
-            setError(
-                error,
-                QStringLiteral("the date %1 is outside what a property list can hold").arg(date.toString(Qt::ISODate)));
+        const std::optional<int32_t> seconds = referenceDateSeconds(date, error);
+        if (!seconds)
             return std::nullopt;
-        }
-        const QDateTime stored = QDateTime::fromSecsSinceEpoch(seconds + kReferenceDateOffset, QTimeZone::utc());
+        const QDateTime stored = QDateTime::fromSecsSinceEpoch(*seconds + kReferenceDateOffset, QTimeZone::utc());
         if (date == stored && date.timeSpec() == stored.timeSpec() && date.timeZone() == stored.timeZone())
             return value;
         *changed = true;

@@ -253,6 +253,8 @@ void DropbarController::removeItems(qint64 id, bool removeTempFiles)
 
 void DropbarController::removeDropbars()
 {
+    // A drag out of a stack cannot outlive the stack: a later drop of its text is a new add.
+    m_dragInProgress = false;
     QList<QVariantMap> removed;
     for (qsizetype index = 1; index < m_dropbars.size(); ++index)
         removed.append(m_dropbars.at(index).toMap());

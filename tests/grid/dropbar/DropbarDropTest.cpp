@@ -304,6 +304,22 @@ TEST_F(DropbarDropTest, aStackDroppedFromWithinTheGridMovesWithItsItems)
     EXPECT_EQ(QDir(DirectoryLocations::savedTextDirectory()).entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(DropbarDropTest, clearingEndsADragUnderWaySoALaterTextDropIsAdded)
+{
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"a note"}}));
+    dropbar().setLastDragFromWithinQuillbin(true);
+    dropbar().setDragInProgress(true);
+    dropbar().setLastDropbarIdDraggedFrom(100001);
+
+    dropbar().removeDropbars();
+    QMimeData text;
+    text.setText("a note");
+    ASSERT_TRUE(drop(text));
+
+    ASSERT_TRUE(waitForStacks(1));
+    EXPECT_EQ(DropbarStacks::snippets(stack(100001)), QStringList({"a note"}));
+}
+
 class DropbarPortalDropTest : public DropbarDropTest
 {
 public:
