@@ -23,7 +23,7 @@ bool EarlierInstallationMigration::copyMasSupportFolder()
     const QString source = DirectoryLocations::masApplicationSupportDir();
     if (!QFileInfo(source + QStringLiteral("/Actions.qbdb")).isFile())
         return false;
-    qCInfo(lcShell) << "Migrating actions and settings from the store edition";
+    qCInfo(lcShell) << "Migrating actions and settings from Mac App Store version";
     return adoptSupportFolder(
         source, DirectoryLocations::masLibraryDir() + QStringLiteral("/Preferences/com.velmora.Quillbin4.plist"),
         "copyMasSupportFolder: Error copying Application Support directory from %1 to %2: %3");

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "LogCapture.h"
 #include "cli/bridge/CmdLineBridgeNames.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
@@ -178,6 +179,50 @@ INSTANTIATE_TEST_SUITE_P(Choices,
                          LaunchAtLoginTest,
                          ::testing::Values(LoginItemCase {"TurnedOnMeanwhile", false, false},
                                            LoginItemCase {"TurnedOffMeanwhile", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LoginItemFailure
+{
+    const char* name;
+    std::optional<bool> stored; // nothing: no choice stored yet
+    QString expectedLine;
+};
+
+class LoginItemFailureTest : public LaunchFixture, public ::testing::WithParamInterface<LoginItemFailure>
+{
+};
+
+// A login item that cannot be written or removed is only logged; the stored choice stays as it was.
+TEST_P(LoginItemFailureTest, aLoginItemThatCannotBeChangedIsLogged)
+{
+    const QString entry = LoginItem::autostartEntryPath();
+    // Things in the way that no user, root included, can write through or remove as a file.
+    if (GetParam().stored) {
+        ASSERT_TRUE(QDir().mkpath(entry + "/inside"));
+        ASSERT_TRUE(setSetting("LaunchAtLogin", *GetParam().stored));
+    } else {
+        QFile blocker(QFileInfo(entry).absolutePath());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    LogCapture log;
+
+    launch();
+    m_scheduler.runScheduled(60s);
+
+    const QStringList lines = log.linesStartingWith("Couldn't");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().section('\n', 0, 0), GetParam().expectedLine);
+    EXPECT_EQ(setting("LaunchAtLogin"), QVariant(GetParam().stored.value_or(true)));
+    EXPECT_TRUE(m_alerts.alerts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes,
+                         LoginItemFailureTest,
+                         ::testing::Values(LoginItemFailure {"Adding", std::nullopt,
+                                                             "Couldn't add Helper App to launch at login item list."},
+                                           LoginItemFailure {
+                                               "Removing", false,
+                                               "Couldn't remove Helper App from launch at login item list."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LaunchTest, theApplicationCountsAsJustLaunchedForTwoSeconds)

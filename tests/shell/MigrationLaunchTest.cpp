@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "LogCapture.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 const GridRow kOldAction {"Old Upload", "Shorten URL", 2, 0, "O"};
 const GridRow kStoreAction {"Store Upload", "Shorten URL", 2, 0, "T"};
+const QString kFromPreviousVersion = "Migrating actions and settings from Quillbin 3";
+const QString kFromStoreEdition = "Migrating actions and settings from Mac App Store version";
 
 void writeSettings(const QString& path, const QVariantMap& values)
 {
@@ -88,6 +91,7 @@ struct Adoption
     bool storeDatabase;
     std::vector<GridRow> rows;
     qint64 gridIconSize; // 0: the setting is not stored
+    QStringList migrationLines;
 };
 
 class AdoptionTest : public MigrationFixture, public ::testing::WithParamInterface<Adoption>
@@ -105,12 +109,14 @@ TEST_P(AdoptionTest, aFirstLaunchAdoptsTheEarlierInstallationWhole)
         installStoreEdition(scenario.storeDatabase);
     const QStringList previousBefore = contents(previousFolder());
     ASSERT_TRUE(setSetting("GridIconSize", qint64(50)));
+    LogCapture log;
 
     AppDelegate& delegate = launch();
 
     EXPECT_TRUE(delegate.isFirstLaunch());
     EXPECT_EQ(gridRows(), scenario.rows);
     EXPECT_EQ(setting("GridIconSize"), QVariant(scenario.gridIconSize));
+    EXPECT_EQ(log.linesStartingWith("Migrating"), scenario.migrationLines);
     const bool adopted = scenario.previousVersion || scenario.storeDatabase;
     EXPECT_EQ(calls().contains("introduction"), !adopted);
     EXPECT_EQ(setting("NumLaunches"), QVariant(qint64(1)));
@@ -130,10 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
     Installations,
     AdoptionTest,
     ::testing::Values(
-        Adoption {"PreviousVersion", true, false, false, {kOldAction}, 77},
-        Adoption {"StoreEdition", false, true, true, {kStoreAction}, 66},
-        Adoption {"BothPreferThePreviousVersion", true, true, true, {kOldAction}, 77},
-        Adoption {"StoreEditionWithoutDatabase", false, true, false, {{"Shorten URL", "Shorten URL", 2, 2, "S"}}, 50}),
+        Adoption {"PreviousVersion", true, false, false, {kOldAction}, 77, {kFromPreviousVersion}},
+        Adoption {"StoreEdition", false, true, true, {kStoreAction}, 66, {kFromStoreEdition}},
+        Adoption {"BothPreferThePreviousVersion", true, true, true, {kOldAction}, 77, {kFromPreviousVersion}},
+        Adoption {
+            "StoreEditionWithoutDatabase", false, true, false, {{"Shorten URL", "Shorten URL", 2, 2, "S"}}, 50, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FailedMigrationTest : public MigrationFixture
@@ -145,6 +152,7 @@ class FailedMigrationTest : public MigrationFixture
 TEST_F(FailedMigrationTest, aCopyThatFailsHalfwayLeavesNoPartialFolder)
 {
     installPreviousVersion();
+    LogCapture log;
     int copies = 0;
     AppDelegate& delegate = launch([&copies](AppDelegate& delegate) {
         delegate.migration().supportFolderAdoption().setCopier(
@@ -158,6 +166,9 @@ TEST_F(FailedMigrationTest, aCopyThatFailsHalfwayLeavesNoPartialFolder)
     });
 
     EXPECT_EQ(copies, 1);
+    EXPECT_EQ(log.linesStartingWith("migrateFromQuillbin3"),
+              QStringList({"migrateFromQuillbin3: Error copying Application Support directory from " + previousFolder()
+                           + " to " + m_home.supportFolder() + ": No space left on device"}));
     EXPECT_TRUE(delegate.isFirstLaunch());
     EXPECT_EQ(gridRows(), (std::vector<GridRow> {{"Shorten URL", "Shorten URL", 2, 2, "S"}}));
     EXPECT_FALSE(QFileInfo::exists(m_home.supportFolder() + "/Actions/Old.qbbundle"));
