@@ -1,3 +1,4 @@
+#include "GeneratedActions.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "platform/AlertHelper.h"
 #include "platform/DirectoryLocations.h"
@@ -17,29 +18,6 @@ namespace {
 
 constexpr int kActionCount = 500;
 
-void writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(contents);
-}
-
-// A header like the shipped actions', followed by a script body of a realistic length.
-QByteArray script(int index)
-{
-    QByteArray text = "#!/usr/bin/env ruby\n# Quillbin Action Info\n";
-    text += "# Name: Generated Action " + QByteArray::number(index) + "\n";
-    text += "# Description: Uploads the dropped files to server number " + QByteArray::number(index)
-        + " and puts the link on the clipboard.\\nSecond line.\n";
-    text += "# Handles: Files, Text\n# Events: Dragged, Clicked\n# KeyModifiers: Option, Command\n";
-    text += "# Creator: Bench\n# URL: https://example.invalid/actions/" + QByteArray::number(index) + "\n";
-    text += "# OptionsNIB: Login\n# Version: 1." + QByteArray::number(index % 10)
-        + "\n# MinQuillbinVersion: 4.0\n# RunsSandboxed: Yes\n# UniqueID: bench-" + QByteArray::number(index) + "\n\n";
-    for (int line = 0; line < 80; ++line)
-        text += "puts \"line " + QByteArray::number(line) + " of the script body\"\n";
-    return text;
-}
-
 void installActions()
 {
     const QString folder = DirectoryLocations::userActionsDirectory();
@@ -47,10 +25,12 @@ void installActions()
         if (index % 2 == 0) {
             const QString bundle = folder + QStringLiteral("/Generated %1.qbbundle").arg(index);
             QDir().mkpath(bundle);
-            writeFile(bundle + (index % 4 == 0 ? QStringLiteral("/action.py") : QStringLiteral("/action.rb")),
-                      script(index));
+            GeneratedActions::writeFile(
+                bundle + (index % 4 == 0 ? QStringLiteral("/action.py") : QStringLiteral("/action.rb")),
+                GeneratedActions::script(index));
         } else {
-            writeFile(folder + QStringLiteral("/Generated %1.quillbin").arg(index), script(index));
+            GeneratedActions::writeFile(folder + QStringLiteral("/Generated %1.quillbin").arg(index),
+                                        GeneratedActions::script(index));
         }
     }
 }

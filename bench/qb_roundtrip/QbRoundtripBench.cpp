@@ -15,13 +15,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 // The round trip of `qb list` against a running Quillbin whose grid holds 50 actions, beside starting
 // /bin/true: what the tool's start, the bus and the application's answer add to a command. Target:
 // a median under 10 ms. Every action has a large cached icon, so an answer that decoded icons would
 // show at once. Measured by hyperfine, which starts the commands without a shell. `qb help`, which
-// reaches no bus, shows the tool's own start, and "Submit list" the application's answer alone.
+// reaches no bus, shows the tool's own start; "Qt floor", a program that only makes a QCoreApplication
+// with QtCore and QtDBus loaded, shows how much of that start the dynamic loader takes before any of
+// qb's code runs; and "Submit list" the application's answer alone.
 namespace {
 
 constexpr int kActionCount = 50;
@@ -173,11 +176,17 @@ int main(int argc, char** argv)
         const QString results = sandbox.filePath(QStringLiteral("results.json"));
         std::printf("qb list against %d actions, %d runs each\n", kActionCount, kRuns);
         std::fflush(stdout);
-        if (runTool(QStringLiteral("hyperfine"),
-                    {"--shell=none", "--warmup", "20", "--runs", QString::number(kRuns), "--style", "none",
-                     "--export-json", results, "--command-name", "qb list", QStringLiteral(QUILLBIN_BIN_DIR "/qb list"),
-                     "--command-name", "qb help", QStringLiteral(QUILLBIN_BIN_DIR "/qb help"), "--command-name",
-                     "/bin/true", "/bin/true"})) {
+        const QList<std::pair<QString, QString>> commands {
+            {QStringLiteral("qb list"), QStringLiteral(QUILLBIN_BIN_DIR "/qb list")},
+            {QStringLiteral("qb help"), QStringLiteral(QUILLBIN_BIN_DIR "/qb help")},
+            {QStringLiteral("Qt floor"), QStringLiteral(QT_FLOOR_PROGRAM)},
+            {QStringLiteral("/bin/true"), QStringLiteral("/bin/true")},
+        };
+        QStringList arguments {"--shell=none", "--warmup",      "20",   "--runs", QString::number(kRuns), "--style",
+                               "none",         "--export-json", results};
+        for (const auto& [name, command] : commands)
+            arguments << QStringLiteral("--command-name") << name << command;
+        if (runTool(QStringLiteral("hyperfine"), arguments)) {
             QFile file(results);
             file.open(QIODevice::ReadOnly);
             const QJsonArray figures = QJsonDocument::fromJson(file.readAll()).object().value("results").toArray();

@@ -1,3 +1,4 @@
+#include "GeneratedActions.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
 #include "platform/DirectoryLocations.h"
@@ -28,27 +29,6 @@ const QByteArray kFinishedMark = "Start-up sequence finished";
 
 QString s_busAddress;
 
-void writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(contents);
-}
-
-// A header like the shipped actions', followed by a script body of a realistic length.
-QByteArray script(int index)
-{
-    QByteArray text = "#!/usr/bin/env ruby\n# Quillbin Action Info\n";
-    text += "# Name: Generated Action " + QByteArray::number(index) + "\n";
-    text += "# Description: Uploads the dropped files to server number " + QByteArray::number(index) + ".\n";
-    text += "# Handles: Files, Text\n# Events: Dragged, Clicked\n# KeyModifiers: Option, Command\n";
-    text += "# OptionsNIB: Login\n# Version: 1.0\n# MinQuillbinVersion: 4.0\n# RunsSandboxed: Yes\n";
-    text += "# UniqueID: bench-" + QByteArray::number(index) + "\n\n";
-    for (int line = 0; line < 80; ++line)
-        text += "puts \"line " + QByteArray::number(line) + " of the script body\"\n";
-    return text;
-}
-
 void installCatalogue()
 {
     const QString folder = DirectoryLocations::userActionsDirectory();
@@ -56,9 +36,10 @@ void installCatalogue()
         if (index % 2 == 0) {
             const QString bundle = folder + QStringLiteral("/Generated %1.qbbundle").arg(index);
             QDir().mkpath(bundle);
-            writeFile(bundle + QStringLiteral("/action.rb"), script(index));
+            GeneratedActions::writeFile(bundle + QStringLiteral("/action.rb"), GeneratedActions::script(index));
         } else {
-            writeFile(folder + QStringLiteral("/Generated %1.quillbin").arg(index), script(index));
+            GeneratedActions::writeFile(folder + QStringLiteral("/Generated %1.quillbin").arg(index),
+                                        GeneratedActions::script(index));
         }
     }
 }
