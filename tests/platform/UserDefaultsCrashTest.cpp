@@ -77,6 +77,12 @@ TEST(UserDefaultsCrashTest, aWriterKilledMidWriteLeavesTheOldOrTheNewValue)
                 confirmed = line.toLongLong();
         }
 
+        // Killed before its first write ever landed: no file is the old state, and the only one allowed.
+        if (!QFile::exists(path)) {
+            ASSERT_EQ(onDisk, 0) << "the settings file vanished";
+            ASSERT_EQ(confirmed, 0) << "a confirmed write is not on disk";
+            continue;
+        }
         const std::optional<QVariantMap> record = recordOnDisk(path);
         ASSERT_TRUE(record.has_value()) << "the settings file does not parse";
         const qint64 counter = record->value("Counter").toLongLong();
