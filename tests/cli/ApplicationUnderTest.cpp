@@ -8,8 +8,6 @@
 #include <QDBusMessage>
 #include <QUuid>
 
-#include <csignal>
-
 namespace {
 
 constexpr int kWaitMilliseconds = 30000;
@@ -28,37 +26,21 @@ bool servesCommandLine(const QDBusConnection& connection)
 } // namespace
 
 ApplicationUnderTest::ApplicationUnderTest(const QString& busAddress)
-    : m_busAddress(busAddress)
+    : m_process(busAddress)
+    , m_busAddress(busAddress)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
-    m_process.setProcessEnvironment(environment);
-    m_process.setProgram(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
-}
-
-ApplicationUnderTest::~ApplicationUnderTest()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.kill();
-    m_process.waitForFinished(kWaitMilliseconds);
 }
 
 bool ApplicationUnderTest::start()
 {
-    m_process.start();
-    if (!m_process.waitForStarted(kWaitMilliseconds))
+    if (!m_process.start())
         return false;
     const QString connectionName = "application-probe-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool serving = false;
     {
         const QDBusConnection connection = QDBusConnection::connectToBus(m_busAddress, connectionName);
-        serving = waitFor([&] { return m_process.state() != QProcess::Running || servesCommandLine(connection); },
-                          kWaitMilliseconds)
-            && m_process.state() == QProcess::Running;
+        serving = waitFor([&] { return !m_process.isRunning() || servesCommandLine(connection); }, kWaitMilliseconds)
+            && m_process.isRunning();
     }
     QDBusConnection::disconnectFromBus(connectionName);
     return serving;
@@ -66,15 +48,10 @@ bool ApplicationUnderTest::start()
 
 bool ApplicationUnderTest::stop()
 {
-    if (m_process.state() != QProcess::Running || ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM) != 0)
-        return false;
-    if (!waitFor([&] { return m_process.state() == QProcess::NotRunning; }, kWaitMilliseconds))
-        return false;
-    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    return m_process.isRunning() && m_process.terminate();
 }
 
 QString ApplicationUnderTest::log()
 {
-    m_log += QString::fromLocal8Bit(m_process.readAllStandardError());
-    return m_log;
+    return m_process.log();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/QuillbinProcess.h"
+
 #include <QString>
 
 // The built Quillbin, started on the offscreen platform with this test's HOME and XDG folders on a
@@ -9,9 +10,6 @@ class ApplicationUnderTest
 {
 public:
     explicit ApplicationUnderTest(const QString& busAddress);
-    ~ApplicationUnderTest();
-    ApplicationUnderTest(const ApplicationUnderTest&) = delete;
-    ApplicationUnderTest& operator=(const ApplicationUnderTest&) = delete;
 
     // Starts it and waits until it serves the command line; false when it did not come up.
     bool start();
@@ -20,7 +18,6 @@ public:
     QString log();
 
 private:
-    QProcess m_process;
+    QuillbinProcess m_process;
     QString m_busAddress;
-    QString m_log;
 };

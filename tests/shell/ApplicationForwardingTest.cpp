@@ -1,6 +1,6 @@
-#include "QuillbinProcess.h"
 #include "shell/instance/ApplicationInstanceNames.h"
 #include "support/PrivateSessionBus.h"
+#include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 

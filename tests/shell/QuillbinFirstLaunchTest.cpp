@@ -1,10 +1,10 @@
 #include "DesktopFixture.h"
 #include "LaunchFixture.h"
-#include "QuillbinProcess.h"
 #include "engine/database/GridDatabase.h"
 #include "platform/LoginItem.h"
 #include "platform/UserDefaults.h"
 #include "support/PrivateSessionBus.h"
+#include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>

@@ -22,16 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QMimeData* filesData(const QStringList& paths)
-{
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
 class EventsHandlerTest : public ::testing::Test
 {
 protected:
@@ -134,7 +124,7 @@ TEST_F(EventsHandlerTest, ADraggedRunWithoutItemsOrADeletedActionStartsNothing)
     EXPECT_EQ(handler.keyModifier(), QString("Option"));
 
     ASSERT_TRUE(GridDatabase::sharedGridDatabase().getGridActionWithId(action->aId())->remove());
-    const std::unique_ptr<QMimeData> data(filesData({dispatch.makeFile("a.txt")}));
+    const std::unique_ptr<QMimeData> data(DispatchTestEnvironment::filesData({dispatch.makeFile("a.txt")}));
     dispatch.drop(action, *data);
     EXPECT_FALSE(TasksController::sharedTasksController().hasTasks());
     EXPECT_TRUE(dispatch.takeRanTasks().isEmpty());
@@ -163,7 +153,7 @@ TEST_F(EventsHandlerTest, ABuiltInActionGetsTheFilesAndReportsFromItsWorkThread)
     action->setShowQuestionMark(true);
     const QStringList files {dispatch.makeFile("a.png"), dispatch.makeFile("b.png")};
     handler.setKeyModifier(QString("Option"));
-    const std::unique_ptr<QMimeData> data(filesData(files));
+    const std::unique_ptr<QMimeData> data(DispatchTestEnvironment::filesData(files));
     dispatch.drop(action, *data);
 
     ASSERT_EQ(BuiltInActionRunner::shared().runningBuiltInActions().size(), 1);
@@ -225,10 +215,10 @@ TEST_F(EventsHandlerTest, DropsOnTheDropBarGoToTheDropBar)
         item->setType(drop.itemType);
         item->setCategory(GridAction::kSpecialItemsCategory);
 
-        const std::unique_ptr<QMimeData> data(filesData({file}));
+        const std::unique_ptr<QMimeData> data(DispatchTestEnvironment::filesData({file}));
         DragPasteboard pasteboard = DragPasteboard::withMimeData(*data);
         if (drop.clipboard) {
-            QGuiApplication::clipboard()->setMimeData(filesData({file}));
+            QGuiApplication::clipboard()->setMimeData(DispatchTestEnvironment::filesData({file}));
             pasteboard = DragPasteboard::generalPasteboard();
         }
         handler.performActionDrag(item, pasteboard, drop.fromWithinQuillbin);
@@ -269,7 +259,7 @@ TEST_F(EventsHandlerTest, AddToGridAddsFoldersAndApplicationsAndHandsEverythingT
     auto addToGrid = std::make_shared<GridAction>();
     addToGrid->setAId(GridAction::kAddToGridId);
     addToGrid->setCategory(GridAction::kSpecialItemsCategory);
-    const std::unique_ptr<QMimeData> data(filesData({folder, application, bundle, text}));
+    const std::unique_ptr<QMimeData> data(DispatchTestEnvironment::filesData({folder, application, bundle, text}));
     dispatch.drop(addToGrid, *data);
     EXPECT_EQ(hooks.gridCloses, 1);
 

@@ -13,16 +13,6 @@
 
 namespace {
 
-QMimeData* filesData(const QStringList& paths)
-{
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
 class RenameDialogTest : public ::testing::Test
 {
 protected:
@@ -30,7 +20,7 @@ protected:
     void dropOnRenameAction(const QString& actionName, const QStringList& files)
     {
         const GridActionPtr action = env.addScriptAction(actionName, "printf 'Text: 0\\n'");
-        const std::unique_ptr<QMimeData> data(filesData(files));
+        const std::unique_ptr<QMimeData> data(DispatchTestEnvironment::filesData(files));
         dispatch.drop(action, *data);
     }
 

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 DispatchTestEnvironment::DispatchTestEnvironment()
 {
@@ -56,4 +57,14 @@ QList<DescriptionFileReader> DispatchTestEnvironment::takeRanTasks()
         QFile::remove(info.filePath());
     }
     return ran;
+}
+
+QMimeData* DispatchTestEnvironment::filesData(const QStringList& paths)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
 }

@@ -17,6 +17,8 @@ class DispatchTestEnvironment
 public:
     DispatchTestEnvironment();
 
+    // Drop data naming the files, as a file manager offers them; the caller owns it.
+    static QMimeData* filesData(const QStringList& paths);
     // A new empty file (or, for a name ending in "/", a folder) in a folder of the test's own.
     QString makeFile(const QString& name) const;
     // A stored grid action of a built-in or sharing action.
