@@ -1,3 +1,4 @@
+#include "BenchHome.h"
 #include "GeneratedActions.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "platform/AlertHelper.h"
@@ -5,8 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -98,12 +97,7 @@ BENCHMARK(BM_CachedLookups)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir sandbox;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = sandbox.path() + QLatin1Char('/') + QLatin1String(variable);
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
+    const BenchHome home;
     if (qEnvironmentVariableIsEmpty("QUILLBIN_SHARE_DIR"))
         qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

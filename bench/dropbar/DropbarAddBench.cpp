@@ -1,3 +1,4 @@
+#include "BenchHome.h"
 #include "engine/bookmarks/URLBookmarks.h"
 #include "engine/gridaction/GridControllerHooks.h"
 #include "grid/dropbar/DropbarController.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -179,16 +179,12 @@ BENCHMARK(BM_PrepareThousandStacks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir sandbox;
-    for (const char* folder : {"/home", "/config", "/data", "/files"})
-        QDir().mkpath(sandbox.path() + QLatin1String(folder));
-    qputenv("HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/home")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/data")));
+    const BenchHome home;
+    QDir().mkpath(home.path() + QStringLiteral("/files"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    s_filesFolder = sandbox.path() + QStringLiteral("/files");
+    s_filesFolder = home.path() + QStringLiteral("/files");
 
     benchmark::Initialize(&argc, argv);
     fillDropbar();

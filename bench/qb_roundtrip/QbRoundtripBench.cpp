@@ -1,3 +1,5 @@
+#include "BenchHome.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -146,16 +147,10 @@ void printFigures(const QJsonObject& result)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir sandbox;
-    for (const char* folder : {"/home", "/config", "/data", "/cache"})
-        QDir().mkpath(sandbox.path() + QLatin1String(folder));
-    qputenv("HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/home")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/data")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/cache")));
+    const BenchHome home;
     qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!prepareSupportFolder(sandbox.path() + QStringLiteral("/data/Quillbin")))
+    if (!prepareSupportFolder(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin")))
         return 1;
 
     QProcess daemon;
@@ -173,7 +168,7 @@ int main(int argc, char** argv)
     if (!quillbin.waitForStarted(30000) || !waitUntilServing(busAddress, quillbin)) {
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     } else {
-        const QString results = sandbox.filePath(QStringLiteral("results.json"));
+        const QString results = home.path() + QStringLiteral("/results.json");
         std::printf("qb list against %d actions, %d runs each\n", kActionCount, kRuns);
         std::fflush(stdout);
         const QList<std::pair<QString, QString>> commands {

@@ -1,3 +1,4 @@
+#include "BenchHome.h"
 #include "GeneratedActions.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -195,12 +195,7 @@ BENCHMARK(BM_FirstLaunch)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir sandbox;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = sandbox.path() + QLatin1Char('/') + QLatin1String(variable);
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
+    const BenchHome home;
     QDir().mkpath(qEnvironmentVariable("HOME") + QStringLiteral("/Downloads"));
     if (qEnvironmentVariableIsEmpty("QUILLBIN_SHARE_DIR"))
         qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
