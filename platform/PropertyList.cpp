@@ -29,6 +29,16 @@ void setError(QString* error, const QString& message)
         *error = message;
 }
 
+// Property lists hold signed 64-bit integers, so an unsigned one must fit in that range.
+std::optional<qint64> storableInteger(qulonglong number, QString* error)
+{
+    if (number > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
+        setError(error, QStringLiteral("the integer %1 is larger than a property list can hold").arg(number));
+        return std::nullopt;
+    }
+    return static_cast<qint64>(number);
+}
+
 // Seconds from the reference date; the stored form has room for whole seconds in 32 bits only.
 std::optional<int32_t> referenceDateSeconds(const QDateTime& date, QString* error)
 {
@@ -142,12 +152,10 @@ std::optional<Node> toNode(const QVariant& value, int depth, QString* error)
         return Node(plist_new_uint(static_cast<uint64_t>(value.toLongLong())));
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
-        const qulonglong number = value.toULongLong();
-        if (number > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
-            setError(error, QStringLiteral("the integer %1 is larger than a property list can hold").arg(number));
+        const std::optional<qint64> number = storableInteger(value.toULongLong(), error);
+        if (!number)
             return std::nullopt;
-        }
-        return Node(plist_new_uint(number));
+        return Node(plist_new_uint(static_cast<uint64_t>(*number)));
     }
     case QMetaType::Double:
     case QMetaType::Float:
@@ -246,13 +254,11 @@ std::optional<QVariant> normalizedValue(const QVariant& value, int depth, bool* 
         return QVariant(value.toLongLong());
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
-        const qulonglong number = value.toULongLong();
-        if (number > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
-            setError(error, QStringLiteral("the integer %1 is larger than a property list can hold").arg(number));
+        const std::optional<qint64> number = storableInteger(value.toULongLong(), error);
+        if (!number)
             return std::nullopt;
-        }
         *changed = true;
-        return QVariant(static_cast<qint64>(number));
+        return QVariant(*number);
     }
     case QMetaType::Float:
         *changed = true;
