@@ -24,7 +24,7 @@ void BuiltInActionTaskBridge::createTaskStatus()
     if (icon.isNull())
         icon = ResourceImages::imageNamed(QStringLiteral("bundle"));
     m_taskStatus = TaskStatusController::sharedTaskStatusController().newTaskWithIcon(icon);
-    m_taskStatus->setBuiltInAction(m_builtInAction.weak_from_this().lock());
+    m_taskStatus->setCancellableAction(m_builtInAction.weak_from_this().lock());
 }
 
 void BuiltInActionTaskBridge::beginProgress(const QString& statusText)

@@ -3,6 +3,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/dispatch/DispatchHooks.h"
 #include "engine/task/Task.h"
+#include "engine/task/TasksController.h"
 #include "platform/AlertHelper.h"
 
 #include <QFontDatabase>
@@ -169,7 +170,7 @@ void DebugConsoleController::rerunLast()
     if (actionFile) {
         // Running makes a new description file and runner, and stores a fresh copy as the last task.
         const std::shared_ptr<Task> task = m_lastRunTask;
-        task->run();
+        TasksController::sharedTasksController().runTask(task);
         return;
     }
     AlertHelper::showCriticalAlertWithTitle(tr("Missing Action Bundle"),

@@ -10,6 +10,7 @@
 #include "engine/dropbar/DropbarHooks.h"
 #include "engine/sharing/SharingServices.h"
 #include "engine/task/TaskHooks.h"
+#include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
@@ -270,7 +271,7 @@ void EventsHandler::createTaskForAction(const GridActionPtr& action,
         getRenamedFilenames();
         return;
     }
-    task->run();
+    TasksController::sharedTasksController().runTask(task);
     DispatchHooks::shared().callCloseGrid();
 }
 
@@ -287,7 +288,7 @@ void EventsHandler::getRenamedFilenames()
             m_pendingTask->variables().insert(QStringLiteral("RENAMED_FILENAME_%1").arg(i),
                                               name.replace(QLatin1Char('"'), QStringLiteral("\\\"")));
         }
-        std::exchange(m_pendingTask, nullptr)->run();
+        TasksController::sharedTasksController().runTask(std::exchange(m_pendingTask, nullptr));
         return;
     }
 

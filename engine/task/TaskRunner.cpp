@@ -5,7 +5,6 @@
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskHooks.h"
 #include "engine/task/TaskOutputHandler.h"
-#include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/AlertHelper.h"
 #include "platform/DirectoryLocations.h"
@@ -14,6 +13,7 @@
 #include "platform/ProcessInformation.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcessEnvironment>
 
 #include <chrono>
@@ -29,6 +29,25 @@ namespace {
 constexpr auto kCompletionDelay = 200ms;
 const QByteArray kAcknowledgement("\n");
 const QByteArray kSelectFolderPrefix("Select_Folder:");
+
+// The progress row may outlive the runner; once the runner has gone, its cancel button reaches nothing.
+class RunnerCancellation : public CancellableAction
+{
+public:
+    explicit RunnerCancellation(TaskRunner* runner)
+        : m_runner(runner)
+    {
+    }
+
+    void cancel() override
+    {
+        if (m_runner)
+            m_runner->cancel();
+    }
+
+private:
+    QPointer<TaskRunner> m_runner;
+};
 
 QString architectureFolder(const QString& prefix)
 {
@@ -62,7 +81,8 @@ void TaskRunner::run()
         return;
 
     m_nsTask = new QProcess(this);
-    m_taskOutputHandler = new TaskOutputHandler(m_task, this);
+    m_taskOutputHandler = new TaskOutputHandler(m_task, std::make_shared<RunnerCancellation>(this), this);
+    connect(m_taskOutputHandler, &TaskOutputHandler::scriptInput, this, &TaskRunner::writeInput);
     connect(m_nsTask, &QProcess::finished, this, &TaskRunner::taskCompleted);
     connect(m_nsTask, &QProcess::errorOccurred, this, &TaskRunner::processErrorOccurred);
     const QString launch = launchPath();
@@ -117,6 +137,12 @@ void TaskRunner::cancelTask()
         return;
     if (::kill(-pid_t(m_nsTask->processId()), SIGTERM) != 0)
         m_nsTask->terminate();
+}
+
+void TaskRunner::cancel()
+{
+    m_taskOutputHandler->completeTaskWithCancel(true);
+    cancelTask();
 }
 
 void TaskRunner::writeInput(const QByteArray& data)
@@ -227,7 +253,7 @@ void TaskRunner::completeTask()
     if (!task)
         return;
     const std::shared_ptr<CommandLineReplyTarget> origin = task->commandLineOrigin();
-    TasksController::sharedTasksController().removeTask(task);
+    emit finished();
     if (origin)
         origin->sendFinish(success);
 }

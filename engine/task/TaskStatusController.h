@@ -25,7 +25,8 @@ public:
     std::shared_ptr<TaskStatus> getTask(qsizetype index) const;
     // The row's index, or -1.
     qsizetype getTaskPosition(const TaskStatus* row) const;
-    // Posts "QBTasksOverallProgressUpdated" with the mean progress of the rows (striped rows count as 100).
+    // Posts "QBTasksOverallProgressUpdated" with the mean progress of the rows (striped rows count as
+    // 100); every change of a row's progress does.
     void updateOverallProgress();
     bool hasTasks() const { return !m_taskStatuses.isEmpty(); }
     bool hasDeterminateTasks() const;
@@ -41,6 +42,9 @@ signals:
 
 private:
     TaskStatusController() = default;
+
+    // The row has faded out: it leaves the list and the rows below move up.
+    void moveTasksUp(TaskStatus* row);
 
     QList<std::shared_ptr<TaskStatus>> m_taskStatuses;
 };
