@@ -4,7 +4,18 @@
 #include "engine/dispatch/DispatchHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/CommandLineReplyTarget.h"
+#include "engine/timing/DelayScheduler.h"
 #include "platform/Logging.h"
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kRemovalDelay = 1000ms;
+
+} // namespace
 
 BuiltInActionRunner& BuiltInActionRunner::shared()
 {
@@ -102,7 +113,13 @@ BuiltInActionPtr BuiltInActionRunner::startActionWithName(const QString& name,
         return nullptr;
     }
     const BuiltInActionPtr action = getBuiltInActionWithActionInfo(info, gridAction, keyModifier);
-    if (action)
-        m_runningBuiltInActions.append(action);
+    if (!action)
+        return nullptr;
+    m_runningBuiltInActions.append(action);
+    // The finished action is held until it leaves the list.
+    action->setFinishHandler([this](const BuiltInActionPtr& finished) {
+        DelayScheduler::shared().schedule(
+            kRemovalDelay, this, [this, finished] { removeFinishedBuiltInActionWithBuiltInAction(finished.get()); });
+    });
     return action;
 }
