@@ -4,8 +4,8 @@
 #include "engine/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/dispatch/DispatchHooks.h"
+#include "engine/gridaction/GridAction.h"
 #include "engine/gridaction/GridControllerHooks.h"
-#include "engine/icons/Icons.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
@@ -159,7 +159,7 @@ void AppDelegate::performPostUpdateTasks()
     const double version = AppVersion::leadingNumber(AppVersion::shortVersionString());
     // An update from a version that never stored its number: the default icons may have changed.
     if (!defaults.hasStoredValue(kCurrentAppVersionKey) && !m_isFirstLaunch)
-        Icons::sharedIcons().updateOutdatedActionIcons();
+        GridAction::updateOutdatedActionIcons();
     defaults.setValue(kCurrentAppVersionKey, version);
 }
 

@@ -1,3 +1,5 @@
+#include "engine/gridaction/GridAction.h"
+
 #include "../database/GridTestHome.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridControllerHooks.h"

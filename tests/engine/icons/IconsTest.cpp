@@ -3,6 +3,7 @@
 #include "../database/GridTestHome.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
 #include "engine/gridaction/GridControllerHooks.h"
 #include "platform/DirectoryLocations.h"
 
@@ -119,7 +120,7 @@ TEST(Icons, refreshingRedrawsOnlyDefaultIcons)
     icons.saveIcon(filled(Qt::blue), defaultIcon);
     icons.saveIcon(filled(Qt::blue), customIcon);
 
-    icons.updateOutdatedActionIcons();
+    GridAction::updateOutdatedActionIcons();
 
     EXPECT_EQ(centre(QImage(icons.fullPath(defaultIcon))), QColor(Qt::green));
     EXPECT_EQ(centre(QImage(icons.fullPath(customIcon))), QColor(Qt::blue));
