@@ -6,12 +6,6 @@
 #include "engine/task/CommandLineReplyTarget.h"
 #include "platform/Logging.h"
 
-BuiltInActionRunner& BuiltInActionRunner::shared()
-{
-    static BuiltInActionRunner runner;
-    return runner;
-}
-
 void BuiltInActionRunner::runActionWithClickWithGridAction(const std::shared_ptr<GridAction>& gridAction,
                                                            std::shared_ptr<CommandLineReplyTarget> origin)
 {

@@ -24,12 +24,6 @@ const QString kSelectActions = QStringLiteral("SELECT * FROM actions");
 const QString kSelectVariables
     = QStringLiteral("SELECT action_id, variable_name, variable_value, variable_value_blob FROM action_variables");
 
-std::unique_ptr<GridDatabase>& sharedInstance()
-{
-    static std::unique_ptr<GridDatabase> instance;
-    return instance;
-}
-
 // The catalogue asks the shared database through this, so it never holds a database that a test replaced.
 class SharedGridMembership : public GridMembership
 {
@@ -48,20 +42,11 @@ void setOk(bool* ok, bool value)
 
 } // namespace
 
-GridDatabase& GridDatabase::sharedGridDatabase()
+std::unique_ptr<GridDatabase> GridDatabase::makeShared()
 {
-    auto& instance = sharedInstance();
-    if (!instance) {
-        instance = std::make_unique<GridDatabase>(DirectoryLocations::gridDatabasePath());
-        static SharedGridMembership membership;
-        ActionFileParser::sharedActionFileParser().setGridMembership(&membership);
-    }
-    return *instance;
-}
-
-void GridDatabase::resetSharedGridDatabase()
-{
-    sharedInstance().reset();
+    static SharedGridMembership membership;
+    ActionFileParser::sharedActionFileParser().setGridMembership(&membership);
+    return std::make_unique<GridDatabase>(DirectoryLocations::gridDatabasePath());
 }
 
 GridDatabase::GridDatabase(const QString& dbPath, int busyTimeoutMs)

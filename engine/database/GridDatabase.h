@@ -4,6 +4,7 @@
 #include "engine/database/QueryResult.h"
 #include "engine/database/SqliteConnection.h"
 #include "engine/gridaction/GridAction.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@
 // migrates it, answers every query about grid actions and writes every change, always with bound
 // values. A statement that fails changes nothing and is logged; reads say whether they failed through
 // their ok argument, so that a failure is never taken for "no rows". Main thread only.
-class GridDatabase : public GridMembership
+class GridDatabase : public GridMembership, public SharedInstance<GridDatabase>
 {
 public:
     enum class RecreateOutcome {
@@ -32,9 +33,10 @@ public:
         QString error;
     };
 
-    static GridDatabase& sharedGridDatabase();
-    // Drops the shared instance, so the next call opens the database of the current support folder (tests).
-    static void resetSharedGridDatabase();
+    // The shared database is that of the support folder; tests that move it reset it, so the next use
+    // opens the database of the current one.
+    static GridDatabase& sharedGridDatabase() { return shared(); }
+    static std::unique_ptr<GridDatabase> makeShared();
 
     // Opens nothing. busyTimeoutMs bounds the wait for another program's lock on the file.
     explicit GridDatabase(const QString& dbPath, int busyTimeoutMs = 2000);

@@ -5,12 +5,6 @@
 
 #include <QCoreApplication>
 
-TasksController& TasksController::sharedTasksController()
-{
-    static TasksController* instance = new TasksController();
-    return *instance;
-}
-
 TasksController::TasksController()
 {
     if (QCoreApplication* application = QCoreApplication::instance())
