@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
-    static NotificationCenter center;
-    return center;
-}
-
 void NotificationCenter::addObserver(QObject* observer, const QString& name, Handler handler)
 {
     std::vector<Observer>& observers = m_observers[name];

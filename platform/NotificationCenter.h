@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -11,12 +13,12 @@
 
 // The in-process notification hub: posts by name ("QBTaskFinished", ...) with a user-info map.
 // Observers are QObjects; an observer that is destroyed is forgotten.
-class NotificationCenter
+class NotificationCenter : public SharedInstance<NotificationCenter>
 {
 public:
     using Handler = std::function<void(const QString& name, const QVariantMap& userInfo)>;
 
-    static NotificationCenter& defaultCenter();
+    static NotificationCenter& defaultCenter() { return shared(); }
 
     void addObserver(QObject* observer, const QString& name, Handler handler);
     void removeObserver(QObject* observer);

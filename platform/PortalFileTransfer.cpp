@@ -12,26 +12,7 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Documents");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/documents");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.FileTransfer");
 
-std::unique_ptr<PortalFileTransfer>& sharedInstance()
-{
-    static std::unique_ptr<PortalFileTransfer> instance;
-    return instance;
-}
-
 } // namespace
-
-PortalFileTransfer& PortalFileTransfer::shared()
-{
-    std::unique_ptr<PortalFileTransfer>& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<PortalFileTransfer>();
-    return *instance;
-}
-
-void PortalFileTransfer::setShared(std::unique_ptr<PortalFileTransfer> transfer)
-{
-    sharedInstance() = std::move(transfer);
-}
 
 PortalFileTransfer::PortalFileTransfer(const QDBusConnection& bus)
     : m_bus(bus)

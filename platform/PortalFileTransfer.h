@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QObject>
@@ -7,21 +9,16 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 // Files that a sandboxed application hands over in a drag or on the clipboard: the data holds only a
 // key, which the document portal (org.freedesktop.portal.FileTransfer) turns into the files' paths.
-class PortalFileTransfer
+class PortalFileTransfer : public SharedInstance<PortalFileTransfer>
 {
 public:
     // The paths in the order the portal gives them, or an error text; never both.
     using Completion = std::function<void(const QStringList& paths, const QString& error)>;
 
-    // The shared instance on the session bus, created on first use.
-    static PortalFileTransfer& shared();
-    // Replaces the shared instance (tests); with nothing, the next use makes the session bus's.
-    static void setShared(std::unique_ptr<PortalFileTransfer> transfer);
-
+    // The shared instance is on the session bus.
     explicit PortalFileTransfer(const QDBusConnection& bus = QDBusConnection::sessionBus());
 
     // `keyData` is the drag's "application/vnd.portal.filetransfer" data. Never waits for the portal:

@@ -3,7 +3,6 @@
 #include "platform/DirectoryLocations.h"
 #include "platform/ResourceLocations.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -45,11 +44,6 @@ void reportFailure(const QString& error)
 
 } // namespace
 
-Sounds::Sounds(QObject* parent)
-    : QObject(parent)
-{
-}
-
 // Stops a sound still playing at quit, rather than leaving it to QProcess to complain about.
 Sounds::~Sounds()
 {
@@ -57,13 +51,6 @@ Sounds::~Sounds()
         m_audioPlayer->kill();
         m_audioPlayer->waitForFinished();
     }
-}
-
-Sounds& Sounds::shared()
-{
-    // Owned by the application object, so a sound still playing at quit is stopped while Qt is alive.
-    static Sounds* instance = new Sounds(QCoreApplication::instance());
-    return *instance;
 }
 
 void Sounds::playSound(const QString& name)

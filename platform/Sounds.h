@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -7,11 +9,10 @@ class QProcess;
 
 // Plays the application's short sounds through the desktop's command-line player (pw-play, else
 // paplay). A machine without either stays silent. Callers check the "PlaySounds" setting first.
-class Sounds : public QObject
+class Sounds : public QObject, public SharedInstance<Sounds>
 {
     Q_OBJECT
 public:
-    static Sounds& shared();
     ~Sounds() override;
 
     // A file "<name>.aiff" in the user's Sounds folder wins over the application's sound of that
@@ -19,7 +20,9 @@ public:
     void playSound(const QString& name);
 
 private:
-    explicit Sounds(QObject* parent);
+    friend class SharedInstance<Sounds>;
+    Sounds() = default;
+
     void stopPrevious();
 
     QPointer<QProcess> m_audioPlayer;

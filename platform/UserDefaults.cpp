@@ -16,8 +16,6 @@
 
 namespace {
 
-std::unique_ptr<UserDefaults> s_standardUserDefaults;
-
 QString backupPath(const QString& filePath)
 {
     return filePath + QStringLiteral(".bak");
@@ -38,16 +36,9 @@ bool isNumber(const QVariant& value)
 
 } // namespace
 
-UserDefaults& UserDefaults::standardUserDefaults()
+std::unique_ptr<UserDefaults> UserDefaults::makeShared()
 {
-    if (!s_standardUserDefaults)
-        s_standardUserDefaults = std::make_unique<UserDefaults>(standardFilePath());
-    return *s_standardUserDefaults;
-}
-
-void UserDefaults::resetStandardUserDefaults()
-{
-    s_standardUserDefaults.reset();
+    return std::make_unique<UserDefaults>(standardFilePath());
 }
 
 QString UserDefaults::standardFilePath()

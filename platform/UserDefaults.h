@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/SettingsFileWriter.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 // The application's settings: typed property-list values (bool, integer, real, string, data, date,
@@ -18,14 +20,14 @@
 // The file is replaced atomically and its previous version kept as "<file>.bak", so a crash at any
 // moment leaves a whole file. A file that cannot be read is renamed aside to "<file>.corrupt-<time>"
 // (never deleted), the ".bak" is used in its place, and the store reports itself unhealthy.
-class UserDefaults : public QObject
+class UserDefaults : public QObject, public SharedInstance<UserDefaults>
 {
     Q_OBJECT
 public:
-    // The shared store of $XDG_CONFIG_HOME/Quillbin/com.velmora.Quillbin.plist, created on first use.
-    static UserDefaults& standardUserDefaults();
-    // Drops the shared store so the next call reads the file again (tests change XDG_CONFIG_HOME).
-    static void resetStandardUserDefaults();
+    // The shared store is that of $XDG_CONFIG_HOME/Quillbin/com.velmora.Quillbin.plist; tests that change
+    // XDG_CONFIG_HOME reset it, so the next use reads the file again.
+    static UserDefaults& standardUserDefaults() { return shared(); }
+    static std::unique_ptr<UserDefaults> makeShared();
     static QString standardFilePath();
 
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);

@@ -158,7 +158,7 @@ void BM_FirstLaunch(benchmark::State& state)
     // The known installation back for whatever runs next.
     QFile::remove(DirectoryLocations::gridDatabasePath());
     QFile::remove(UserDefaults::standardFilePath());
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
     if (!fillGrid())
         state.SkipWithError("the grid database could not be prepared again");
     writeSettings();

@@ -102,7 +102,7 @@ void setUp()
     writeFile(g_interpreter,
               "#!/bin/sh\naction=$(sed -n '1s/^ACTION: \"\\(.*\\)\"$/\\1/p' \"$2\")\nexec /bin/sh \"$action\"\n", true);
 
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
     UserDefaults::standardUserDefaults().registerDefaults(
         {{"PlaySounds", false}, {"NotificationsEnabled", false}, {"KeepTaskDescriptionFiles", false}});
     GridDatabase::sharedGridDatabase().loadDatabase();
@@ -237,8 +237,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ImmediateScheduler scheduler;
-    DelayScheduler::setShared(&scheduler);
+    const DelayScheduler::Replacement immediateScheduler
+        = DelayScheduler::replaceShared(std::make_unique<ImmediateScheduler>());
     setUp();
 
     benchmark::RegisterBenchmark("task_run_to_result", BM_TaskRunToResult)

@@ -7,6 +7,8 @@
 #include "engine/timing/DelayScheduler.h"
 #include "platform/Logging.h"
 
+#include <QPointer>
+
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -16,12 +18,6 @@ namespace {
 constexpr auto kRemovalDelay = 1000ms;
 
 } // namespace
-
-BuiltInActionRunner& BuiltInActionRunner::shared()
-{
-    static BuiltInActionRunner runner;
-    return runner;
-}
 
 void BuiltInActionRunner::runActionWithClickWithGridAction(const std::shared_ptr<GridAction>& gridAction,
                                                            std::shared_ptr<CommandLineReplyTarget> origin)
@@ -116,10 +112,13 @@ BuiltInActionPtr BuiltInActionRunner::startActionWithName(const QString& name,
     if (!action)
         return nullptr;
     m_runningBuiltInActions.append(action);
-    // The finished action is held until it leaves the list.
-    action->setFinishHandler([this](const BuiltInActionPtr& finished) {
-        DelayScheduler::shared().schedule(
-            kRemovalDelay, this, [this, finished] { removeFinishedBuiltInActionWithBuiltInAction(finished.get()); });
+    // The finished action is held until it leaves the list, while the runner and its list exist.
+    action->setFinishHandler([runner = QPointer(this)](const BuiltInActionPtr& finished) {
+        if (!runner)
+            return;
+        DelayScheduler::shared().schedule(kRemovalDelay, runner, [runner, finished] {
+            runner->removeFinishedBuiltInActionWithBuiltInAction(finished.get());
+        });
     });
     return action;
 }

@@ -3,6 +3,7 @@
 #include "engine/builtin/BuiltInAction.h"
 #include "engine/catalogue/ActionFile.h"
 #include "engine/catalogue/BuiltInActions.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QList>
 #include <QObject>
@@ -20,12 +21,10 @@ class GridAction;
 // new instance of the class the row names and keeps it in the running list, which holds it until
 // 1.0 s after it finishes, then calls its entry. Several instances may run at once. An item without a
 // catalogue entry, or whose row or class cannot be found, runs nothing. Main thread only.
-class BuiltInActionRunner : public QObject
+class BuiltInActionRunner : public QObject, public SharedInstance<BuiltInActionRunner>
 {
     Q_OBJECT
 public:
-    static BuiltInActionRunner& shared();
-
     // The origin is the command-line request that started the run, if one did.
     void runActionWithClickWithGridAction(const std::shared_ptr<GridAction>& gridAction,
                                           std::shared_ptr<CommandLineReplyTarget> origin = nullptr);
@@ -51,6 +50,7 @@ public:
     const QList<BuiltInActionPtr>& runningBuiltInActions() const { return m_runningBuiltInActions; }
 
 private:
+    friend class SharedInstance<BuiltInActionRunner>;
     BuiltInActionRunner() = default;
 
     // The registered instance for the item's catalogue entry, in the running list.

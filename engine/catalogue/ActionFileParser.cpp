@@ -20,12 +20,6 @@ const QString kScriptExtension = QStringLiteral("quillbin");
 const QString kAddOnActionsPane = QStringLiteral("Add-on Actions");
 constexpr qint64 kMaximumScriptSize = 16 * 1024 * 1024;
 
-std::unique_ptr<ActionFileParser>& sharedInstance()
-{
-    static std::unique_ptr<ActionFileParser> instance;
-    return instance;
-}
-
 // Whether the path's real location lies inside the folder (both resolved through any links).
 bool liesInside(const QString& path, const QString& folder)
 {
@@ -57,19 +51,6 @@ bool removeEntry(const QString& path, QString* error)
 }
 
 } // namespace
-
-ActionFileParser& ActionFileParser::sharedActionFileParser()
-{
-    std::unique_ptr<ActionFileParser>& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<ActionFileParser>();
-    return *instance;
-}
-
-void ActionFileParser::resetSharedActionFileParser()
-{
-    sharedInstance().reset();
-}
 
 ActionFileParser::ActionFileParser() = default;
 

@@ -2,6 +2,7 @@
 
 #include "engine/catalogue/ActionFile.h"
 #include "engine/catalogue/BuiltInActions.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,15 +16,13 @@ class GridMembership;
 // application's own Actions folder, those of the user's Actions folder, the sharing actions and the
 // built-in actions. Lookups return the first match, so earlier blocks shadow later ones. The list is
 // built when first asked for and kept until invalidateActionsCache(). Main thread only.
-class ActionFileParser
+class ActionFileParser : public SharedInstance<ActionFileParser>
 {
 public:
     // Opens the settings window at a pane ("Add-on Actions").
     using ShowSettingsHook = std::function<void(const QString& viewIdentifier)>;
 
-    static ActionFileParser& sharedActionFileParser();
-    // Drops the shared instance so the next call makes a new one (tests).
-    static void resetSharedActionFileParser();
+    static ActionFileParser& sharedActionFileParser() { return shared(); }
 
     ActionFileParser();
 

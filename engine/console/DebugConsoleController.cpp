@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kFontPointSize = 12;
 
-std::unique_ptr<DebugConsoleController>& sharedInstance()
-{
-    static std::unique_ptr<DebugConsoleController> instance;
-    return instance;
-}
-
 QFont consoleFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -36,15 +30,12 @@ QFont consoleFont()
 
 } // namespace
 
-DebugConsoleController& DebugConsoleController::sharedDebugConsoleController()
+std::unique_ptr<DebugConsoleController> DebugConsoleController::makeShared()
 {
-    std::unique_ptr<DebugConsoleController>& instance = sharedInstance();
-    if (!instance) {
-        instance = std::make_unique<DebugConsoleController>();
-        // From now on every run writes here, whether or not the window was ever shown.
-        TaskConsole::setShared(instance.get());
-    }
-    return *instance;
+    auto console = std::make_unique<DebugConsoleController>();
+    // From now on every run writes here, whether or not the window was ever shown.
+    console->m_taskConsole.emplace(TaskConsole::replaceShared(*console));
+    return console;
 }
 
 DebugConsoleController::DebugConsoleController(QWidget* parent)

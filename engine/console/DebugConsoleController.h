@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/task/TaskConsole.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QColor>
 #include <QFont>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QTextEdit;
@@ -15,12 +17,18 @@ class Task;
 // The action console: every script run's banner, masked description, output and end, in one
 // monospaced text view, with buttons to clear it, edit the last run action and run the last task
 // again. Text can be appended before the window is first shown. Main thread only.
-class DebugConsoleController : public QWidget, public TaskConsole
+class DebugConsoleController : public QWidget, public TaskConsole, public SharedInstance<DebugConsoleController>
 {
     Q_OBJECT
 public:
-    // Made on first use and installed as the console that tasks write to.
-    static DebugConsoleController& sharedDebugConsoleController();
+    // TaskConsole brings the shared console of tasks; these name the shared window.
+    using SharedInstance<DebugConsoleController>::shared;
+    using SharedInstance<DebugConsoleController>::resetShared;
+    using SharedInstance<DebugConsoleController>::replaceShared;
+
+    static DebugConsoleController& sharedDebugConsoleController() { return shared(); }
+    // The shared window is the console that tasks write to for as long as it lives.
+    static std::unique_ptr<DebugConsoleController> makeShared();
 
     explicit DebugConsoleController(QWidget* parent = nullptr);
 
@@ -50,4 +58,6 @@ private:
     QPushButton* m_rerunLast;
     std::shared_ptr<Task> m_lastRunTask;
     QFont m_font;
+    // Last, so that tasks stop writing here before anything of the window goes.
+    std::optional<TaskConsole::Replacement> m_taskConsole;
 };

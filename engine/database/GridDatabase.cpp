@@ -25,12 +25,6 @@ const QString kSelectActions = QStringLiteral("SELECT * FROM actions");
 const QString kSelectVariables
     = QStringLiteral("SELECT action_id, variable_name, variable_value, variable_value_blob FROM action_variables");
 
-std::unique_ptr<GridDatabase>& sharedInstance()
-{
-    static std::unique_ptr<GridDatabase> instance;
-    return instance;
-}
-
 // The catalogue asks the shared database through this, so it never holds a database that a test replaced.
 class SharedGridMembership : public GridMembership
 {
@@ -49,28 +43,20 @@ void setOk(bool* ok, bool value)
 
 } // namespace
 
-GridDatabase& GridDatabase::sharedGridDatabase()
+std::unique_ptr<GridDatabase> GridDatabase::makeShared()
 {
-    auto& instance = sharedInstance();
-    if (!instance) {
-        instance = std::make_unique<GridDatabase>(DirectoryLocations::gridDatabasePath());
-        static SharedGridMembership membership;
-        ActionFileParser::sharedActionFileParser().setGridMembership(&membership);
-        // Through the accessor, so that grid actions never hold a database that a test replaced.
-        GridAction::setStore([]() -> GridActionStore& { return sharedGridDatabase(); });
-    }
-    return *instance;
-}
-
-void GridDatabase::resetSharedGridDatabase()
-{
-    sharedInstance().reset();
+    static SharedGridMembership membership;
+    ActionFileParser::sharedActionFileParser().setGridMembership(&membership);
+    return std::make_unique<GridDatabase>(DirectoryLocations::gridDatabasePath());
 }
 
 GridDatabase::GridDatabase(const QString& dbPath, int busyTimeoutMs)
     : m_dbPath(dbPath)
     , m_busyTimeoutMs(busyTimeoutMs)
 {
+    // Grid actions are stored in whichever database is shared when they ask, a test's replacement
+    // included; every database made names it, so it is known before any grid action is stored.
+    GridAction::setStore([]() -> GridActionStore& { return sharedGridDatabase(); });
 }
 
 bool GridDatabase::dbExists() const

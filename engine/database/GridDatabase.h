@@ -5,6 +5,7 @@
 #include "engine/database/QueryResult.h"
 #include "engine/database/SqliteConnection.h"
 #include "engine/gridaction/GridActionStore.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QList>
 #include <QString>
@@ -17,13 +18,13 @@
 // migrates it, answers every query about grid actions and writes every change, always with bound
 // values. A statement that fails changes nothing and is logged; reads say whether they failed through
 // their ok argument, so that a failure is never taken for "no rows". Main thread only.
-class GridDatabase : public GridMembership, public GridActionStore
+class GridDatabase : public GridMembership, public GridActionStore, public SharedInstance<GridDatabase>
 {
 public:
-    // Also makes it the store of every grid action.
-    static GridDatabase& sharedGridDatabase();
-    // Drops the shared instance, so the next call opens the database of the current support folder (tests).
-    static void resetSharedGridDatabase();
+    // The shared database is that of the support folder; tests that move it reset it, so the next use
+    // opens the database of the current one.
+    static GridDatabase& sharedGridDatabase() { return shared(); }
+    static std::unique_ptr<GridDatabase> makeShared();
 
     // Opens nothing. busyTimeoutMs bounds the wait for another program's lock on the file.
     explicit GridDatabase(const QString& dbPath, int busyTimeoutMs = 2000);

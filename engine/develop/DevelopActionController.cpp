@@ -29,12 +29,6 @@ const QString kPython = QStringLiteral("Python");
 const QString kRubyTemplate = QStringLiteral("Custom Action Ruby Template");
 const QString kPythonTemplate = QStringLiteral("Custom Action Python Template");
 
-std::unique_ptr<DevelopActionController>& sharedInstance()
-{
-    static std::unique_ptr<DevelopActionController> instance;
-    return instance;
-}
-
 QCheckBox* checkBox(const QString& title, const QString& objectName, QWidget* parent)
 {
     auto* box = new QCheckBox(title, parent);
@@ -49,14 +43,6 @@ bool isUsableFileName(const QString& name)
 }
 
 } // namespace
-
-DevelopActionController& DevelopActionController::sharedDevelopActionController()
-{
-    std::unique_ptr<DevelopActionController>& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<DevelopActionController>();
-    return *instance;
-}
 
 DevelopActionController::DevelopActionController(QWidget* parent)
     : QDialog(parent)

@@ -2,6 +2,7 @@
 
 #include "engine/catalogue/ActionFile.h"
 #include "engine/gridaction/GridAction.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QDialog>
 
@@ -16,13 +17,13 @@ class QPlainTextEdit;
 // The Develop Action dialog: a new script action made from the Ruby or Python template, or a copy of
 // an installed action. It writes the action's metadata header, has the installer put the action into
 // the user's Actions folder, adds it to the grid and opens its script for editing.
-class DevelopActionController : public QDialog
+class DevelopActionController : public QDialog, public SharedInstance<DevelopActionController>
 {
     Q_OBJECT
 public:
     using EditScriptHandler = std::function<void(const ActionFile& actionFile)>;
 
-    static DevelopActionController& sharedDevelopActionController();
+    static DevelopActionController& sharedDevelopActionController() { return shared(); }
 
     explicit DevelopActionController(QWidget* parent = nullptr);
 

@@ -36,8 +36,8 @@ public:
     GridAction(const GridAction&) = delete;
     GridAction& operator=(const GridAction&) = delete;
 
-    // Where every grid action is stored: the grid database names its shared instance here when that
-    // is first made. Until then nothing is stored and every read fails, as with a database not opened.
+    // Where every grid action is stored: the shared grid database, which any grid database names here
+    // when it is made. Until then nothing is stored and every read fails, as with a database not opened.
     static void setStore(std::function<GridActionStore&()> store);
 
     // A new unsaved grid action for a dropped folder or application (desktop entry), or nothing.

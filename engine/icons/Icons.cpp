@@ -14,27 +14,9 @@
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<Icons>& sharedInstance()
+std::unique_ptr<Icons> Icons::makeShared()
 {
-    static std::unique_ptr<Icons> instance;
-    return instance;
-}
-
-} // namespace
-
-Icons& Icons::sharedIcons()
-{
-    auto& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<Icons>(DirectoryLocations::iconsDirectory());
-    return *instance;
-}
-
-void Icons::resetSharedIcons()
-{
-    sharedInstance().reset();
+    return std::make_unique<Icons>(DirectoryLocations::iconsDirectory());
 }
 
 Icons::Icons(const QString& iconPath)

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 // The icon cache: one PNG per stored grid action in the support folder's "Icons" folder, named by its
 // row id and drawn at 512 by 512, so that the grid shows a chosen icon, or that of a chosen folder or
 // application, without working it out again. Which image a grid action shows is the grid action's
 // choice; the cache knows files and images only. Main thread only (icon themes need it).
-class Icons
+class Icons : public SharedInstance<Icons>
 {
 public:
     static constexpr int kIconSide = 512;
 
-    static Icons& sharedIcons();
-    // Drops the shared instance so that the next call uses the current support folder (tests).
-    static void resetSharedIcons();
+    // The shared icons are those of the support folder; tests that move it reset them.
+    static Icons& sharedIcons() { return shared(); }
+    static std::unique_ptr<Icons> makeShared();
 
     // Creates the folder when it is missing.
     explicit Icons(const QString& iconPath);

@@ -18,31 +18,12 @@ const QString kAppleScriptKey = QStringLiteral("appleScript");
 // user asks for later still opens the grid.
 constexpr auto kActivationMemory = 2s;
 
-std::unique_ptr<NotificationController>& sharedInstance()
-{
-    static std::unique_ptr<NotificationController> instance;
-    return instance;
-}
-
 void openWithDesktop(const QUrl& url)
 {
     Workspace::openWithDefaultApplication(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
 }
 
 } // namespace
-
-NotificationController& NotificationController::shared()
-{
-    std::unique_ptr<NotificationController>& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<NotificationController>();
-    return *instance;
-}
-
-void NotificationController::setShared(std::unique_ptr<NotificationController> controller)
-{
-    sharedInstance() = std::move(controller);
-}
 
 NotificationController::NotificationController(const QDBusConnection& bus, QObject* parent)
     : QObject(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QDBusConnection>
 #include <QHash>
 #include <QImage>
@@ -18,15 +20,11 @@ class DesktopNotifications;
 // Drop Bar additions. It honours "NotificationsEnabled", shows a picture when given one and acts on a
 // click: it opens the URL or file the caller gave. It also remembers for a short while that the user
 // answered one of its notifications, so that the reopen this causes does not open the grid.
-class NotificationController : public QObject
+class NotificationController : public QObject, public SharedInstance<NotificationController>
 {
     Q_OBJECT
 public:
     using UrlOpener = std::function<void(const QUrl& url)>;
-
-    static NotificationController& shared();
-    // Replaces the shared instance (tests); with nothing, the next use makes one on the session bus.
-    static void setShared(std::unique_ptr<NotificationController> controller);
 
     explicit NotificationController(const QDBusConnection& bus = QDBusConnection::sessionBus(),
                                     QObject* parent = nullptr);

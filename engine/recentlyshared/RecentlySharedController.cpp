@@ -24,12 +24,6 @@ QByteArray iconData(const QImage& icon)
 
 } // namespace
 
-RecentlySharedController& RecentlySharedController::sharedRecentlySharedController()
-{
-    static RecentlySharedController* instance = new RecentlySharedController();
-    return *instance;
-}
-
 QVariantMap RecentlySharedController::entryWithItem(
     const QString& item, const QString& subject, const QString& actionType, int type, const QImage& icon)
 {

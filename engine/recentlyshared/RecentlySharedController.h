@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -10,7 +12,7 @@
 // "RecentlyShared" so they survive a restart. Each entry is a dictionary: "item" (the result),
 // "title" (the menu title), "type" (1 for a URL, else text) and "icon" (PNG data of the action's icon
 // at 32 pixels). The grid's menu reads the list and rebuilds itself on itemsChanged().
-class RecentlySharedController : public QObject
+class RecentlySharedController : public QObject, public SharedInstance<RecentlySharedController>
 {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
     static constexpr int kIconSide = 32;
     static constexpr qsizetype kTitleSubjectLength = 50;
 
-    static RecentlySharedController& sharedRecentlySharedController();
+    static RecentlySharedController& sharedRecentlySharedController() { return shared(); }
 
     // The entry a result makes: the subject cut to 50 characters, then " - " and the action's name.
     static QVariantMap
@@ -32,5 +34,6 @@ signals:
     void itemsChanged();
 
 private:
+    friend class SharedInstance<RecentlySharedController>;
     RecentlySharedController() = default;
 };

@@ -11,22 +11,9 @@ public:
     void setLastRunTask(std::shared_ptr<Task>) override { }
 };
 
-TaskConsole*& installedConsole()
-{
-    static TaskConsole* console = nullptr;
-    return console;
-}
-
 } // namespace
 
-TaskConsole& TaskConsole::shared()
+std::unique_ptr<TaskConsole> TaskConsole::makeShared()
 {
-    static SilentConsole silent;
-    TaskConsole* installed = installedConsole();
-    return installed ? *installed : silent;
-}
-
-void TaskConsole::setShared(TaskConsole* console)
-{
-    installedConsole() = console;
+    return std::make_unique<SilentConsole>();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QString>
 
 #include <memory>
@@ -7,9 +9,9 @@
 class Task;
 
 // The action console as tasks see it: every run writes its banner, its masked description and its
-// output there. The console window registers itself at start-up; until then everything written is
-// dropped.
-class TaskConsole
+// output there. The console window puts itself in place of the shared console at start-up; until
+// then everything written is dropped.
+class TaskConsole : public SharedInstance<TaskConsole>
 {
 public:
     // Ordinary text and recognised command lines, or unrecognised output and errors.
@@ -23,7 +25,6 @@ public:
     // A copy of the last started task, for running it again.
     virtual void setLastRunTask(std::shared_ptr<Task> task) = 0;
 
-    static TaskConsole& shared();
-    // Installs the console (the caller keeps ownership); nullptr restores the one that drops everything.
-    static void setShared(TaskConsole* console);
+    // The console that drops everything.
+    static std::unique_ptr<TaskConsole> makeShared();
 };

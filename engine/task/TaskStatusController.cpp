@@ -3,12 +3,6 @@
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 
-TaskStatusController& TaskStatusController::sharedTaskStatusController()
-{
-    static TaskStatusController* instance = new TaskStatusController();
-    return *instance;
-}
-
 std::shared_ptr<TaskStatus> TaskStatusController::newTaskWithIcon(const QImage& icon)
 {
     // Rows are signal senders the grid draws from; deleting one later, on the event loop, lets a row

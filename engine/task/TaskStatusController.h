@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/task/TaskStatus.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QImage>
 #include <QList>
@@ -10,13 +11,13 @@
 
 // The one ordered list of task progress rows, oldest first (index 0 is the top row), and the overall
 // progress that the menu-bar item draws. Main thread only.
-class TaskStatusController : public QObject
+class TaskStatusController : public QObject, public SharedInstance<TaskStatusController>
 {
     Q_OBJECT
 public:
     static constexpr double kRowHeight = 55;
 
-    static TaskStatusController& sharedTaskStatusController();
+    static TaskStatusController& sharedTaskStatusController() { return shared(); }
 
     // A new row at the bottom, showing "Task <n>" until its task says more.
     std::shared_ptr<TaskStatus> newTaskWithIcon(const QImage& icon);
@@ -41,6 +42,7 @@ signals:
     void progressAreaHeightChanged(double height);
 
 private:
+    friend class SharedInstance<TaskStatusController>;
     TaskStatusController() = default;
 
     // The row has faded out: it leaves the list and the rows below move up.

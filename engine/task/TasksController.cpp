@@ -7,12 +7,6 @@
 
 #include <QCoreApplication>
 
-TasksController& TasksController::sharedTasksController()
-{
-    static TasksController* instance = new TasksController();
-    return *instance;
-}
-
 TasksController::TasksController()
 {
     if (QCoreApplication* application = QCoreApplication::instance())

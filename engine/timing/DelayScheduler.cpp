@@ -13,22 +13,9 @@ public:
     }
 };
 
-DelayScheduler*& installedScheduler()
-{
-    static DelayScheduler* scheduler = nullptr;
-    return scheduler;
-}
-
 } // namespace
 
-DelayScheduler& DelayScheduler::shared()
+std::unique_ptr<DelayScheduler> DelayScheduler::makeShared()
 {
-    static TimerScheduler timerScheduler;
-    DelayScheduler* installed = installedScheduler();
-    return installed ? *installed : timerScheduler;
-}
-
-void DelayScheduler::setShared(DelayScheduler* scheduler)
-{
-    installedScheduler() = scheduler;
+    return std::make_unique<TimerScheduler>();
 }

@@ -25,12 +25,6 @@ using namespace DropbarKeys;
 
 namespace {
 
-std::unique_ptr<DropbarController>& sharedInstance()
-{
-    static std::unique_ptr<DropbarController> instance;
-    return instance;
-}
-
 QString lastPathComponent(const QString& path)
 {
     return QFileInfo(QDir::cleanPath(path)).fileName();
@@ -38,17 +32,9 @@ QString lastPathComponent(const QString& path)
 
 } // namespace
 
-DropbarController& DropbarController::sharedDropbarController()
+std::unique_ptr<DropbarController> DropbarController::makeShared()
 {
-    std::unique_ptr<DropbarController>& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<DropbarController>(std::make_unique<IconStackThumbnailMaker>());
-    return *instance;
-}
-
-void DropbarController::setShared(std::unique_ptr<DropbarController> controller)
-{
-    sharedInstance() = std::move(controller);
+    return std::make_unique<DropbarController>(std::make_unique<IconStackThumbnailMaker>());
 }
 
 DropbarController::DropbarController(std::unique_ptr<DropbarThumbnailMaker> thumbnailMaker, QObject* parent)

@@ -6,6 +6,7 @@
 #include "grid/dropbar/DropbarStore.h"
 #include "grid/dropbar/DropbarThumbnailMaker.h"
 #include "grid/dropbar/DropbarThumbnails.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QList>
 #include <QObject>
@@ -29,14 +30,14 @@ class DropbarDropHandler;
 // `dropbars()` holds an empty placeholder for the Drop Bar item at index 0 and the stacks after it,
 // each with "id" = 100000 + its position (the placeholder is 100000). Ids are renumbered at every
 // load, so anything that finishes later finds its stack by its "uuid". Main thread only.
-class DropbarController : public QObject, public DropbarStore
+class DropbarController : public QObject, public DropbarStore, public SharedInstance<DropbarController>
 {
     Q_OBJECT
 public:
     // The shared controller, created (and its stacks loaded) on first use.
-    static DropbarController& sharedDropbarController();
-    // Replaces the shared controller (tests); with nothing, the next use makes the application's.
-    static void setShared(std::unique_ptr<DropbarController> controller);
+    static DropbarController& sharedDropbarController() { return shared(); }
+    // The application's controller, with thumbnails drawn from the items' icons.
+    static std::unique_ptr<DropbarController> makeShared();
 
     // Loads the stored stacks at once, so that an add never meets an unloaded list.
     explicit DropbarController(std::unique_ptr<DropbarThumbnailMaker> thumbnailMaker, QObject* parent = nullptr);

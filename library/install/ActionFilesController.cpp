@@ -39,12 +39,6 @@ const char* const kRewriteOperation = "-[ActionFilesController rewriteMetaData:p
 // Scripts run as the user; nobody else needs to write them.
 constexpr mode_t kScriptMode = 0755;
 
-std::unique_ptr<ActionFilesController>& sharedInstance()
-{
-    static std::unique_ptr<ActionFilesController> instance;
-    return instance;
-}
-
 bool isFolder(const QString& path)
 {
     const QFileInfo info(path);
@@ -72,19 +66,6 @@ bool isSameItem(const QString& first, const QString& second)
 }
 
 } // namespace
-
-ActionFilesController& ActionFilesController::sharedActionFilesController()
-{
-    std::unique_ptr<ActionFilesController>& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<ActionFilesController>();
-    return *instance;
-}
-
-void ActionFilesController::resetSharedActionFilesController()
-{
-    sharedInstance().reset();
-}
 
 ActionFilesController::ActionFilesController()
     : m_copier(&ActionCopier::copyItem)

@@ -4,6 +4,7 @@
 #include "library/install/ActionPlacement.h"
 #include "library/progress/DownloadProgressWindowController.h"
 #include "library/zip/ZipArchive.h"
+#include "platform/core/SharedInstance.h"
 
 #include <QList>
 #include <QObject>
@@ -23,16 +24,14 @@
 //
 // Every failure ends the item (and frees the installer for the next request); an action already
 // installed at the same place stays whole until its replacement is completely copied.
-class ActionFilesController : public QObject
+class ActionFilesController : public QObject, public SharedInstance<ActionFilesController>
 {
     Q_OBJECT
 public:
     using AddActionHook = std::function<void(const ActionFilePtr&)>;
     using ShowSettingsHook = std::function<void(const QString& viewIdentifier)>;
 
-    static ActionFilesController& sharedActionFilesController();
-    // Drops the shared instance so the next call makes a new one (tests).
-    static void resetSharedActionFilesController();
+    static ActionFilesController& sharedActionFilesController() { return shared(); }
 
     ActionFilesController();
     ~ActionFilesController() override;

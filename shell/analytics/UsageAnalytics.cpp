@@ -2,12 +2,6 @@
 
 #include "platform/Logging.h"
 
-UsageAnalytics& UsageAnalytics::shared()
-{
-    static UsageAnalytics analytics;
-    return analytics;
-}
-
 void UsageAnalytics::start(bool analyticsDisabled)
 {
     m_enabled = !analyticsDisabled;

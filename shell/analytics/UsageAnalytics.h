@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QString>
 
 // Usage analytics of the application. Nothing leaves the machine: events are lines of the debug log,
 // written only while the user has not switched analytics off.
-class UsageAnalytics
+class UsageAnalytics : public SharedInstance<UsageAnalytics>
 {
 public:
     // The setting that switches usage analytics off.
     static inline const QString kDisabledKey = QStringLiteral("DisableUsageAnalytics");
-
-    static UsageAnalytics& shared();
 
     // Takes the setting once, at launch.
     void start(bool analyticsDisabled);

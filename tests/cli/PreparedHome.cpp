@@ -64,13 +64,13 @@ bool writeDropBars(const QVariantList& stacks)
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     // Written out before the application reads them.
     const bool stored = defaults.setValue("DropBars", stacks);
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
     return stored;
 }
 
 QVariantList storedDropBars()
 {
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
     return UserDefaults::standardUserDefaults().arrayForKey("DropBars");
 }
 

@@ -76,7 +76,7 @@ TEST(UserDefaultsTest, everyTypeSurvivesTheFileInItsOwnType)
     }
 
     // Dropping the store writes what was still on its way to the file.
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
     EXPECT_TRUE(readAll(path).startsWith("<?xml"));
     UserDefaults& reread = UserDefaults::standardUserDefaults();
     EXPECT_TRUE(reread.isHealthy());

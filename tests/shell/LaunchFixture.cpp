@@ -56,12 +56,12 @@ LaunchFixture::~LaunchFixture()
 
 void LaunchFixture::dropSharedObjects()
 {
-    DropbarController::setShared(nullptr);
-    ActionFilesController::resetSharedActionFilesController();
-    Icons::resetSharedIcons();
-    GridDatabase::resetSharedGridDatabase();
-    ActionFileParser::resetSharedActionFileParser();
-    UserDefaults::resetStandardUserDefaults();
+    DropbarController::resetShared();
+    ActionFilesController::resetShared();
+    Icons::resetShared();
+    GridDatabase::resetShared();
+    ActionFileParser::resetShared();
+    UserDefaults::resetShared();
 }
 
 AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prepare)

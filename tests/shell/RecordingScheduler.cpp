@@ -3,13 +3,8 @@
 #include <algorithm>
 
 RecordingScheduler::RecordingScheduler()
+    : m_installed(DelayScheduler::replaceShared(*this))
 {
-    DelayScheduler::setShared(this);
-}
-
-RecordingScheduler::~RecordingScheduler()
-{
-    DelayScheduler::setShared(nullptr);
 }
 
 void RecordingScheduler::schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function)

@@ -13,7 +13,6 @@ class RecordingScheduler : public DelayScheduler
 {
 public:
     RecordingScheduler();
-    ~RecordingScheduler() override;
 
     void schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function) override;
 
@@ -31,4 +30,5 @@ private:
     };
 
     std::vector<Call> m_calls;
+    DelayScheduler::Replacement m_installed;
 };

@@ -48,13 +48,13 @@ class ServiceHandlerFixture
 public:
     explicit ServiceHandlerFixture(bool openable = true)
     {
-        GridDatabase::resetSharedGridDatabase();
+        GridDatabase::resetShared();
         GridDatabase& database = GridDatabase::sharedGridDatabase();
         if (!openable)
             QDir().mkpath(database.dbPath());
         database.loadDatabase();
     }
-    ~ServiceHandlerFixture() { GridDatabase::resetSharedGridDatabase(); }
+    ~ServiceHandlerFixture() { GridDatabase::resetShared(); }
 
 private:
     TemporaryHome m_home;

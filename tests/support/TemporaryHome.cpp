@@ -19,14 +19,14 @@ TemporaryHome::TemporaryHome()
     qputenv("XDG_CACHE_HOME", QFile::encodeName(base + "/cache"));
     for (const char* folder : {"/home", "/config", "/data", "/cache"})
         QDir().mkpath(base + folder);
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
 }
 
 TemporaryHome::~TemporaryHome()
 {
     for (const auto& [name, value] : m_saved)
         qputenv(name.constData(), value);
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
 }
 
 QString TemporaryHome::home() const

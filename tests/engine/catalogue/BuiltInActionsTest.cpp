@@ -259,7 +259,7 @@ TEST(BuiltInActionTable, lookupByGridActionGoesThroughItsCatalogueEntry)
     TemporaryHome home;
     FakeDesktop desktop(home.root(), home.dataHome());
     AlertRecorder alerts;
-    ActionFileParser::resetSharedActionFileParser();
+    ActionFileParser::resetShared();
     const BuiltInActions table;
     const struct
     {
@@ -272,7 +272,7 @@ TEST(BuiltInActionTable, lookupByGridActionGoesThroughItsCatalogueEntry)
         EXPECT_EQ(table.getActionWithGridAction(gridAction), c.row < 0 ? nullptr : table.availableActions().at(c.row))
             << c.type.toStdString();
     }
-    ActionFileParser::resetSharedActionFileParser();
+    ActionFileParser::resetShared();
 }
 
 TEST(BuiltInActionTable, aRecordMadeByHandFollowsTheSameRules)

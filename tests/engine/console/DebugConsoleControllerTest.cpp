@@ -48,16 +48,12 @@ protected:
     DebugConsoleControllerTest()
     {
         OptionsPaneRegistry::registerPane(kPaneName, [] { return std::make_unique<KeychainLoginPane>(kService); });
-        TaskConsole::setShared(&console);
     }
-    ~DebugConsoleControllerTest() override
-    {
-        TaskConsole::setShared(nullptr);
-        OptionsPaneRegistry::unregisterPane(kPaneName);
-    }
+    ~DebugConsoleControllerTest() override { OptionsPaneRegistry::unregisterPane(kPaneName); }
 
     TaskTestEnvironment env;
     DebugConsoleController console;
+    TaskConsole::Replacement installedConsole = TaskConsole::replaceShared(console);
 };
 
 TEST_F(DebugConsoleControllerTest, ARunShowsMaskedSecretsABoldBannerAndUnrecognisedOutputInRed)

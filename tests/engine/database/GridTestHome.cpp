@@ -12,9 +12,9 @@ namespace {
 
 void dropSharedInstances()
 {
-    GridDatabase::resetSharedGridDatabase();
-    Icons::resetSharedIcons();
-    ActionFileParser::resetSharedActionFileParser();
+    GridDatabase::resetShared();
+    Icons::resetShared();
+    ActionFileParser::resetShared();
     GridControllerHooks::shared() = GridControllerHooks();
 }
 

@@ -175,7 +175,7 @@ protected:
     {
         s_home = std::make_unique<TemporaryHome>();
         s_folder = s_home->root() + "/dropped";
-        ActionFileParser::resetSharedActionFileParser();
+        ActionFileParser::resetShared();
         const QStringList common {"Description: A test action.", "Creator: Tests", "URL: https://example.com"};
         writeScript("Takes Files", common + QStringList {"Handles: Files"});
         writeScript("Takes Text", common + QStringList {"Handles: Text"});
@@ -204,7 +204,7 @@ protected:
     static void TearDownTestSuite()
     {
         s_items.clear();
-        ActionFileParser::resetSharedActionFileParser();
+        ActionFileParser::resetShared();
         s_home.reset();
     }
 
@@ -309,7 +309,7 @@ TEST(DragAcceptanceOfADragUnderWay, ADragFromAnotherApplicationIsJudgedAsItHover
 TEST(DragAcceptanceRunAppleScript, TheHandlesOptionDecidesBetweenFilesAndClicks)
 {
     TemporaryHome home;
-    ActionFileParser::resetSharedActionFileParser();
+    ActionFileParser::resetShared();
     const struct
     {
         std::optional<QVariant> option;
@@ -331,7 +331,7 @@ TEST(DragAcceptanceRunAppleScript, TheHandlesOptionDecidesBetweenFilesAndClicks)
     }
     const GridActionPtr other = item(10, "Open URL", {{"handles_option", 0}});
     EXPECT_FALSE(DragAcceptance::isRunAppleScriptWithClickHandling(*other));
-    ActionFileParser::resetSharedActionFileParser();
+    ActionFileParser::resetShared();
 }
 
 } // namespace

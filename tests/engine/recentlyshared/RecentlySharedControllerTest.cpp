@@ -18,7 +18,7 @@ TEST(RecentlySharedController, KeepsTheNewestFifteenAcrossARestart)
         controller.addItem({{"item", QString("https://e.example/%1").arg(i)}, {"title", "t"}, {"type", 1}});
     EXPECT_EQ(changed.count(), 16);
 
-    UserDefaults::resetStandardUserDefaults(); // as after a restart
+    UserDefaults::resetShared(); // as after a restart
     const QVariantList items = controller.items();
     ASSERT_EQ(items.size(), 15);
     EXPECT_EQ(items.first().toMap().value("item").toString(), "https://e.example/16");

@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <optional>
+
 using namespace DropbarKeys;
 
 namespace {
@@ -291,17 +293,19 @@ protected:
     DropbarNotificationTest()
     {
         server = std::make_unique<FakeNotificationServer>(bus.connect("notification-server"));
-        NotificationController::setShared(std::make_unique<NotificationController>(bus.connect("application")));
+        notificationController.emplace(NotificationController::replaceShared(
+            std::make_unique<NotificationController>(bus.connect("application"))));
         UserDefaults::standardUserDefaults().registerDefaults({{"NotificationsEnabled", true}});
     }
     ~DropbarNotificationTest() override
     {
-        NotificationController::setShared(nullptr);
+        notificationController.reset();
         server.reset();
     }
 
     PrivateSessionBus bus;
     std::unique_ptr<FakeNotificationServer> server;
+    std::optional<NotificationController::Replacement> notificationController;
 };
 
 TEST_F(DropbarNotificationTest, filesFromOutsideTheGridAreAnnouncedAndTextsAreNot)

@@ -18,6 +18,7 @@
 #include <QMimeData>
 
 #include <functional>
+#include <optional>
 
 using namespace DropbarKeys;
 
@@ -326,11 +327,12 @@ public:
     DropbarPortalDropTest()
     {
         portal = std::make_unique<FakeFileTransferPortal>(bus.connect("portal"));
-        PortalFileTransfer::setShared(std::make_unique<PortalFileTransfer>(bus.connect("application")));
+        transfer.emplace(
+            PortalFileTransfer::replaceShared(std::make_unique<PortalFileTransfer>(bus.connect("application"))));
     }
     ~DropbarPortalDropTest() override
     {
-        PortalFileTransfer::setShared(nullptr);
+        transfer.reset();
         portal.reset();
     }
 
@@ -343,6 +345,7 @@ public:
 
     PrivateSessionBus bus;
     std::unique_ptr<FakeFileTransferPortal> portal;
+    std::optional<PortalFileTransfer::Replacement> transfer;
 };
 
 // A sandboxed application's files are the user's own: they are referenced where they are, never moved.

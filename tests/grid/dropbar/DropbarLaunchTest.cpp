@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 
+#include <optional>
+
 using namespace DropbarKeys;
 
 namespace {
@@ -36,7 +38,7 @@ protected:
         TaskHooks::shared() = TaskHooks();
         DropbarHooks::shared() = DropbarHooks();
         GridControllerHooks::shared() = GridControllerHooks();
-        DropbarController::setShared(nullptr);
+        launched.reset();
     }
 
     void writeSettings(Settings settings)
@@ -66,18 +68,21 @@ protected:
             ASSERT_TRUE(QDir().mkpath(path));
             break;
         }
-        UserDefaults::resetStandardUserDefaults();
+        UserDefaults::resetShared();
     }
 
     // The shared controller the application starts with, built on the fake thumbnail maker.
     void launch()
     {
+        launched.reset();
         auto maker = std::make_unique<FakeThumbnailMaker>();
-        DropbarController::setShared(std::make_unique<DropbarController>(std::move(maker)));
+        launched.emplace(DropbarController::replaceShared(std::make_unique<DropbarController>(std::move(maker))));
         DirectoryLocations::createFilePromiseDirectory();
         DirectoryLocations::createSavedTextDirectory();
         DropbarStartup::applicationDidFinishLaunching();
     }
+
+    std::optional<DropbarController::Replacement> launched;
 };
 
 TEST_P(DropbarLaunchTest, emptiesTheTemporaryFoldersOnlyWhenNoStackCanBeStored)
@@ -129,7 +134,7 @@ TEST_F(DropbarLaunchTest, aCorruptSettingsFileLeavesEveryParkedFileOnDisk)
         writeSettings(corrupt);
 
         launch();
-        DropbarController::setShared(nullptr); // every thumbnail deletion carried out
+        launched.reset(); // every thumbnail deletion carried out
 
         EXPECT_TRUE(QFileInfo::exists(promised));
         EXPECT_EQ(QDir(DirectoryLocations::savedTextDirectory()).entryList(QDir::Files).size(), 1);
@@ -152,7 +157,7 @@ TEST_F(DropbarLaunchTest, thumbnailsOfStacksNoLongerStoredGoAtLaunch)
     QFile::copy(kept, foreign);
 
     launch();
-    DropbarController::setShared(nullptr);
+    launched.reset();
 
     EXPECT_TRUE(QFileInfo::exists(kept));
     EXPECT_FALSE(QFileInfo::exists(orphan));

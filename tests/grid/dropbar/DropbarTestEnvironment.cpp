@@ -21,7 +21,7 @@ DropbarTest::~DropbarTest()
 void DropbarTest::restart()
 {
     m_controller.reset();
-    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::resetShared();
     auto maker = std::make_unique<FakeThumbnailMaker>();
     m_thumbnailMaker = maker.get();
     m_controller = std::make_unique<DropbarController>(std::move(maker));

@@ -25,7 +25,7 @@ class DevelopActionControllerTest : public ::testing::Test
 protected:
     DevelopActionControllerTest()
     {
-        GridDatabase::resetSharedGridDatabase();
+        GridDatabase::resetShared();
         GridDatabase::sharedGridDatabase().loadDatabase();
         DevelopActionHooks& hooks = DevelopActionHooks::shared();
         hooks.setDisableComments = [this](bool disable) {
@@ -43,7 +43,7 @@ protected:
     ~DevelopActionControllerTest() override
     {
         DevelopActionHooks::shared() = DevelopActionHooks();
-        GridDatabase::resetSharedGridDatabase();
+        GridDatabase::resetShared();
     }
 
     // The header lines of an installed action's script, up to its blank line.

@@ -20,7 +20,7 @@ TEST(ActionLibraryStartup, DropsOnAddToGridReachTheSharedInstaller)
     EXPECT_EQ(env.userActionsEntries(), (QStringList {"Developed.qbbundle", "Dropped.qbbundle"}));
     DispatchHooks::shared().addActionBundlesOrScripts = nullptr;
     DevelopActionHooks::shared() = DevelopActionHooks();
-    ActionFilesController::resetSharedActionFilesController();
+    ActionFilesController::resetShared();
 }
 
 } // namespace

@@ -31,7 +31,7 @@ InstallTestEnvironment::InstallTestEnvironment()
     : m_savedTmpDir(qgetenv("TMPDIR"))
 {
     qputenv("TMPDIR", QFile::encodeName(m_temporary.path()));
-    ActionFileParser::resetSharedActionFileParser();
+    ActionFileParser::resetShared();
     m_installer = std::make_unique<ActionFilesController>();
     m_installer->setAddActionHook([this](const ActionFilePtr& file) { addedToGrid.append(file->actionName()); });
     m_installer->setShowSettingsHook([this](const QString& pane) { settingsPanesShown.append(pane); });
@@ -45,7 +45,7 @@ InstallTestEnvironment::InstallTestEnvironment()
 InstallTestEnvironment::~InstallTestEnvironment()
 {
     m_installer.reset();
-    ActionFileParser::resetSharedActionFileParser();
+    ActionFileParser::resetShared();
     if (m_savedTmpDir.isNull())
         qunsetenv("TMPDIR");
     else

@@ -3,13 +3,8 @@
 #include <algorithm>
 
 ManualScheduler::ManualScheduler()
+    : m_installed(DelayScheduler::replaceShared(*this))
 {
-    DelayScheduler::setShared(this);
-}
-
-ManualScheduler::~ManualScheduler()
-{
-    DelayScheduler::setShared(nullptr);
 }
 
 void ManualScheduler::schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function)

@@ -13,7 +13,6 @@ class ManualScheduler : public DelayScheduler
 {
 public:
     ManualScheduler();
-    ~ManualScheduler() override;
 
     void schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function) override;
 
@@ -38,4 +37,5 @@ private:
     std::chrono::milliseconds m_now {0};
     quint64 m_nextSerial = 0;
     std::vector<Call> m_calls;
+    DelayScheduler::Replacement m_installed;
 };

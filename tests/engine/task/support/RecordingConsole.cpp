@@ -3,13 +3,8 @@
 #include "engine/task/Task.h"
 
 RecordingConsole::RecordingConsole()
+    : m_installed(TaskConsole::replaceShared(*this))
 {
-    TaskConsole::setShared(this);
-}
-
-RecordingConsole::~RecordingConsole()
-{
-    TaskConsole::setShared(nullptr);
 }
 
 void RecordingConsole::appendDebugOutput(const QString& text, Color color)

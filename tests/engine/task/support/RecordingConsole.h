@@ -18,7 +18,6 @@ public:
     };
 
     RecordingConsole();
-    ~RecordingConsole() override;
 
     void appendDebugOutput(const QString& text, Color color) override;
     void appendBoldDebugOutput(const QString& text) override;
@@ -36,4 +35,5 @@ private:
     std::vector<Entry> m_entries;
     int m_shown = 0;
     std::shared_ptr<Task> m_lastRunTask;
+    TaskConsole::Replacement m_installed;
 };

@@ -50,12 +50,13 @@ TaskTestEnvironment::TaskTestEnvironment()
         {"KeepTaskDescriptionFiles", false},
         {"DisableSSLVerify", false},
     });
-    GridDatabase::resetSharedGridDatabase();
+    GridDatabase::resetShared();
     GridDatabase::sharedGridDatabase().loadDatabase();
-    ActionFileParser::resetSharedActionFileParser();
+    ActionFileParser::resetShared();
 
     notificationServer = std::make_unique<FakeNotificationServer>(bus.connect("notification-server"));
-    NotificationController::setShared(std::make_unique<NotificationController>(bus.connect("application")));
+    m_notificationController.emplace(
+        NotificationController::replaceShared(std::make_unique<NotificationController>(bus.connect("application"))));
 
     TaskHooks& hooks = TaskHooks::shared();
     hooks.addDropbarFilePaths = [this](const QStringList& paths) {
@@ -83,10 +84,10 @@ TaskTestEnvironment::~TaskTestEnvironment()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     TaskHooks::shared() = TaskHooks();
-    NotificationController::setShared(nullptr);
+    m_notificationController.reset();
     notificationServer.reset();
-    GridDatabase::resetSharedGridDatabase();
-    ActionFileParser::resetSharedActionFileParser();
+    GridDatabase::resetShared();
+    ActionFileParser::resetShared();
     if (m_savedShareDir.isNull())
         qunsetenv("QUILLBIN_SHARE_DIR");
     else

@@ -4,6 +4,7 @@
 #include "NotificationRecorder.h"
 #include "RecordingConsole.h"
 #include "engine/gridaction/GridAction.h"
+#include "engine/notifications/NotificationController.h"
 #include "engine/task/Task.h"
 #include "platform/AlertHelper.h"
 #include "platform/FilePickerRecorder.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommandLineReplyTarget;
 
@@ -63,6 +65,7 @@ public:
     QList<ActionFilePtr> updateChecks;
 
 private:
+    std::optional<NotificationController::Replacement> m_notificationController;
     QTemporaryDir m_share;
     QByteArray m_savedShareDir;
 };
