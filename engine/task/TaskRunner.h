@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ScriptOutputPipe;
 class Task;
 class TaskOutputHandler;
 
@@ -50,6 +51,8 @@ public:
 
 private:
     void taskDataAvailable();
+    void handleOutput(const TaskOutputDecoder::Decoded& decoded);
+    void stopForOverlongLine();
     void processErrorOccurred(QProcess::ProcessError error);
     void taskCompleted(int exitCode, QProcess::ExitStatus exitStatus);
     void failToStart(const QString& message, const QString& logLine);
@@ -59,8 +62,11 @@ private:
     bool m_taskCancelled = false;
     bool m_completionScheduled = false;
     bool m_completed = false;
+    // The output broke the protocol's limits: what follows is read and dropped.
+    bool m_outputRefused = false;
     std::weak_ptr<Task> m_task;
     QProcess* m_nsTask = nullptr;
+    ScriptOutputPipe* m_output = nullptr;
     QString m_libPath;
     TaskOutputHandler* m_taskOutputHandler = nullptr;
     TaskOutputDecoder m_decoder;
