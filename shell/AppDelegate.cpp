@@ -1,10 +1,9 @@
 #include "AppDelegate.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/dispatch/DispatchHooks.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/icons/Icons.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/dropbar/DropbarStartup.h"
@@ -14,13 +13,13 @@
 #include "platform/LoginItem.h"
 #include "platform/ResourceLocations.h"
 #include "platform/UserDefaults.h"
+#include "shell/ShellHooks.h"
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationInstance.h"
 #include "shell/services/ServiceHandler.h"
 #include "shell/startup/AppVersion.h"
 #include "shell/startup/FirstLaunchGridActions.h"
-#include "shell/startup/LaunchHooks.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -93,13 +92,13 @@ void AppDelegate::applicationDidFinishLaunching()
     // Created now so that every task, from the first, writes its output to the console.
     DebugConsoleController::sharedDebugConsoleController();
 
-    LaunchHooks& hooks = LaunchHooks::shared();
-    hooks.callRegisterHotKeys();
+    const ShellHooks::Launch& launch = ShellHooks::shared().launch;
+    launch.registerHotKeys();
     warnIfZombieEnabled();
-    GridControllerHooks::shared().callPrepareGridLater();
+    EngineHooks::shared().grid.prepareGrid.later();
     QMetaObject::invokeMethod(this, &AppDelegate::performPostUpdateTasks, Qt::QueuedConnection);
     trackNumberOfLaunches();
-    hooks.callShowPromotionOnLaunch([delegate = QPointer<AppDelegate>(this), newUser](bool continueLaunch) {
+    launch.showPromotionOnLaunch([delegate = QPointer<AppDelegate>(this), newUser](bool continueLaunch) {
         if (delegate && continueLaunch && newUser)
             delegate->showSplashScreen();
     });
@@ -179,6 +178,6 @@ void AppDelegate::warnIfZombieEnabled()
 
 void AppDelegate::showSplashScreen()
 {
-    LaunchHooks::shared().callShowSplashScreen();
-    DispatchHooks::shared().callCloseGrid();
+    ShellHooks::shared().launch.showSplashScreen();
+    EngineHooks::shared().grid.closeGrid();
 }

@@ -1,7 +1,7 @@
 #include "DamagedDatabaseDialog.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "platform/AlertHelper.h"
 
 #include <QCoreApplication>
@@ -45,5 +45,5 @@ void DamagedDatabaseDialog::run(GridDatabase& database)
                                                 result.error);
         break;
     }
-    GridControllerHooks::shared().callPrepareGridLater();
+    EngineHooks::shared().grid.prepareGrid.later();
 }

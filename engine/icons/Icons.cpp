@@ -1,9 +1,9 @@
 #include "Icons.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "platform/DesktopEntry.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/ImageHelpers.h"
@@ -121,7 +121,7 @@ void Icons::updateOutdatedActionIcons()
         if (gridAction->usingDefaultIcon())
             refreshIcon(*gridAction);
     }
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
 }
 
 void Icons::updateMailActionIcon()

@@ -1,12 +1,12 @@
 #include "Task.h"
 
 #include "QuillbinVersion.h"
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskDescriptionWriter.h"
-#include "engine/task/TaskHooks.h"
 #include "engine/task/TaskRunner.h"
 #include "engine/task/TasksController.h"
 #include "platform/AlertHelper.h"
@@ -138,7 +138,7 @@ bool Task::addSecretVariables(QVariantMap& variables, bool masked)
     if (m_gridAction) {
         const std::optional<QVariantMap> secret = m_gridAction->retrieveKeychainPasswordShowingErrors(false, true);
         if (!secret) {
-            TaskHooks::shared().callShowEditWindowForAction(m_gridAction);
+            EngineHooks::shared().editing.showEditWindowForAction(m_gridAction);
             return false;
         }
         const QString name = secret->isEmpty() ? QString() : secret->firstKey();

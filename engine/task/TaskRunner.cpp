@@ -1,10 +1,10 @@
 #include "TaskRunner.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/task/CommandLineReplyTarget.h"
 #include "engine/task/ScriptOutputPipe.h"
 #include "engine/task/Task.h"
 #include "engine/task/TaskConsole.h"
-#include "engine/task/TaskHooks.h"
 #include "engine/task/TaskOutputHandler.h"
 #include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
@@ -254,7 +254,7 @@ void TaskRunner::taskCompleted(int exitCode, QProcess::ExitStatus exitStatus)
         TaskConsole::shared().showDebugConsole();
         const std::shared_ptr<Task> task = m_task.lock();
         if (task && task->actionFile() && task->actionFile()->isUserScript())
-            TaskHooks::shared().callCheckForUpdatesToResolveConsoleError(task->actionFile());
+            EngineHooks::shared().library.checkForUpdatesToResolveConsoleError(task->actionFile());
     }
     scheduleCompleteTask();
 }

@@ -1,7 +1,7 @@
 #include "DropbarController.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/dispatch/PasteboardTypes.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarDropHandler.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -130,9 +130,9 @@ bool DropbarController::commitDropbars(const QVariantList& dropbars)
 
 void DropbarController::requestGridRebuild()
 {
-    GridControllerHooks& hooks = GridControllerHooks::shared();
-    if (hooks.prepareGrid)
-        hooks.callPrepareGrid();
+    const Hook<void()>& prepareGrid = EngineHooks::shared().grid.prepareGrid;
+    if (prepareGrid.isSet())
+        prepareGrid();
     else
         prepareDropbar(m_isDarkMode);
 }
@@ -192,7 +192,7 @@ void DropbarController::setDropbarLockingWithaId(qint64 id, bool locked)
     stack.insert(kLocked, locked);
     dropbars[index] = stack;
     if (commitDropbars(dropbars))
-        GridControllerHooks::shared().callUpdateLayersDisabledAndUtilities();
+        EngineHooks::shared().grid.updateLayersDisabledAndUtilities();
 }
 
 void DropbarController::setDropbarNameWithaId(qint64 id, const std::optional<QString>& name)

@@ -1,8 +1,8 @@
 #include "ActionFilesController.h"
 
 #include "QuillbinVersion.h"
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "library/install/ActionArchive.h"
 #include "library/install/ActionCopier.h"
 #include "library/install/ActionHeaderRewriter.h"
@@ -285,7 +285,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
 
     ActionFileParser& parser = ActionFileParser::sharedActionFileParser();
     parser.invalidateActionsCache();
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
     const ActionFilePtr installed = parser.getActionWithTaskPath(m_actionCopyToPath);
     if (!installed) {
         qCWarning(lcLibrary).noquote()
@@ -303,7 +303,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
     parser.setSkipDuplicatesCheck(false);
     NotificationCenter::defaultCenter().post(kReloadUserActionsTable);
     parser.invalidateActionsCache();
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
 
     if (m_isZippedBundle) {
         closeUnzipProgress();

@@ -1,10 +1,10 @@
 #include "CmdLineTaskHandler.h"
 
 #include "cli/bridge/CmdLineBridgeNames.h"
+#include "engine/EngineHooks.h"
 #include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/dispatch/DragAcceptance.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/sharing/SharingServices.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -317,7 +317,7 @@ QString CmdLineTaskHandler::removeStack(const StackIndex& index)
         return found.error;
 
     dropbar.removeItems(found.id, true);
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
     if (stackWithUuid(dropbar.dropbars(), uuidOf(*found.stack)))
         return QStringLiteral("Error: Could not remove stack at index %1.").arg(index.text);
     return QStringLiteral("Successfully removed stack at index %1.").arg(index.text);
