@@ -1,9 +1,9 @@
 #include "BridgeClient.h"
 
+#include "bus/BusNames.h"
 #include "cli/CliLogging.h"
 #include "cli/ExitStatus.h"
 #include "cli/StandardOutput.h"
-#include "cli/bridge/CmdLineBridgeNames.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

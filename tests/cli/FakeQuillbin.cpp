@@ -1,6 +1,6 @@
 #include "FakeQuillbin.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

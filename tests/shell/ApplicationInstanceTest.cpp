@@ -1,6 +1,6 @@
 #include "shell/instance/ApplicationInstance.h"
 
-#include "shell/instance/ApplicationInstanceNames.h"
+#include "bus/BusNames.h"
 #include "shell/instance/ApplicationOpenHooks.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitFor.h"
