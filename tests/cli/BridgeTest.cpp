@@ -97,4 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase {"FailedRun", {"https://example.com/upload/1"}, false, "https://example.com/upload/1\n", 1}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
+// On a bus that delivers a targeted signal only to a connection with a matching rule, qb still hears
+// its replies: its rules are on the bus before the application can answer.
+TEST_F(BridgeTest, HearsItsRepliesWhereTargetedSignalsNeedAMatchRule)
+{
+    FakeQuillbin application(m_bus.address());
+    ASSERT_TRUE(application.isServing());
+    application.answerWith({"Quillbin grid opened"}, true);
+    application.deliverOnlyMatched();
+
+    const QbResult result = runQb({"open"}, m_bus.address());
+    EXPECT_EQ(application.withheldSignals(), 0);
+    EXPECT_EQ(result.standardOutput.toStdString(), "Quillbin grid opened\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// sd-bus refuses to read a text that holds a Unicode noncharacter, though D-Bus allows one; such a
+// reply is reported and fails the command rather than vanishing.
+TEST_F(BridgeTest, ReportsAReplyItCannotRead)
+{
+    FakeQuillbin application(m_bus.address());
+    ASSERT_TRUE(application.isServing());
+    application.answerWith({"before", QString::fromUtf8("odd \xEF\xBF\xBE text"), "after"}, true);
+
+    const QbResult result = runQb({"open"}, m_bus.address());
+    EXPECT_EQ(result.standardOutput.toStdString(), "before\nafter\n");
+    EXPECT_EQ(result.standardError.toStdString(), "Error: A reply from Quillbin could not be read\n");
+    EXPECT_EQ(result.exitCode, 1);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,13 @@ public:
     void refuseRequests();
     // Acknowledges the request, then leaves the bus without a Finish, as a crash would.
     void quitAfterAcknowledging();
+    // Sends the request's own Response and Finish only where a match rule of the requester admits
+    // them, as a bus that delivers targeted signals only to matching rules would.
+    void deliverOnlyMatched();
 
     QVariantMap lastRequest() const { return m_lastRequest; }
+    // The request's own signals that deliverOnlyMatched() held back.
+    int withheldSignals() const { return m_withheldSignals; }
 
 public slots:
     void Submit(const QVariantMap& request);
@@ -38,12 +44,18 @@ public slots:
 private:
     enum class Behaviour { Answer, Refuse, Quit };
 
+    void answer(const QDBusMessage& call, const QString& requestId);
+    void sendReply(const char* signal, const QString& requester, const QString& requestId, const QVariant& value);
+    bool requesterListens(const QString& requester, const char* signal, const QString& requestId) const;
     void sendDecoys(const QString& requester, const QString& requestId);
+    void leaveBus();
 
     QString m_connectionName;
     QString m_impostorName;
     bool m_serving = false;
     Behaviour m_behaviour = Behaviour::Answer;
+    bool m_onlyMatched = false;
+    int m_withheldSignals = 0;
     QStringList m_responses;
     bool m_success = true;
     QVariantMap m_lastRequest;
