@@ -14,10 +14,8 @@
 
 namespace {
 
-// How long the application has to acknowledge a request.
-constexpr std::uint64_t kAnswerMicroseconds = 2'000'000;
-
 constexpr char kNoAnswerMessage[] = "Could not communicate with Quillbin, check Quillbin is running";
+constexpr char kNotAnsweredMessage[] = "Quillbin did not answer";
 constexpr char kApplicationQuitMessage[] = "Quillbin quit before the command finished";
 
 constexpr char kBusService[] = "org.freedesktop.DBus";
@@ -122,9 +120,10 @@ bool BridgeClient::sendRequest(Dictionary request)
     request.insert_or_assign(CmdLineBridgeNames::requestIdKey, m_requestId);
     if (result >= 0)
         result = RequestMessage::appendDictionary(call, request);
+    // The bus's own time limit for the reply (25 s, or $SYSTEMD_BUS_TIMEOUT): an application busy
+    // with other requests is waited for, while one that is not running was found out above.
     if (result >= 0)
-        result = sd_bus_call_async(m_bus.get(), nullptr, call, dispatch<&BridgeClient::handleSubmitReply>, this,
-                                   kAnswerMicroseconds);
+        result = sd_bus_call_async(m_bus.get(), nullptr, call, dispatch<&BridgeClient::handleSubmitReply>, this, 0);
     if (result < 0)
         CliLog::debug("Could not send the request: " + errorText(result));
     return result >= 0;
@@ -145,6 +144,17 @@ void BridgeClient::waitForEnd()
     }
 }
 
+bool BridgeClient::ownerIsOnBus()
+{
+    SdBusError error;
+    sd_bus_message* reply = nullptr;
+    const int called = sd_bus_call_method(m_bus.get(), kBusService, kBusPath, kBusInterface, "NameHasOwner",
+                                          &error.error, &reply, "s", m_owner.c_str());
+    const SdBusPointer<sd_bus_message> ownedReply(reply);
+    int hasOwner = 0;
+    return called >= 0 && sd_bus_message_read(reply, "b", &hasOwner) >= 0 && hasOwner;
+}
+
 void BridgeClient::handleSubmitReply(sd_bus_message* reply)
 {
     if (!sd_bus_message_is_method_error(reply, nullptr)) {
@@ -154,7 +164,10 @@ void BridgeClient::handleSubmitReply(sd_bus_message* reply)
     const sd_bus_error* error = sd_bus_message_get_error(reply);
     CliLog::debug(std::string("The request was not taken: ") + error->name + ": "
                   + (error->message ? error->message : ""));
-    giveUp(kNoAnswerMessage);
+    // No reply is both the end of the bus's time limit and an owner that left without answering;
+    // only an owner still on the bus is busy rather than gone.
+    giveUp(sd_bus_error_has_name(error, SD_BUS_ERROR_NO_REPLY) && ownerIsOnBus() ? kNotAnsweredMessage
+                                                                                 : kNoAnswerMessage);
 }
 
 void BridgeClient::handleResponse(sd_bus_message* signal)

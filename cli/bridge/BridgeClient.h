@@ -28,6 +28,7 @@ private:
     bool addMatch(const std::string& rule, sd_bus_message_handler_t handler);
     bool sendRequest(Dictionary request);
     void waitForEnd();
+    bool ownerIsOnBus();
 
     void handleSubmitReply(sd_bus_message* reply);
     void handleResponse(sd_bus_message* signal);

@@ -69,6 +69,21 @@ void FakeQuillbin::quitAfterAcknowledging()
     m_behaviour = Behaviour::Quit;
 }
 
+void FakeQuillbin::neverAnswer()
+{
+    m_behaviour = Behaviour::Ignore;
+}
+
+void FakeQuillbin::quitWithoutAnswering()
+{
+    m_behaviour = Behaviour::QuitUnanswered;
+}
+
+void FakeQuillbin::answerAfter(std::chrono::milliseconds delay)
+{
+    m_answerDelay = delay;
+}
+
 void FakeQuillbin::deliverOnlyMatched()
 {
     m_onlyMatched = true;
@@ -83,7 +98,18 @@ void FakeQuillbin::Submit(const QVariantMap& request)
     }
 
     setDelayedReply(true);
-    answer(message(), request.value(CmdLineBridgeNames::requestIdKey).toString());
+    if (m_behaviour == Behaviour::Ignore)
+        return;
+    if (m_behaviour == Behaviour::QuitUnanswered) {
+        leaveBus();
+        return;
+    }
+    const QDBusMessage call = message();
+    const QString requestId = request.value(CmdLineBridgeNames::requestIdKey).toString();
+    if (m_answerDelay.count() > 0)
+        QTimer::singleShot(m_answerDelay, this, [this, call, requestId] { answer(call, requestId); });
+    else
+        answer(call, requestId);
 }
 
 void FakeQuillbin::answer(const QDBusMessage& call, const QString& requestId)
