@@ -1,6 +1,6 @@
 #include "CmdLineTaskHandler.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 #include "engine/EngineHooks.h"
 #include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/database/GridDatabase.h"

@@ -1,6 +1,6 @@
 #include "ApplicationUnderTest.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>

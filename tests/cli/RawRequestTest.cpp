@@ -2,7 +2,7 @@
 #include "BridgeListener.h"
 #include "PreparedHome.h"
 #include "PrivateSessionBus.h"
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 

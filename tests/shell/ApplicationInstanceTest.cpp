@@ -1,7 +1,7 @@
 #include "shell/instance/ApplicationInstance.h"
 
+#include "bus/BusNames.h"
 #include "shell/ShellHooks.h"
-#include "shell/instance/ApplicationInstanceNames.h"
 #include "support/PrivateSessionBus.h"
 #include "support/RestoredHooks.h"
 #include "support/WaitFor.h"
