@@ -2,9 +2,9 @@
 
 #include "engine/catalogue/ActionInfo.h"
 #include "engine/catalogue/DragTypes.h"
+#include "engine/catalogue/LazyIcon.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
-#include "engine/catalogue/ResourceImages.h"
 #include "engine/catalogue/SharingServiceActions.h"
 #include "platform/AlertHelper.h"
 #include "platform/ImageHelpers.h"
@@ -16,7 +16,6 @@
 namespace {
 
 const QString kCodeEditor = QStringLiteral("code");
-constexpr int kSharingIconSide = 512;
 
 } // namespace
 
@@ -34,7 +33,8 @@ ActionFile::ActionFile(const ActionInfo& info)
     m_header.defaultPort = info.defaultPort();
     m_header.skipConfig = info.skipConfig();
     m_header.useSelectedItemNameAndIcon = info.usesSelectedItemNameAndIcon();
-    m_builtInIcon = info.icon();
+    // Shared with the row, so the icon is drawn once however often the catalogue is rebuilt.
+    m_builtInIcon = info.lazyIcon();
     m_isUserScript = info.menuCategory() == static_cast<int>(ActionInfo::MenuCategory::userActions);
     m_isUnavailable = info.isUnavailable();
 
@@ -85,22 +85,21 @@ bool ActionFile::isEqual(const ActionFile& other) const
     return !other.m_taskPath.isEmpty() && other.m_taskPath == m_taskPath;
 }
 
-QImage ActionFile::icon() const
+QImage ActionFile::icon(int side) const
 {
     if (m_isBuiltInAction)
-        return m_builtInIcon;
+        return m_builtInIcon ? m_builtInIcon->image(side) : QImage();
     if (m_isBundle) {
         QImage image(m_taskPath + QStringLiteral("/icon.png"));
         if (!image.isNull())
             return image;
     } else if (m_isSharingService) {
         // Drawn over the whole square, so a mail application's oblong icon fills its grid cell too.
-        QImage image = ImageHelpers::recomposite(SharingServiceActions::iconForActionName(m_header.actionName),
-                                                 kSharingIconSide);
+        QImage image = ImageHelpers::recomposite(SharingServiceActions::iconForActionName(m_header.actionName), side);
         if (!image.isNull())
             return image;
     }
-    return ResourceImages::imageNamed(QStringLiteral("bundle"));
+    return ResourceImages::imageNamed(QStringLiteral("bundle"), side);
 }
 
 std::unique_ptr<OptionsPane> ActionFile::newOptionsViewController() const

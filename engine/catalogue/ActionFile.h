@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/catalogue/ActionHeader.h"
+#include "engine/catalogue/ResourceImages.h"
 
 #include <QImage>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class ActionInfo;
+class LazyIcon;
 class OptionsPane;
 
 // The record of one action in the catalogue: a script action built from its metadata header, a
@@ -61,8 +63,6 @@ public:
     const QString& authScope() const { return m_header.authScope; }
     const QString& version() const { return m_header.version; }
     const QString& minQuillbinVersion() const { return m_header.minQuillbinVersion; }
-    const QImage& builtInIcon() const { return m_builtInIcon; }
-    void setBuiltInIcon(const QImage& value) { m_builtInIcon = value; }
 
     bool isUserScript() const { return m_isUserScript; }
     void setIsUserScript(bool value) { m_isUserScript = value; }
@@ -112,8 +112,9 @@ public:
     // Same task path, or the same record when this one has none (built-in and sharing entries).
     bool isEqual(const ActionFile& other) const;
 
-    // The bundle's "icon.png", the sharing or built-in icon, else the generic action image.
-    QImage icon() const;
+    // The bundle's "icon.png" as it is; else the sharing or built-in icon, or the generic action image,
+    // drawn at side by side pixels.
+    QImage icon(int side = ResourceImages::kDefaultSide) const;
 
     // A new options pane for this action, or nothing when it has none; the caller owns it.
     std::unique_ptr<OptionsPane> newOptionsViewController() const;
@@ -136,7 +137,7 @@ private:
     QString m_bundlePath;
     QString m_sharingServiceName;
     QString m_metaValidationErrors;
-    QImage m_builtInIcon;
+    std::shared_ptr<const LazyIcon> m_builtInIcon;
     bool m_isUserScript = false;
     bool m_isBundle = false;
     bool m_isSharingService = false;

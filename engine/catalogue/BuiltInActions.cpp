@@ -1,5 +1,6 @@
 #include "BuiltInActions.h"
 
+#include "engine/catalogue/LazyIcon.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "engine/gridaction/GridAction.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 using Handles = ActionInfo::HandlesType;
 using Event = ActionInfo::EventType;
-
-constexpr int kIconSide = 512;
 
 struct Entry
 {
@@ -146,8 +145,13 @@ std::shared_ptr<ActionInfo> makeRow(const Entry& entry)
     info->setUsesSelectedItemNameAndIcon(entry.usesSelectedItemNameAndIcon);
     info->setSkipConfig(entry.skipConfig);
     info->setIsUnavailable(entry.isUnavailable);
-    if (*entry.icon)
-        info->setIcon(drawIcon(QString::fromUtf8(entry.icon), QString::fromUtf8(entry.themeIcon), kIconSide));
+    if (*entry.icon) {
+        // Nothing is drawn here: most rows' icons are never shown in a run of the application.
+        info->setIcon(std::make_shared<const LazyIcon>(
+            [image = QString::fromUtf8(entry.icon), themeIcon = QString::fromUtf8(entry.themeIcon)](int side) {
+                return drawIcon(image, themeIcon, side);
+            }));
+    }
     return info;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/AlertHelper.h"
 #include "support/TemporaryHome.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,7 +150,23 @@ TEST(BuiltInActionTable, theFieldsThatSetRowsApart)
     EXPECT_EQ(sftp->optionsNib(), "ExtendedLogin");
 }
 
-TEST(BuiltInActionTable, everyAvailableRowHasAnIconOfItsOwn)
+TEST(BuiltInActionIcons, makingATableDrawsNoIcon)
+{
+    // With no pictures to read, a table that drew its icons when made would be left without them.
+    const QByteArray shareFolder = qgetenv("QUILLBIN_SHARE_DIR");
+    QTemporaryDir empty;
+    qputenv("QUILLBIN_SHARE_DIR", QFile::encodeName(empty.path()));
+    const BuiltInActions table;
+    qputenv("QUILLBIN_SHARE_DIR", shareFolder);
+
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        if (!info->isUnavailable()) {
+            EXPECT_EQ(info->icon().size(), QSize(512, 512)) << info->name().toStdString();
+        }
+    }
+}
+
+TEST(BuiltInActionIcons, drawnAtTheSizeAskedForOnceAndSharedWithTheCatalogueEntry)
 {
     const BuiltInActions table;
     QList<QImage> pictures;
@@ -156,9 +174,14 @@ TEST(BuiltInActionTable, everyAvailableRowHasAnIconOfItsOwn)
         if (info->isUnavailable())
             continue;
         SCOPED_TRACE(info->name().toStdString());
-        EXPECT_EQ(info->icon().size(), QSize(512, 512));
-        EXPECT_FALSE(pictures.contains(info->icon()));
-        pictures.append(info->icon());
+        const QImage small = info->icon(48);
+        EXPECT_EQ(small.size(), QSize(48, 48));
+        EXPECT_EQ(info->icon(48).cacheKey(), small.cacheKey());
+        EXPECT_EQ(info->icon(512).size(), QSize(512, 512));
+        EXPECT_EQ(ActionFile(*info).icon(48).cacheKey(), small.cacheKey());
+        // Every action has a picture of its own.
+        EXPECT_FALSE(pictures.contains(small));
+        pictures.append(small);
     }
 }
 
