@@ -1,5 +1,6 @@
 #include "platform/UnixSignalWatcher.h"
 #include "shell/AppDelegate.h"
+#include "shell/instance/ApplicationArguments.h"
 #include "shell/instance/ApplicationInstance.h"
 
 #include <QApplication>
@@ -7,8 +8,18 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<QString> information = ApplicationArguments::informationRequested(arguments)) {
+        std::fputs(information->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     // Native on X11 and through XWayland: the grid's window placement and key grabs need X11.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
