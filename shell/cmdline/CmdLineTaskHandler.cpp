@@ -151,6 +151,12 @@ void CmdLineTaskHandler::handleRun(const std::shared_ptr<CmdLineRequest>& reques
         request->reply(QStringLiteral("Error: Missing action name or event for run command."));
         return;
     }
+    // Anything else would run as a drop, which is what "dragged" asks for.
+    if (*event != EventsHandler::kClickedEvent && *event != EventsHandler::kDraggedEvent) {
+        request->reply(QStringLiteral("Error: Unknown event ") + quoted(*event)
+                       + QStringLiteral(": the event must be either \"clicked\" or \"dragged\""));
+        return;
+    }
     runAction(request, *name, *event, fields.texts(kFilesKey));
 }
 
