@@ -1,5 +1,6 @@
 #include "platform/UnixSignalWatcher.h"
 #include "shell/AppDelegate.h"
+#include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationArguments.h"
 #include "shell/instance/ApplicationInstance.h"
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("velmora.com"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Served before the name is claimed, so that a tool that finds the name owned is answered.
+    auto cmdLineTaskHandler = std::make_unique<CmdLineTaskHandler>(QDBusConnection::sessionBus());
+    cmdLineTaskHandler->setup();
+
     // A start while Quillbin already runs hands its files to the running one and ends here.
     ApplicationInstance instance(QDBusConnection::sessionBus());
     const ApplicationInstance::Role role = instance.claim(QApplication::arguments().mid(1), QDir::currentPath());
@@ -40,7 +45,7 @@ int main(int argc, char** argv)
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});
     QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &app, &QCoreApplication::quit);
 
-    AppDelegate delegate;
+    AppDelegate delegate(std::move(cmdLineTaskHandler));
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();
 }

@@ -72,16 +72,23 @@ CmdLineTaskHandler::~CmdLineTaskHandler()
 {
     if (m_bridgeObject)
         m_connection.unregisterObject(QLatin1String(CmdLineBridgeNames::objectPath));
+    m_bridgeThread.quit();
+    m_bridgeThread.wait();
 }
 
 bool CmdLineTaskHandler::setup()
 {
     if (m_bridgeObject)
         return true;
+    // Called on the bridge's thread; the request is handled on this object's.
     auto bridgeObject = std::make_unique<CmdLineBridgeObject>(
         [this](const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values) {
-            handleCmdLineTask(request, values);
+            QMetaObject::invokeMethod(this, [this, request, values] { takeRequest(request, values); });
         });
+    // Calls are acknowledged on a thread of their own, so that a tool learns at once that Quillbin
+    // runs even while the main thread is busy, as it is for the whole launch.
+    bridgeObject->moveToThread(&m_bridgeThread);
+    m_bridgeThread.start();
     if (!m_connection.registerVirtualObject(QLatin1String(CmdLineBridgeNames::objectPath), bridgeObject.get())) {
         qCWarning(lcShell).noquote() << QStringLiteral("Cannot serve the command line at %1: %2")
                                             .arg(QLatin1String(CmdLineBridgeNames::objectPath),
@@ -90,6 +97,34 @@ bool CmdLineTaskHandler::setup()
     }
     m_bridgeObject = std::move(bridgeObject);
     return true;
+}
+
+void CmdLineTaskHandler::launchFinished()
+{
+    if (m_launchFinished)
+        return;
+    m_launchFinished = true;
+    QMetaObject::invokeMethod(this, &CmdLineTaskHandler::handleHeldRequests, Qt::QueuedConnection);
+}
+
+void CmdLineTaskHandler::takeRequest(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values)
+{
+    // While held requests remain, a new one waits behind them, also when it arrives in an event loop
+    // that one of them runs.
+    if (!m_launchFinished || !m_heldRequests.empty()) {
+        m_heldRequests.push_back({request, values});
+        return;
+    }
+    handleCmdLineTask(request, values);
+}
+
+void CmdLineTaskHandler::handleHeldRequests()
+{
+    while (!m_heldRequests.empty()) {
+        const HeldRequest held = m_heldRequests.front();
+        m_heldRequests.pop_front();
+        handleCmdLineTask(held.request, held.values);
+    }
 }
 
 void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values)
