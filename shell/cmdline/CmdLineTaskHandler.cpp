@@ -12,6 +12,7 @@
 #include "shell/cmdline/CmdLineBridgeObject.h"
 #include "shell/cmdline/CmdLineRequest.h"
 #include "shell/cmdline/CmdLineRequestFields.h"
+#include "shell/cmdline/DropBarAddCommand.h"
 #include "shell/cmdline/DropBarItemsListing.h"
 #include "shell/cmdline/DropBarStackLookup.h"
 
@@ -268,38 +269,7 @@ void CmdLineTaskHandler::handleAdd(const std::shared_ptr<CmdLineRequest>& reques
         request->reply(QStringLiteral("Error: No files provided to add"));
         return;
     }
-    QList<QUrl> urls;
-    QStringList missing;
-    for (const QString& path : *files) {
-        const QFileInfo info(path);
-        if (info.exists())
-            urls.append(QUrl::fromLocalFile(info.absoluteFilePath()));
-        else
-            missing.append(path);
-    }
-    if (!missing.isEmpty())
-        request->sendResponse(QStringLiteral("Error: The following files do not exist: ")
-                              + missing.join(QStringLiteral(", ")));
-    if (urls.isEmpty()) {
-        request->sendFinish(false);
-        return;
-    }
-
-    const qsizetype count = urls.size();
-    const QString success = QStringLiteral("Successfully added %1 file%2 to Drop Bar")
-                                .arg(count)
-                                .arg(count == 1 ? QString() : QStringLiteral("s"));
-    const auto complete = [request, success] {
-        request->reply(success);
-    };
-    DropbarController& dropbar = DropbarController::sharedDropbarController();
-    if (fields.boolean(kStackKey).value_or(false)) {
-        dropbar.addURLs(urls, complete);
-        return;
-    }
-    // One stack per file; the adds run in order, so the last one's end is the end of them all.
-    for (qsizetype i = 0; i < count; ++i)
-        dropbar.addURLs({urls.at(i)}, i == count - 1 ? std::function<void()>(complete) : std::function<void()>());
+    DropBarAddCommand::start(request, *files, fields.boolean(kStackKey).value_or(false));
 }
 
 QString CmdLineTaskHandler::handleRename(const CmdLineRequestFields& fields)
