@@ -36,8 +36,9 @@ constexpr std::chrono::milliseconds kLaunchAtLoginReapplyDelay = 60s;
 
 } // namespace
 
-AppDelegate::AppDelegate(QObject* parent)
+AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler, QObject* parent)
     : QObject(parent)
+    , m_cmdLineTaskHandler(std::move(cmdLineTaskHandler))
 {
     ActionFileParser::sharedActionFileParser();
     ActionLibraryStartup::applicationDidFinishLaunching();
@@ -102,7 +103,7 @@ void AppDelegate::applicationDidFinishLaunching()
         if (delegate && continueLaunch && newUser)
             delegate->showSplashScreen();
     });
-    m_cmdLineTaskHandler = std::make_unique<CmdLineTaskHandler>();
+    // Normally served since before the bus name was claimed; this does nothing then.
     m_cmdLineTaskHandler->setup();
 
     m_isJustLaunched = true;
@@ -110,8 +111,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // Queued behind the grid build and the post-update work, so it marks the end of all launch work.
     QMetaObject::invokeMethod(
         this, [] { qCInfo(lcShell) << "Start-up sequence finished"; }, Qt::QueuedConnection);
-    // Files and URLs handed to the application wait until everything that opens them is up.
+    // Files and URLs handed to the application, and command-line requests, wait until everything
+    // that serves them is up.
     ApplicationInstance::launchFinished();
+    m_cmdLineTaskHandler->launchFinished();
 }
 
 void AppDelegate::setInitialDefaults()

@@ -93,7 +93,7 @@ double addOneFile(benchmark::State& state, const QUrl& file, Wait wait, double* 
     QElapsedTimer timer;
     timer.start();
     qint64 cpu = threadCpuNanoseconds();
-    s_controller->addURLs({file}, [&done] { done = true; });
+    s_controller->addURLs({file}, [&done](bool) { done = true; });
     qint64 mainThreadNanoseconds = timer.nsecsElapsed();
     qint64 mainThreadCpu = threadCpuNanoseconds() - cpu;
 

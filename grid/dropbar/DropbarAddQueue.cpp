@@ -71,10 +71,10 @@ void DropbarAddQueue::startNextJobs()
         m_current = std::move(m_queue.front());
         m_queue.pop_front();
         if (!beginJob(*m_current)) {
-            std::function<void()> completion = std::move(m_current->request.completion);
+            std::function<void(bool)> completion = std::move(m_current->request.completion);
             m_current.reset();
             if (completion)
-                completion();
+                completion(false);
         }
     }
     m_startingJobs = false;
@@ -183,6 +183,7 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
     }
 
     if (m_controller.commitDropbars(dropbars)) {
+        m_current->stored = true;
         m_controller.m_thumbnails.setThumbnail(job.stackUuid, thumbnail);
         if (!removedSourceUuid.isEmpty())
             m_controller.m_thumbnails.removeThumbnail(removedSourceUuid);
@@ -204,9 +205,10 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
 
 void DropbarAddQueue::endJob()
 {
-    std::function<void()> completion = std::move(m_current->request.completion);
+    std::function<void(bool)> completion = std::move(m_current->request.completion);
+    const bool stored = m_current->stored;
     m_current.reset();
     if (completion)
-        completion();
+        completion(stored);
     startNextJobs();
 }

@@ -373,7 +373,7 @@ void DropbarController::addURLs(const QList<QUrl>& urls)
         addURLs(urls, nullptr);
 }
 
-void DropbarController::addURLs(const QList<QUrl>& urls, std::function<void()> completion)
+void DropbarController::addURLs(const QList<QUrl>& urls, std::function<void(bool stored)> completion)
 {
     DropbarAddRequest request;
     request.urls = urls;
@@ -398,7 +398,7 @@ bool DropbarController::addItemsToDropbar(DropbarAddRequest request)
     const std::optional<DropbarAddQueue::Stacks> stacks = m_addQueue->stacksNamedBy(request);
     if (!stacks) {
         if (request.completion)
-            request.completion();
+            request.completion(false);
         return false;
     }
     m_addQueue->enqueue(std::move(request), *stacks);

@@ -163,6 +163,15 @@ void ActionFilesController::addActionBundleOrScriptWithPath(const QString& path,
         abortActionInstall();
         return;
     }
+    // Neither the copy nor the catalogue follows a link, so it would fail later as an item without a
+    // header, which is not what is wrong with it.
+    if (info.isSymLink()) {
+        showInstallFailure(QStringLiteral("\"%1\" is a symbolic link, and links are not installed. Install the "
+                                          "item it points to instead.")
+                               .arg(info.fileName()));
+        abortActionInstall();
+        return;
+    }
     if (m_isZippedBundle) {
         m_unzipProgress = new DownloadProgressWindowController;
         m_unzipProgress->setAttribute(Qt::WA_DeleteOnClose);

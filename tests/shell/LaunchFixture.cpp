@@ -6,6 +6,7 @@
 #include "grid/dropbar/DropbarController.h"
 #include "library/install/ActionFilesController.h"
 #include "platform/UserDefaults.h"
+#include "shell/cmdline/CmdLineTaskHandler.h"
 #include "support/WaitFor.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prep
     m_delegate.reset();
     dropSharedObjects();
     m_calls.clear();
-    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate = std::make_unique<AppDelegate>(std::make_unique<CmdLineTaskHandler>());
     if (prepare)
         prepare(*m_delegate);
     m_delegate->applicationDidFinishLaunching();
