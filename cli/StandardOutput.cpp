@@ -3,24 +3,26 @@
 #include <cstdio>
 
 namespace {
-void write(std::FILE* stream, const QByteArray& bytes)
+void write(std::FILE* stream, std::string_view text, bool lineFeed)
 {
-    std::fwrite(bytes.constData(), 1, bytes.size(), stream);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    if (lineFeed)
+        std::fputc('\n', stream);
     std::fflush(stream);
 }
 } // namespace
 
-void StandardOutput::printLine(const QString& text)
+void StandardOutput::printLine(std::string_view text)
 {
-    write(stdout, text.toUtf8() + '\n');
+    write(stdout, text, true);
 }
 
-void StandardOutput::print(const QString& text)
+void StandardOutput::print(std::string_view text)
 {
-    write(stdout, text.toUtf8());
+    write(stdout, text, false);
 }
 
-void StandardOutput::printError(const QString& text)
+void StandardOutput::printError(std::string_view text)
 {
-    write(stderr, text.toUtf8());
+    write(stderr, text, false);
 }

@@ -2,15 +2,19 @@
 #include "cli/StandardOutput.h"
 #include "cli/bridge/BridgeClient.h"
 #include "cli/command/QBCommand.h"
+#include "cli/text/Utf8Text.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Arguments are taken as UTF-8, the only encoding a request on the bus can carry.
+    std::vector<std::string> arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(Utf8Text::withReplacements(argv[index]));
 
-    const ParseOutcome outcome = QBCommand::parse(QCoreApplication::arguments().mid(1));
+    const ParseOutcome outcome = QBCommand::parse(arguments);
     switch (outcome.kind) {
     case ParseOutcome::Kind::Help:
         StandardOutput::print(outcome.text);
@@ -26,8 +30,6 @@ int main(int argc, char** argv)
         return ExitSuccess;
     }
 
-    BridgeClient client(QDBusConnection::sessionBus());
-    QObject::connect(&client, &BridgeClient::finished, &app, &QCoreApplication::exit);
-    client.submit(QBCommand::request(outcome));
-    return QCoreApplication::exec();
+    BridgeClient client;
+    return client.submit(QBCommand::request(outcome));
 }

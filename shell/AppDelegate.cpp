@@ -1,11 +1,10 @@
 #include "AppDelegate.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/dispatch/DispatchHooks.h"
 #include "engine/gridaction/GridAction.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
@@ -14,13 +13,13 @@
 #include "platform/LoginItem.h"
 #include "platform/ResourceLocations.h"
 #include "platform/UserDefaults.h"
+#include "shell/ShellHooks.h"
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationInstance.h"
 #include "shell/services/ServiceHandler.h"
 #include "shell/startup/AppVersion.h"
 #include "shell/startup/FirstLaunchGridActions.h"
-#include "shell/startup/LaunchHooks.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -37,8 +36,9 @@ constexpr std::chrono::milliseconds kLaunchAtLoginReapplyDelay = 60s;
 
 } // namespace
 
-AppDelegate::AppDelegate(QObject* parent)
+AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler, QObject* parent)
     : QObject(parent)
+    , m_cmdLineTaskHandler(std::move(cmdLineTaskHandler))
 {
     ActionFileParser::sharedActionFileParser();
     ActionLibraryStartup::applicationDidFinishLaunching();
@@ -93,17 +93,17 @@ void AppDelegate::applicationDidFinishLaunching()
     // Created now so that every task, from the first, writes its output to the console.
     DebugConsoleController::sharedDebugConsoleController();
 
-    LaunchHooks& hooks = LaunchHooks::shared();
-    hooks.callRegisterHotKeys();
+    const ShellHooks::Launch& launch = ShellHooks::shared().launch;
+    launch.registerHotKeys();
     warnIfZombieEnabled();
-    GridControllerHooks::shared().callPrepareGridLater();
+    EngineHooks::shared().grid.prepareGrid.later();
     QMetaObject::invokeMethod(this, &AppDelegate::performPostUpdateTasks, Qt::QueuedConnection);
     trackNumberOfLaunches();
-    hooks.callShowPromotionOnLaunch([delegate = QPointer<AppDelegate>(this), newUser](bool continueLaunch) {
+    launch.showPromotionOnLaunch([delegate = QPointer<AppDelegate>(this), newUser](bool continueLaunch) {
         if (delegate && continueLaunch && newUser)
             delegate->showSplashScreen();
     });
-    m_cmdLineTaskHandler = std::make_unique<CmdLineTaskHandler>();
+    // Normally served since before the bus name was claimed; this does nothing then.
     m_cmdLineTaskHandler->setup();
 
     m_isJustLaunched = true;
@@ -111,8 +111,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // Queued behind the grid build and the post-update work, so it marks the end of all launch work.
     QMetaObject::invokeMethod(
         this, [] { qCInfo(lcShell) << "Start-up sequence finished"; }, Qt::QueuedConnection);
-    // Files and URLs handed to the application wait until everything that opens them is up.
+    // Files and URLs handed to the application, and command-line requests, wait until everything
+    // that serves them is up.
     ApplicationInstance::launchFinished();
+    m_cmdLineTaskHandler->launchFinished();
 }
 
 void AppDelegate::setInitialDefaults()
@@ -179,6 +181,6 @@ void AppDelegate::warnIfZombieEnabled()
 
 void AppDelegate::showSplashScreen()
 {
-    LaunchHooks::shared().callShowSplashScreen();
-    DispatchHooks::shared().callCloseGrid();
+    ShellHooks::shared().launch.showSplashScreen();
+    EngineHooks::shared().grid.closeGrid();
 }

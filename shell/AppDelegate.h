@@ -19,7 +19,9 @@ public:
     static inline const QString kNumLaunchesKey = QStringLiteral("NumLaunches");
     static inline const QString kCurrentAppVersionKey = QStringLiteral("CurrentAppVersion");
 
-    explicit AppDelegate(QObject* parent = nullptr);
+    // The command-line handler is made and served by the caller before the application claims its
+    // bus name; the delegate lets it answer once launch has finished.
+    explicit AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();

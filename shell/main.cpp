@@ -1,5 +1,7 @@
 #include "platform/UnixSignalWatcher.h"
 #include "shell/AppDelegate.h"
+#include "shell/cmdline/CmdLineTaskHandler.h"
+#include "shell/instance/ApplicationArguments.h"
 #include "shell/instance/ApplicationInstance.h"
 
 #include <QApplication>
@@ -7,8 +9,18 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<QString> information = ApplicationArguments::informationRequested(arguments)) {
+        std::fputs(information->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     // Native on X11 and through XWayland: the grid's window placement and key grabs need X11.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -17,6 +29,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quillbin"));
     QApplication::setOrganizationDomain(QStringLiteral("velmora.com"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Served before the name is claimed, so that a tool that finds the name owned is answered.
+    auto cmdLineTaskHandler = std::make_unique<CmdLineTaskHandler>(QDBusConnection::sessionBus());
+    cmdLineTaskHandler->setup();
 
     // A start while Quillbin already runs hands its files to the running one and ends here.
     ApplicationInstance instance(QDBusConnection::sessionBus());
@@ -29,7 +45,7 @@ int main(int argc, char** argv)
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});
     QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &app, &QCoreApplication::quit);
 
-    AppDelegate delegate;
+    AppDelegate delegate(std::move(cmdLineTaskHandler));
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();
 }

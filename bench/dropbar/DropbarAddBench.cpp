@@ -1,6 +1,6 @@
 #include "BenchHome.h"
+#include "engine/EngineHooks.h"
 #include "engine/bookmarks/URLBookmarks.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
@@ -93,7 +93,7 @@ double addOneFile(benchmark::State& state, const QUrl& file, Wait wait, double* 
     QElapsedTimer timer;
     timer.start();
     qint64 cpu = threadCpuNanoseconds();
-    s_controller->addURLs({file}, [&done] { done = true; });
+    s_controller->addURLs({file}, [&done](bool) { done = true; });
     qint64 mainThreadNanoseconds = timer.nsecsElapsed();
     qint64 mainThreadCpu = threadCpuNanoseconds() - cpu;
 
@@ -130,10 +130,10 @@ void measureAdds(benchmark::State& state, Wait wait)
 // The add and the save, with the grid's rebuild that follows left to the grid.
 void BM_AddOneFileAndSave(benchmark::State& state, Wait wait)
 {
-    GridControllerHooks::shared().prepareGrid = [] {
-    };
+    Hook<void()>& prepareGrid = EngineHooks::shared().grid.prepareGrid;
+    prepareGrid.set([] {});
     measureAdds(state, wait);
-    GridControllerHooks::shared().prepareGrid = nullptr;
+    prepareGrid.set(nullptr);
 }
 BENCHMARK_CAPTURE(BM_AddOneFileAndSave, MainThread, Wait::MainThreadOnly)
     ->UseManualTime()

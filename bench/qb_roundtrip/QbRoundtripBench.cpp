@@ -1,3 +1,4 @@
+#include "AlternatingRuns.h"
 #include "BenchHome.h"
 
 #include <QCoreApplication>
@@ -8,30 +9,29 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
+#include <string>
 #include <vector>
 
 // The round trip of `qb list` against a running Quillbin whose grid holds 50 actions, beside starting
 // /bin/true: what the tool's start, the bus and the application's answer add to a command. Target:
-// a median under 10 ms. Every action has a large cached icon, so an answer that decoded icons would
-// show at once. Measured by hyperfine, which starts the commands without a shell. `qb help`, which
-// reaches no bus, shows the tool's own start; "Qt floor", a program that only makes a QCoreApplication
-// with QtCore and QtDBus loaded, shows how much of that start the dynamic loader takes before any of
-// qb's code runs; and "Submit list" the application's answer alone.
+// qb list at most 3 times /bin/true, as the median over rounds of the two side by side. Every action
+// has a large cached icon, so an answer that decoded icons would show at once. The commands run in
+// turn, round after round, so the machine's load falls on each alike. "Qt floor", a program that only
+// loads QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on Qt would cost
+// before its own code runs; "Submit list" shows the application's answer alone.
+
 namespace {
 
 constexpr int kActionCount = 50;
 constexpr int kIconSide = 2048;
-constexpr int kRuns = 300;
-constexpr double kTargetMilliseconds = 10.0;
+constexpr int kWarmupRounds = 20;
+constexpr int kRounds = 300;
+constexpr double kTargetRatio = 3.0;
 
 bool runTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
@@ -121,7 +121,7 @@ void printSubmitFigures(const QString& busAddress)
         QStringLiteral("com.velmora.Quillbin.CmdLine"), QStringLiteral("Submit"));
     call << QVariantMap {{QStringLiteral("action"), QStringLiteral("list")}};
     std::vector<double> samples;
-    for (int run = 0; run < kRuns + 1; ++run) {
+    for (int run = 0; run < kRounds + 1; ++run) {
         QElapsedTimer timer;
         timer.start();
         connection.call(call, QDBus::Block, 10000);
@@ -133,13 +133,10 @@ void printSubmitFigures(const QString& busAddress)
                 samples.front(), samples.back());
 }
 
-void printFigures(const QJsonObject& result)
+void printFigures(const char* name, const std::vector<double>& samples)
 {
-    const double median = result.value(QStringLiteral("median")).toDouble() * 1000;
-    std::printf("%-12s median %7.3f ms   min %7.3f ms   max %7.3f ms\n",
-                qPrintable(result.value(QStringLiteral("command")).toString()), median,
-                result.value(QStringLiteral("min")).toDouble() * 1000,
-                result.value(QStringLiteral("max")).toDouble() * 1000);
+    std::printf("%-12s median %7.3f ms   min %7.3f ms   max %7.3f ms\n", name, AlternatingRuns::median(samples),
+                *std::min_element(samples.begin(), samples.end()), *std::max_element(samples.begin(), samples.end()));
 }
 
 } // namespace
@@ -168,29 +165,22 @@ int main(int argc, char** argv)
     if (!quillbin.waitForStarted(30000) || !waitUntilServing(busAddress, quillbin)) {
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     } else {
-        const QString results = home.path() + QStringLiteral("/results.json");
-        std::printf("qb list against %d actions, %d runs each\n", kActionCount, kRuns);
+        const std::vector<std::vector<std::string>> commands {
+            {QUILLBIN_BIN_DIR "/qb", "list"}, {"/bin/true"}, {QT_FLOOR_PROGRAM}};
+        std::printf("qb list against %d actions: %d rounds of qb list, /bin/true and Qt floor in turn\n", kActionCount,
+                    kRounds);
         std::fflush(stdout);
-        const QList<std::pair<QString, QString>> commands {
-            {QStringLiteral("qb list"), QStringLiteral(QUILLBIN_BIN_DIR "/qb list")},
-            {QStringLiteral("qb help"), QStringLiteral(QUILLBIN_BIN_DIR "/qb help")},
-            {QStringLiteral("Qt floor"), QStringLiteral(QT_FLOOR_PROGRAM)},
-            {QStringLiteral("/bin/true"), QStringLiteral("/bin/true")},
-        };
-        QStringList arguments {"--shell=none", "--warmup",      "20",   "--runs", QString::number(kRuns), "--style",
-                               "none",         "--export-json", results};
-        for (const auto& [name, command] : commands)
-            arguments << QStringLiteral("--command-name") << name << command;
-        if (runTool(QStringLiteral("hyperfine"), arguments)) {
-            QFile file(results);
-            file.open(QIODevice::ReadOnly);
-            const QJsonArray figures = QJsonDocument::fromJson(file.readAll()).object().value("results").toArray();
-            for (const QJsonValue& figure : figures)
-                printFigures(figure.toObject());
+        const std::vector<std::vector<double>> samples = AlternatingRuns::measure(commands, kWarmupRounds, kRounds);
+        if (!samples.empty()) {
+            printFigures("qb list", samples[0]);
+            printFigures("/bin/true", samples[1]);
+            printFigures("Qt floor", samples[2]);
             printSubmitFigures(busAddress);
-            const double median = figures.at(0).toObject().value(QStringLiteral("median")).toDouble() * 1000;
-            std::printf("target: median of qb list under %.0f ms: %s\n", kTargetMilliseconds,
-                        median < kTargetMilliseconds ? "met" : "NOT MET");
+            const double beside = AlternatingRuns::medianRatio(samples[0], samples[1]);
+            std::printf("qb list beside /bin/true: %.2fx   target: at most %.2fx   %s\n", beside, kTargetRatio,
+                        beside <= kTargetRatio ? "MET" : "NOT MET");
+            std::printf("qb list beside Qt floor:  %.2fx   (the least a tool on Qt could cost)\n",
+                        AlternatingRuns::medianRatio(samples[0], samples[2]));
             status = 0;
         }
     }

@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 #include <QDBusError>
 
-// The least a Qt command-line tool can cost: load QtCore and QtDBus, as qb does, make the application
-// object and leave. Its start beside /bin/true is the part of qb's time that no change to qb can remove.
+// The least a command-line tool built on Qt can cost: load QtCore and QtDBus, make the application
+// object and leave. qb beside it shows what starting without Qt saves.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -1,20 +1,29 @@
 #include "ResponseHandler.h"
 
+#include "cli/ExitStatus.h"
 #include "cli/StandardOutput.h"
 
-void ResponseHandler::handleResponse(const QString& /*requestId*/, const QString& response)
+void ResponseHandler::handleResponse(std::string_view response)
 {
     if (m_receivedFinish)
         return;
-    if (response.startsWith(QLatin1String("Error: ")))
+    if (response.starts_with("Error: "))
         m_receivedErrorResponse = true;
     StandardOutput::printLine(response);
 }
 
-void ResponseHandler::handleFinish(const QString& /*requestId*/, bool success)
+void ResponseHandler::handleUnreadableResponse()
 {
     if (m_receivedFinish)
         return;
+    m_receivedErrorResponse = true;
+    StandardOutput::printError("Error: A reply from Quillbin could not be read\n");
+}
+
+std::optional<int> ResponseHandler::handleFinish(bool success)
+{
+    if (m_receivedFinish)
+        return std::nullopt;
     m_receivedFinish = true;
-    emit finished(success);
+    return success && !m_receivedErrorResponse ? ExitSuccess : ExitFailure;
 }

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include <optional>
+#include <string_view>
 
-// Prints the replies to this tool's own request and reports its end. The bridge subscribes these
-// slots to the signals of the request's id only, so every call here belongs to our request.
-// Replies still queued behind the finish are dropped: the run is over.
-class ResponseHandler : public QObject
+// Prints the replies to this tool's own request and reports its end. The bridge hands it only the
+// signals of the request's id from the application that took the request, so every call here
+// belongs to our request. Replies still queued behind the finish are dropped: the run is over.
+class ResponseHandler
 {
-    Q_OBJECT
-
 public:
-    using QObject::QObject;
-
-    bool receivedErrorResponse() const { return m_receivedErrorResponse; }
-
-public slots:
-    void handleResponse(const QString& requestId, const QString& response);
-    void handleFinish(const QString& requestId, bool success);
-
-signals:
-    void finished(bool success);
+    void handleResponse(std::string_view response);
+    // A reply whose text could not be read; the run counts as failed rather than cut short in silence.
+    void handleUnreadableResponse();
+    // The exit status the run ends with, or nothing when it had ended already.
+    std::optional<int> handleFinish(bool success);
 
 private:
     bool m_receivedErrorResponse = false;

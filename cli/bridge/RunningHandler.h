@@ -1,6 +1,7 @@
 #pragma once
 
-// Remembers whether the application acknowledged the request, which is all the answer check needs.
+// Remembers whether the application acknowledged the request, which tells a quit before the
+// acknowledgement (the call's reply reports it) from a quit during the run.
 class RunningHandler
 {
 public:

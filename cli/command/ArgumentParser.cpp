@@ -1,35 +1,67 @@
 #include "ArgumentParser.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
 
-constexpr qsizetype kLabelWidth = 22;
-const QString kHelpLabel = QStringLiteral("-h, --help");
-const QString kHelpText = QStringLiteral("Show help information.");
+constexpr std::size_t kLabelWidth = 22;
+constexpr std::string_view kHelpLabel = "-h, --help";
+constexpr std::string_view kHelpText = "Show help information.";
 
-bool isHelpOption(const QString& word)
+bool isHelpOption(std::string_view word)
 {
-    return word == QLatin1String("-h") || word == QLatin1String("--help");
+    return word == "-h" || word == "--help";
+}
+
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number may end in one line feed, as a line read from a file or a here-string can leave it, and
+// is still taken as that number.
+std::string_view withoutFinalLineFeed(std::string_view word)
+{
+    return word.ends_with('\n') ? word.substr(0, word.size() - 1) : word;
 }
 
 // A negative number is a value, not an option: indices may be negative (the application answers
 // them as out of bounds), and no command declares a numeric short option.
-bool isOptionLike(const QString& word)
+bool isOptionLike(std::string_view word)
 {
-    static const QRegularExpression negativeNumber(QStringLiteral("^-[0-9]+$"));
-    return word.size() > 1 && word.startsWith(QLatin1Char('-')) && !negativeNumber.match(word).hasMatch();
+    const std::string_view number = withoutFinalLineFeed(word);
+    const bool negativeNumber = number.starts_with('-') && isDigits(number.substr(1));
+    return word.size() > 1 && word.starts_with('-') && !negativeNumber;
 }
 
-QString kebabCase(const QString& fieldName)
+// An optional sign and decimal digits that fit a 64-bit integer.
+std::optional<long long> wholeNumber(std::string_view word)
 {
-    QString result;
-    for (const QChar character : fieldName) {
-        if (character.isUpper()) {
-            result += QLatin1Char('-');
-            result += character.toLower();
+    std::string_view number = withoutFinalLineFeed(word);
+    const bool hasSign = number.starts_with('+') || number.starts_with('-');
+    if (!isDigits(hasSign ? number.substr(1) : number))
+        return std::nullopt;
+    // from_chars reads a minus sign but no plus sign.
+    if (number.starts_with('+'))
+        number.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string kebabCase(std::string_view fieldName)
+{
+    std::string result;
+    for (const char character : fieldName) {
+        if (character >= 'A' && character <= 'Z') {
+            result += '-';
+            result += static_cast<char>(character - 'A' + 'a');
         } else {
             result += character;
         }
@@ -37,71 +69,86 @@ QString kebabCase(const QString& fieldName)
     return result;
 }
 
-QString positionalLabel(const FieldDescription& field)
+std::string positionalLabel(const FieldDescription& field)
 {
-    return QLatin1Char('<') + kebabCase(field.name) + QLatin1Char('>');
+    return '<' + kebabCase(field.name) + '>';
 }
 
-QString flagLabel(const FieldDescription& field)
+std::string flagLabel(const FieldDescription& field)
 {
-    const QString longName = QStringLiteral("--") + kebabCase(field.name);
-    return field.shortName.isNull() ? longName
-                                    : QStringLiteral("-") + field.shortName + QStringLiteral(", ") + longName;
+    const std::string longName = "--" + kebabCase(field.name);
+    return field.shortName == '\0' ? longName : std::string {'-', field.shortName} + ", " + longName;
 }
 
-QString helpRow(const QString& label, const QString& text)
+std::string helpRow(std::string_view label, std::string_view text)
 {
-    if (label.size() >= kLabelWidth)
-        return QStringLiteral("  ") + label + QLatin1Char('\n') + QString(kLabelWidth + 2, QLatin1Char(' ')) + text
-            + QLatin1Char('\n');
-    return QStringLiteral("  ") + label.leftJustified(kLabelWidth) + text + QLatin1Char('\n');
+    std::string row = "  ";
+    row += label;
+    if (label.size() >= kLabelWidth) {
+        row += '\n';
+        row.append(kLabelWidth + 2, ' ');
+    } else {
+        row.append(kLabelWidth - label.size(), ' ');
+    }
+    row += text;
+    row += '\n';
+    return row;
 }
 
-QString quotedChoices(const QStringList& choices)
+std::string joined(const std::vector<std::string>& words, std::string_view separator)
 {
-    QStringList quoted;
-    for (const QString& choice : choices)
-        quoted << QLatin1Char('\'') + choice + QLatin1Char('\'');
+    std::string text;
+    for (const std::string& word : words) {
+        if (!text.empty())
+            text += separator;
+        text += word;
+    }
+    return text;
+}
+
+std::string quotedChoices(const std::vector<std::string>& choices)
+{
+    std::vector<std::string> quoted;
+    for (const std::string& choice : choices)
+        quoted.push_back('\'' + choice + '\'');
     if (quoted.size() < 2)
-        return quoted.join(QString());
-    const QString last = quoted.takeLast();
-    return quoted.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+        return joined(quoted, {});
+    const std::string last = std::move(quoted.back());
+    quoted.pop_back();
+    return joined(quoted, ", ") + " or " + last;
 }
 
-const FieldDescription* findFlag(const CommandDescription& command, const QString& word)
+const FieldDescription* findFlag(const CommandDescription& command, std::string_view word)
 {
     for (const FieldDescription& field : command.fields) {
         if (field.kind != FieldDescription::Kind::Flag)
             continue;
-        if (word == QStringLiteral("--") + kebabCase(field.name))
+        if (word == "--" + kebabCase(field.name))
             return &field;
-        if (!field.shortName.isNull() && word == QStringLiteral("-") + field.shortName)
+        if (field.shortName != '\0' && word == std::string {'-', field.shortName})
             return &field;
     }
     return nullptr;
 }
 
 // Converts one word for a positional field; returns an error message when the word does not fit.
-QString convert(const FieldDescription& field, const QString& word, QVariant& value)
+std::string convert(const FieldDescription& field, const std::string& word, DictionaryValue& value)
 {
-    const QString invalid
-        = QStringLiteral("The value '") + word + QStringLiteral("' is invalid for '") + positionalLabel(field) + '\'';
+    const std::string invalid = "The value '" + word + "' is invalid for '" + positionalLabel(field) + '\'';
     switch (field.value) {
     case FieldDescription::Value::Text:
         value = word;
         return {};
     case FieldDescription::Value::Integer: {
-        static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
-        bool ok = false;
-        const qlonglong number = integer.match(word).hasMatch() ? word.toLongLong(&ok) : 0;
-        if (!ok)
-            return invalid + QStringLiteral(". Please provide a whole number.");
-        value = number;
+        const std::optional<long long> number = wholeNumber(word);
+        if (!number)
+            return invalid + ". Please provide a whole number.";
+        value = *number;
         return {};
     }
     case FieldDescription::Value::Choice:
-        if (!field.choices.contains(word))
-            return invalid + QStringLiteral(". Please provide one of ") + quotedChoices(field.choices) + '.';
+        if (std::find(field.choices.begin(), field.choices.end(), word) == field.choices.end())
+            return invalid + ". Please provide one of " + quotedChoices(field.choices) + '.';
         value = word;
         return {};
     }
@@ -110,10 +157,10 @@ QString convert(const FieldDescription& field, const QString& word, QVariant& va
 
 } // namespace
 
-ArgumentParser::ArgumentParser(QString programName,
-                               QString abstract,
-                               QList<CommandDescription> subcommands,
-                               QString defaultSubcommand)
+ArgumentParser::ArgumentParser(std::string programName,
+                               std::string abstract,
+                               std::vector<CommandDescription> subcommands,
+                               std::string defaultSubcommand)
     : m_programName(std::move(programName))
     , m_abstract(std::move(abstract))
     , m_subcommands(std::move(subcommands))
@@ -121,152 +168,150 @@ ArgumentParser::ArgumentParser(QString programName,
 {
 }
 
-ParseOutcome ArgumentParser::parse(const QStringList& arguments) const
+ParseOutcome ArgumentParser::parse(const std::vector<std::string>& arguments) const
 {
-    if (arguments.isEmpty())
+    if (arguments.empty())
         return {ParseOutcome::Kind::Command, m_defaultSubcommand, {}, {}};
-    const QString& first = arguments.first();
+    const std::string& first = arguments.front();
     if (isHelpOption(first))
         return {ParseOutcome::Kind::Help, {}, {}, rootHelp()};
     for (const CommandDescription& command : m_subcommands) {
         if (command.name == first)
-            return parseSubcommand(command, arguments.mid(1));
+            return parseSubcommand(command, std::span(arguments).subspan(1));
     }
-    if (first.startsWith(QLatin1Char('-')))
-        return error(nullptr, QStringLiteral("Unknown option '") + first + '\'');
-    return error(nullptr, QStringLiteral("Unknown subcommand '") + first + '\'');
+    if (first.starts_with('-'))
+        return error(nullptr, "Unknown option '" + first + '\'');
+    return error(nullptr, "Unknown subcommand '" + first + '\'');
 }
 
-ParseOutcome ArgumentParser::parseSubcommand(const CommandDescription& command, const QStringList& words) const
+ParseOutcome ArgumentParser::parseSubcommand(const CommandDescription& command,
+                                             std::span<const std::string> words) const
 {
     // A help request wins over any other problem of the line, as it does in most tools.
-    for (const QString& word : words) {
-        if (word == QLatin1String("--"))
+    for (const std::string& word : words) {
+        if (word == "--")
             break;
         if (isHelpOption(word))
             return {ParseOutcome::Kind::Help, command.name, {}, commandHelp(command)};
     }
 
-    QVariantMap values;
-    QStringList positionals;
+    Dictionary values;
+    std::vector<std::string> positionals;
     bool literal = false;
-    for (const QString& word : words) {
-        if (!literal && word == QLatin1String("--")) {
+    for (const std::string& word : words) {
+        if (!literal && word == "--") {
             literal = true;
         } else if (!literal && isOptionLike(word)) {
             const FieldDescription* flag = findFlag(command, word);
             if (!flag)
-                return error(&command, QStringLiteral("Unknown option '") + word + '\'');
-            values.insert(flag->name, true);
+                return error(&command, "Unknown option '" + word + '\'');
+            values.insert_or_assign(flag->name, true);
         } else {
-            positionals << word;
+            positionals.push_back(word);
         }
     }
 
-    qsizetype next = 0;
+    std::size_t next = 0;
     for (const FieldDescription& field : command.fields) {
         switch (field.kind) {
         case FieldDescription::Kind::Flag:
-            if (!values.contains(field.name))
-                values.insert(field.name, false);
+            values.try_emplace(field.name, false);
             break;
         case FieldDescription::Kind::Repeating:
-            values.insert(field.name, positionals.mid(next));
+            values.insert_or_assign(field.name,
+                                    std::vector<std::string>(positionals.begin() + next, positionals.end()));
             next = positionals.size();
             break;
         case FieldDescription::Kind::Required:
         case FieldDescription::Kind::Optional:
             if (next < positionals.size()) {
-                QVariant value;
-                const QString message = convert(field, positionals.at(next++), value);
-                if (!message.isEmpty())
+                DictionaryValue value;
+                const std::string message = convert(field, positionals.at(next++), value);
+                if (!message.empty())
                     return error(&command, message);
-                values.insert(field.name, value);
+                values.insert_or_assign(field.name, std::move(value));
             } else if (field.kind == FieldDescription::Kind::Required) {
-                return error(&command, QStringLiteral("Missing expected argument '") + positionalLabel(field) + '\'');
+                return error(&command, "Missing expected argument '" + positionalLabel(field) + '\'');
             }
             break;
         }
     }
     if (next < positionals.size())
-        return error(&command, QStringLiteral("Unexpected argument '") + positionals.at(next) + '\'');
+        return error(&command, "Unexpected argument '" + positionals.at(next) + '\'');
 
     if (command.validate) {
-        const QString message = command.validate(values);
-        if (!message.isEmpty())
+        const std::string message = command.validate(values);
+        if (!message.empty())
             return error(&command, message);
     }
-    return {ParseOutcome::Kind::Command, command.name, values, {}};
+    return {ParseOutcome::Kind::Command, command.name, std::move(values), {}};
 }
 
-ParseOutcome ArgumentParser::error(const CommandDescription* command, const QString& message) const
+ParseOutcome ArgumentParser::error(const CommandDescription* command, const std::string& message) const
 {
-    const QString text = QStringLiteral("Error: ") + message + QStringLiteral("\nUsage: ") + usageLine(command)
-        + QStringLiteral("\n  See '") + commandPath(command) + QStringLiteral(" --help' for more information.\n");
-    return {ParseOutcome::Kind::Error, command ? command->name : QString(), {}, text};
+    const std::string text = "Error: " + message + "\nUsage: " + usageLine(command) + "\n  See '" + commandPath(command)
+        + " --help' for more information.\n";
+    return {ParseOutcome::Kind::Error, command ? command->name : std::string(), {}, text};
 }
 
-QString ArgumentParser::rootHelp() const
+std::string ArgumentParser::rootHelp() const
 {
-    QString text = QStringLiteral("OVERVIEW: ") + m_abstract + QStringLiteral("\n\nUSAGE: ") + usageLine(nullptr)
-        + QStringLiteral("\n\nOPTIONS:\n") + helpRow(kHelpLabel, kHelpText) + QStringLiteral("\nSUBCOMMANDS:\n");
+    std::string text = "OVERVIEW: " + m_abstract + "\n\nUSAGE: " + usageLine(nullptr) + "\n\nOPTIONS:\n"
+        + helpRow(kHelpLabel, kHelpText) + "\nSUBCOMMANDS:\n";
     for (const CommandDescription& command : m_subcommands) {
-        const QString label
-            = command.name == m_defaultSubcommand ? command.name + QStringLiteral(" (default)") : command.name;
+        const std::string label = command.name == m_defaultSubcommand ? command.name + " (default)" : command.name;
         text += helpRow(label, command.abstract);
     }
-    return text + QStringLiteral("\n  See '") + m_programName
-        + QStringLiteral(" <subcommand> --help' for detailed help.\n");
+    return text + "\n  See '" + m_programName + " <subcommand> --help' for detailed help.\n";
 }
 
-QString ArgumentParser::commandHelp(const CommandDescription& command) const
+std::string ArgumentParser::commandHelp(const CommandDescription& command) const
 {
-    QString arguments;
-    QString options;
+    std::string arguments;
+    std::string options;
     for (const FieldDescription& field : command.fields) {
         if (field.kind == FieldDescription::Kind::Flag) {
             options += helpRow(flagLabel(field), field.help);
         } else {
-            const QString values = field.value == FieldDescription::Value::Choice
-                ? QStringLiteral(" (values: ") + field.choices.join(QStringLiteral(", ")) + ')'
-                : QString();
+            const std::string values = field.value == FieldDescription::Value::Choice
+                ? " (values: " + joined(field.choices, ", ") + ')'
+                : std::string();
             arguments += helpRow(positionalLabel(field), field.help + values);
         }
     }
     options += helpRow(kHelpLabel, kHelpText);
 
-    QString text = QStringLiteral("OVERVIEW: ") + command.abstract + QStringLiteral("\n\nUSAGE: ") + usageLine(&command)
-        + QStringLiteral("\n\n");
-    if (!arguments.isEmpty())
-        text += QStringLiteral("ARGUMENTS:\n") + arguments + '\n';
-    return text + QStringLiteral("OPTIONS:\n") + options;
+    std::string text = "OVERVIEW: " + command.abstract + "\n\nUSAGE: " + usageLine(&command) + "\n\n";
+    if (!arguments.empty())
+        text += "ARGUMENTS:\n" + arguments + '\n';
+    return text + "OPTIONS:\n" + options;
 }
 
-QString ArgumentParser::usageLine(const CommandDescription* command) const
+std::string ArgumentParser::usageLine(const CommandDescription* command) const
 {
     if (!command)
-        return m_programName + QStringLiteral(" <subcommand>");
-    QString line = commandPath(command);
+        return m_programName + " <subcommand>";
+    std::string line = commandPath(command);
     for (const FieldDescription& field : command->fields) {
         switch (field.kind) {
         case FieldDescription::Kind::Flag:
-            line += QStringLiteral(" [--") + kebabCase(field.name) + ']';
+            line += " [--" + kebabCase(field.name) + ']';
             break;
         case FieldDescription::Kind::Required:
             line += ' ' + positionalLabel(field);
             break;
         case FieldDescription::Kind::Optional:
-            line += QStringLiteral(" [") + positionalLabel(field) + ']';
+            line += " [" + positionalLabel(field) + ']';
             break;
         case FieldDescription::Kind::Repeating:
-            line += QStringLiteral(" [") + positionalLabel(field) + QStringLiteral(" ...]");
+            line += " [" + positionalLabel(field) + " ...]";
             break;
         }
     }
     return line;
 }
 
-QString ArgumentParser::commandPath(const CommandDescription* command) const
+std::string ArgumentParser::commandPath(const CommandDescription* command) const
 {
     return command ? m_programName + ' ' + command->name : m_programName;
 }

@@ -3,9 +3,9 @@
 #include "cli/command/CommandDescription.h"
 #include "cli/command/ParseOutcome.h"
 
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include <span>
+#include <string>
+#include <vector>
 
 // A small subcommand parser: the first word picks the subcommand, the rest fill its fields.
 // Options may stand anywhere among the positionals; "--" ends the options; "-h" and "--help" ask
@@ -14,23 +14,23 @@
 class ArgumentParser
 {
 public:
-    ArgumentParser(QString programName,
-                   QString abstract,
-                   QList<CommandDescription> subcommands,
-                   QString defaultSubcommand);
+    ArgumentParser(std::string programName,
+                   std::string abstract,
+                   std::vector<CommandDescription> subcommands,
+                   std::string defaultSubcommand);
 
-    ParseOutcome parse(const QStringList& arguments) const;
+    ParseOutcome parse(const std::vector<std::string>& arguments) const;
 
 private:
-    ParseOutcome parseSubcommand(const CommandDescription& command, const QStringList& words) const;
-    ParseOutcome error(const CommandDescription* command, const QString& message) const;
-    QString rootHelp() const;
-    QString commandHelp(const CommandDescription& command) const;
-    QString usageLine(const CommandDescription* command) const;
-    QString commandPath(const CommandDescription* command) const;
+    ParseOutcome parseSubcommand(const CommandDescription& command, std::span<const std::string> words) const;
+    ParseOutcome error(const CommandDescription* command, const std::string& message) const;
+    std::string rootHelp() const;
+    std::string commandHelp(const CommandDescription& command) const;
+    std::string usageLine(const CommandDescription* command) const;
+    std::string commandPath(const CommandDescription* command) const;
 
-    QString m_programName;
-    QString m_abstract;
-    QList<CommandDescription> m_subcommands;
-    QString m_defaultSubcommand;
+    std::string m_programName;
+    std::string m_abstract;
+    std::vector<CommandDescription> m_subcommands;
+    std::string m_defaultSubcommand;
 };

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QChar>
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <QVariantMap>
+#include "cli/command/Dictionary.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // What a subcommand declares to ArgumentParser: its fields in declaration order (which is also the
 // order of its positional arguments), and an optional check run once the fields are filled.
@@ -16,18 +14,18 @@ struct FieldDescription
     enum class Value { Text, Integer, Choice };
 
     Kind kind = Kind::Required;
-    QString name; // the field's name: "actionName" is shown as <action-name>, a flag "json" as --json
-    QString help;
+    std::string name; // the field's name: "actionName" is shown as <action-name>, a flag "json" as --json
+    std::string help;
     Value value = Value::Text;
-    QStringList choices; // Value::Choice: the accepted words, compared case-sensitively
-    QChar shortName; // flags only; null when the flag has no short form
+    std::vector<std::string> choices; // Value::Choice: the accepted words, compared case-sensitively
+    char shortName = '\0'; // flags only; '\0' when the flag has no short form
 };
 
 struct CommandDescription
 {
-    QString name;
-    QString abstract;
-    QList<FieldDescription> fields;
+    std::string name;
+    std::string abstract;
+    std::vector<FieldDescription> fields;
     // Given the filled fields, returns the message of a failed check, or an empty text.
-    std::function<QString(const QVariantMap&)> validate;
+    std::function<std::string(const Dictionary&)> validate;
 };

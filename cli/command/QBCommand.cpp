@@ -1,18 +1,16 @@
 #include "QBCommand.h"
 
 #include "cli/command/ArgumentParser.h"
+#include "cli/command/FilePath.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-#include <pwd.h>
+#include <utility>
 
 namespace {
 
 using Kind = FieldDescription::Kind;
 using Value = FieldDescription::Value;
 
-const char kUsageText[] = R"(Command line interface for Quillbin
+constexpr std::string_view kUsageText = R"(Command line interface for Quillbin
 
 USAGE:
 
@@ -39,24 +37,30 @@ UI:
   qb help                                   Show this help message)";
 
 FieldDescription positional(
-    Kind kind, const QString& name, const QString& help, Value value = Value::Text, const QStringList& choices = {})
+    Kind kind, std::string name, std::string help, Value value = Value::Text, std::vector<std::string> choices = {})
 {
-    return {kind, name, help, value, choices, {}};
+    return {kind, std::move(name), std::move(help), value, std::move(choices), '\0'};
 }
 
-FieldDescription flag(const QString& name, const QString& help, QChar shortName = {})
+FieldDescription flag(std::string name, std::string help, char shortName = '\0')
 {
-    return {Kind::Flag, name, help, Value::Text, {}, shortName};
+    return {Kind::Flag, std::move(name), std::move(help), Value::Text, {}, shortName};
 }
 
-FieldDescription indexField(const QString& verb)
+FieldDescription indexField(const std::string& verb)
 {
     return positional(Kind::Required, "index", "The 0-based index of the stack to " + verb + ".", Value::Integer);
 }
 
-QString validateRename(const QVariantMap& fields)
+bool isSet(const Dictionary& fields, std::string_view name)
 {
-    if (fields.contains("newName") == fields.value("reset").toBool())
+    const auto field = fields.find(name);
+    return field != fields.end() && std::get<bool>(field->second);
+}
+
+std::string validateRename(const Dictionary& fields)
+{
+    if (fields.contains("newName") == isSet(fields, "reset"))
         return "Please provide either a new name or use the --reset flag, but not both.";
     return {};
 }
@@ -96,79 +100,55 @@ const ArgumentParser& parser()
             {"close", "Close the Quillbin grid", {}, {}},
             {"open-dropbar", "Open the floating Drop Bar grid", {}, {}},
             {"close-dropbar", "Close the floating Drop Bar grid", {}, {}},
-            {QBCommand::helpCommand, "Show help information", {}, {}},
+            {std::string(QBCommand::helpCommand), "Show help information", {}, {}},
         },
-        QBCommand::helpCommand);
+        std::string(QBCommand::helpCommand));
     return parser;
 }
 
-QStringList resolvedFiles(const QStringList& arguments)
+// Copies the named field into the request when the command line has it.
+void copyField(const Dictionary& fields, std::string_view name, Dictionary& request, std::string_view key)
 {
-    QStringList files;
-    for (const QString& argument : arguments)
-        files << QBCommand::resolveFilePath(argument);
-    return files;
-}
-
-QString expandTilde(const QString& argument)
-{
-    if (!argument.startsWith('~'))
-        return argument;
-    const qsizetype slash = argument.indexOf('/');
-    const QString user = argument.mid(1, slash < 0 ? -1 : slash - 1);
-    const QString rest = slash < 0 ? QString() : argument.mid(slash);
-    if (user.isEmpty())
-        return QDir::homePath() + rest;
-    const passwd* entry = getpwnam(QFile::encodeName(user).constData());
-    return entry ? QFile::decodeName(entry->pw_dir) + rest : argument;
+    const auto field = fields.find(name);
+    if (field != fields.end())
+        request.insert_or_assign(std::string(key), field->second);
 }
 
 } // namespace
 
-const QString QBCommand::helpCommand = QStringLiteral("help");
-
-ParseOutcome QBCommand::parse(const QStringList& arguments)
+ParseOutcome QBCommand::parse(const std::vector<std::string>& arguments)
 {
     return parser().parse(arguments);
 }
 
-QString QBCommand::usageText()
+std::string_view QBCommand::usageText()
 {
-    return QString::fromUtf8(kUsageText);
+    return kUsageText;
 }
 
-QVariantMap QBCommand::request(const ParseOutcome& command)
+Dictionary QBCommand::request(const ParseOutcome& command)
 {
-    const QVariantMap& fields = command.fields;
-    QVariantMap request {{"action", command.command}};
+    const Dictionary& fields = command.fields;
+    Dictionary request {{"action", command.command}};
     if (command.command == "run") {
-        request.insert("name", fields.value("actionName"));
-        request.insert("event", fields.value("event"));
+        copyField(fields, "actionName", request, "name");
+        copyField(fields, "event", request, "event");
     } else if (command.command == "list-items") {
-        request.insert("json", fields.value("json"));
+        copyField(fields, "json", request, "json");
     } else if (command.command == "add") {
-        request.insert("stack", fields.value("stack"));
+        copyField(fields, "stack", request, "stack");
     } else if (command.command == "rename") {
-        if (fields.value("reset").toBool())
-            request.insert("reset", true);
-        if (fields.contains("newName"))
-            request.insert("newName", fields.value("newName"));
+        if (isSet(fields, "reset"))
+            request.insert_or_assign("reset", true);
+        copyField(fields, "newName", request, "newName");
     }
-    if (fields.contains("index"))
-        request.insert("index", fields.value("index"));
-    const QStringList files = fields.value("files").toStringList();
-    if (!files.isEmpty())
-        request.insert("files", resolvedFiles(files));
+    copyField(fields, "index", request, "index");
+    const auto files = fields.find("files");
+    if (files != fields.end() && !std::get<std::vector<std::string>>(files->second).empty()) {
+        std::vector<std::string> resolved;
+        for (const std::string& argument : std::get<std::vector<std::string>>(files->second))
+            resolved.push_back(FilePath::resolve(argument));
+        request.insert_or_assign("files", std::move(resolved));
+    }
     return request;
-}
-
-QString QBCommand::resolveFilePath(const QString& argument)
-{
-    // An empty argument would otherwise name the current folder.
-    if (argument.isEmpty())
-        return argument;
-    const QString expanded = expandTilde(argument);
-    const QString absolute = expanded.startsWith('/') ? expanded : QDir::currentPath() + '/' + expanded;
-    const QString path = QDir::cleanPath(absolute);
-    return QFileInfo::exists(path) ? path : argument;
 }

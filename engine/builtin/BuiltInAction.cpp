@@ -1,9 +1,9 @@
 #include "BuiltInAction.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "engine/task/CommandLineReplyTarget.h"
-#include "engine/task/TaskHooks.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 
@@ -122,7 +122,7 @@ void BuiltInAction::showActionConfig()
 {
     enqueueOnMainThread([](BuiltInAction& action) {
         if (action.m_gridAction && action.m_gridAction->stillExists())
-            TaskHooks::shared().callShowEditWindowForAction(action.m_gridAction);
+            EngineHooks::shared().editing.showEditWindowForAction(action.m_gridAction);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "BuiltInActionRunner.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/BuiltInActionClasses.h"
-#include "engine/dispatch/DispatchHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/CommandLineReplyTarget.h"
 #include "engine/timing/DelayScheduler.h"
@@ -22,7 +22,7 @@ constexpr auto kRemovalDelay = 1000ms;
 void BuiltInActionRunner::runActionWithClickWithGridAction(const std::shared_ptr<GridAction>& gridAction,
                                                            std::shared_ptr<CommandLineReplyTarget> origin)
 {
-    DispatchHooks::shared().callCloseGrid();
+    EngineHooks::shared().grid.closeGrid();
     if (const BuiltInActionPtr action = startActionForGridAction(gridAction, std::nullopt, std::move(origin)))
         action->handleClick();
 }
@@ -32,7 +32,7 @@ void BuiltInActionRunner::runActionWithDragWithGridAction(const std::shared_ptr<
                                                           const std::optional<QString>& keyModifier,
                                                           std::shared_ptr<CommandLineReplyTarget> origin)
 {
-    DispatchHooks::shared().callCloseGrid();
+    EngineHooks::shared().grid.closeGrid();
     if (const BuiltInActionPtr action = startActionForGridAction(gridAction, keyModifier, std::move(origin)))
         action->handleDraggedURLs(draggedURLs);
 }
@@ -42,7 +42,7 @@ void BuiltInActionRunner::runActionWithDragWithGridAction(const std::shared_ptr<
                                                           const std::optional<QString>& keyModifier)
 {
     Q_UNUSED(keyModifier)
-    DispatchHooks::shared().callCloseGrid();
+    EngineHooks::shared().grid.closeGrid();
     qCWarning(lcEngine).noquote() << QStringLiteral("The built-in action %1 takes no text; %2 characters dropped on it")
                                          .arg(gridAction ? gridAction->type() : QString())
                                          .arg(draggedText.size());

@@ -283,15 +283,19 @@ ActionFilePtr ActionFileParser::parseFile(const QString& path, bool userScript)
         return nullptr;
     }
     QString error;
-    ActionFilePtr actionFile = ActionHeaderReader::parseScript(file.readAll(), userScript, &error);
-    if (!actionFile)
+    std::optional<ActionHeader> header = ActionHeaderReader::parseScript(file.readAll(), &error);
+    if (!header) {
         qCWarning(lcEngine).noquote() << QStringLiteral("Error reading file at %1\n%2").arg(path, error);
+        return nullptr;
+    }
+    auto actionFile = std::make_shared<ActionFile>(std::move(*header));
+    actionFile->setIsUserScript(userScript);
     return actionFile;
 }
 
 bool ActionFileParser::validateMetaData(const ActionFile& actionFile, bool displayErrors, QString* validationErrors)
 {
-    const QString problems = ActionHeaderReader::validationErrors(actionFile);
+    const QString problems = ActionHeaderReader::validationErrors(actionFile.header());
     if (problems.isEmpty())
         return true;
     if (displayErrors)

@@ -13,46 +13,43 @@ const QString kActionInfoMarker = QStringLiteral("# Quillbin Action Info");
 const QString kDestinationInfoMarker = QStringLiteral("# Quillbin Destination Info");
 const QString kKeySeparator = QStringLiteral(": ");
 
-using TextSetter = void (ActionFile::*)(const QString&);
-using FlagSetter = void (ActionFile::*)(bool);
-
 struct TextKey
 {
     QLatin1String key;
-    TextSetter setter;
+    QString ActionHeader::*field;
 };
 
 struct FlagKey
 {
     QLatin1String key;
-    FlagSetter setter;
+    bool ActionHeader::*field;
 };
 
 // No key is a prefix of another, so the order of the tables does not matter; Handles, Events and
 // KeyModifiers have list values of their own.
 const TextKey kTextKeys[] = {
-    {QLatin1String("Name"), &ActionFile::setActionName},
-    {QLatin1String("Description"), &ActionFile::setActionDescription},
-    {QLatin1String("Creator"), &ActionFile::setCreator},
-    {QLatin1String("URL"), &ActionFile::setUrl},
-    {QLatin1String("IconURL"), &ActionFile::setIconUrl},
-    {QLatin1String("OptionsNIB"), &ActionFile::setOptionsNib},
-    {QLatin1String("OptionsTitle"), &ActionFile::setOptionsTitle},
-    {QLatin1String("DefaultPort"), &ActionFile::setDefaultPort},
-    {QLatin1String("UniqueID"), &ActionFile::setUniqueID},
-    {QLatin1String("Version"), &ActionFile::setVersion},
-    {QLatin1String("MinQuillbinVersion"), &ActionFile::setMinQuillbinVersion},
-    {QLatin1String("RubyPath"), &ActionFile::setRubyPath},
-    {QLatin1String("PythonPath"), &ActionFile::setPythonPath},
-    {QLatin1String("AuthScope"), &ActionFile::setAuthScope},
+    {QLatin1String("Name"), &ActionHeader::actionName},
+    {QLatin1String("Description"), &ActionHeader::actionDescription},
+    {QLatin1String("Creator"), &ActionHeader::creator},
+    {QLatin1String("URL"), &ActionHeader::url},
+    {QLatin1String("IconURL"), &ActionHeader::iconUrl},
+    {QLatin1String("OptionsNIB"), &ActionHeader::optionsNib},
+    {QLatin1String("OptionsTitle"), &ActionHeader::optionsTitle},
+    {QLatin1String("DefaultPort"), &ActionHeader::defaultPort},
+    {QLatin1String("UniqueID"), &ActionHeader::uniqueID},
+    {QLatin1String("Version"), &ActionHeader::version},
+    {QLatin1String("MinQuillbinVersion"), &ActionHeader::minQuillbinVersion},
+    {QLatin1String("RubyPath"), &ActionHeader::rubyPath},
+    {QLatin1String("PythonPath"), &ActionHeader::pythonPath},
+    {QLatin1String("AuthScope"), &ActionHeader::authScope},
 };
 
 const FlagKey kFlagKeys[] = {
-    {QLatin1String("UseSelectedItemNameAndIcon"), &ActionFile::setUseSelectedItemNameAndIcon},
-    {QLatin1String("SkipConfig"), &ActionFile::setSkipConfig},
-    {QLatin1String("RunsSandboxed"), &ActionFile::setRunsSandboxed},
-    {QLatin1String("SkipValidation"), &ActionFile::setSkipValidation},
-    {QLatin1String("ForceX86Ruby"), &ActionFile::setForceX86Ruby},
+    {QLatin1String("UseSelectedItemNameAndIcon"), &ActionHeader::useSelectedItemNameAndIcon},
+    {QLatin1String("SkipConfig"), &ActionHeader::skipConfig},
+    {QLatin1String("RunsSandboxed"), &ActionHeader::runsSandboxed},
+    {QLatin1String("SkipValidation"), &ActionHeader::skipValidation},
+    {QLatin1String("ForceX86Ruby"), &ActionHeader::forceX86Ruby},
 };
 
 template<typename Table>
@@ -66,20 +63,19 @@ const auto* findKey(const Table& table, const QString& key)
 
 } // namespace
 
-ActionFilePtr parseScript(const QByteArray& contents, bool userScript, QString* error)
+std::optional<ActionHeader> parseScript(const QByteArray& contents, QString* error)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(contents);
     if (decoder.hasError()) {
         if (error)
             *error = QStringLiteral("The file is not UTF-8 text.");
-        return nullptr;
+        return std::nullopt;
     }
 
-    auto actionFile = std::make_shared<ActionFile>();
-    actionFile->setMetaDataNotFound(true);
-    actionFile->setIsUserScript(userScript);
-    actionFile->setRunsSandboxed(true);
+    ActionHeader header;
+    header.metaDataNotFound = true;
+    header.runsSandboxed = true;
 
     bool inHeader = false;
     // Line by line without splitting the whole script first: the header is normally a few lines at
@@ -88,17 +84,17 @@ ActionFilePtr parseScript(const QByteArray& contents, bool userScript, QString* 
         if (inHeader) {
             if (line.trimmed().isEmpty())
                 break;
-            processLine(line.toString(), *actionFile);
+            processLine(line.toString(), header);
         }
         if (line == kActionInfoMarker || line == kDestinationInfoMarker) {
-            actionFile->setMetaDataNotFound(false);
+            header.metaDataNotFound = false;
             inHeader = true;
         }
     }
-    return actionFile;
+    return header;
 }
 
-void processLine(const QString& line, ActionFile& actionFile)
+void processLine(const QString& line, ActionHeader& header)
 {
     // The key is what stands before the first ": " and the value what stands between it and the
     // next one. A line without ": " is no key and value; nor is one whose key part is too short to
@@ -111,16 +107,16 @@ void processLine(const QString& line, ActionFile& actionFile)
     const QString key = line.mid(2, keyEnd - 2);
     const QString value = line.mid(valueStart, valueEnd < 0 ? -1 : valueEnd - valueStart).trimmed();
 
-    if (const auto* entry = findKey(kTextKeys, key))
-        (actionFile.*entry->setter)(value);
+    if (const auto* text = findKey(kTextKeys, key))
+        header.*text->field = value;
     else if (const auto* flag = findKey(kFlagKeys, key))
-        (actionFile.*flag->setter)(processYesNoField(value));
+        header.*flag->field = processYesNoField(value);
     else if (key == QLatin1String("Handles"))
-        actionFile.setHandles(processHandlesField(value));
+        header.dragTypes = processHandlesField(value);
     else if (key == QLatin1String("Events"))
-        actionFile.processEvents(value);
+        header.addEvents(value);
     else if (key == QLatin1String("KeyModifiers"))
-        actionFile.setKeyModifiers(value);
+        header.addKeyModifiers(value);
 }
 
 bool processYesNoField(const QString& value)
@@ -131,7 +127,7 @@ bool processYesNoField(const QString& value)
 QSet<QString> processHandlesField(const QString& value)
 {
     QSet<QString> handles;
-    for (const QString& item : listItems(value)) {
+    for (const QString& item : ActionHeader::listItems(value)) {
         if (item == QLatin1String("Files") || item == QLatin1String("NSFilenamesPboardType"))
             handles.insert(DragTypes::QBFilesDragType);
         else if (item == QLatin1String("Text") || item == QLatin1String("NSStringPboardType"))
@@ -140,37 +136,21 @@ QSet<QString> processHandlesField(const QString& value)
     return handles;
 }
 
-QStringList listItems(const QString& value)
-{
-    auto isBlank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-    };
-    QStringList items;
-    for (QStringView item : QStringView(value).split(QLatin1Char(','))) {
-        while (!item.isEmpty() && isBlank(item.front()))
-            item = item.mid(1);
-        while (!item.isEmpty() && isBlank(item.back()))
-            item.chop(1);
-        items.append(item.toString());
-    }
-    return items;
-}
-
-QString validationErrors(const ActionFile& actionFile)
+QString validationErrors(const ActionHeader& header)
 {
     QStringList problems;
-    if (actionFile.metaDataNotFound()) {
+    if (header.metaDataNotFound) {
         problems.append(QStringLiteral("Section beginning with # Quillbin Action Info not found"));
     } else {
-        if (actionFile.actionName().isEmpty())
+        if (header.actionName.isEmpty())
             problems.append(QStringLiteral("Name field is missing"));
-        if (actionFile.actionDescription().isEmpty())
+        if (header.actionDescription.isEmpty())
             problems.append(QStringLiteral("Description field is missing"));
-        if (actionFile.handlesDragged() && actionFile.handles().contains(DragTypes::QBNoDragType))
+        if (header.handlesDragged() && header.handles().contains(DragTypes::QBNoDragType))
             problems.append(QStringLiteral("Handles field is missing and action responds to drag events"));
-        if (actionFile.creator().isEmpty())
+        if (header.creator.isEmpty())
             problems.append(QStringLiteral("Creator field is missing"));
-        if (actionFile.url().isEmpty())
+        if (header.url.isEmpty())
             problems.append(QStringLiteral("URL field is missing"));
     }
     QString text;

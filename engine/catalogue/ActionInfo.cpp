@@ -1,5 +1,12 @@
 #include "ActionInfo.h"
 
+#include "engine/catalogue/LazyIcon.h"
+
+QImage ActionInfo::icon(int side) const
+{
+    return m_icon ? m_icon->image(side) : QImage();
+}
+
 int ActionInfo::menuCategory() const
 {
     Q_ASSERT(m_menuCategory.has_value());

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/catalogue/ResourceImages.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class LazyIcon;
 
 // The description of one built-in action: one row of BuiltInActions. The catalogue turns it into an
 // ActionFile and the built-in action runner creates the row's class (BuiltInActionClasses) from it.
@@ -17,8 +22,12 @@ public:
 
     const QString& name() const { return m_name; }
     void setName(const QString& value) { m_name = value; }
-    const QImage& icon() const { return m_icon; }
-    void setIcon(const QImage& value) { m_icon = value; }
+    // The icon drawn at side by side pixels, the first time that size is asked for; a null image when
+    // the row has none.
+    QImage icon(int side = ResourceImages::kDefaultSide) const;
+    // The same icon, for the catalogue entries made from the row to draw and keep.
+    const std::shared_ptr<const LazyIcon>& lazyIcon() const { return m_icon; }
+    void setIcon(std::shared_ptr<const LazyIcon> value) { m_icon = std::move(value); }
     const QString& actionDescription() const { return m_actionDescription; }
     void setActionDescription(const QString& value) { m_actionDescription = value; }
     const QString& optionsNib() const { return m_optionsNib; }
@@ -52,7 +61,7 @@ public:
 
 private:
     QString m_name;
-    QImage m_icon;
+    std::shared_ptr<const LazyIcon> m_icon;
     QString m_actionDescription;
     QString m_optionsNib;
     QString m_defaultPort;

@@ -1,5 +1,6 @@
 #include "BuiltInActions.h"
 
+#include "engine/catalogue/LazyIcon.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "engine/gridaction/GridAction.h"
 
@@ -11,35 +12,146 @@ namespace {
 using Handles = ActionInfo::HandlesType;
 using Event = ActionInfo::EventType;
 
-constexpr int kIconSide = 512;
+struct Entry
+{
+    const char* name;
+    // The class that runs the action, as registered in BuiltInActionClasses.
+    const char* className;
+    QList<Handles> handles;
+    QList<Event> events;
+    const char* optionsPane = "";
+    // One of the application's images; none for a row without an icon.
+    const char* icon = "";
+    // The desktop theme's icon of that name, drawn instead of the image when the theme has one.
+    const char* themeIcon = "";
+    const char* description = "";
+    const char* defaultPort = "";
+    const char* keyModifiers = "";
+    bool usesSelectedItemNameAndIcon = false;
+    bool skipConfig = false;
+    bool isUnavailable = false;
+};
 
-// The desktop's picture of the Trash when its icon theme has one, else our own.
-QImage trashIcon()
+const Entry kEntries[] = {
+    {
+        .name = "Open Application",
+        .className = "OpenApplication",
+        .handles = {Handles::files},
+        .events = {Event::dragged, Event::clicked},
+        .optionsPane = "ChooseApplication",
+        .icon = "app",
+        .description = "Allows you to open dropped files with a selected application. You can also launch the "
+                       "application by clicking on it in the grid.",
+        .usesSelectedItemNameAndIcon = true,
+    },
+    {
+        .name = "Resize Images",
+        .className = "ResizeImages",
+        .handles = {Handles::files},
+        .events = {Event::dragged},
+        .optionsPane = "ResizeImages",
+        .icon = "resize",
+        .description = "Resizes dropped images to a different format. Can also reduce image file size when outputting "
+                       "to JPG by changing image quality.",
+    },
+    {
+        .name = "Convert Images",
+        .className = "ConvertImages",
+        .handles = {Handles::files},
+        .events = {Event::dragged},
+        .optionsPane = "ConvertImages",
+        .icon = "convert-images",
+        .description = "Converts dropped images to a different format.\n\nSupports images in PNG, JPG, WEBP, TIFF, "
+                       "GIF and HEIC formats.",
+    },
+    {
+        .name = "Open URL",
+        .className = "OpenURL",
+        .handles = {Handles::clickOnly},
+        .events = {Event::clicked},
+        .optionsPane = "OpenURL",
+        .icon = "openurl",
+        .description = "Opens a given website URL with the default browser.\nAlso supports opening file paths.",
+    },
+    {
+        .name = "Move to Trash",
+        .className = "MoveToTrash",
+        .handles = {Handles::files},
+        .events = {Event::clicked, Event::dragged},
+        .icon = "trash",
+        .themeIcon = "user-trash",
+        .description = "Moves dragged items to the trash.",
+        .skipConfig = true,
+    },
+    {
+        .name = "Run Shortcut",
+        .className = "RunShortcut",
+        .handles = {Handles::files},
+        .events = {Event::clicked, Event::dragged},
+        .optionsPane = "RunShortcut",
+        .icon = "shortcuts",
+        .description = "Allows you to run a selected macOS Shortcut.",
+    },
+    {
+        .name = "SFTP Upload",
+        .className = "SFTPUpload",
+        .handles = {Handles::files},
+        .events = {Event::dragged, Event::testConnection},
+        .optionsPane = "ExtendedLogin",
+        .icon = "sftp",
+        .description = "Allows files to be uploaded to a remote SFTP server.\n\nIf the option key is held down then "
+                       "files are zipped up before uploading.",
+        .defaultPort = "22",
+        .keyModifiers = "option",
+    },
+    // No script editor or script host exists here, so the row keeps its "editor not found" form: no
+    // icon, no options pane, and it is never offered for adding.
+    {
+        .name = "Run AppleScript",
+        .className = "RunAppleScript",
+        .handles = {},
+        .events = {},
+        .description = "Allows you to run provided AppleScript.\n\nIf you choose to handle dragged files then files "
+                       "dropped on the action are set as a list of POSIX files in the draggedFiles list variable.",
+        .isUnavailable = true,
+    },
+};
+
+QImage drawIcon(const QString& image, const QString& themeIcon, int side)
 {
     // Theme icons are drawn through pixmaps, which exist only in an application with a GUI.
     const bool canDrawPixmaps = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    const QIcon themed = canDrawPixmaps ? QIcon::fromTheme(QStringLiteral("user-trash")) : QIcon();
+    const QIcon themed = canDrawPixmaps && !themeIcon.isEmpty() ? QIcon::fromTheme(themeIcon) : QIcon();
     if (!themed.isNull()) {
-        QImage image = themed.pixmap(kIconSide, kIconSide).toImage();
-        if (!image.isNull())
-            return image.scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage drawn = themed.pixmap(side, side).toImage();
+        if (!drawn.isNull())
+            return drawn.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return ResourceImages::imageNamed(QStringLiteral("trash"), kIconSide);
+    return ResourceImages::imageNamed(image, side);
 }
 
-std::shared_ptr<ActionInfo> makeRow(const QString& name,
-                                    const QList<Handles>& handles,
-                                    const QList<Event>& events,
-                                    const QString& className,
-                                    const QString& description)
+std::shared_ptr<ActionInfo> makeRow(const Entry& entry)
 {
     auto info = std::make_shared<ActionInfo>();
-    info->setName(name);
+    info->setName(QString::fromUtf8(entry.name));
     info->setMenuCategory(ActionInfo::MenuCategory::builtIn);
-    info->setHandles(handles);
-    info->setEvents(events);
-    info->setBuiltInAction(className);
-    info->setActionDescription(description);
+    info->setHandles(entry.handles);
+    info->setEvents(entry.events);
+    info->setBuiltInAction(QString::fromUtf8(entry.className));
+    info->setOptionsNib(QString::fromUtf8(entry.optionsPane));
+    info->setActionDescription(QString::fromUtf8(entry.description));
+    info->setDefaultPort(QString::fromUtf8(entry.defaultPort));
+    info->setKeyModifiers(QString::fromUtf8(entry.keyModifiers));
+    info->setUsesSelectedItemNameAndIcon(entry.usesSelectedItemNameAndIcon);
+    info->setSkipConfig(entry.skipConfig);
+    info->setIsUnavailable(entry.isUnavailable);
+    if (*entry.icon) {
+        // Nothing is drawn here: most rows' icons are never shown in a run of the application.
+        info->setIcon(std::make_shared<const LazyIcon>(
+            [image = QString::fromUtf8(entry.icon), themeIcon = QString::fromUtf8(entry.themeIcon)](int side) {
+                return drawIcon(image, themeIcon, side);
+            }));
+    }
     return info;
 }
 
@@ -47,72 +159,8 @@ std::shared_ptr<ActionInfo> makeRow(const QString& name,
 
 BuiltInActions::BuiltInActions()
 {
-    auto openApplication
-        = makeRow(QStringLiteral("Open Application"), {Handles::files}, {Event::dragged, Event::clicked},
-                  QStringLiteral("OpenApplication"),
-                  QStringLiteral("Allows you to open dropped files with a selected application. You can "
-                                 "also launch the application by clicking on it in the grid."));
-    openApplication->setIcon(ResourceImages::imageNamed(QStringLiteral("app"), kIconSide));
-    openApplication->setOptionsNib(QStringLiteral("ChooseApplication"));
-    openApplication->setUsesSelectedItemNameAndIcon(true);
-    m_availableActions.append(openApplication);
-
-    auto resizeImages
-        = makeRow(QStringLiteral("Resize Images"), {Handles::files}, {Event::dragged}, QStringLiteral("ResizeImages"),
-                  QStringLiteral("Resizes dropped images to a different format. Can also reduce image file "
-                                 "size when outputting to JPG by changing image quality."));
-    resizeImages->setIcon(ResourceImages::imageNamed(QStringLiteral("resize"), kIconSide));
-    resizeImages->setOptionsNib(QStringLiteral("ResizeImages"));
-    m_availableActions.append(resizeImages);
-
-    auto convertImages
-        = makeRow(QStringLiteral("Convert Images"), {Handles::files}, {Event::dragged}, QStringLiteral("ConvertImages"),
-                  QStringLiteral("Converts dropped images to a different format.\n\nSupports images in "
-                                 "PNG, JPG, WEBP, TIFF, GIF and HEIC formats."));
-    convertImages->setIcon(ResourceImages::imageNamed(QStringLiteral("convert-images"), kIconSide));
-    convertImages->setOptionsNib(QStringLiteral("ConvertImages"));
-    m_availableActions.append(convertImages);
-
-    auto openURL
-        = makeRow(QStringLiteral("Open URL"), {Handles::clickOnly}, {Event::clicked}, QStringLiteral("OpenURL"),
-                  QStringLiteral("Opens a given website URL with the default browser.\nAlso supports opening "
-                                 "file paths."));
-    openURL->setIcon(ResourceImages::imageNamed(QStringLiteral("openurl"), kIconSide));
-    openURL->setOptionsNib(QStringLiteral("OpenURL"));
-    m_availableActions.append(openURL);
-
-    auto moveToTrash = makeRow(QStringLiteral("Move to Trash"), {Handles::files}, {Event::clicked, Event::dragged},
-                               QStringLiteral("MoveToTrash"), QStringLiteral("Moves dragged items to the trash."));
-    moveToTrash->setIcon(trashIcon());
-    moveToTrash->setSkipConfig(true);
-    m_availableActions.append(moveToTrash);
-
-    auto runShortcut
-        = makeRow(QStringLiteral("Run Shortcut"), {Handles::files}, {Event::clicked, Event::dragged},
-                  QStringLiteral("RunShortcut"), QStringLiteral("Allows you to run a selected macOS Shortcut."));
-    runShortcut->setIcon(ResourceImages::imageNamed(QStringLiteral("shortcuts"), kIconSide));
-    runShortcut->setOptionsNib(QStringLiteral("RunShortcut"));
-    m_availableActions.append(runShortcut);
-
-    auto sftpUpload
-        = makeRow(QStringLiteral("SFTP Upload"), {Handles::files}, {Event::dragged, Event::testConnection},
-                  QStringLiteral("SFTPUpload"),
-                  QStringLiteral("Allows files to be uploaded to a remote SFTP server.\n\nIf the option key is "
-                                 "held down then files are zipped up before uploading."));
-    sftpUpload->setIcon(ResourceImages::imageNamed(QStringLiteral("sftp"), kIconSide));
-    sftpUpload->setOptionsNib(QStringLiteral("ExtendedLogin"));
-    sftpUpload->setDefaultPort(QStringLiteral("22"));
-    sftpUpload->setKeyModifiers(QStringLiteral("option"));
-    m_availableActions.append(sftpUpload);
-
-    // No script editor or script host exists here, so the row keeps its "editor not found" form: no
-    // icon, no options pane, and it is never offered for adding.
-    auto runAppleScript = makeRow(QStringLiteral("Run AppleScript"), {}, {}, QStringLiteral("RunAppleScript"),
-                                  QStringLiteral("Allows you to run provided AppleScript.\n\nIf you choose to handle "
-                                                 "dragged files then files dropped on the action are set as a list of "
-                                                 "POSIX files in the draggedFiles list variable."));
-    runAppleScript->setIsUnavailable(true);
-    m_availableActions.append(runAppleScript);
+    for (const Entry& entry : kEntries)
+        m_availableActions.append(makeRow(entry));
 }
 
 std::shared_ptr<ActionInfo> BuiltInActions::getActionWithName(const QString& name) const

@@ -8,9 +8,11 @@
 
 class GridAction;
 
-// The fixed table of the eight built-in actions. Each holder (the catalogue, the runner) makes its
-// own; the rows are built once by the constructor and never change, so whatever the constructor finds
-// on the machine holds for the life of the instance.
+// The fixed table of the eight built-in actions, kept as data: one entry per action with its name,
+// class, handled types and events, options pane, icon and description. Each holder (the catalogue, the
+// runner) makes its own; the rows are built by the constructor and never change. A row's icon is drawn
+// the first time it is asked for, at the size asked for, and kept for the life of the instance, so
+// making a table draws nothing.
 class BuiltInActions
 {
 public:

@@ -1,7 +1,7 @@
 #include "DebugConsoleController.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
-#include "engine/dispatch/DispatchHooks.h"
 #include "engine/task/Task.h"
 #include "engine/task/TasksController.h"
 #include "platform/AlertHelper.h"
@@ -116,7 +116,7 @@ void DebugConsoleController::showDebugConsole()
     show();
     raise();
     activateWindow();
-    DispatchHooks::shared().callCloseGrid();
+    EngineHooks::shared().grid.closeGrid();
 }
 
 void DebugConsoleController::clear()

@@ -1,6 +1,6 @@
 #include "DamagedDatabaseDialog.h"
 
-#include "engine/gridaction/GridControllerHooks.h"
+#include "engine/EngineHooks.h"
 #include "platform/AlertHelper.h"
 
 #include <QCoreApplication>
@@ -44,5 +44,5 @@ void DamagedDatabaseDialog::run(const QString& dbPath, const std::function<Datab
                                                 result.error);
         break;
     }
-    GridControllerHooks::shared().callPrepareGridLater();
+    EngineHooks::shared().grid.prepareGrid.later();
 }

@@ -1,9 +1,9 @@
 #include "DevelopActionController.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/develop/DevelopActionHeader.h"
-#include "engine/develop/DevelopActionHooks.h"
 #include "platform/AlertHelper.h"
 #include "platform/UserDefaults.h"
 
@@ -229,10 +229,10 @@ void DevelopActionController::createAction()
     m_actionURL->setText(header.url);
 
     const QString path = m_actionFile->isBundle() ? m_actionFile->bundlePath() : m_actionFile->taskPath();
-    const DevelopActionHooks& hooks = DevelopActionHooks::shared();
-    hooks.callSetDisableComments(!m_includeComments->isChecked());
-    hooks.callAddActionBundleOrScriptWithPath(path, true, header.text(*m_actionFile), name);
-    hooks.callSetDisableComments(false);
+    const EngineHooks::Library& library = EngineHooks::shared().library;
+    library.setDisableComments(!m_includeComments->isChecked());
+    library.addActionBundleOrScriptWithPath(path, true, header.text(*m_actionFile), name);
+    library.setDisableComments(false);
 
     UserDefaults::standardUserDefaults().setValue(kIncludeComments, m_includeComments->isChecked());
     close();
@@ -278,7 +278,7 @@ void DevelopActionController::addToGridAndEdit(const QString& name)
         return;
     }
     installed->setSkipConfig(true);
-    DevelopActionHooks::shared().callAddAction(installed);
+    EngineHooks::shared().editing.addAction(installed);
     m_editScript(*installed);
 }
 

@@ -1,7 +1,7 @@
 #include "DragAcceptance.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/dispatch/PasteboardTypes.h"
-#include "engine/dropbar/DropbarHooks.h"
 #include "engine/gridaction/GridAction.h"
 
 #include <QDropEvent>
@@ -73,7 +73,7 @@ bool DragAcceptance::canHandleDragForAction(const GridAction& action,
     if (fromWithinQuillbin) {
         // A stack never takes itself, and the Drop Bar item nothing from inside.
         const bool ownSource = action.aId() <= GridAction::kDropBarId
-            || action.aId() == DropbarHooks::shared().callLastDropbarIdDraggedFrom();
+            || action.aId() == EngineHooks::shared().dropbar.lastDropbarIdDraggedFrom();
         if (!ownSource && ((carriesFiles && filesTarget) || (carriesText && textTarget)))
             return true;
     } else {

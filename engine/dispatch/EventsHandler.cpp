@@ -1,15 +1,14 @@
 #include "EventsHandler.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/builtin/BuiltInActionRunner.h"
-#include "engine/dispatch/DispatchHooks.h"
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/dispatch/ModifierKeys.h"
 #include "engine/dispatch/PasteboardTypes.h"
 #include "engine/dispatch/RenameDialog.h"
 #include "engine/dispatch/ShakingTextField.h"
-#include "engine/dropbar/DropbarHooks.h"
+#include "engine/dropbar/DropbarDrop.h"
 #include "engine/sharing/SharingServices.h"
-#include "engine/task/TaskHooks.h"
 #include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/Logging.h"
@@ -67,19 +66,19 @@ void EventsHandler::performActionDrag(const GridActionPtr& action,
     QString eventName;
     bool playSound = true;
     if (action->aId() == GridAction::kAddToGridId) {
-        DispatchHooks::shared().callCloseGrid();
+        EngineHooks::shared().grid.closeGrid();
         const QList<QUrl> urls = pasteboard.fileURLs();
         DelayScheduler::shared().schedule(kAddToGridDelay, this, [this, urls] { addItemsToGrid(urls); });
         eventName = QStringLiteral("Add to Grid");
     } else if (action->type() == GridAction::kDropBarFilesType || action->type() == GridAction::kDropBarTextType) {
         // A drop from outside closes the grid once added; one from inside, or the clipboard's, leaves it open.
         const bool delay = !fromWithinQuillbin && !pasteboard.isGeneralPasteboard();
-        const bool added = DropbarHooks::shared().callAddItemsFromDraggingSender(
+        const bool added = EngineHooks::shared().dropbar.addItemsFromDraggingSender(
             {pasteboard, action->aId(), fromWithinQuillbin, delay});
         if (added && delay)
-            DispatchHooks::shared().callCloseGrid();
+            EngineHooks::shared().grid.closeGrid();
         if (ModifierKeys::isOptionKeyDown())
-            DispatchHooks::shared().callShowDropBarSecondaryPinned();
+            EngineHooks::shared().grid.showDropBarSecondaryPinned();
         eventName = QStringLiteral("Drop Bar");
         playSound = added;
     } else {
@@ -101,11 +100,11 @@ QString EventsHandler::dispatchFilesOrText()
             runGridAction(action, paths, false);
         } else {
             // The files are written for this drop first; the run goes on when they are there.
-            DispatchHooks::shared().callGetPromisedFiles(m_pasteBoard,
-                                                         [handler = QPointer(this)](const QStringList& paths) {
-                                                             if (handler)
-                                                                 handler->pasteboardFilesArrivedWithFilePaths(paths);
-                                                         });
+            EngineHooks::shared().grid.getPromisedFiles(m_pasteBoard,
+                                                        [handler = QPointer(this)](const QStringList& paths) {
+                                                            if (handler)
+                                                                handler->pasteboardFilesArrivedWithFilePaths(paths);
+                                                        });
         }
     } else if (DragAcceptance::canHandleTextDragWithTypes(m_pasteboardTypes, *action)) {
         runText(action, m_pasteBoard.string());
@@ -130,7 +129,7 @@ void EventsHandler::runGridAction(const GridActionPtr& action, const QStringList
     const ActionFilePtr actionFile = action->actionFile();
     if (actionFile && actionFile->isSharingService()) {
         SharingServices::shareItems(filePaths, *action);
-        DispatchHooks::shared().callCloseGrid();
+        EngineHooks::shared().grid.closeGrid();
     } else if (actionFile && actionFile->isBuiltInAction()) {
         QList<QUrl> urls;
         for (const QString& path : filePaths)
@@ -156,7 +155,7 @@ void EventsHandler::runText(const GridActionPtr& action, const QString& text)
     const ActionFilePtr actionFile = action->actionFile();
     if (actionFile && actionFile->isSharingService()) {
         SharingServices::shareTextItem(text, *action);
-        DispatchHooks::shared().callCloseGrid();
+        EngineHooks::shared().grid.closeGrid();
     } else if (actionFile && actionFile->isBuiltInAction()) {
         BuiltInActionRunner::shared().runActionWithDragWithGridAction(action, text, m_keyModifier);
     } else {
@@ -175,24 +174,24 @@ void EventsHandler::addItemsToGrid(const QList<QUrl>& urls)
         if (const GridActionPtr gridAction = GridAction::initWithPath(info.filePath()))
             gridAction->create();
     }
-    DispatchHooks::shared().callAddActionBundlesOrScripts(urls);
+    EngineHooks::shared().library.addActionBundlesOrScripts(urls);
 }
 
 void EventsHandler::performActionClick(const GridActionPtr& action)
 {
     QString name;
     if (action->aId() == GridAction::kAddToGridId) {
-        DispatchHooks::shared().callPopupAddActionMenu();
+        EngineHooks::shared().editing.popupAddActionMenu();
         name = QStringLiteral("Add to Grid");
     } else if (action->aId() == GridAction::kDropBarId) {
-        DispatchHooks::shared().callShowDropBarSecondaryPinned();
-        DispatchHooks::shared().callCloseGrid();
+        EngineHooks::shared().grid.showDropBarSecondaryPinned();
+        EngineHooks::shared().grid.closeGrid();
         name = QStringLiteral("Drop Bar");
     } else if (action->type() == GridAction::kDropBarFilesType) {
-        DropbarHooks::shared().callOpenItem(action->aId());
+        EngineHooks::shared().dropbar.openItem(action->aId());
         name = QStringLiteral("Drop Bar Files Item");
     } else if (action->type() == GridAction::kDropBarTextType) {
-        DropbarHooks::shared().callInsertDropbarTextIntoFrontmostApp(action->aId());
+        EngineHooks::shared().dropbar.insertDropbarTextIntoFrontmostApp(action->aId());
         name = QStringLiteral("Drop Bar Text Item");
     } else {
         const ActionFilePtr actionFile = action->actionFile();
@@ -202,7 +201,7 @@ void EventsHandler::performActionClick(const GridActionPtr& action)
                 openActionConfigForGridAction(action);
             } else {
                 SharingServices::handleClickWithAction(*action);
-                DispatchHooks::shared().callCloseGrid();
+                EngineHooks::shared().grid.closeGrid();
             }
         } else if (!actionFile
                    || (!actionFile->handlesClicked() && !DragAcceptance::isRunAppleScriptWithClickHandling(*action))
@@ -220,9 +219,9 @@ void EventsHandler::performActionClick(const GridActionPtr& action)
 
 void EventsHandler::openActionConfigForGridAction(const GridActionPtr& action)
 {
-    DispatchHooks::shared().callCloseGrid();
+    EngineHooks::shared().grid.closeGrid();
     NotificationCenter::defaultCenter().post(QStringLiteral("QBCloseActionConfigWindows"));
-    TaskHooks::shared().callShowEditWindowForAction(action);
+    EngineHooks::shared().editing.showEditWindowForAction(action);
 }
 
 void EventsHandler::prepareForReferencedPathAccess(const GridActionPtr& action)
@@ -264,7 +263,7 @@ void EventsHandler::createTaskForAction(const GridActionPtr& action,
 
     const QString name = catalogueName(*action);
     if ((name == kRenameAndMoveFiles || name == kRenameAndCopyFiles) && eventType == kDraggedEvent) {
-        DispatchHooks::shared().callCloseGrid();
+        EngineHooks::shared().grid.closeGrid();
         closeRenameWindow();
         m_renamedFilenames.clear();
         m_pendingTask = task;
@@ -272,7 +271,7 @@ void EventsHandler::createTaskForAction(const GridActionPtr& action,
         return;
     }
     TasksController::sharedTasksController().runTask(task);
-    DispatchHooks::shared().callCloseGrid();
+    EngineHooks::shared().grid.closeGrid();
 }
 
 void EventsHandler::getRenamedFilenames()

@@ -1,11 +1,11 @@
 #include "GridAction.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "engine/gridaction/GridActionStore.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/gridaction/NetworkVolumes.h"
 #include "engine/icons/Icons.h"
 #include "platform/AlertHelper.h"
@@ -198,7 +198,7 @@ void GridAction::setIcon(const QImage& icon)
 void GridAction::setShowQuestionMark(bool showQuestionMark)
 {
     m_showQuestionMark = showQuestionMark;
-    GridControllerHooks::shared().callUpdateLayersDisabledAndUtilities();
+    EngineHooks::shared().grid.updateLayersDisabledAndUtilities();
 }
 
 QVariantMap GridAction::actionDict() const
@@ -250,7 +250,7 @@ std::optional<qint64> GridAction::createWithReload(bool reload)
     if (!image.isNull())
         Icons::sharedIcons().saveIcon(image, *actionId);
     if (reload)
-        GridControllerHooks::shared().callPrepareGrid();
+        EngineHooks::shared().grid.prepareGrid();
     return actionId;
 }
 
@@ -301,10 +301,10 @@ bool GridAction::isNetworkVolume() const
 
 bool GridAction::remove()
 {
-    GridControllerHooks& hooks = GridControllerHooks::shared();
+    EngineHooks& hooks = EngineHooks::shared();
     if (m_type == kDropBarFilesType || m_type == kDropBarTextType) {
-        hooks.callRemoveDropbarStack(m_aId);
-        hooks.callPrepareGridLater();
+        hooks.dropbar.removeDropbarStack(m_aId);
+        hooks.grid.prepareGrid.later();
         return true;
     }
     // Nothing else goes when the row stays: the keychain item and the icon still belong to it.
@@ -314,8 +314,8 @@ bool GridAction::remove()
     deleteKeychainPassword();
     if (m_bundledIcon.isEmpty())
         Icons::sharedIcons().deleteIcon(m_aId);
-    hooks.callPrepareGrid();
-    hooks.callSaveGridActionPositions();
+    hooks.grid.prepareGrid();
+    hooks.grid.saveGridActionPositions();
     return true;
 }
 
@@ -478,7 +478,7 @@ void GridAction::updateOutdatedActionIcons()
                 gridAction->refreshIcon();
         }
     }
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
 }
 
 void GridAction::updateMailActionIcon()

@@ -1,11 +1,11 @@
 #include "Task.h"
 
 #include "QuillbinVersion.h"
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskDescriptionWriter.h"
-#include "engine/task/TaskHooks.h"
 #include "platform/AlertHelper.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/Logging.h"
@@ -107,7 +107,7 @@ bool Task::addSecretVariables(QVariantMap& variables, bool masked)
     if (m_gridAction) {
         const std::optional<QVariantMap> secret = m_gridAction->retrieveKeychainPasswordShowingErrors(false, true);
         if (!secret) {
-            TaskHooks::shared().callShowEditWindowForAction(m_gridAction);
+            EngineHooks::shared().editing.showEditWindowForAction(m_gridAction);
             return false;
         }
         const QString name = secret->isEmpty() ? QString() : secret->firstKey();

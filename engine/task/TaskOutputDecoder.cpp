@@ -7,26 +7,35 @@ TaskOutputDecoder::TaskOutputDecoder()
 {
 }
 
-std::optional<QString> TaskOutputDecoder::decode(QByteArrayView data)
+TaskOutputDecoder::Decoded TaskOutputDecoder::decode(QByteArrayView data, bool writerStillWriting)
 {
+    // The decoder keeps a character cut at the end of the read (at most three bytes) for the next one.
     QString text = m_decoder.decode(data);
     if (m_decoder.hasError()) {
         m_decoder.resetState();
         m_heldLine.clear();
-        return std::nullopt;
+        return {Status::NotUtf8, {}};
     }
 
+    if (!writerStillWriting || text.endsWith(QLatin1Char('\n'))) {
+        QString completed = std::exchange(m_heldLine, QString());
+        completed.append(text);
+        return {Status::Text, completed};
+    }
+
+    QString completed;
     const qsizetype lastLineFeed = text.lastIndexOf(QLatin1Char('\n'));
     if (lastLineFeed < 0) {
         m_heldLine.append(text);
-        if (m_heldLine.size() > kMaxHeldLineLength)
-            return std::exchange(m_heldLine, QString());
-        return QString();
+    } else {
+        completed = std::exchange(m_heldLine, text.mid(lastLineFeed + 1));
+        completed.append(QStringView(text).left(lastLineFeed + 1));
     }
-
-    QString lines = std::exchange(m_heldLine, text.mid(lastLineFeed + 1));
-    lines.append(QStringView(text).left(lastLineFeed + 1));
-    return lines;
+    if (m_heldLine.size() > kMaxLineLength) {
+        m_heldLine.clear();
+        return {Status::LineTooLong, completed};
+    }
+    return {Status::Text, completed};
 }
 
 QString TaskOutputDecoder::finish()

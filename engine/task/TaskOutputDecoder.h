@@ -6,22 +6,33 @@
 
 #include <optional>
 
-// Turns the reads of a script's output into whole lines of text. A character or a line split across
-// two reads is held until the rest arrives, so a command is never cut in two.
+// Turns the reads of a script's output into text for the output handler. Each read stands by itself:
+// a read that does not end in a line feed still ends its last line, since a script writes one command
+// and then waits for its acknowledgement. Two things are carried over to the next read: a multi-byte
+// character cut at the very end of a read, and, only while the writer is plainly still in the middle
+// of writing a line (the read emptied the pipe and more followed at once), that unfinished line.
 class TaskOutputDecoder
 {
 public:
-    // A line longer than this is handed on as it stands, so a script that never ends its line cannot
-    // make the application hold its output without limit.
-    static constexpr qsizetype kMaxHeldLineLength = 1 << 20;
+    // The longest line held while its writer goes on writing it. A longer one is not handed on cut
+    // short: the decoder reports it, and the run fails.
+    static constexpr qsizetype kMaxLineLength = 16 * 1024 * 1024;
+
+    enum class Status { Text, NotUtf8, LineTooLong };
+    struct Decoded
+    {
+        Status status = Status::Text;
+        // The text this read completed; empty while a line is held for the next read.
+        QString text;
+    };
 
     TaskOutputDecoder();
 
-    // The complete lines that this read finished, each ending in a line feed (empty when the read
-    // finished none), or nothing when the read is not UTF-8; the part of a line held from earlier
-    // reads is dropped with such a read.
-    std::optional<QString> decode(QByteArrayView data);
-    // The held rest at the end of the output.
+    // One read. `writerStillWriting` says more output followed this read at once, so an unfinished
+    // last line is held and joined to the next read instead of being ended here. A read that is not
+    // UTF-8 is dropped together with anything held.
+    Decoded decode(QByteArrayView data, bool writerStillWriting);
+    // What is held at the end of the output.
     QString finish();
 
 private:

@@ -1,12 +1,12 @@
 #include "TaskOutputHandler.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "engine/task/CommandLineReplyTarget.h"
 #include "engine/task/Task.h"
 #include "engine/task/TaskConsole.h"
-#include "engine/task/TaskHooks.h"
 #include "engine/task/TaskOutputParser.h"
 #include "engine/task/TaskStatus.h"
 #include "engine/task/TaskStatusController.h"
@@ -244,7 +244,7 @@ bool TaskOutputHandler::applyCommand(const QString& command, const QString& mess
             }
         }
         if (!m_dropbarAddPaths.isEmpty())
-            TaskHooks::shared().callAddDropbarFilePaths(m_dropbarAddPaths);
+            EngineHooks::shared().dropbar.addDropbarFilePaths(m_dropbarAddPaths);
         m_dropbarAddPaths.clear();
         break;
     case Command::SelectFolder:

@@ -1,9 +1,10 @@
 #include "TaskRunner.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/task/CommandLineReplyTarget.h"
+#include "engine/task/ScriptOutputPipe.h"
 #include "engine/task/Task.h"
 #include "engine/task/TaskConsole.h"
-#include "engine/task/TaskHooks.h"
 #include "engine/task/TaskOutputHandler.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/AlertHelper.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -27,6 +29,13 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kCompletionDelay = 200ms;
+// How long a read that ends inside a line waits to see whether its writer goes on at once. A writer in
+// the middle of a large write refills the pipe within microseconds; one that printed a partial line
+// and waits for its acknowledgement sends nothing. A read that emptied a full pipe needs no wait: its
+// writer was blocked in the middle of a write.
+constexpr int kStillWritingWait = 10;
+// A script whose output never pauses is read on at most this many times once it has ended.
+constexpr int kMaxReadsAfterEnd = 256;
 const QByteArray kAcknowledgement("\n");
 const QByteArray kSelectFolderPrefix("Select_Folder:");
 
@@ -83,12 +92,15 @@ void TaskRunner::run()
     m_nsTask = new QProcess(this);
     m_taskOutputHandler = new TaskOutputHandler(m_task, std::make_shared<RunnerCancellation>(this), this);
     connect(m_taskOutputHandler, &TaskOutputHandler::scriptInput, this, &TaskRunner::writeInput);
+    m_output = new ScriptOutputPipe(this);
     connect(m_nsTask, &QProcess::finished, this, &TaskRunner::taskCompleted);
     connect(m_nsTask, &QProcess::errorOccurred, this, &TaskRunner::processErrorOccurred);
     const QString launch = launchPath();
 
-    m_nsTask->setProcessChannelMode(QProcess::MergedChannels);
-    connect(m_nsTask, &QProcess::readyReadStandardOutput, this, &TaskRunner::taskDataAvailable);
+    // Both streams share the one output pipe, which the runner reads itself.
+    m_nsTask->setStandardOutputFile(QProcess::nullDevice());
+    m_nsTask->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_output, &ScriptOutputPipe::readyRead, this, &TaskRunner::taskDataAvailable);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NSUnbufferedIO"), QStringLiteral("NO"));
@@ -107,16 +119,27 @@ void TaskRunner::run()
     const QString runnerPath = m_libPath + QStringLiteral("/runner.rb");
     if (!QFileInfo::exists(runnerPath)) {
         failToStart(
-            QStringLiteral("Could not find runner.rb at at '%1'\n\nYou should re-install Quillbin.").arg(runnerPath),
+            QStringLiteral("Could not find runner.rb at '%1'\n\nYou should re-install Quillbin.").arg(runnerPath),
             QStringLiteral("runner.rb not found at %1").arg(runnerPath));
+        return;
+    }
+    if (!m_output->isValid()) {
+        failToStart(QStringLiteral("Could not start '%1'\n\n%2").arg(launch, qt_error_string(errno)),
+                    QStringLiteral("Could not make the output pipe for %1").arg(launch));
         return;
     }
     m_nsTask->setWorkingDirectory(m_libPath);
     m_nsTask->setProgram(launch);
     m_nsTask->setArguments({runnerPath, task->taskDescriptionPath()});
-    // A group of its own, so that a cancel reaches every program the action started.
-    m_nsTask->setChildProcessModifier([] { ::setpgid(0, 0); });
+    const int outputEnd = m_output->writeEnd();
+    m_nsTask->setChildProcessModifier([outputEnd] {
+        // A group of its own, so that a cancel reaches every program the action started.
+        ::setpgid(0, 0);
+        ::dup2(outputEnd, STDOUT_FILENO);
+        ::dup2(outputEnd, STDERR_FILENO);
+    });
     m_nsTask->start();
+    m_output->closeWriteEnd();
 }
 
 QString TaskRunner::launchPath() const
@@ -172,13 +195,48 @@ QString TaskRunner::scriptLocale()
 
 void TaskRunner::taskDataAvailable()
 {
-    const QByteArray data = m_nsTask->readAllStandardOutput();
-    if (data.isEmpty())
+    const QByteArray data = m_output->read();
+    if (data.isEmpty() || m_completed || m_outputRefused)
         return;
-    m_taskOutputHandler->processOutput(m_decoder.decode(data));
+    const bool stillWriting = !data.endsWith('\n')
+        && (data.size() >= m_output->capacity() || m_output->moreFollowsWithin(kStillWritingWait));
+    handleOutput(m_decoder.decode(data, stillWriting));
     const QByteArray answer = acknowledgement(data);
     if (!answer.isEmpty())
         writeInput(answer);
+}
+
+void TaskRunner::handleOutput(const TaskOutputDecoder::Decoded& decoded)
+{
+    switch (decoded.status) {
+    case TaskOutputDecoder::Status::NotUtf8:
+        m_taskOutputHandler->processOutput(std::nullopt);
+        break;
+    case TaskOutputDecoder::Status::Text:
+        m_taskOutputHandler->processOutput(decoded.text);
+        break;
+    case TaskOutputDecoder::Status::LineTooLong:
+        m_taskOutputHandler->processOutput(decoded.text);
+        stopForOverlongLine();
+        break;
+    }
+}
+
+void TaskRunner::stopForOverlongLine()
+{
+    m_outputRefused = true;
+    if (m_taskCancelled)
+        return;
+    // Handing on part of the line would report a cut-short result as a success.
+    const QString reason = tr("The action wrote a line longer than %1 MB and was stopped.")
+                               .arg(TaskOutputDecoder::kMaxLineLength / (1024 * 1024));
+    qCWarning(lcEngine).noquote() << reason;
+    TaskConsole::shared().appendDebugOutput(reason + QLatin1Char('\n'), TaskConsole::Color::Red);
+    m_taskOutputHandler->setTaskFailed(true);
+    m_taskOutputHandler->sendFinishNotification(reason);
+    m_taskOutputHandler->completeTaskWithCancel(false);
+    // Stopped like a cancel, so the end of the process reports the failure no second time.
+    cancelTask();
 }
 
 QByteArray TaskRunner::acknowledgement(const QByteArray& chunk)
@@ -208,7 +266,8 @@ void TaskRunner::failToStart(const QString& message, const QString& logLine)
 
 void TaskRunner::taskCompleted(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    taskDataAvailable();
+    for (int reads = 0; reads < kMaxReadsAfterEnd && m_output->moreFollowsWithin(0); ++reads)
+        taskDataAvailable();
     const QString rest = m_decoder.finish();
     if (!rest.isEmpty())
         m_taskOutputHandler->processOutput(rest);
@@ -221,7 +280,7 @@ void TaskRunner::taskCompleted(int exitCode, QProcess::ExitStatus exitStatus)
         TaskConsole::shared().showDebugConsole();
         const std::shared_ptr<Task> task = m_task.lock();
         if (task && task->actionFile() && task->actionFile()->isUserScript())
-            TaskHooks::shared().callCheckForUpdatesToResolveConsoleError(task->actionFile());
+            EngineHooks::shared().library.checkForUpdatesToResolveConsoleError(task->actionFile());
     }
     scheduleCompleteTask();
 }
@@ -248,12 +307,13 @@ void TaskRunner::completeTask()
     TaskConsole::shared().appendBoldDebugOutput(QStringLiteral("\n[Task completed]\n"));
     NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskFinished"), userInfo);
     disconnect(m_nsTask, nullptr, this, nullptr);
+    disconnect(m_output, nullptr, this, nullptr);
 
     const bool success = !m_taskOutputHandler->taskFailed() && !m_taskCancelled;
     if (!task)
         return;
     const std::shared_ptr<CommandLineReplyTarget> origin = task->commandLineOrigin();
-    emit finished();
+    emit runEnded();
     if (origin)
         origin->sendFinish(success);
 }

@@ -11,13 +11,14 @@
 
 #include <memory>
 
+class ScriptOutputPipe;
 class Task;
 class TaskOutputHandler;
 
 // Runs one Task as a child process: the interpreter on the runner script with the task description
 // file's path, in the internal "lib" folder. Every read of the output goes to the output handler and
 // is acknowledged with one line feed on the script's input, written without ever blocking; the end of
-// the process reports failure, and 0.2 s later the run ends: "QBTaskFinished", finished() (the task
+// the process reports failure, and 0.2 s later the run ends: "QBTaskFinished", runEnded() (the task
 // leaves the running list), the command-line tool is told. The runner script starts a process group
 // of its own, so a cancel stops whatever the action started too. Main thread only.
 class TaskRunner : public QObject, public CancellableAction
@@ -52,10 +53,12 @@ public:
 
 signals:
     // The run has ended: the running list lets go of the task.
-    void finished();
+    void runEnded();
 
 private:
     void taskDataAvailable();
+    void handleOutput(const TaskOutputDecoder::Decoded& decoded);
+    void stopForOverlongLine();
     void processErrorOccurred(QProcess::ProcessError error);
     void taskCompleted(int exitCode, QProcess::ExitStatus exitStatus);
     void failToStart(const QString& message, const QString& logLine);
@@ -65,8 +68,11 @@ private:
     bool m_taskCancelled = false;
     bool m_completionScheduled = false;
     bool m_completed = false;
+    // The output broke the protocol's limits: what follows is read and dropped.
+    bool m_outputRefused = false;
     std::weak_ptr<Task> m_task;
     QProcess* m_nsTask = nullptr;
+    ScriptOutputPipe* m_output = nullptr;
     QString m_libPath;
     TaskOutputHandler* m_taskOutputHandler = nullptr;
     TaskOutputDecoder m_decoder;

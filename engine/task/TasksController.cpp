@@ -27,7 +27,7 @@ void TasksController::runTask(const TaskPtr& task)
     // The runner ends its own run; it goes once the event loop is back in control.
     const std::shared_ptr<TaskRunner> runner(new TaskRunner(task), [](TaskRunner* ended) { ended->deleteLater(); });
     // Weakly, as the task owns the runner that keeps this connection.
-    connect(runner.get(), &TaskRunner::finished, this, [this, weak = std::weak_ptr<Task>(task)] {
+    connect(runner.get(), &TaskRunner::runEnded, this, [this, weak = std::weak_ptr<Task>(task)] {
         if (const TaskPtr finished = weak.lock())
             removeTask(finished);
     });

@@ -72,10 +72,10 @@ void DropbarAddQueue::startNextJobs()
         m_current = std::move(m_queue.front());
         m_queue.pop_front();
         if (!beginJob(*m_current)) {
-            std::function<void()> completion = std::move(m_current->request.completion);
+            std::function<void(bool)> completion = std::move(m_current->request.completion);
             m_current.reset();
             if (completion)
-                completion();
+                completion(false);
         }
     }
     m_startingJobs = false;
@@ -184,6 +184,7 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
     }
 
     if (m_store.commitDropbars(dropbars)) {
+        m_current->stored = true;
         m_store.thumbnails().setThumbnail(job.stackUuid, thumbnail);
         if (!removedSourceUuid.isEmpty())
             m_store.thumbnails().removeThumbnail(removedSourceUuid);
@@ -205,9 +206,10 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
 
 void DropbarAddQueue::endJob()
 {
-    std::function<void()> completion = std::move(m_current->request.completion);
+    std::function<void(bool)> completion = std::move(m_current->request.completion);
+    const bool stored = m_current->stored;
     m_current.reset();
     if (completion)
-        completion();
+        completion(stored);
     startNextJobs();
 }

@@ -50,6 +50,7 @@ private:
         QVariantList newItems;
         bool locked = false;
         std::optional<QString> name;
+        bool stored = false;
     };
 
     void startNextJobs();

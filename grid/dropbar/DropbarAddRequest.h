@@ -30,6 +30,6 @@ struct DropbarAddRequest
     bool delayPrepareGridTillGridClose = false;
     // Ends with the "Item Added to Drop Bar" notification.
     bool showAddedToDropBarNotification = false;
-    // Called once when this add has ended, whether or not something was added.
-    std::function<void()> completion {};
+    // Called once when this add has ended, with whether its stack was stored.
+    std::function<void(bool stored)> completion {};
 };

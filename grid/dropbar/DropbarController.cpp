@@ -1,6 +1,6 @@
 #include "DropbarController.h"
 
-#include "engine/gridaction/GridControllerHooks.h"
+#include "engine/EngineHooks.h"
 #include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarDropHandler.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -127,9 +127,9 @@ bool DropbarController::commitDropbars(const QVariantList& dropbars)
 
 void DropbarController::requestGridRebuild()
 {
-    GridControllerHooks& hooks = GridControllerHooks::shared();
-    if (hooks.prepareGrid)
-        hooks.callPrepareGrid();
+    const Hook<void()>& prepareGrid = EngineHooks::shared().grid.prepareGrid;
+    if (prepareGrid.isSet())
+        prepareGrid();
     else
         prepareDropbar(m_isDarkMode);
 }
@@ -189,7 +189,7 @@ void DropbarController::setDropbarLockingWithaId(qint64 id, bool locked)
     stack.insert(kLocked, locked);
     dropbars[index] = stack;
     if (commitDropbars(dropbars))
-        GridControllerHooks::shared().callUpdateLayersDisabledAndUtilities();
+        EngineHooks::shared().grid.updateLayersDisabledAndUtilities();
 }
 
 void DropbarController::setDropbarNameWithaId(qint64 id, const std::optional<QString>& name)
@@ -370,7 +370,7 @@ void DropbarController::addURLs(const QList<QUrl>& urls)
         addURLs(urls, nullptr);
 }
 
-void DropbarController::addURLs(const QList<QUrl>& urls, std::function<void()> completion)
+void DropbarController::addURLs(const QList<QUrl>& urls, std::function<void(bool stored)> completion)
 {
     DropbarAddRequest request;
     request.urls = urls;
@@ -395,7 +395,7 @@ bool DropbarController::addItemsToDropbar(DropbarAddRequest request)
     const std::optional<DropbarAddQueue::Stacks> stacks = m_addQueue->stacksNamedBy(request);
     if (!stacks) {
         if (request.completion)
-            request.completion();
+            request.completion(false);
         return false;
     }
     m_addQueue->enqueue(std::move(request), *stacks);

@@ -89,8 +89,9 @@ public:
     // A new front stack of these files, titled after the first, announced by a notification.
     void addFilePaths(const QStringList& paths);
     void addURLs(const QList<QUrl>& urls);
-    // As addURLs; the completion is called when this add has ended, also when there was nothing to add.
-    void addURLs(const QList<QUrl>& urls, std::function<void()> completion);
+    // As addURLs; the completion is called when this add has ended, also when there was nothing to add,
+    // with whether its stack was stored.
+    void addURLs(const QList<QUrl>& urls, std::function<void(bool stored)> completion);
     // A new text stack from the text on the clipboard.
     void addTextToDropbarFromClipboard();
     // The add that drops on the grid make; false (and nothing queued) when the stack dropped on is gone.

@@ -1,8 +1,7 @@
 #include "DropbarStartup.h"
 
-#include "engine/dropbar/DropbarHooks.h"
-#include "engine/gridaction/GridControllerHooks.h"
-#include "engine/task/TaskHooks.h"
+#include "engine/EngineHooks.h"
+#include "engine/dropbar/DropbarDrop.h"
 #include "grid/dropbar/DropbarController.h"
 
 namespace DropbarStartup {
@@ -10,22 +9,19 @@ namespace DropbarStartup {
 void applicationDidFinishLaunching()
 {
     // The hooks look the controller up when called, so a controller replaced later is the one used.
-    TaskHooks::shared().addDropbarFilePaths = [](const QStringList& paths) {
-        DropbarController::sharedDropbarController().addFilePaths(paths);
-    };
-    GridControllerHooks::shared().removeDropbarStack = [](qint64 stackId) {
-        DropbarController::sharedDropbarController().removeItems(stackId, true);
-    };
-    DropbarHooks& dropbarHooks = DropbarHooks::shared();
-    dropbarHooks.addItemsFromDraggingSender = [](const DropbarHooks::Drop& drop) {
+    EngineHooks::Dropbar& hooks = EngineHooks::shared().dropbar;
+    hooks.addDropbarFilePaths.set(
+        [](const QStringList& paths) { DropbarController::sharedDropbarController().addFilePaths(paths); });
+    hooks.removeDropbarStack.set(
+        [](qint64 stackId) { DropbarController::sharedDropbarController().removeItems(stackId, true); });
+    hooks.addItemsFromDraggingSender.set([](const DropbarDrop& drop) {
         DropbarController& dropbar = DropbarController::sharedDropbarController();
         dropbar.setLastDragFromWithinQuillbin(drop.lastDragFromWithinQuillbin);
         dropbar.setDelayPrepareGridTillGridClose(drop.delayPrepareGridTillGridClose);
         return dropbar.addItemsFromDraggingSender(drop.pasteboard, drop.dropBarId);
-    };
-    dropbarHooks.lastDropbarIdDraggedFrom = [] {
-        return DropbarController::sharedDropbarController().lastDropbarIdDraggedFrom();
-    };
+    });
+    hooks.lastDropbarIdDraggedFrom.set(
+        [] { return DropbarController::sharedDropbarController().lastDropbarIdDraggedFrom(); });
 
     DropbarController& dropbar = DropbarController::sharedDropbarController();
     dropbar.removeDropbarPromisedFilesDirs();

@@ -1,8 +1,8 @@
 #include "ActionFilesController.h"
 
 #include "QuillbinVersion.h"
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "library/install/ActionArchive.h"
 #include "library/install/ActionCopier.h"
 #include "library/install/ActionHeaderRewriter.h"
@@ -163,6 +163,15 @@ void ActionFilesController::addActionBundleOrScriptWithPath(const QString& path,
         abortActionInstall();
         return;
     }
+    // Neither the copy nor the catalogue follows a link, so it would fail later as an item without a
+    // header, which is not what is wrong with it.
+    if (info.isSymLink()) {
+        showInstallFailure(QStringLiteral("\"%1\" is a symbolic link, and links are not installed. Install the "
+                                          "item it points to instead.")
+                               .arg(info.fileName()));
+        abortActionInstall();
+        return;
+    }
     if (m_isZippedBundle) {
         m_unzipProgress = new DownloadProgressWindowController;
         m_unzipProgress->setAttribute(Qt::WA_DeleteOnClose);
@@ -285,7 +294,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
 
     ActionFileParser& parser = ActionFileParser::sharedActionFileParser();
     parser.invalidateActionsCache();
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
     const ActionFilePtr installed = parser.getActionWithTaskPath(m_actionCopyToPath);
     if (!installed) {
         qCWarning(lcLibrary).noquote()
@@ -303,7 +312,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
     parser.setSkipDuplicatesCheck(false);
     NotificationCenter::defaultCenter().post(kReloadUserActionsTable);
     parser.invalidateActionsCache();
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
 
     if (m_isZippedBundle) {
         closeUnzipProgress();

@@ -1,7 +1,6 @@
 #include "ActionLibraryStartup.h"
 
-#include "engine/develop/DevelopActionHooks.h"
-#include "engine/dispatch/DispatchHooks.h"
+#include "engine/EngineHooks.h"
 #include "library/install/ActionFilesController.h"
 
 namespace ActionLibraryStartup {
@@ -9,18 +8,18 @@ namespace ActionLibraryStartup {
 void applicationDidFinishLaunching()
 {
     ActionFilesController::sharedActionFilesController();
-    DispatchHooks::shared().addActionBundlesOrScripts = [](const QList<QUrl>& urls) {
+    EngineHooks::Library& library = EngineHooks::shared().library;
+    library.addActionBundlesOrScripts.set([](const QList<QUrl>& urls) {
         ActionFilesController::sharedActionFilesController().addActionBundlesOrScripts(urls);
-    };
-    DevelopActionHooks& develop = DevelopActionHooks::shared();
-    develop.setDisableComments = [](bool disableComments) {
+    });
+    library.setDisableComments.set([](bool disableComments) {
         ActionFilesController::sharedActionFilesController().setDisableComments(disableComments);
-    };
-    develop.addActionBundleOrScriptWithPath
-        = [](const QString& path, bool singleInstall, const QString& metaData, const QString& newName) {
-              ActionFilesController::sharedActionFilesController().addActionBundleOrScriptWithPath(path, singleInstall,
-                                                                                                   metaData, newName);
-          };
+    });
+    library.addActionBundleOrScriptWithPath.set(
+        [](const QString& path, bool singleInstall, const QString& metaData, const QString& newName) {
+            ActionFilesController::sharedActionFilesController().addActionBundleOrScriptWithPath(path, singleInstall,
+                                                                                                 metaData, newName);
+        });
 }
 
 } // namespace ActionLibraryStartup

@@ -1,6 +1,6 @@
 #include "CmdLineBridgeObject.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 #include "platform/Logging.h"
 #include "shell/cmdline/CmdLineRequest.h"
 

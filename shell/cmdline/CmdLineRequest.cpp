@@ -1,6 +1,6 @@
 #include "CmdLineRequest.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

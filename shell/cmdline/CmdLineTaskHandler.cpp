@@ -1,10 +1,10 @@
 #include "CmdLineTaskHandler.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
+#include "engine/EngineHooks.h"
 #include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/dispatch/DragAcceptance.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/sharing/SharingServices.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -12,6 +12,7 @@
 #include "shell/cmdline/CmdLineBridgeObject.h"
 #include "shell/cmdline/CmdLineRequest.h"
 #include "shell/cmdline/CmdLineRequestFields.h"
+#include "shell/cmdline/DropBarAddCommand.h"
 #include "shell/cmdline/DropBarItemsListing.h"
 #include "shell/cmdline/DropBarStackLookup.h"
 
@@ -72,16 +73,23 @@ CmdLineTaskHandler::~CmdLineTaskHandler()
 {
     if (m_bridgeObject)
         m_connection.unregisterObject(QLatin1String(CmdLineBridgeNames::objectPath));
+    m_bridgeThread.quit();
+    m_bridgeThread.wait();
 }
 
 bool CmdLineTaskHandler::setup()
 {
     if (m_bridgeObject)
         return true;
+    // Called on the bridge's thread; the request is handled on this object's.
     auto bridgeObject = std::make_unique<CmdLineBridgeObject>(
         [this](const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values) {
-            handleCmdLineTask(request, values);
+            QMetaObject::invokeMethod(this, [this, request, values] { takeRequest(request, values); });
         });
+    // Calls are acknowledged on a thread of their own, so that a tool learns at once that Quillbin
+    // runs even while the main thread is busy, as it is for the whole launch.
+    bridgeObject->moveToThread(&m_bridgeThread);
+    m_bridgeThread.start();
     if (!m_connection.registerVirtualObject(QLatin1String(CmdLineBridgeNames::objectPath), bridgeObject.get())) {
         qCWarning(lcShell).noquote() << QStringLiteral("Cannot serve the command line at %1: %2")
                                             .arg(QLatin1String(CmdLineBridgeNames::objectPath),
@@ -90,6 +98,34 @@ bool CmdLineTaskHandler::setup()
     }
     m_bridgeObject = std::move(bridgeObject);
     return true;
+}
+
+void CmdLineTaskHandler::launchFinished()
+{
+    if (m_launchFinished)
+        return;
+    m_launchFinished = true;
+    QMetaObject::invokeMethod(this, &CmdLineTaskHandler::handleHeldRequests, Qt::QueuedConnection);
+}
+
+void CmdLineTaskHandler::takeRequest(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values)
+{
+    // While held requests remain, a new one waits behind them, also when it arrives in an event loop
+    // that one of them runs.
+    if (!m_launchFinished || !m_heldRequests.empty()) {
+        m_heldRequests.push_back({request, values});
+        return;
+    }
+    handleCmdLineTask(request, values);
+}
+
+void CmdLineTaskHandler::handleHeldRequests()
+{
+    while (!m_heldRequests.empty()) {
+        const HeldRequest held = m_heldRequests.front();
+        m_heldRequests.pop_front();
+        handleCmdLineTask(held.request, held.values);
+    }
 }
 
 void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values)
@@ -149,6 +185,12 @@ void CmdLineTaskHandler::handleRun(const std::shared_ptr<CmdLineRequest>& reques
     const std::optional<QString> event = fields.text(kEventKey);
     if (!name || !event) {
         request->reply(QStringLiteral("Error: Missing action name or event for run command."));
+        return;
+    }
+    // Anything else would run as a drop, which is what "dragged" asks for.
+    if (*event != EventsHandler::kClickedEvent && *event != EventsHandler::kDraggedEvent) {
+        request->reply(QStringLiteral("Error: Unknown event ") + quoted(*event)
+                       + QStringLiteral(": the event must be either \"clicked\" or \"dragged\""));
         return;
     }
     runAction(request, *name, *event, fields.texts(kFilesKey));
@@ -227,38 +269,7 @@ void CmdLineTaskHandler::handleAdd(const std::shared_ptr<CmdLineRequest>& reques
         request->reply(QStringLiteral("Error: No files provided to add"));
         return;
     }
-    QList<QUrl> urls;
-    QStringList missing;
-    for (const QString& path : *files) {
-        const QFileInfo info(path);
-        if (info.exists())
-            urls.append(QUrl::fromLocalFile(info.absoluteFilePath()));
-        else
-            missing.append(path);
-    }
-    if (!missing.isEmpty())
-        request->sendResponse(QStringLiteral("Error: The following files do not exist: ")
-                              + missing.join(QStringLiteral(", ")));
-    if (urls.isEmpty()) {
-        request->sendFinish(false);
-        return;
-    }
-
-    const qsizetype count = urls.size();
-    const QString success = QStringLiteral("Successfully added %1 file%2 to Drop Bar")
-                                .arg(count)
-                                .arg(count == 1 ? QString() : QStringLiteral("s"));
-    const auto complete = [request, success] {
-        request->reply(success);
-    };
-    DropbarController& dropbar = DropbarController::sharedDropbarController();
-    if (fields.boolean(kStackKey).value_or(false)) {
-        dropbar.addURLs(urls, complete);
-        return;
-    }
-    // One stack per file; the adds run in order, so the last one's end is the end of them all.
-    for (qsizetype i = 0; i < count; ++i)
-        dropbar.addURLs({urls.at(i)}, i == count - 1 ? std::function<void()>(complete) : std::function<void()>());
+    DropBarAddCommand::start(request, *files, fields.boolean(kStackKey).value_or(false));
 }
 
 QString CmdLineTaskHandler::handleRename(const CmdLineRequestFields& fields)
@@ -317,7 +328,7 @@ QString CmdLineTaskHandler::removeStack(const StackIndex& index)
         return found.error;
 
     dropbar.removeItems(found.id, true);
-    GridControllerHooks::shared().callPrepareGrid();
+    EngineHooks::shared().grid.prepareGrid();
     if (stackWithUuid(dropbar.dropbars(), uuidOf(*found.stack)))
         return QStringLiteral("Error: Could not remove stack at index %1.").arg(index.text);
     return QStringLiteral("Successfully removed stack at index %1.").arg(index.text);

@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVariantMap>
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -29,7 +31,13 @@ public:
     ~CmdLineTaskHandler() override;
 
     // Starts serving the bridge's object on the connection; false (after a log line) when it cannot.
+    // The object is served before the application owns its bus name, so that a tool that finds the
+    // name finds the object too, and on a thread of its own, so that every call is acknowledged at
+    // once; the requests wait until launch has finished.
     bool setup();
+    // Hands the held requests on, in the order they came, on a later turn of the event loop; from
+    // then on every request is handled as it comes.
+    void launchFinished();
     void handleCmdLineTask(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values);
 
     // Each answers its command's one reply text.
@@ -49,6 +57,14 @@ public:
     const GridActionPtr& persistentGridAction() const { return m_persistentGridAction; }
 
 private:
+    struct HeldRequest
+    {
+        std::shared_ptr<CmdLineRequest> request;
+        QVariantMap values;
+    };
+
+    void takeRequest(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values);
+    void handleHeldRequests();
     void handleRun(const std::shared_ptr<CmdLineRequest>& request, const CmdLineRequestFields& fields);
     void handleAdd(const std::shared_ptr<CmdLineRequest>& request, const CmdLineRequestFields& fields);
     QString handleRename(const CmdLineRequestFields& fields);
@@ -56,6 +72,9 @@ private:
 
     QDBusConnection m_connection;
     std::unique_ptr<CmdLineBridgeObject> m_bridgeObject;
+    QThread m_bridgeThread;
+    std::deque<HeldRequest> m_heldRequests;
+    bool m_launchFinished = false;
     // Every run of a script gets its task from here; it never holds a key modifier.
     EventsHandler m_eventsHandler;
     GridActionPtr m_persistentGridAction;

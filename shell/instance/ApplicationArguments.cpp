@@ -1,11 +1,24 @@
 #include "ApplicationArguments.h"
 
+#include "shell/startup/AppVersion.h"
+
 #include <QDir>
 #include <QUrl>
 
 namespace {
 // Enough of a refused argument to recognise it in a log line.
 constexpr int kShownCharacters = 200;
+
+const QString kHelp
+    = QStringLiteral("Usage: Quillbin [options] [<file or quillbin: URL> ...]\n"
+                     "\n"
+                     "Starts Quillbin, or hands the files and quillbin: URLs to the Quillbin that is already running.\n"
+                     "\n"
+                     "Options:\n"
+                     "  -h, --help     Show this help and exit.\n"
+                     "  --version      Show the version and exit.\n"
+                     "\n"
+                     "A file whose name begins with \"-\" is named with its folder, as in ./-name.\n");
 } // namespace
 
 QStringList ApplicationArguments::forwardable(const QStringList& arguments, const QString& currentDirectory)
@@ -51,6 +64,17 @@ std::optional<ApplicationArguments::Refusal> ApplicationArguments::refusalOf(con
             return Refusal {QDBusError::InvalidArgs,
                             QStringLiteral("Neither an absolute path nor a quillbin: URL: %1")
                                 .arg(argument.left(kShownCharacters))};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ApplicationArguments::informationRequested(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return kHelp;
+        if (argument == QLatin1String("--version"))
+            return QStringLiteral("Quillbin %1\n").arg(AppVersion::shortVersionString());
     }
     return std::nullopt;
 }

@@ -29,4 +29,7 @@ public:
     static bool isURL(const QString& argument);
     // Why a list handed over D-Bus cannot be taken; nothing when it can.
     static std::optional<Refusal> refusalOf(const QStringList& arguments);
+    // The text that "--help" or "--version" asks for, to print instead of starting: the application
+    // needs a display to start, and would take them for files to open. Nothing for a start.
+    static std::optional<QString> informationRequested(const QStringList& arguments);
 };

@@ -1,8 +1,8 @@
 #include "ApplicationInstance.h"
 
+#include "bus/BusNames.h"
 #include "platform/Logging.h"
 #include "shell/instance/ApplicationArguments.h"
-#include "shell/instance/ApplicationInstanceNames.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,7 +1,8 @@
 #include "ApplicationOpenQueue.h"
 
+#include "platform/Logging.h"
+#include "shell/ShellHooks.h"
 #include "shell/instance/ApplicationArguments.h"
-#include "shell/instance/ApplicationOpenHooks.h"
 
 #include <QTimer>
 
@@ -46,24 +47,30 @@ void ApplicationOpenQueue::deliverPending()
 
 void ApplicationOpenQueue::deliver(const QStringList& arguments)
 {
-    const ApplicationOpenHooks& hooks = ApplicationOpenHooks::shared();
+    const ShellHooks::Opening& opening = ShellHooks::shared().opening;
     if (arguments.isEmpty()) {
-        hooks.callReopen();
+        qCInfo(lcShell) << "Reopening";
+        opening.reopen();
         return;
     }
     // Files that come together are opened together, as one install; a URL between them keeps its place.
     QStringList files;
+    const auto openFiles = [&] {
+        for (const QString& path : std::as_const(files))
+            qCInfo(lcShell).noquote() << "Opening file" << path;
+        opening.openFiles(files);
+        files.clear();
+    };
     for (const QString& argument : arguments) {
         if (!ApplicationArguments::isURL(argument)) {
             files.append(argument);
             continue;
         }
-        if (!files.isEmpty()) {
-            hooks.callOpenFiles(files);
-            files.clear();
-        }
-        hooks.callOpenURL(argument);
+        if (!files.isEmpty())
+            openFiles();
+        qCInfo(lcShell).noquote() << "Opening URL" << argument;
+        opening.openURL(argument);
     }
     if (!files.isEmpty())
-        hooks.callOpenFiles(files);
+        openFiles();
 }

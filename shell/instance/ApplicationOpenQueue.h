@@ -6,8 +6,9 @@
 #include <deque>
 
 // Holds the arguments of the application's own start and of later starts until launch has finished,
-// then hands them to ApplicationOpenHooks in the order they arrived, on a later turn of the event
-// loop so that neither a D-Bus caller nor the launch sequence waits for what the hooks do.
+// then hands them to the opening hooks of ShellHooks in the order they arrived, on a later turn of the
+// event loop so that neither a D-Bus caller nor the launch sequence waits for what the hooks do. Every
+// file, URL and reopen is logged, whether its hook is set or not.
 class ApplicationOpenQueue : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "ApplicationUnderTest.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kWaitMilliseconds = 30000;
 
-// The application takes its bus name early in its launch and serves the command line at the end.
+// Whether the command-line object answers under the application's bus name.
 bool servesCommandLine(const QDBusConnection& connection)
 {
     const QDBusMessage call
@@ -43,7 +43,8 @@ bool ApplicationUnderTest::start()
             && m_process.isRunning();
     }
     QDBusConnection::disconnectFromBus(connectionName);
-    return serving;
+    // Requests wait for the end of launch anyway; a test that looks at the files launch writes must too.
+    return serving && m_process.waitForLog("Start-up sequence finished");
 }
 
 bool ApplicationUnderTest::stop()

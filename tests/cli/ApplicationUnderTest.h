@@ -11,7 +11,8 @@ class ApplicationUnderTest
 public:
     explicit ApplicationUnderTest(const QString& busAddress);
 
-    // Starts it and waits until it serves the command line; false when it did not come up.
+    // Starts it and waits until it serves the command line and has finished its launch; false when
+    // it did not come up.
     bool start();
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();

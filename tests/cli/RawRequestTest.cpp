@@ -1,8 +1,8 @@
 #include "ApplicationUnderTest.h"
-#include "BridgeListener.h"
 #include "PreparedHome.h"
 #include "PrivateSessionBus.h"
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
+#include "support/BridgeListener.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -20,7 +20,8 @@
 namespace {
 
 // Requests made by hand, as a script calling the bus directly makes them, to one application whose
-// Drop Bar holds a text stack and a stack with a file and a text.
+// grid holds an action that answers with what it was given, and whose Drop Bar holds a text stack
+// and a stack with a file and a text.
 class RawRequestFixture : public testing::Test
 {
 protected:
@@ -28,7 +29,8 @@ protected:
     {
         s_environment = std::make_unique<Environment>();
         ASSERT_FALSE(s_environment->bus.address().isEmpty()) << "dbus-daemon did not start";
-        ASSERT_TRUE(PreparedHome::writeGrid(s_environment->home, {}));
+        ASSERT_TRUE(PreparedHome::writeGrid(s_environment->home, {{"Echo", "Echo"}}));
+        ASSERT_TRUE(PreparedHome::installFixtureActions(s_environment->home));
         const QVariantMap mixed {{"title", "Mixed"},
                                  {"items",
                                   QVariantList {QVariantMap {{"type", "url"}, {"data", QByteArray("not a bookmark")}},
@@ -178,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         RawCase {"RunWithEventNotText",
                  {{"action", "run"}, {"name", "Echo"}, {"event", true}},
                  {"response <id> Error: Missing action name or event for run command.", "finish <id> false"}},
+        RawCase {"RunWithUnknownEvent",
+                 {{"action", "run"}, {"name", "Echo"}, {"event", "exploded"}, {"files", QStringList {"/"}}},
+                 {"response <id> Error: Unknown event 'exploded': the event must be either \"clicked\" or \"dragged\"",
+                  "finish <id> false"}},
+        RawCase {"RunWithEventInAnotherCase",
+                 {{"action", "run"}, {"name", "Echo"}, {"event", "Dragged"}},
+                 {"response <id> Error: Unknown event 'Dragged': the event must be either \"clicked\" or \"dragged\"",
+                  "finish <id> false"}},
         RawCase {"TooManyFiles",
                  {{"action", "add"}, {"files", QStringList(10001, "/")}},
                  {"response <id> " + kInvalid, "finish <id> false"}},

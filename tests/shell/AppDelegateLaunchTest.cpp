@@ -1,6 +1,6 @@
 #include "LaunchFixture.h"
 #include "LogCapture.h"
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
 #include "platform/LoginItem.h"

@@ -1,4 +1,4 @@
-#include "shell/instance/ApplicationInstanceNames.h"
+#include "bus/BusNames.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"

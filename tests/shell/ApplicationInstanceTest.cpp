@@ -1,8 +1,9 @@
 #include "shell/instance/ApplicationInstance.h"
 
-#include "shell/instance/ApplicationInstanceNames.h"
-#include "shell/instance/ApplicationOpenHooks.h"
+#include "bus/BusNames.h"
+#include "shell/ShellHooks.h"
 #include "support/PrivateSessionBus.h"
+#include "support/RestoredHooks.h"
 #include "support/WaitFor.h"
 
 #include <QDBusMessage>
@@ -63,23 +64,13 @@ protected:
     {
         // Each opened file is logged; thousands of them would bury the test's own output.
         QLoggingCategory::setFilterRules("quillbin.shell.info=false");
-        ApplicationOpenHooks& hooks = ApplicationOpenHooks::shared();
-        hooks.openFiles = [this](const QStringList& paths) {
-            m_opened.append("files " + paths.join('|'));
-        };
-        hooks.openURL = [this](const QString& url) {
-            m_opened.append("url " + url);
-        };
-        hooks.reopen = [this] {
-            m_opened.append("reopen");
-        };
+        ShellHooks::Opening& opening = ShellHooks::shared().opening;
+        opening.openFiles.set([this](const QStringList& paths) { m_opened.append("files " + paths.join('|')); });
+        opening.openURL.set([this](const QString& url) { m_opened.append("url " + url); });
+        opening.reopen.set([this] { m_opened.append("reopen"); });
     }
 
-    void TearDown() override
-    {
-        ApplicationOpenHooks::shared() = ApplicationOpenHooks();
-        QLoggingCategory::setFilterRules(QString());
-    }
+    void TearDown() override { QLoggingCategory::setFilterRules(QString()); }
 
     // What was opened before a last call that this test makes itself, once launch has finished.
     QStringList openedBeforeMarker(QDBusConnection& caller)
@@ -92,6 +83,7 @@ protected:
 
     PrivateSessionBus m_bus;
     QStringList m_opened;
+    RestoredHooks<ShellHooks> m_restoredHooks;
 };
 
 } // namespace

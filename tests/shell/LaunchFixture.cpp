@@ -2,13 +2,11 @@
 
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/dispatch/DispatchHooks.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/icons/Icons.h"
 #include "grid/dropbar/DropbarController.h"
 #include "library/install/ActionFilesController.h"
 #include "platform/UserDefaults.h"
-#include "shell/startup/LaunchHooks.h"
+#include "shell/cmdline/CmdLineTaskHandler.h"
 #include "support/WaitFor.h"
 
 #include <QCoreApplication>
@@ -25,32 +23,21 @@ void PrintTo(const GridRow& row, std::ostream* out)
 LaunchFixture::LaunchFixture()
     : m_desktop(m_home.root(), m_home.dataHome(), m_home.configHome())
 {
-    LaunchHooks& hooks = LaunchHooks::shared();
-    hooks.registerHotKeys = [this] {
-        m_calls.append("hot keys");
-    };
-    hooks.showPromotionOnLaunch = [this](LaunchHooks::PromotionCompletion completion) {
+    ShellHooks::Launch& launch = ShellHooks::shared().launch;
+    launch.registerHotKeys.set([this] { m_calls.append("hot keys"); });
+    launch.showPromotionOnLaunch.set([this](ShellHooks::Launch::PromotionCompletion completion) {
         m_calls.append("promotion");
         if (m_promotionAnswer)
             completion(*m_promotionAnswer);
-    };
-    hooks.showSplashScreen = [this] {
-        m_calls.append("introduction");
-    };
-    DispatchHooks::shared().closeGrid = [this] {
-        m_calls.append("close grid");
-    };
-    GridControllerHooks::shared().prepareGrid = [this] {
-        m_calls.append("prepare grid");
-    };
+    });
+    launch.showSplashScreen.set([this] { m_calls.append("introduction"); });
+    EngineHooks::shared().grid.closeGrid.set([this] { m_calls.append("close grid"); });
+    EngineHooks::shared().grid.prepareGrid.set([this] { m_calls.append("prepare grid"); });
 }
 
 LaunchFixture::~LaunchFixture()
 {
     m_delegate.reset();
-    LaunchHooks::shared() = LaunchHooks();
-    DispatchHooks::shared().closeGrid = nullptr;
-    GridControllerHooks::shared().prepareGrid = nullptr;
     dropSharedObjects();
 }
 
@@ -69,7 +56,7 @@ AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prep
     m_delegate.reset();
     dropSharedObjects();
     m_calls.clear();
-    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate = std::make_unique<AppDelegate>(std::make_unique<CmdLineTaskHandler>());
     if (prepare)
         prepare(*m_delegate);
     m_delegate->applicationDidFinishLaunching();

@@ -2,9 +2,12 @@
 
 #include "DesktopFixture.h"
 #include "RecordingScheduler.h"
+#include "engine/EngineHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "platform/AlertHelper.h"
 #include "shell/AppDelegate.h"
+#include "shell/ShellHooks.h"
+#include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
 
 #include <QString>
@@ -62,5 +65,7 @@ protected:
 
 private:
     QStringList m_calls;
+    RestoredHooks<EngineHooks> m_restoredEngineHooks;
+    RestoredHooks<ShellHooks> m_restoredShellHooks;
     std::optional<bool> m_promotionAnswer = true;
 };

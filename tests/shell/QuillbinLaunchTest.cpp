@@ -1,3 +1,4 @@
+#include "QuillbinVersion.h"
 #include "platform/UserDefaults.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
@@ -43,6 +44,23 @@ QString installedQuillbin(const QString& prefix)
     return prefix + "/bin/Quillbin";
 }
 
+// Quillbin's environment as a desktop session starts it: the platform it picks itself, this test's
+// bus, and the test's X display or none at all.
+QProcessEnvironment sessionEnvironment(const QString& busAddress, bool onTestDisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+    if (onTestDisplay) {
+        const QString display = qEnvironmentVariable("QUILLBIN_TEST_DISPLAY");
+        EXPECT_FALSE(display.isEmpty()) << "QUILLBIN_TEST_DISPLAY is not set: run the tests through scripts/test";
+        environment.insert("DISPLAY", display);
+    }
+    return environment;
+}
+
 } // namespace
 
 // Quillbin makes the folders that launch creates, keeps running with no window open, and quits
@@ -57,19 +75,11 @@ TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
     const QString program
         = launch.installed ? installedQuillbin(home.root() + "/prefix") : QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin");
     ASSERT_FALSE(program.isEmpty());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = sessionEnvironment(bus.address(), launch.onTestDisplay);
     // Found from the executable's own folder, as in an installed copy.
     environment.remove("QUILLBIN_SHARE_DIR");
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("DISPLAY");
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     if (launch.qpaPlatform)
         environment.insert("QT_QPA_PLATFORM", launch.qpaPlatform);
-    if (launch.onTestDisplay) {
-        const QString display = qEnvironmentVariable("QUILLBIN_TEST_DISPLAY");
-        ASSERT_FALSE(display.isEmpty()) << "QUILLBIN_TEST_DISPLAY is not set: run the tests through scripts/test";
-        environment.insert("DISPLAY", display);
-    }
 
     QProcess quillbin;
     quillbin.setProcessEnvironment(environment);
@@ -106,3 +116,54 @@ INSTANTIATE_TEST_SUITE_P(Launches,
                                            Launch {"X11", nullptr, true, false},
                                            Launch {"InstalledCopy", "offscreen", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct InformationCase
+{
+    const char* name;
+    QStringList arguments;
+    const char* expectedStart;
+    bool onTestDisplay;
+};
+
+class QuillbinInformationTest : public ::testing::TestWithParam<InformationCase>
+{
+};
+
+// Help and version are printed with or without a display, and nothing starts: no folder is made,
+// and the option is never taken for a file to open.
+TEST_P(QuillbinInformationTest, printsAndExitsWithoutStarting)
+{
+    const InformationCase& information = GetParam();
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QProcess quillbin;
+    quillbin.setProcessEnvironment(sessionEnvironment(bus.address(), information.onTestDisplay));
+    quillbin.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"), information.arguments);
+    ASSERT_TRUE(quillbin.waitForFinished(kWaitMilliseconds));
+
+    const QString output = QString::fromLocal8Bit(quillbin.readAllStandardOutput());
+    EXPECT_EQ(quillbin.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quillbin.exitCode(), 0);
+    EXPECT_TRUE(output.startsWith(information.expectedStart)) << output.toStdString();
+    EXPECT_TRUE(output.endsWith('\n')) << output.toStdString();
+    EXPECT_EQ(quillbin.readAllStandardError().toStdString(), "");
+    EXPECT_FALSE(QDir(home.supportFolder()).exists());
+}
+
+const char* const kUsage = "Usage: Quillbin [options] [<file or quillbin: URL> ...]\n";
+const char* const kVersion = "Quillbin " QUILLBIN_VERSION "\n";
+
+INSTANTIATE_TEST_SUITE_P(Options,
+                         QuillbinInformationTest,
+                         ::testing::Values(InformationCase {"Help", {"--help"}, kUsage, false},
+                                           InformationCase {"ShortHelp", {"-h"}, kUsage, false},
+                                           InformationCase {"Version", {"--version"}, kVersion, false},
+                                           InformationCase {"HelpAfterAFile", {"a.quillbin", "--help"}, kUsage, false},
+                                           InformationCase {"HelpOnADisplay", {"--help"}, kUsage, true},
+                                           InformationCase {"VersionOnADisplay", {"--version"}, kVersion, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

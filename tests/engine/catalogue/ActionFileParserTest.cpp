@@ -1,6 +1,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 
 #include "CatalogueFolders.h"
+#include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/GridMembership.h"
 #include "platform/AlertHelper.h"
 
@@ -297,6 +298,52 @@ TEST_F(Catalogue, deletingRemovesTheUsersActionsAndKeepsTheCache)
     EXPECT_EQ(m_parser.getActionWithType("Beta"), beta);
     m_parser.invalidateActionsCache();
     EXPECT_FALSE(m_parser.getActionWithType("Beta"));
+}
+
+TEST(Validation, theProblemsOfAHeaderAreShownInOneAlertAndHandedOut)
+{
+    const struct
+    {
+        QByteArray script;
+        QString problems; // empty: valid
+    } cases[] = {
+        {"# Quillbin Action Info\n# Name: N\n# Description: D\n# Handles: Files\n# Creator: C\n# URL: U\n", ""},
+        {"# Name: X\n", "-Section beginning with # Quillbin Action Info not found\n"},
+        {"# Quillbin Action Info\n",
+         "-Name field is missing\n-Description field is missing\n-Handles field is missing and action responds to "
+         "drag events\n-Creator field is missing\n-URL field is missing\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        const ActionFile actionFile(*ActionHeaderReader::parseScript(c.script));
+        AlertRecorder recorder;
+        QString problems = QStringLiteral("untouched");
+        EXPECT_EQ(ActionFileParser::validateMetaData(actionFile, true, &problems), c.problems.isEmpty());
+        if (c.problems.isEmpty()) {
+            EXPECT_EQ(problems, "untouched");
+            EXPECT_TRUE(recorder.alerts().empty());
+            continue;
+        }
+        EXPECT_EQ(problems, c.problems);
+        ASSERT_EQ(recorder.alerts().size(), 1u);
+        const AlertHelper::Alert& alert = recorder.alerts().front();
+        EXPECT_EQ(alert.style, AlertHelper::Style::Critical);
+        EXPECT_EQ(alert.title, "Invalid Action Meta Data");
+        EXPECT_EQ(alert.message,
+                  "The action script you are trying to add contains invalid or missing meta data. The "
+                  "following problems were found:\n\n"
+                      + c.problems);
+    }
+}
+
+TEST(Validation, withoutDisplayNothingIsShown)
+{
+    const ActionFile actionFile(*ActionHeaderReader::parseScript("# Quillbin Action Info\n# Name: N\n"));
+    AlertRecorder recorder;
+    QString problems;
+    EXPECT_FALSE(ActionFileParser::validateMetaData(actionFile, false, &problems));
+    EXPECT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(recorder.alerts().empty());
 }
 
 } // namespace

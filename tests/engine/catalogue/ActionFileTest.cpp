@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/ActionHeaderReader.h"
+#include "engine/catalogue/DragTypes.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
@@ -82,6 +83,17 @@ TEST_F(ActionFileOnDisk, aScriptOutsideTheUsersFolderIsNotAUserScript)
     const ActionFilePtr outside = ActionFileParser::processPath(bundle("Elsewhere.qbbundle"));
     ASSERT_TRUE(outside);
     EXPECT_FALSE(outside->isUserScript());
+}
+
+TEST_F(ActionFileOnDisk, aReadScriptRecordsWhetherItIsTheUsers)
+{
+    const QString script = bundle("Either.qbbundle") + "/action.rb";
+    for (bool userScript : {true, false}) {
+        const ActionFilePtr actionFile = ActionFileParser::parseFile(script, userScript);
+        ASSERT_TRUE(actionFile);
+        EXPECT_EQ(actionFile->isUserScript(), userScript);
+        EXPECT_EQ(actionFile->actionName(), "Sample");
+    }
 }
 
 TEST_F(ActionFileOnDisk, aScriptThatIsNotTextIsLeftOutWithALogLine)
@@ -216,9 +228,77 @@ TEST(ActionFileRecord, handlesStringSaysWhatTheActionTakes)
         {"# Handles: Files\n# Events: Clicked\n", "Clicks"},
     };
     for (const auto& c : cases) {
-        const ActionFilePtr actionFile = ActionHeaderReader::parseScript("# Quillbin Action Info\n" + c.lines, false);
-        EXPECT_EQ(actionFile->handlesString(), c.expected) << c.lines.constData();
+        const ActionFile actionFile(*ActionHeaderReader::parseScript("# Quillbin Action Info\n" + c.lines));
+        EXPECT_EQ(actionFile.handlesString(), c.expected) << c.lines.constData();
     }
+}
+
+TEST(ActionFileRecord, anEntryAnswersWithWhatItsHeaderSays)
+{
+    ActionHeader header;
+    header.actionName = "All Keys";
+    header.actionDescription = "D";
+    header.creator = "Maker";
+    header.url = "https://example.invalid/u";
+    header.iconUrl = "https://example.invalid/i";
+    header.optionsNib = "Login";
+    header.optionsTitle = "Server Login";
+    header.defaultPort = "2222";
+    header.uniqueID = "all-keys";
+    header.version = "1.2";
+    header.minQuillbinVersion = "4.0";
+    header.rubyPath = "/usr/bin/ruby";
+    header.pythonPath = "/usr/bin/python3";
+    header.authScope = "files.write";
+    header.dragTypes = {DragTypes::QBTextDragType};
+    header.addEvents("Dragged, TestConnection");
+    header.addKeyModifiers("Option, control");
+    header.useSelectedItemNameAndIcon = true;
+    header.skipConfig = true;
+    header.skipValidation = true;
+    header.forceX86Ruby = true;
+    header.metaDataNotFound = true;
+
+    const ActionFile entry(header);
+    EXPECT_EQ(entry.actionName(), header.actionName);
+    EXPECT_EQ(entry.actionDescription(), header.actionDescription);
+    EXPECT_EQ(entry.creator(), header.creator);
+    EXPECT_EQ(entry.url(), header.url);
+    EXPECT_EQ(entry.iconUrl(), header.iconUrl);
+    EXPECT_EQ(entry.optionsNib(), header.optionsNib);
+    EXPECT_EQ(entry.optionsTitle(), header.optionsTitle);
+    EXPECT_EQ(entry.defaultPort(), header.defaultPort);
+    EXPECT_EQ(entry.uniqueID(), header.uniqueID);
+    EXPECT_EQ(entry.version(), header.version);
+    EXPECT_EQ(entry.minQuillbinVersion(), header.minQuillbinVersion);
+    EXPECT_EQ(entry.rubyPath(), header.rubyPath);
+    EXPECT_EQ(entry.pythonPath(), header.pythonPath);
+    EXPECT_EQ(entry.authScope(), header.authScope);
+    EXPECT_EQ(entry.handles(), header.dragTypes);
+    EXPECT_EQ(entry.events(), (QStringList {"Dragged", "TestConnection"}));
+    EXPECT_TRUE(entry.eventsDefined());
+    EXPECT_FALSE(entry.handlesClicked());
+    EXPECT_TRUE(entry.handlesDragged());
+    EXPECT_TRUE(entry.handlesTestConnection());
+    EXPECT_TRUE(entry.handlesTextDragType());
+    EXPECT_FALSE(entry.handlesFilesDragType());
+    EXPECT_EQ(entry.enabledKeyModifiers(), (QStringList {"Option", "control"}));
+    EXPECT_TRUE(entry.keyModifiersDefined());
+    EXPECT_TRUE(entry.optionKeyModifierEnabled());
+    EXPECT_TRUE(entry.controlKeyModifierEnabled());
+    EXPECT_FALSE(entry.commandKeyModifierEnabled());
+    EXPECT_FALSE(entry.shiftKeyModifierEnabled());
+    EXPECT_TRUE(entry.useSelectedItemNameAndIcon());
+    EXPECT_TRUE(entry.skipConfig());
+    EXPECT_FALSE(entry.runsSandboxed());
+    EXPECT_TRUE(entry.skipValidation());
+    EXPECT_TRUE(entry.forceX86Ruby());
+    EXPECT_TRUE(entry.metaDataNotFound());
+    // What no header says: the entry is a script action until the reader of its file says more.
+    EXPECT_FALSE(entry.isBuiltInAction());
+    EXPECT_FALSE(entry.isSharingService());
+    EXPECT_FALSE(entry.isUserScript());
+    EXPECT_TRUE(entry.taskPath().isEmpty());
 }
 
 TEST(ActionFileRecord, theValidationAlertOfAnInvalidRecord)

@@ -1,8 +1,6 @@
 #include "engine/catalogue/ActionHeaderReader.h"
 
-#include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/DragTypes.h"
-#include "platform/AlertHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +13,12 @@ const QByteArray kValidHeader = "# Quillbin Action Info\n"
                                 "# Creator: Someone\n"
                                 "# URL: https://example.invalid\n";
 
-ActionFilePtr parse(const QByteArray& script)
+// The header of text that is UTF-8, as every script here is.
+ActionHeader parse(const QByteArray& script)
 {
-    ActionFilePtr actionFile = ActionHeaderReader::parseScript(script, false);
-    EXPECT_TRUE(actionFile);
-    return actionFile;
+    std::optional<ActionHeader> header = ActionHeaderReader::parseScript(script);
+    EXPECT_TRUE(header);
+    return header.value_or(ActionHeader());
 }
 
 struct GrammarCase
@@ -105,100 +104,96 @@ class HeaderGrammar : public ::testing::TestWithParam<GrammarCase>
 TEST_P(HeaderGrammar, readsTheHeader)
 {
     const GrammarCase& c = GetParam();
-    const ActionFilePtr actionFile = parse(c.script);
-    ASSERT_TRUE(actionFile);
-    EXPECT_EQ(actionFile->actionName(), c.name);
-    EXPECT_EQ(actionFile->actionDescription(), c.description);
-    EXPECT_EQ(actionFile->handles(), c.handles);
-    EXPECT_EQ(actionFile->handlesClicked(), c.handlesClicked);
-    EXPECT_EQ(actionFile->handlesDragged(), c.handlesDragged);
-    EXPECT_EQ(actionFile->metaDataNotFound(), c.metaDataNotFound);
+    const ActionHeader header = parse(c.script);
+    EXPECT_EQ(header.actionName, c.name);
+    EXPECT_EQ(header.actionDescription, c.description);
+    EXPECT_EQ(header.handles(), c.handles);
+    EXPECT_EQ(header.handlesClicked(), c.handlesClicked);
+    EXPECT_EQ(header.handlesDragged(), c.handlesDragged);
+    EXPECT_EQ(header.metaDataNotFound, c.metaDataNotFound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeaderGrammar, ::testing::ValuesIn(kGrammarCases));
 
 TEST(HeaderKeys, everyKeySetsItsField)
 {
-    const ActionFilePtr actionFile = parse("# Quillbin Action Info\n"
-                                           "# Name: All Keys\n"
-                                           "# Description: Line one\\nLine two\n"
-                                           "# Handles: Files\n"
-                                           "# Events: Dragged, TestConnection\n"
-                                           "# KeyModifiers: Option, shift\n"
-                                           "# Creator: Maker\n"
-                                           "# URL: https://example.invalid/all\n"
-                                           "# IconURL: https://example.invalid/all.png\n"
-                                           "# OptionsNIB: Login\n"
-                                           "# OptionsTitle: Server Login\n"
-                                           "# DefaultPort: 2222\n"
-                                           "# UniqueID: all-keys\n"
-                                           "# UseSelectedItemNameAndIcon: Yes\n"
-                                           "# SkipConfig: yes\n"
-                                           "# RunsSandboxed: No\n"
-                                           "# Version: 1.2\n"
-                                           "# MinQuillbinVersion: 4.0\n"
-                                           "# RubyPath: /usr/bin/ruby\n"
-                                           "# PythonPath: /usr/bin/python3\n"
-                                           "# AuthScope: files.write\n"
-                                           "# SkipValidation: true\n"
-                                           "# ForceX86Ruby: YES\n");
-    ASSERT_TRUE(actionFile);
-    EXPECT_EQ(actionFile->actionName(), "All Keys");
+    const ActionHeader header = parse("# Quillbin Action Info\n"
+                                      "# Name: All Keys\n"
+                                      "# Description: Line one\\nLine two\n"
+                                      "# Handles: Files\n"
+                                      "# Events: Dragged, TestConnection\n"
+                                      "# KeyModifiers: Option, shift\n"
+                                      "# Creator: Maker\n"
+                                      "# URL: https://example.invalid/all\n"
+                                      "# IconURL: https://example.invalid/all.png\n"
+                                      "# OptionsNIB: Login\n"
+                                      "# OptionsTitle: Server Login\n"
+                                      "# DefaultPort: 2222\n"
+                                      "# UniqueID: all-keys\n"
+                                      "# UseSelectedItemNameAndIcon: Yes\n"
+                                      "# SkipConfig: yes\n"
+                                      "# RunsSandboxed: No\n"
+                                      "# Version: 1.2\n"
+                                      "# MinQuillbinVersion: 4.0\n"
+                                      "# RubyPath: /usr/bin/ruby\n"
+                                      "# PythonPath: /usr/bin/python3\n"
+                                      "# AuthScope: files.write\n"
+                                      "# SkipValidation: true\n"
+                                      "# ForceX86Ruby: YES\n");
+    EXPECT_EQ(header.actionName, "All Keys");
     // The two characters of an escaped line break stay as they are.
-    EXPECT_EQ(actionFile->actionDescription(), "Line one\\nLine two");
-    EXPECT_EQ(actionFile->handles(), kFiles);
-    EXPECT_EQ(actionFile->events(), (QStringList {"Dragged", "TestConnection"}));
-    EXPECT_TRUE(actionFile->eventsDefined());
-    EXPECT_TRUE(actionFile->handlesTestConnection());
-    EXPECT_FALSE(actionFile->handlesClicked());
-    EXPECT_EQ(actionFile->enabledKeyModifiers(), (QStringList {"Option", "shift"}));
-    EXPECT_TRUE(actionFile->keyModifiersDefined());
-    EXPECT_TRUE(actionFile->optionKeyModifierEnabled());
-    EXPECT_TRUE(actionFile->shiftKeyModifierEnabled());
-    EXPECT_FALSE(actionFile->commandKeyModifierEnabled());
-    EXPECT_FALSE(actionFile->controlKeyModifierEnabled());
-    EXPECT_EQ(actionFile->creator(), "Maker");
-    EXPECT_EQ(actionFile->url(), "https://example.invalid/all");
-    EXPECT_EQ(actionFile->iconUrl(), "https://example.invalid/all.png");
-    EXPECT_EQ(actionFile->optionsNib(), "Login");
-    EXPECT_EQ(actionFile->optionsTitle(), "Server Login");
-    EXPECT_EQ(actionFile->defaultPort(), "2222");
-    EXPECT_EQ(actionFile->uniqueID(), "all-keys");
-    EXPECT_TRUE(actionFile->useSelectedItemNameAndIcon());
-    EXPECT_TRUE(actionFile->skipConfig());
-    EXPECT_FALSE(actionFile->runsSandboxed());
-    EXPECT_EQ(actionFile->version(), "1.2");
-    EXPECT_EQ(actionFile->minQuillbinVersion(), "4.0");
-    EXPECT_EQ(actionFile->rubyPath(), "/usr/bin/ruby");
-    EXPECT_EQ(actionFile->pythonPath(), "/usr/bin/python3");
-    EXPECT_EQ(actionFile->authScope(), "files.write");
-    EXPECT_TRUE(actionFile->skipValidation());
-    EXPECT_TRUE(actionFile->forceX86Ruby());
-    EXPECT_FALSE(actionFile->metaDataNotFound());
+    EXPECT_EQ(header.actionDescription, "Line one\\nLine two");
+    EXPECT_EQ(header.handles(), kFiles);
+    EXPECT_EQ(header.events, (QStringList {"Dragged", "TestConnection"}));
+    EXPECT_TRUE(header.eventsDefined);
+    EXPECT_TRUE(header.handlesTestConnection());
+    EXPECT_FALSE(header.handlesClicked());
+    EXPECT_EQ(header.enabledKeyModifiers, (QStringList {"Option", "shift"}));
+    EXPECT_TRUE(header.keyModifiersDefined);
+    EXPECT_TRUE(header.optionKeyModifierEnabled());
+    EXPECT_TRUE(header.shiftKeyModifierEnabled());
+    EXPECT_FALSE(header.commandKeyModifierEnabled());
+    EXPECT_FALSE(header.controlKeyModifierEnabled());
+    EXPECT_EQ(header.creator, "Maker");
+    EXPECT_EQ(header.url, "https://example.invalid/all");
+    EXPECT_EQ(header.iconUrl, "https://example.invalid/all.png");
+    EXPECT_EQ(header.optionsNib, "Login");
+    EXPECT_EQ(header.optionsTitle, "Server Login");
+    EXPECT_EQ(header.defaultPort, "2222");
+    EXPECT_EQ(header.uniqueID, "all-keys");
+    EXPECT_TRUE(header.useSelectedItemNameAndIcon);
+    EXPECT_TRUE(header.skipConfig);
+    EXPECT_FALSE(header.runsSandboxed);
+    EXPECT_EQ(header.version, "1.2");
+    EXPECT_EQ(header.minQuillbinVersion, "4.0");
+    EXPECT_EQ(header.rubyPath, "/usr/bin/ruby");
+    EXPECT_EQ(header.pythonPath, "/usr/bin/python3");
+    EXPECT_EQ(header.authScope, "files.write");
+    EXPECT_TRUE(header.skipValidation);
+    EXPECT_TRUE(header.forceX86Ruby);
+    EXPECT_FALSE(header.metaDataNotFound);
 }
 
 TEST(HeaderKeys, absentKeysLeaveTheDefaults)
 {
-    const ActionFilePtr actionFile = parse(kValidHeader);
-    ASSERT_TRUE(actionFile);
-    EXPECT_TRUE(actionFile->runsSandboxed());
-    EXPECT_FALSE(actionFile->skipConfig());
-    EXPECT_FALSE(actionFile->eventsDefined());
-    EXPECT_FALSE(actionFile->keyModifiersDefined());
-    EXPECT_FALSE(actionFile->optionKeyModifierEnabled());
-    EXPECT_FALSE(actionFile->handlesTestConnection());
-    EXPECT_TRUE(actionFile->optionsNib().isEmpty());
+    const ActionHeader header = parse(kValidHeader);
+    EXPECT_TRUE(header.runsSandboxed);
+    EXPECT_FALSE(header.skipConfig);
+    EXPECT_FALSE(header.eventsDefined);
+    EXPECT_FALSE(header.keyModifiersDefined);
+    EXPECT_FALSE(header.optionKeyModifierEnabled());
+    EXPECT_FALSE(header.handlesTestConnection());
+    EXPECT_TRUE(header.optionsNib.isEmpty());
 }
 
 TEST(HeaderKeys, keyModifiersLinesAddUp)
 {
-    const ActionFilePtr actionFile
+    const ActionHeader header
         = parse("# Quillbin Action Info\n# KeyModifiers: Command\n# KeyModifiers: CONTROL, Hyper\n");
-    ASSERT_TRUE(actionFile);
-    EXPECT_EQ(actionFile->enabledKeyModifiers(), (QStringList {"Command", "CONTROL", "Hyper"}));
-    EXPECT_TRUE(actionFile->commandKeyModifierEnabled());
-    EXPECT_TRUE(actionFile->controlKeyModifierEnabled());
-    EXPECT_FALSE(actionFile->optionKeyModifierEnabled());
+    EXPECT_EQ(header.enabledKeyModifiers, (QStringList {"Command", "CONTROL", "Hyper"}));
+    EXPECT_TRUE(header.commandKeyModifierEnabled());
+    EXPECT_TRUE(header.controlKeyModifierEnabled());
+    EXPECT_FALSE(header.optionKeyModifierEnabled());
 }
 
 TEST(HeaderValues, yesNoFields)
@@ -215,21 +210,15 @@ TEST(HeaderValues, yesNoFields)
 
 TEST(HeaderValues, listItemsAreTrimmedOfBlanksAndTabsOnly)
 {
-    EXPECT_EQ(ActionHeaderReader::listItems(" a ,\tb\t,c\r"), (QStringList {"a", "b", "c\r"}));
-    EXPECT_EQ(ActionHeaderReader::listItems(""), QStringList {""});
+    EXPECT_EQ(ActionHeader::listItems(" a ,\tb\t,c\r"), (QStringList {"a", "b", "c\r"}));
+    EXPECT_EQ(ActionHeader::listItems(""), QStringList {""});
 }
 
 TEST(HeaderReading, textThatIsNotUtf8IsRefused)
 {
     QString error;
-    EXPECT_FALSE(ActionHeaderReader::parseScript(kValidHeader + "\xff\xfe\n", false, &error));
-    EXPECT_FALSE(error.isEmpty());
-}
-
-TEST(HeaderReading, recordsWhetherTheScriptIsTheUsers)
-{
-    EXPECT_TRUE(ActionHeaderReader::parseScript(kValidHeader, true)->isUserScript());
-    EXPECT_FALSE(ActionHeaderReader::parseScript(kValidHeader, false)->isUserScript());
+    EXPECT_FALSE(ActionHeaderReader::parseScript(kValidHeader + "\xff\xfe\n", &error));
+    EXPECT_EQ(error, "The file is not UTF-8 text.");
 }
 
 struct ValidationCase
@@ -275,38 +264,9 @@ class HeaderValidation : public ::testing::TestWithParam<ValidationCase>
 TEST_P(HeaderValidation, reportsEveryProblemWithItsMessage)
 {
     const ValidationCase& c = GetParam();
-    const ActionFilePtr actionFile = parse(c.script);
-    ASSERT_TRUE(actionFile);
-    AlertRecorder recorder;
-    QString problems = QStringLiteral("untouched");
-    const bool valid = ActionFileParser::validateMetaData(*actionFile, true, &problems);
-    EXPECT_EQ(valid, c.problems.isEmpty());
-    if (c.problems.isEmpty()) {
-        EXPECT_EQ(problems, "untouched");
-        EXPECT_TRUE(recorder.alerts().empty());
-        return;
-    }
-    EXPECT_EQ(problems, c.problems);
-    ASSERT_EQ(recorder.alerts().size(), 1u);
-    const AlertHelper::Alert& alert = recorder.alerts().front();
-    EXPECT_EQ(alert.style, AlertHelper::Style::Critical);
-    EXPECT_EQ(alert.title, "Invalid Action Meta Data");
-    EXPECT_EQ(alert.message,
-              "The action script you are trying to add contains invalid or missing meta data. The "
-              "following problems were found:\n\n"
-                  + c.problems);
+    EXPECT_EQ(ActionHeaderReader::validationErrors(parse(c.script)), c.problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeaderValidation, ::testing::ValuesIn(kValidationCases));
-
-TEST(HeaderValidation, withoutDisplayNothingIsShown)
-{
-    const ActionFilePtr actionFile = parse("# Quillbin Action Info\n# Name: N\n");
-    AlertRecorder recorder;
-    QString problems;
-    EXPECT_FALSE(ActionFileParser::validateMetaData(*actionFile, false, &problems));
-    EXPECT_FALSE(problems.isEmpty());
-    EXPECT_TRUE(recorder.alerts().empty());
-}
 
 } // namespace

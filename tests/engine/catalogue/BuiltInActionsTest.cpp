@@ -8,6 +8,8 @@
 #include "platform/AlertHelper.h"
 #include "support/TemporaryHome.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,242 +17,250 @@ namespace {
 using Handles = ActionInfo::HandlesType;
 using Event = ActionInfo::EventType;
 
-struct Row
+bool handles(const ActionInfo& info, Handles type)
 {
-    QString name;
-    QList<int> handles; // raw handled types that answer yes
-    QList<int> events; // raw event types that answer yes
-    QString builtInAction;
-    bool hasIcon;
-    QString optionsNib;
-    QString description;
-    QString defaultPort;
-    QString keyModifiers;
-    bool usesSelectedItemNameAndIcon;
-    bool skipConfig;
-    bool isUnavailable;
-    // What the catalogue entry made from the row reads back.
-    QSet<QString> entryHandles;
-    QStringList entryEvents;
-    bool handlesClicked;
-    bool handlesDragged;
-    bool handlesTestConnection;
-};
+    return info.canHandleDragTypeWithDragType(static_cast<int>(type));
+}
 
-const QSet<QString> kFiles {DragTypes::QBFilesDragType};
-const QSet<QString> kNone {DragTypes::QBNoDragType};
+bool answers(const ActionInfo& info, Event event)
+{
+    return info.canHandleEventTypeWithEventType(static_cast<int>(event));
+}
 
-const Row kRows[] = {
-    {"Open Application",
-     {0},
-     {0, 1},
-     "OpenApplication",
-     true,
-     "ChooseApplication",
-     "Allows you to open dropped files with a selected application. You can also launch the application by clicking "
-     "on it in the grid.",
-     "",
-     "",
-     true,
-     false,
-     false,
-     kFiles,
-     {"Dragged", "Clicked"},
-     true,
-     true,
-     false},
-    {"Resize Images",
-     {0},
-     {1},
-     "ResizeImages",
-     true,
-     "ResizeImages",
-     "Resizes dropped images to a different format. Can also reduce image file size when outputting to JPG by "
-     "changing image quality.",
-     "",
-     "",
-     false,
-     false,
-     false,
-     kFiles,
-     {"Dragged"},
-     false,
-     true,
-     false},
-    {"Convert Images",
-     {0},
-     {1},
-     "ConvertImages",
-     true,
-     "ConvertImages",
-     "Converts dropped images to a different format.\n\nSupports images in PNG, JPG, WEBP, TIFF, GIF and HEIC formats.",
-     "",
-     "",
-     false,
-     false,
-     false,
-     kFiles,
-     {"Dragged"},
-     false,
-     true,
-     false},
-    {"Open URL",
-     {2},
-     {0},
-     "OpenURL",
-     true,
-     "OpenURL",
-     "Opens a given website URL with the default browser.\nAlso supports opening file paths.",
-     "",
-     "",
-     false,
-     false,
-     false,
-     kNone,
-     {"Clicked"},
-     true,
-     false,
-     false},
-    {"Move to Trash",
-     {0},
-     {0, 1},
-     "MoveToTrash",
-     true,
-     "",
-     "Moves dragged items to the trash.",
-     "",
-     "",
-     false,
-     true,
-     false,
-     kFiles,
-     {"Dragged", "Clicked"},
-     true,
-     true,
-     false},
-    {"Run Shortcut",
-     {0},
-     {0, 1},
-     "RunShortcut",
-     true,
-     "RunShortcut",
-     "Allows you to run a selected macOS Shortcut.",
-     "",
-     "",
-     false,
-     false,
-     false,
-     kFiles,
-     {"Dragged", "Clicked"},
-     true,
-     true,
-     false},
-    {"SFTP Upload",
-     {0},
-     {1, 2},
-     "SFTPUpload",
-     true,
-     "ExtendedLogin",
-     "Allows files to be uploaded to a remote SFTP server.\n\nIf the option key is held down then files are zipped up "
-     "before uploading.",
-     "22",
-     "option",
-     false,
-     false,
-     false,
-     kFiles,
-     {"Dragged", "TestConnection"},
-     false,
-     true,
-     true},
-    {"Run AppleScript",
-     {},
-     {},
-     "RunAppleScript",
-     false,
-     "",
-     "Allows you to run provided AppleScript.\n\nIf you choose to handle dragged files then files dropped on the "
-     "action are set as a list of POSIX files in the draggedFiles list variable.",
-     "",
-     "",
-     false,
-     false,
-     true,
-     kNone,
-     {},
-     false,
-     false,
-     false},
-};
+// The name's words joined, each with a capital first letter: "Move to Trash" is run by MoveToTrash.
+QString classNameFor(const QString& name)
+{
+    QString className;
+    for (QString word : name.split(QLatin1Char(' '))) {
+        word[0] = word[0].toUpper();
+        className += word;
+    }
+    return className;
+}
 
-TEST(BuiltInActionTable, everyRowHasItsFields)
+TEST(BuiltInActionTable, theRowsInTableOrder)
 {
     const BuiltInActions table;
-    const auto& rows = table.availableActions();
-    ASSERT_EQ(rows.size(), std::size(kRows));
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ActionInfo& info = *rows.at(i);
-        const Row& row = kRows[i];
-        SCOPED_TRACE(row.name.toStdString());
-        EXPECT_EQ(info.name(), row.name);
-        EXPECT_EQ(info.menuCategory(), 1);
-        for (int raw = -1; raw <= 3; ++raw) {
-            EXPECT_EQ(info.canHandleDragTypeWithDragType(raw), row.handles.contains(raw)) << raw;
-            EXPECT_EQ(info.canHandleEventTypeWithEventType(raw), row.events.contains(raw)) << raw;
+    QStringList names;
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions())
+        names.append(info->name());
+    EXPECT_EQ(names,
+              (QStringList {"Open Application", "Resize Images", "Convert Images", "Open URL", "Move to Trash",
+                            "Run Shortcut", "SFTP Upload", "Run AppleScript"}));
+}
+
+TEST(BuiltInActionTable, everyRowIsABuiltInActionRunByTheClassOfItsName)
+{
+    const BuiltInActions table;
+    QSet<QString> descriptions;
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        SCOPED_TRACE(info->name().toStdString());
+        EXPECT_EQ(info->menuCategory(), static_cast<int>(ActionInfo::MenuCategory::builtIn));
+        EXPECT_EQ(info->builtInAction(), classNameFor(info->name()));
+        // Shown in the add-action menu: one of its own, in whole sentences.
+        EXPECT_TRUE(info->actionDescription().endsWith(QLatin1Char('.')));
+        EXPECT_FALSE(descriptions.contains(info->actionDescription()));
+        descriptions.insert(info->actionDescription());
+    }
+}
+
+TEST(BuiltInActionTable, eventsAndHandledTypesAgree)
+{
+    const BuiltInActions table;
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        SCOPED_TRACE(info->name().toStdString());
+        const bool takesDrags = answers(*info, Event::dragged);
+        // A dropped item is always a file: no built-in action takes text.
+        EXPECT_EQ(handles(*info, Handles::files), takesDrags);
+        EXPECT_FALSE(handles(*info, Handles::text));
+        EXPECT_EQ(handles(*info, Handles::clickOnly), answers(*info, Event::clicked) && !takesDrags);
+        // Only a row with a connection test has a server, and so a port to offer.
+        EXPECT_EQ(answers(*info, Event::testConnection), !info->defaultPort().isEmpty());
+        // Key modifiers are read while dropping.
+        if (!info->keyModifiers().isEmpty()) {
+            EXPECT_TRUE(takesDrags);
         }
-        EXPECT_EQ(info.builtInAction(), row.builtInAction);
-        EXPECT_EQ(!info.icon().isNull(), row.hasIcon);
-        if (row.hasIcon) {
-            EXPECT_EQ(info.icon().size(), QSize(512, 512));
+        for (int raw : {-1, 3})
+            EXPECT_FALSE(info->canHandleEventTypeWithEventType(raw) || info->canHandleDragTypeWithDragType(raw)) << raw;
+    }
+}
+
+TEST(BuiltInActionTable, whichRowsAnswerClicksDragsAndConnectionTests)
+{
+    const BuiltInActions table;
+    QStringList clicks;
+    QStringList drags;
+    QStringList connectionTests;
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        if (answers(*info, Event::clicked))
+            clicks.append(info->name());
+        if (answers(*info, Event::dragged))
+            drags.append(info->name());
+        if (answers(*info, Event::testConnection))
+            connectionTests.append(info->name());
+    }
+    EXPECT_EQ(clicks, (QStringList {"Open Application", "Open URL", "Move to Trash", "Run Shortcut"}));
+    EXPECT_EQ(drags,
+              (QStringList {"Open Application", "Resize Images", "Convert Images", "Move to Trash", "Run Shortcut",
+                            "SFTP Upload"}));
+    EXPECT_EQ(connectionTests, QStringList {"SFTP Upload"});
+}
+
+TEST(BuiltInActionTable, onlyAvailableRowsAnswerEventsAndShowIconsAndPanes)
+{
+    const BuiltInActions table;
+    QStringList unavailable;
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        SCOPED_TRACE(info->name().toStdString());
+        const bool answersAnything = answers(*info, Event::clicked) || answers(*info, Event::dragged);
+        EXPECT_EQ(answersAnything, !info->isUnavailable());
+        EXPECT_EQ(!info->icon().isNull(), !info->isUnavailable());
+        if (info->isUnavailable()) {
+            unavailable.append(info->name());
+            EXPECT_TRUE(info->optionsNib().isEmpty());
+            EXPECT_FALSE(handles(*info, Handles::files) || handles(*info, Handles::clickOnly));
+        } else {
+            // Added at once with its default icon, or configured first in its pane; never both.
+            EXPECT_NE(info->skipConfig(), !info->optionsNib().isEmpty());
         }
-        EXPECT_EQ(info.optionsNib(), row.optionsNib);
-        EXPECT_EQ(info.actionDescription(), row.description);
-        EXPECT_EQ(info.defaultPort(), row.defaultPort);
-        EXPECT_EQ(info.keyModifiers(), row.keyModifiers);
-        EXPECT_EQ(info.usesSelectedItemNameAndIcon(), row.usesSelectedItemNameAndIcon);
-        EXPECT_EQ(info.skipConfig(), row.skipConfig);
-        EXPECT_EQ(info.isUnavailable(), row.isUnavailable);
+    }
+    EXPECT_EQ(unavailable, QStringList {"Run AppleScript"});
+}
+
+TEST(BuiltInActionTable, theFieldsThatSetRowsApart)
+{
+    const BuiltInActions table;
+    QStringList usesSelectedItem;
+    QSet<QString> panes;
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        if (info->usesSelectedItemNameAndIcon())
+            usesSelectedItem.append(info->name());
+        if (!info->optionsNib().isEmpty())
+            panes.insert(info->optionsNib());
+    }
+    EXPECT_EQ(usesSelectedItem, QStringList {"Open Application"});
+    // The panes that the options panes' layer registers under these names.
+    EXPECT_EQ(panes,
+              (QSet<QString> {"ChooseApplication", "ResizeImages", "ConvertImages", "OpenURL", "RunShortcut",
+                              "ExtendedLogin"}));
+    EXPECT_TRUE(table.getActionWithName("Move to Trash")->skipConfig());
+    const std::shared_ptr<ActionInfo> sftp = table.getActionWithName("SFTP Upload");
+    EXPECT_EQ(sftp->defaultPort(), "22");
+    EXPECT_EQ(sftp->keyModifiers(), "option");
+    EXPECT_EQ(sftp->optionsNib(), "ExtendedLogin");
+}
+
+TEST(BuiltInActionIcons, makingATableDrawsNoIcon)
+{
+    // With no pictures to read, a table that drew its icons when made would be left without them.
+    const QByteArray shareFolder = qgetenv("QUILLBIN_SHARE_DIR");
+    QTemporaryDir empty;
+    qputenv("QUILLBIN_SHARE_DIR", QFile::encodeName(empty.path()));
+    const BuiltInActions table;
+    qputenv("QUILLBIN_SHARE_DIR", shareFolder);
+
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        if (!info->isUnavailable()) {
+            EXPECT_EQ(info->icon().size(), QSize(512, 512)) << info->name().toStdString();
+        }
+    }
+}
+
+TEST(BuiltInActionIcons, drawnAtTheSizeAskedForOnceAndSharedWithTheCatalogueEntry)
+{
+    const BuiltInActions table;
+    QList<QImage> pictures;
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        if (info->isUnavailable())
+            continue;
+        SCOPED_TRACE(info->name().toStdString());
+        const QImage small = info->icon(48);
+        EXPECT_EQ(small.size(), QSize(48, 48));
+        EXPECT_EQ(info->icon(48).cacheKey(), small.cacheKey());
+        EXPECT_EQ(info->icon(512).size(), QSize(512, 512));
+        EXPECT_EQ(ActionFile(*info).icon(48).cacheKey(), small.cacheKey());
+        // Every action has a picture of its own.
+        EXPECT_FALSE(pictures.contains(small));
+        pictures.append(small);
     }
 }
 
 TEST(BuiltInActionTable, theCatalogueEntryOfEveryRow)
 {
     const BuiltInActions table;
-    for (qsizetype i = 0; i < table.availableActions().size(); ++i) {
-        const ActionInfo& info = *table.availableActions().at(i);
-        const Row& row = kRows[i];
-        SCOPED_TRACE(row.name.toStdString());
+    for (const std::shared_ptr<ActionInfo>& row : table.availableActions()) {
+        const ActionInfo& info = *row;
+        SCOPED_TRACE(info.name().toStdString());
         const ActionFile entry(info);
         EXPECT_TRUE(entry.isBuiltInAction());
         EXPECT_FALSE(entry.isUserScript());
         EXPECT_FALSE(entry.isSharingService());
         EXPECT_TRUE(entry.taskPath().isEmpty());
-        EXPECT_EQ(entry.actionName(), row.name);
-        EXPECT_EQ(entry.actionDescription(), row.description);
-        EXPECT_EQ(entry.optionsNib(), row.optionsNib);
-        EXPECT_EQ(entry.defaultPort(), row.defaultPort);
-        EXPECT_EQ(entry.skipConfig(), row.skipConfig);
-        EXPECT_EQ(entry.useSelectedItemNameAndIcon(), row.usesSelectedItemNameAndIcon);
-        EXPECT_EQ(entry.isUnavailable(), row.isUnavailable);
+        EXPECT_EQ(entry.actionName(), info.name());
+        EXPECT_EQ(entry.actionDescription(), info.actionDescription());
+        EXPECT_EQ(entry.optionsNib(), info.optionsNib());
+        EXPECT_EQ(entry.defaultPort(), info.defaultPort());
+        EXPECT_EQ(entry.skipConfig(), info.skipConfig());
+        EXPECT_EQ(entry.useSelectedItemNameAndIcon(), info.usesSelectedItemNameAndIcon());
+        EXPECT_EQ(entry.isUnavailable(), info.isUnavailable());
         EXPECT_EQ(entry.icon(), info.icon());
-        EXPECT_EQ(entry.handles(), row.entryHandles);
+        EXPECT_EQ(entry.handles(),
+                  handles(info, Handles::files) ? QSet<QString> {DragTypes::QBFilesDragType}
+                                                : QSet<QString> {DragTypes::QBNoDragType});
         EXPECT_TRUE(entry.eventsDefined());
-        EXPECT_EQ(entry.events(), row.entryEvents);
-        EXPECT_EQ(entry.handlesClicked(), row.handlesClicked);
-        EXPECT_EQ(entry.handlesDragged(), row.handlesDragged);
-        EXPECT_EQ(entry.handlesTestConnection(), row.handlesTestConnection);
-        EXPECT_EQ(entry.keyModifiersDefined(), !row.keyModifiers.isEmpty());
-        EXPECT_EQ(entry.optionKeyModifierEnabled(), row.keyModifiers == "option");
+        EXPECT_EQ(entry.handlesClicked(), answers(info, Event::clicked));
+        EXPECT_EQ(entry.handlesDragged(), answers(info, Event::dragged));
+        EXPECT_EQ(entry.handlesTestConnection(), answers(info, Event::testConnection));
+        EXPECT_EQ(entry.keyModifiersDefined(), !info.keyModifiers().isEmpty());
+        EXPECT_EQ(entry.optionKeyModifierEnabled(), info.keyModifiers() == "option");
+    }
+}
+
+TEST(BuiltInActionTable, theCatalogueEntriesNamedInTheirOwnRight)
+{
+    const BuiltInActions table;
+    const ActionFile openURL(*table.getActionWithName("Open URL"));
+    EXPECT_EQ(openURL.handles(), QSet<QString> {DragTypes::QBNoDragType});
+    EXPECT_EQ(openURL.events(), QStringList {"Clicked"});
+    const ActionFile sftp(*table.getActionWithName("SFTP Upload"));
+    EXPECT_EQ(sftp.events(), (QStringList {"Dragged", "TestConnection"}));
+    EXPECT_EQ(sftp.enabledKeyModifiers(), QStringList {"option"});
+    // A row without events defines them as none.
+    EXPECT_TRUE(ActionFile(*table.getActionWithName("Run AppleScript")).events().isEmpty());
+}
+
+TEST(BuiltInActionTable, eventsBecomeTheCatalogueEntrysEventText)
+{
+    const struct
+    {
+        QList<Event> events;
+        QStringList text;
+    } cases[] = {
+        {{Event::dragged, Event::clicked}, {"Dragged", "Clicked"}},
+        {{Event::clicked, Event::dragged}, {"Dragged", "Clicked"}},
+        {{Event::clicked}, {"Clicked"}},
+        {{Event::dragged}, {"Dragged"}},
+        {{Event::dragged, Event::testConnection}, {"Dragged", "TestConnection"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        ActionInfo info;
+        info.setMenuCategory(ActionInfo::MenuCategory::builtIn);
+        info.setHandles({Handles::files});
+        info.setEvents(c.events);
+        EXPECT_EQ(ActionFile(info).events(), c.text) << c.text.join(',').toStdString();
     }
 }
 
 TEST(BuiltInActionTable, lookupByNameIsExact)
 {
     const BuiltInActions table;
-    ASSERT_TRUE(table.getActionWithName("Open URL"));
-    EXPECT_EQ(table.getActionWithName("Open URL"), table.availableActions().at(3));
-    EXPECT_EQ(table.getActionWithName("Move to Trash"), table.availableActions().at(4));
-    for (const char* name : {"open url", "Open URL ", "", "Email"})
+    for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
+        EXPECT_EQ(table.getActionWithName(info->name()), info);
+        for (const QString& other : {info->name().toLower(), info->name().toUpper(), info->name() + " "})
+            EXPECT_FALSE(table.getActionWithName(other)) << other.toStdString();
+    }
+    for (const char* name : {"", "Email"})
         EXPECT_FALSE(table.getActionWithName(name)) << name;
 }
 
@@ -264,13 +274,14 @@ TEST(BuiltInActionTable, lookupByGridActionGoesThroughItsCatalogueEntry)
     const struct
     {
         QString type;
-        qsizetype row; // -1: none
-    } cases[] = {{"Move to Trash", 4}, {"SFTP Upload", 6}, {"Not Installed", -1}, {"", -1}};
+        bool found;
+    } cases[] = {{"Move to Trash", true}, {"SFTP Upload", true}, {"Not Installed", false}, {"", false}};
     for (const auto& c : cases) {
         GridAction gridAction;
         gridAction.setType(c.type);
-        EXPECT_EQ(table.getActionWithGridAction(gridAction), c.row < 0 ? nullptr : table.availableActions().at(c.row))
-            << c.type.toStdString();
+        const std::shared_ptr<ActionInfo> row = table.getActionWithGridAction(gridAction);
+        EXPECT_EQ(row, c.found ? table.getActionWithName(c.type) : nullptr) << c.type.toStdString();
+        EXPECT_EQ(row != nullptr, c.found) << c.type.toStdString();
     }
     ActionFileParser::resetShared();
 }
@@ -292,6 +303,7 @@ TEST(BuiltInActionTable, aRecordMadeByHandFollowsTheSameRules)
     EXPECT_FALSE(entry.handlesTextDragType());
     EXPECT_TRUE(entry.commandKeyModifierEnabled());
     EXPECT_TRUE(entry.shiftKeyModifierEnabled());
+    EXPECT_TRUE(entry.icon().isNull());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "GridTestHome.h"
+#include "engine/EngineHooks.h"
 #include "engine/database/DamagedDatabaseFiles.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "platform/AlertHelper.h"
 
 #include <QDir>
@@ -44,9 +44,7 @@ struct GridRequests
 
     explicit GridRequests(GridDatabase& database)
     {
-        GridControllerHooks::shared().prepareGrid = [this] {
-            ++rebuilds;
-        };
+        EngineHooks::shared().grid.prepareGrid.set([this] { ++rebuilds; });
         database.setFirstLaunchActionsCreator([this] { ++firstLaunchFillings; });
     }
 };

@@ -2,7 +2,6 @@
 
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/icons/Icons.h"
 #include "platform/DirectoryLocations.h"
 
@@ -15,7 +14,6 @@ void dropSharedInstances()
     GridDatabase::resetShared();
     Icons::resetShared();
     ActionFileParser::resetShared();
-    GridControllerHooks::shared() = GridControllerHooks();
 }
 
 } // namespace

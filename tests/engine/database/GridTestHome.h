@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineHooks.h"
+#include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
 
 #include <QString>
@@ -8,7 +10,8 @@
 class GridDatabase;
 
 // A private home whose support folder gets a fresh grid database: the shared database, catalogue and
-// icon cache are made anew for it, and dropped again with it, along with the grid's hooks.
+// icon cache are made anew for it and dropped again with it, and the engine's hooks are put back as
+// they were.
 class GridTestHome
 {
 public:
@@ -27,5 +30,6 @@ public:
     static QVariantMap actionDict(const QString& name, const QString& type, qint64 position = 0);
 
 private:
+    RestoredHooks<EngineHooks> m_hooks;
     TemporaryHome m_home;
 };

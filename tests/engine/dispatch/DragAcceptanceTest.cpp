@@ -1,10 +1,11 @@
 #include "engine/dispatch/DragAcceptance.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/dispatch/PasteboardTypes.h"
-#include "engine/dropbar/DropbarHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "platform/DirectoryLocations.h"
+#include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
 
 #include <QClipboard>
@@ -210,11 +211,9 @@ protected:
 
     void SetUp() override
     {
-        DropbarHooks::shared().lastDropbarIdDraggedFrom = [] {
-            return kSourceStackId;
-        };
+        EngineHooks::shared().dropbar.lastDropbarIdDraggedFrom.set([] { return kSourceStackId; });
     }
-    void TearDown() override { DropbarHooks::shared() = DropbarHooks(); }
+    RestoredHooks<EngineHooks> m_restoredHooks;
 
     static inline std::unique_ptr<TemporaryHome> s_home;
     static inline QString s_folder;

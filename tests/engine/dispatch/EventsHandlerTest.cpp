@@ -224,7 +224,7 @@ TEST_F(EventsHandlerTest, DropsOnTheDropBarGoToTheDropBar)
         handler.performActionDrag(item, pasteboard, drop.fromWithinQuillbin);
 
         ASSERT_EQ(hooks.dropbarDrops.size(), 1u) << drop.name;
-        const DropbarHooks::Drop& made = hooks.dropbarDrops.front();
+        const DropbarDrop& made = hooks.dropbarDrops.front();
         EXPECT_EQ(made.dropBarId, drop.itemId) << drop.name;
         EXPECT_EQ(made.lastDragFromWithinQuillbin, drop.fromWithinQuillbin) << drop.name;
         EXPECT_EQ(made.delayPrepareGridTillGridClose, drop.delay) << drop.name;

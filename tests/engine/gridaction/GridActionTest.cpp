@@ -1,8 +1,8 @@
 #include "engine/gridaction/GridAction.h"
 
 #include "../database/GridTestHome.h"
+#include "engine/EngineHooks.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "engine/icons/Icons.h"
 
 #include <QDir>
@@ -91,12 +91,8 @@ TEST(GridAction, createUpdateAndRemoveKeepRowOptionValuesAndIconTogether)
     GridTestHome::writeUserAction(kTestType);
     int rebuilds = 0;
     int positionSaves = 0;
-    GridControllerHooks::shared().prepareGrid = [&] {
-        ++rebuilds;
-    };
-    GridControllerHooks::shared().saveGridActionPositions = [&] {
-        ++positionSaves;
-    };
+    EngineHooks::shared().grid.prepareGrid.set([&] { ++rebuilds; });
+    EngineHooks::shared().grid.saveGridActionPositions.set([&] { ++positionSaves; });
 
     struct Case
     {
@@ -138,12 +134,8 @@ TEST(GridAction, specialItemsNeverReachTheDatabase)
     GridTestHome grid;
     QList<qint64> removedStacks;
     int rebuilds = 0;
-    GridControllerHooks::shared().removeDropbarStack = [&](qint64 id) {
-        removedStacks << id;
-    };
-    GridControllerHooks::shared().prepareGrid = [&] {
-        ++rebuilds;
-    };
+    EngineHooks::shared().dropbar.removeDropbarStack.set([&](qint64 id) { removedStacks << id; });
+    EngineHooks::shared().grid.prepareGrid.set([&] { ++rebuilds; });
 
     struct Special
     {
@@ -286,9 +278,7 @@ TEST(GridAction, copyUsesItsDefaultIconAndOwnsItsValues)
 {
     GridTestHome grid;
     int refreshes = 0;
-    GridControllerHooks::shared().updateLayersDisabledAndUtilities = [&] {
-        ++refreshes;
-    };
+    EngineHooks::shared().grid.updateLayersDisabledAndUtilities.set([&] { ++refreshes; });
     const GridActionPtr original = makeAction("Original", {{"path", "/tmp"}});
     original->setUsingDefaultIcon(false);
     original->setAId(12);

@@ -1,10 +1,10 @@
 #include "engine/icons/Icons.h"
 
 #include "../database/GridTestHome.h"
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
-#include "engine/gridaction/GridControllerHooks.h"
 #include "platform/DirectoryLocations.h"
 
 #include <QDir>
@@ -111,9 +111,7 @@ TEST(Icons, refreshingRedrawsOnlyDefaultIcons)
     GridTestHome grid;
     writeBundleAction("Painter", Qt::green);
     int rebuilds = 0;
-    GridControllerHooks::shared().prepareGrid = [&] {
-        ++rebuilds;
-    };
+    EngineHooks::shared().grid.prepareGrid.set([&] { ++rebuilds; });
     Icons& icons = Icons::sharedIcons();
     const qint64 defaultIcon = storeAction("Painter", "Painter", {});
     const qint64 customIcon = storeAction("Painter custom", "Painter", {}, false);

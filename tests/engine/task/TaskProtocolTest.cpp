@@ -339,6 +339,82 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(o.rows.indeterminate, QList<bool> {true});
                       }}));
 
+// How reads of the output become lines: each read ends its last line unless its writer is plainly still
+// writing it, so a script that prints a partial line and waits is never glued to what it sends next.
+INSTANTIATE_TEST_SUITE_P(
+    Reads,
+    TaskProtocolTest,
+    ::testing::Values(ProtocolCase {"unterminated text does not swallow the next command",
+                                    "printf 'Working'; read a; printf 'Text: done\\n'",
+                                    {},
+                                    {},
+                                    {},
+                                    [](const Outcome& o) {
+                                        EXPECT_EQ(o.clipboard(), "done");
+                                        EXPECT_EQ(o.origin.responses, QStringList {"done"});
+                                        EXPECT_TRUE(o.env.console.redTexts().contains("Working\n"));
+                                    }},
+                      ProtocolCase {"a character split across two reads arrives whole",
+                                    "printf 'Alert_Title: x\\n\\303'; read a; printf '\\274\\nText: ok\\n'",
+                                    {},
+                                    {},
+                                    {},
+                                    [](const Outcome& o) {
+                                        EXPECT_TRUE(o.env.console.redTexts().contains("ü\n"));
+                                        EXPECT_EQ(o.clipboard(), "ok");
+                                    }},
+                      ProtocolCase {"a large result written at once arrives whole",
+                                    "python3 -c 'import sys; sys.stdout.write(\"Text: \" + \"x\" * 5000000 + \"\\n\")'",
+                                    {},
+                                    {},
+                                    {},
+                                    [](const Outcome& o) {
+                                        EXPECT_EQ(o.clipboard(), QString(5000000, 'x'));
+                                        ASSERT_EQ(o.origin.responses.size(), 1);
+                                        EXPECT_EQ(o.origin.responses.first().size(), 5000000);
+                                        EXPECT_EQ(o.exitStatuses(), QList<int> {1});
+                                    }},
+                      ProtocolCase {
+                          "a result over the line limit fails the run instead of arriving cut short",
+                          "python3 -c 'import sys; sys.stdout.write(\"Text: \" + \"x\" * (17 << 20) + \"\\n\")'",
+                          {},
+                          {},
+                          {},
+                          [](const Outcome& o) {
+                              EXPECT_EQ(o.clipboard(), kUntouched);
+                              EXPECT_TRUE(o.origin.responses.isEmpty());
+                              ASSERT_FALSE(o.origin.finishes.isEmpty());
+                              EXPECT_FALSE(o.origin.finishes.contains(true));
+                              EXPECT_TRUE(o.env.console.redTexts().contains(
+                                  "The action wrote a line longer than 16 MB and was stopped.\n"));
+                              EXPECT_EQ(o.exitStatuses(), QList<int> {0});
+                              const auto calls = o.systemNotifications(1);
+                              ASSERT_EQ(calls.size(), 1u);
+                              EXPECT_EQ(calls.front().summary, "Proto Failed");
+                          }}));
+
+TEST_F(TaskProtocolTest, ACommandWithoutALineFeedIsActedOnBeforeTheScriptEnds)
+{
+    const TaskPtr task
+        = env.startTask(env.addScriptAction("Slow", "printf 'Text: done'; read a; sleep 4"), "clicked", {}, {}, origin);
+    ASSERT_TRUE(env.runUntil([&] { return !origin->responses.isEmpty(); }, 3000));
+    EXPECT_EQ(origin->responses, QStringList {"done"});
+    EXPECT_TRUE(TasksController::sharedTasksController().tasks().contains(task)) << "the script is still running";
+    ASSERT_TRUE(env.runUntilFinished(task));
+}
+
+TEST_F(TaskProtocolTest, AFolderQuestionAfterUnterminatedTextIsAnswered)
+{
+    env.folderPicker.queueAnswer({"/tmp/chosen"});
+    const TaskPtr task = env.startTask(env.addScriptAction("AsksLate",
+                                                           "printf 'Working'; read a; printf 'Select_Folder: Where "
+                                                           "to?\\n'; read answer; printf 'Text: %s\\n' \"$answer\""));
+    ASSERT_TRUE(env.runUntilFinished(task));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/tmp/chosen");
+    ASSERT_EQ(env.folderPicker.requests().size(), 1u);
+    EXPECT_EQ(env.folderPicker.requests().front().prompt, "Where to?");
+}
+
 TEST_F(TaskProtocolTest, ACancelledRunEndsItsRowAtOnceWithoutFailing)
 {
     const GridActionPtr action

@@ -167,7 +167,7 @@ TEST_F(TaskRunnerTest, ARunThatCannotStartEndsAsAFailure)
         {"runner missing",
          [this] { QFile::remove(env.libFolder() + "/runner.rb"); },
          {},
-         "Could not find runner.rb at at '" + env.libFolder() + "/runner.rb'\n\nYou should re-install Quillbin."},
+         "Could not find runner.rb at '" + env.libFolder() + "/runner.rb'\n\nYou should re-install Quillbin."},
     };
     for (const auto& c : cases) {
         c.breakIt();

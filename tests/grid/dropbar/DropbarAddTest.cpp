@@ -45,7 +45,7 @@ TEST_F(DropbarAddTest, separateAddsAreCarriedOutInTheOrderTheyCame)
     QList<QStringList> storedWhenCompleted;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
         const QString label = name;
-        dropbar().addURLs({url(desktopFile(name))}, [&, label] {
+        dropbar().addURLs({url(desktopFile(name))}, [&, label](bool) {
             completions.append(label);
             storedWhenCompleted.append(stackTitles());
         });
@@ -105,10 +105,12 @@ TEST_F(DropbarAddTest, aThumbnailFinishingAfterAnEarlierStackWasRemovedLandsOnIt
     const QString targetUuid = DropbarStacks::uuid(stack(100002));
     thumbnails().setHolding(true);
     bool ended = false;
-    ASSERT_TRUE(dropbar().addItemsToDropbar(
-        {.urls = {url(desktopFile("more.txt"))}, .title = "more.txt", .dropBarId = 100002, .completion = [&ended] {
-             ended = true;
-         }}));
+    ASSERT_TRUE(dropbar().addItemsToDropbar({.urls = {url(desktopFile("more.txt"))},
+                                             .title = "more.txt",
+                                             .dropBarId = 100002,
+                                             .completion = [&ended](bool) {
+                                                 ended = true;
+                                             }}));
     ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
 
     dropbar().removeItems(100001, true);
@@ -132,7 +134,7 @@ TEST_F(DropbarAddTest, addingToAStackRemovedMeanwhileMakesANewStackOfTheNewFiles
     thumbnails().setHolding(true);
     bool ended = false;
     dropbar().addItemsToDropbar(
-        {.urls = {url(desktopFile("new.txt"))}, .title = "new.txt", .dropBarId = 100001, .completion = [&] {
+        {.urls = {url(desktopFile("new.txt"))}, .title = "new.txt", .dropBarId = 100001, .completion = [&](bool) {
              ended = true;
          }});
     ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
@@ -169,10 +171,10 @@ TEST_F(DropbarAddTest, aMovedStackLeavesItsPlaceAndAnAddWhoseSourceIsGoneStillEn
                                  .dropBarId = 100002,
                                  .lastDragFromWithinQuillbin = true,
                                  .lastDropbarIdDraggedFrom = 100001,
-                                 .completion = [&] {
+                                 .completion = [&](bool) {
                                      firstEnded = true;
                                  }});
-    dropbar().addURLs({url(desktopFile("later.txt"))}, [&] { secondEnded = true; });
+    dropbar().addURLs({url(desktopFile("later.txt"))}, [&](bool) { secondEnded = true; });
     ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
     dropbar().removeItems(100001, false);
     thumbnails().setHolding(false);
@@ -203,13 +205,18 @@ TEST_F(DropbarAddTest, anAddThatCannotBeMadeEndsAndTheNextOneRuns)
 {
     const QString missing = m_home.home() + "/Desktop/never-there.txt";
     QStringList ended;
-    dropbar().addURLs({url(missing)}, [&] { ended.append("missing"); });
-    dropbar().addURLs({}, [&] { ended.append("empty"); });
-    dropbar().addURLs({QUrl("https://example.org/file.txt")}, [&] { ended.append("remote"); });
-    dropbar().addURLs({url(desktopFile("real.txt"))}, [&] { ended.append("real"); });
+    const auto record = [&ended](const QString& label) {
+        return [&ended, label](bool stored) {
+            ended.append(label + (stored ? " stored" : " not stored"));
+        };
+    };
+    dropbar().addURLs({url(missing)}, record("missing"));
+    dropbar().addURLs({}, record("empty"));
+    dropbar().addURLs({QUrl("https://example.org/file.txt")}, record("remote"));
+    dropbar().addURLs({url(desktopFile("real.txt"))}, record("real"));
 
     ASSERT_TRUE(waitFor([&] { return ended.size() == 4; }));
-    EXPECT_EQ(ended, QStringList({"missing", "empty", "remote", "real"}));
+    EXPECT_EQ(ended, QStringList({"missing not stored", "empty not stored", "remote not stored", "real stored"}));
     EXPECT_EQ(stackTitles(), QStringList({"real.txt"}));
     EXPECT_FALSE(dropbar().isAdding());
 }
@@ -218,7 +225,7 @@ TEST_F(DropbarAddTest, aDropOnAStackThatIsGoneIsRefused)
 {
     bool ended = false;
     EXPECT_FALSE(
-        dropbar().addItemsToDropbar({.urls = {url(desktopFile("x.txt"))}, .dropBarId = 100004, .completion = [&] {
+        dropbar().addItemsToDropbar({.urls = {url(desktopFile("x.txt"))}, .dropBarId = 100004, .completion = [&](bool) {
                                          ended = true;
                                      }}));
     EXPECT_TRUE(ended);

@@ -1,12 +1,12 @@
 #include "DropbarTestEnvironment.h"
-#include "engine/dropbar/DropbarHooks.h"
-#include "engine/gridaction/GridControllerHooks.h"
-#include "engine/task/TaskHooks.h"
+#include "engine/EngineHooks.h"
+#include "engine/dropbar/DropbarDrop.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/UserDefaults.h"
+#include "support/RestoredHooks.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -33,13 +33,7 @@ struct LaunchCase
 class DropbarLaunchTest : public DropbarTest, public ::testing::WithParamInterface<LaunchCase>
 {
 protected:
-    ~DropbarLaunchTest() override
-    {
-        TaskHooks::shared() = TaskHooks();
-        DropbarHooks::shared() = DropbarHooks();
-        GridControllerHooks::shared() = GridControllerHooks();
-        launched.reset();
-    }
+    ~DropbarLaunchTest() override { launched.reset(); }
 
     void writeSettings(Settings settings)
     {
@@ -82,6 +76,7 @@ protected:
         DropbarStartup::applicationDidFinishLaunching();
     }
 
+    RestoredHooks<EngineHooks> m_restoredHooks;
     std::optional<DropbarController::Replacement> launched;
 };
 
@@ -169,7 +164,7 @@ TEST_F(DropbarLaunchTest, theEngineReachesTheDropBarThroughItsHooks)
     launch();
     DropbarController& shared = DropbarController::sharedDropbarController();
 
-    TaskHooks::shared().callAddDropbarFilePaths({desktopFile("from-script.txt"), desktopFile("second.txt")});
+    EngineHooks::shared().dropbar.addDropbarFilePaths({desktopFile("from-script.txt"), desktopFile("second.txt")});
     ASSERT_TRUE(waitFor([&] { return !shared.isAdding(); }));
     ASSERT_EQ(shared.numDropbars(), 2);
     EXPECT_EQ(shared.dropBarGridActions().at(1)->name(), "2 Items");
@@ -181,14 +176,14 @@ TEST_F(DropbarLaunchTest, theEngineReachesTheDropBarThroughItsHooks)
 
     QMimeData text;
     text.setText("dropped on the grid");
-    EXPECT_TRUE(DropbarHooks::shared().callAddItemsFromDraggingSender(
+    EXPECT_TRUE(EngineHooks::shared().dropbar.addItemsFromDraggingSender(
         {DragPasteboard::withMimeData(text), GridAction::kDropBarId, false, false}));
     ASSERT_TRUE(waitFor([&] { return !shared.isAdding(); }));
     ASSERT_EQ(shared.numDropbars(), 2);
     EXPECT_EQ(shared.dropBarGridActions().at(1)->extraVariables().value(kSnippets).toStringList(),
               QStringList({"dropped on the grid"}));
     shared.setLastDropbarIdDraggedFrom(100001);
-    EXPECT_EQ(DropbarHooks::shared().callLastDropbarIdDraggedFrom(), 100001);
+    EXPECT_EQ(EngineHooks::shared().dropbar.lastDropbarIdDraggedFrom(), 100001);
 }
 
 } // namespace

@@ -50,14 +50,14 @@ QString DropbarTest::promisedFile(const QString& name)
 bool DropbarTest::addAndWait(const QList<QUrl>& urls)
 {
     bool ended = false;
-    dropbar().addURLs(urls, [&ended] { ended = true; });
+    dropbar().addURLs(urls, [&ended](bool) { ended = true; });
     return waitFor([&ended] { return ended; });
 }
 
 bool DropbarTest::addAndWait(DropbarAddRequest request)
 {
     auto ended = std::make_shared<bool>(false);
-    request.completion = [ended] {
+    request.completion = [ended](bool) {
         *ended = true;
     };
     if (!dropbar().addItemsToDropbar(std::move(request)))

@@ -2,12 +2,13 @@
 // action it creates is written, rewritten and read back as an installed action would be.
 #include "engine/develop/DevelopActionController.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/develop/DevelopActionHooks.h"
 #include "library/install/ActionFilesController.h"
 #include "library/support/InstallTestEnvironment.h"
 #include "platform/UserDefaults.h"
+#include "support/RestoredHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,24 +28,16 @@ protected:
     {
         GridDatabase::resetShared();
         GridDatabase::sharedGridDatabase().loadDatabase();
-        DevelopActionHooks& hooks = DevelopActionHooks::shared();
-        hooks.setDisableComments = [this](bool disable) {
-            env.installer().setDisableComments(disable);
-        };
-        hooks.addActionBundleOrScriptWithPath
-            = [this](const QString& path, bool single, const QString& metaData, const QString& name) {
-                  env.installer().addActionBundleOrScriptWithPath(path, single, metaData, name);
-              };
-        hooks.addAction = [this](const ActionFilePtr& file) {
-            addedToGrid.append(file);
-        };
+        EngineHooks& hooks = EngineHooks::shared();
+        hooks.library.setDisableComments.set([this](bool disable) { env.installer().setDisableComments(disable); });
+        hooks.library.addActionBundleOrScriptWithPath.set(
+            [this](const QString& path, bool single, const QString& metaData, const QString& name) {
+                env.installer().addActionBundleOrScriptWithPath(path, single, metaData, name);
+            });
+        hooks.editing.addAction.set([this](const ActionFilePtr& file) { addedToGrid.append(file); });
         dialog.setEditScriptHandler([this](const ActionFile& file) { edited.append(file.taskPath()); });
     }
-    ~DevelopActionControllerTest() override
-    {
-        DevelopActionHooks::shared() = DevelopActionHooks();
-        GridDatabase::resetShared();
-    }
+    ~DevelopActionControllerTest() override { GridDatabase::resetShared(); }
 
     // The header lines of an installed action's script, up to its blank line.
     QStringList installedHeader(const QString& name, const QString& script = "action.rb") const
@@ -74,6 +67,7 @@ protected:
     DevelopActionController dialog;
     QList<ActionFilePtr> addedToGrid;
     QStringList edited;
+    RestoredHooks<EngineHooks> restoredHooks;
 };
 
 TEST_F(DevelopActionControllerTest, EmptyFieldsTakeTheirPlaceholders)

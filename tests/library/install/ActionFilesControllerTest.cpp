@@ -222,6 +222,43 @@ TEST_F(ActionFilesControllerTest, NamesThatLeaveTheActionsFolderAreRefused)
         EXPECT_EQ(alert.title, "Unable to Install Action");
 }
 
+// A link is refused for being a link, whatever it points to, and the items after it still install.
+TEST_F(ActionFilesControllerTest, LinksAreRefusedAsLinks)
+{
+    const struct
+    {
+        const char* linkName;
+        QString target;
+    } links[] = {
+        {"Linked.quillbin", env.makeScript("Target.quillbin", "Target")},
+        {"Linked.qbbundle", env.makeBundle("Folder.qbbundle", "Folder")},
+        {"Zipped.qbbundle", env.makeZippedBundle("Archive.qbbundle", "Archive.qbbundle", "Archive")},
+    };
+    int round = 0;
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.linkName);
+        const QString path = env.itemsFolder() + "/" + link.linkName;
+        ASSERT_TRUE(QFile::link(link.target, path));
+        const QString later = QString("Later%1").arg(++round);
+        const QString script = env.makeScript(later + ".quillbin", later);
+        env.alerts.clear();
+        env.alerts.queueAnswer(1);
+        env.installer().addActionBundlesOrScripts({env.url(path), env.url(script)});
+        ASSERT_TRUE(env.waitUntilIdle());
+
+        ASSERT_EQ(env.alerts.alerts().size(), 2u);
+        EXPECT_EQ(env.alerts.alerts()[0].title, "Unable to Install Action");
+        EXPECT_EQ(env.alerts.alerts()[0].message,
+                  QString("\"%1\" is a symbolic link, and links are not installed. Install the item it points to "
+                          "instead.")
+                      .arg(link.linkName));
+        EXPECT_EQ(env.alerts.alerts()[1].title, later + " Sucessfully Installed");
+        EXPECT_TRUE(env.userActionsEntries().contains(later + ".quillbin"));
+    }
+    EXPECT_EQ(env.userActionsEntries(), (QStringList {"Later1.quillbin", "Later2.quillbin", "Later3.quillbin"}));
+    EXPECT_TRUE(env.temporaryEntries().isEmpty());
+}
+
 TEST_F(ActionFilesControllerTest, CancellingTheUnpackInstallsNothingAndEndsTheRun)
 {
     const QString archive = env.makeZippedBundle("First.qbbundle", "First.qbbundle", "First");

@@ -1,9 +1,9 @@
 #include "library/install/ActionLibraryStartup.h"
 
-#include "engine/develop/DevelopActionHooks.h"
-#include "engine/dispatch/DispatchHooks.h"
+#include "engine/EngineHooks.h"
 #include "library/install/ActionFilesController.h"
 #include "library/support/InstallTestEnvironment.h"
+#include "support/RestoredHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,13 @@ namespace {
 TEST(ActionLibraryStartup, DropsOnAddToGridReachTheSharedInstaller)
 {
     InstallTestEnvironment env;
+    const RestoredHooks<EngineHooks> restoredHooks;
     ActionLibraryStartup::applicationDidFinishLaunching();
-    DispatchHooks::shared().callAddActionBundlesOrScripts({env.url(env.makeBundle("Dropped.qbbundle", "Dropped"))});
-    DevelopActionHooks::shared().callAddActionBundleOrScriptWithPath(env.makeBundle("Template.qbbundle", "Template"),
-                                                                     true, {}, "Developed");
+    EngineHooks::shared().library.addActionBundlesOrScripts({env.url(env.makeBundle("Dropped.qbbundle", "Dropped"))});
+    EngineHooks::shared().library.addActionBundleOrScriptWithPath(env.makeBundle("Template.qbbundle", "Template"), true,
+                                                                  {}, "Developed");
 
     EXPECT_EQ(env.userActionsEntries(), (QStringList {"Developed.qbbundle", "Dropped.qbbundle"}));
-    DispatchHooks::shared().addActionBundlesOrScripts = nullptr;
-    DevelopActionHooks::shared() = DevelopActionHooks();
     ActionFilesController::resetShared();
 }
 

@@ -38,27 +38,45 @@ def _split_before(text, marker):
     return parts[:1] + [marker[1:] + part for part in parts[1:]]
 
 
-def _split_paths(inner):
-    """A '" "' followed by the '/' of the next absolute path can only be a separator; paths that are
-    not absolute are split at every '" "' whose first quote is not escaped."""
-    if inner.startswith("/"):
-        return _rejoin(inner.split('" "/'), "/")
-    parts = []
-    start = search = 0
+def _quoted_items(text):
+    """Splits '"<item>" "<item>" ...' in which every double quote inside an item is written as a
+    backslash and the quote, and nothing else is escaped. So a quote after a backslash either belongs
+    to the item or closes an item that ends in a backslash; only one reading of the whole line holds
+    together, and which one is worked out backwards from its end. Anything after the last quote is
+    ignored; None when the line is not such a list."""
+    end = text.rfind('"')
+    if not text.startswith('"') or end < 1:
+        return None
+    if '\\"' not in text:
+        items = text[1:end].split('" "')
+        return None if any('"' in item for item in items) else items
+
+    quotes = [0]
+    while quotes[-1] < end:
+        quotes.append(text.find('"', quotes[-1] + 1))
+    count = len(quotes)
+    escaped = [text[quote - 1] == "\\" for quote in quotes]
+    # fits[j]: the rest of the line holds together when quote j is the next one inside an item.
+    fits = [False] * (count + 1)
+    fits[count - 1] = True
+    for j in range(count - 2, 0, -1):
+        quote = quotes[j]
+        fits[j] = (quotes[j + 1] == quote + 2 and text[quote + 1] == " " and fits[j + 2]) or (
+            escaped[j] and fits[j + 1]
+        )
+    if not fits[1]:
+        return None
+
+    items = []
+    start = j = 1
     while True:
-        index = inner.find('" "', search)
-        if index < 0:
-            parts.append(inner[start:])
-            return parts
-        if index > 0 and inner[index - 1] == "\\":
-            search = index + 1
+        if escaped[j] and fits[j + 1]:
+            j += 1
             continue
-        parts.append(inner[start:index])
-        start = search = index + 3
-
-
-def _rejoin(parts, prefix):
-    return parts[:1] + [prefix + part for part in parts[1:]]
+        items.append(unescape(text[start : quotes[j]]))
+        if j == count - 1:
+            return items
+        start, j = quotes[j + 1] + 1, j + 2
 
 
 class TaskDescription:
@@ -125,15 +143,13 @@ class TaskDescription:
         return decoded
 
     def _parse_items(self, items_text):
-        """A dropped text is one item written as it is, quotes included; file paths have every quote
-        escaped, so a '" "' followed by the '/' of the next absolute path can only be a separator."""
-        first = items_text.find('"')
-        last = items_text.rfind('"')
-        if first < 0 or last <= first:
-            return []
-        inner = items_text[first + 1 : last]
+        """A dropped text is one item written as it is, quotes included; a list of files is read
+        as quoted, escaped strings."""
         if self.variables.get("dragged_type") == "text":
-            return [inner]
-        if not inner:
-            return []
-        return [unescape(part) for part in _split_paths(inner)]
+            first = items_text.find('"')
+            last = items_text.rfind('"')
+            return [items_text[first + 1 : last]] if 0 <= first < last else []
+        items = _quoted_items(items_text)
+        if items is None:
+            raise DescriptionError("Malformed ITEMS record in the task description: %r" % items_text[:40])
+        return items

@@ -33,6 +33,53 @@ module Quillbin
       text.gsub('\\"', '"')
     end
 
+    # Splits `"<item>" "<item>" ...` in which every double quote inside an item is written as a
+    # backslash and the quote, and nothing else is escaped. So a quote after a backslash either
+    # belongs to the item or closes an item that ends in a backslash; only one reading of the whole
+    # line holds together, and which one is worked out backwards from its end. Anything after the
+    # last quote is ignored; nil when the line is not such a list.
+    def self.quoted_items(text)
+      bytes = text.b # indexing by byte keeps the scan linear whatever the text holds
+      last = bytes.rindex('"')
+      return nil unless bytes.start_with?('"') && last && last >= 1
+
+      unless bytes.include?('\\"')
+        inner = bytes[1...last]
+        items = inner.empty? ? [inner] : inner.split('" "', -1)
+        return nil if items.any? { |item| item.include?('"') }
+
+        return items.map { |item| item.force_encoding(Encoding::UTF_8) }
+      end
+
+      quotes = [0]
+      quotes << bytes.index('"', quotes.last + 1) while quotes.last < last
+      count = quotes.length
+      escaped = quotes.map { |quote| bytes.getbyte(quote - 1) == 0x5c }
+      # fits[j]: the rest of the line holds together when quote j is the next one inside an item.
+      fits = Array.new(count + 1, false)
+      fits[count - 1] = true
+      (count - 2).downto(1) do |j|
+        quote = quotes[j]
+        fits[j] = (quotes[j + 1] == quote + 2 && bytes.getbyte(quote + 1) == 0x20 && fits[j + 2]) ||
+                  (escaped[j] && fits[j + 1])
+      end
+      return nil unless fits[1]
+
+      items = []
+      start = j = 1
+      loop do
+        if escaped[j] && fits[j + 1]
+          j += 1
+          next
+        end
+        items << unescape(bytes[start...quotes[j]].force_encoding(Encoding::UTF_8))
+        return items if j == count - 1
+
+        start = quotes[j + 1] + 1
+        j += 2
+      end
+    end
+
     def initialize(text)
       head, items_text = split_items(text)
       records = head.split(/\n(?=VARIABLE: ")/)
@@ -88,18 +135,17 @@ module Quillbin
       raise DescriptionError, "The secret in variable #{name.inspect} is not valid Base64"
     end
 
-    # A dropped text is one item written as it is, quotes included; file paths have every quote
-    # escaped, so a `" "` followed by the `/` of the next absolute path can only be a separator.
+    # A dropped text is one item written as it is, quotes included; a list of files is read as
+    # quoted, escaped strings.
     def parse_items(items_text)
-      first = items_text.index('"')
-      last = items_text.rindex('"')
-      return [] unless first && last && last > first
+      if @variables['dragged_type'] == 'text'
+        first = items_text.index('"')
+        last = items_text.rindex('"')
+        return first && last > first ? [items_text[(first + 1)...last]] : []
+      end
 
-      inner = items_text[(first + 1)...last]
-      return [inner] if @variables['dragged_type'] == 'text'
-
-      parts = inner.start_with?('/') ? inner.split(%r{" "(?=/)}) : inner.split(/(?<!\\)" "/)
-      parts.map { |part| TaskDescription.unescape(part) }
+      TaskDescription.quoted_items(items_text) or
+        raise DescriptionError, "Malformed ITEMS record in the task description: #{items_text[0, 40].inspect}"
     end
   end
 end

@@ -1,9 +1,9 @@
 #include "TaskTestEnvironment.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/notifications/NotificationController.h"
-#include "engine/task/TaskHooks.h"
 #include "engine/task/TaskRunner.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/task/TasksController.h"
@@ -58,16 +58,11 @@ TaskTestEnvironment::TaskTestEnvironment()
     m_notificationController.emplace(
         NotificationController::replaceShared(std::make_unique<NotificationController>(bus.connect("application"))));
 
-    TaskHooks& hooks = TaskHooks::shared();
-    hooks.addDropbarFilePaths = [this](const QStringList& paths) {
-        dropbarAdditions.append(paths);
-    };
-    hooks.showEditWindowForAction = [this](const GridActionPtr& action) {
-        editWindowsShown.append(action);
-    };
-    hooks.checkForUpdatesToResolveConsoleError = [this](const ActionFilePtr& file) {
-        updateChecks.append(file);
-    };
+    EngineHooks& hooks = EngineHooks::shared();
+    hooks.dropbar.addDropbarFilePaths.set([this](const QStringList& paths) { dropbarAdditions.append(paths); });
+    hooks.editing.showEditWindowForAction.set([this](const GridActionPtr& action) { editWindowsShown.append(action); });
+    hooks.library.checkForUpdatesToResolveConsoleError.set(
+        [this](const ActionFilePtr& file) { updateChecks.append(file); });
 }
 
 TaskTestEnvironment::~TaskTestEnvironment()
@@ -83,7 +78,6 @@ TaskTestEnvironment::~TaskTestEnvironment()
     while (scheduler.fireNext()) { }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    TaskHooks::shared() = TaskHooks();
     m_notificationController.reset();
     notificationServer.reset();
     GridDatabase::resetShared();

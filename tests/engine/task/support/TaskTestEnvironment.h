@@ -3,6 +3,7 @@
 #include "ManualScheduler.h"
 #include "NotificationRecorder.h"
 #include "RecordingConsole.h"
+#include "engine/EngineHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/task/Task.h"
@@ -10,6 +11,7 @@
 #include "platform/FilePickerRecorder.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
+#include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
 
 #include <QByteArray>
@@ -26,6 +28,7 @@ class CommandLineReplyTarget;
 // the settings' defaults, the grid database, an installation folder whose runner and interpreter are
 // stubs that run an action script with sh, a virtual clock, a recording console, alert and folder
 // recorders, a notification server on a private bus and recorders for the in-process notifications.
+// The engine's hooks it records are put back as they were when it goes.
 class TaskTestEnvironment
 {
 public:
@@ -68,4 +71,5 @@ private:
     std::optional<NotificationController::Replacement> m_notificationController;
     QTemporaryDir m_share;
     QByteArray m_savedShareDir;
+    RestoredHooks<EngineHooks> m_restoredHooks;
 };

@@ -1,6 +1,6 @@
 #include "BridgeListener.h"
 
-#include "cli/bridge/CmdLineBridgeNames.h"
+#include "bus/BusNames.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,7 @@
+#include "EngineHooks.h"
+
+EngineHooks& EngineHooks::shared()
+{
+    static EngineHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/core/Hook.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class ActionFile;
+class DragPasteboard;
+class GridAction;
+struct DropbarDrop;
+
+// Everything the engine asks of the parts built above it, grouped by the part that answers: each
+// fills its group at start-up, and a hook called before that logs a warning once (see Hook).
+// Reached as EngineHooks::shared().grid.prepareGrid() and the like. The holder copies whole, so a
+// test can put back the hooks it found.
+struct EngineHooks
+{
+    // The grid controller and its window.
+    struct Grid
+    {
+        using FilesArrived = std::function<void(const QStringList& paths)>;
+
+        // Rebuilds the grid from the grid database and the Drop Bar, after any change to either.
+        Hook<void()> prepareGrid {"engine.grid.prepareGrid"};
+        // Stores the positions the grid's items have now.
+        Hook<void()> saveGridActionPositions {"engine.grid.saveGridActionPositions"};
+        // Redraws which items are disabled and the grid's utility items.
+        Hook<void()> updateLayersDisabledAndUtilities {"engine.grid.updateLayersDisabledAndUtilities"};
+        // Closes the main grid.
+        Hook<void()> closeGrid {"engine.grid.closeGrid"};
+        // Shows the Drop Bar in its own pinned window.
+        Hook<void()> showDropBarSecondaryPinned {"engine.grid.showDropBarSecondaryPinned"};
+        // Receives the files a drop on a grid item only promises (PasteboardTypes::promisedFileTypes())
+        // into a folder of their own, then calls back on the main thread with their paths.
+        Hook<void(const DragPasteboard& pasteboard, FilesArrived filesArrived)> getPromisedFiles {
+            "engine.grid.getPromisedFiles"};
+    };
+
+    // The Drop Bar controller.
+    struct Dropbar
+    {
+        // A new stack at the front holding these files (a script's "Complete_Add_Dropbar").
+        Hook<void(const QStringList& paths)> addDropbarFilePaths {"engine.dropbar.addDropbarFilePaths"};
+        // Removes the stack of that id together with its temporary files.
+        Hook<void(qint64 stackId)> removeDropbarStack {"engine.dropbar.removeDropbarStack"};
+        // Adds the drop's files or text; true when something was added.
+        Hook<bool(const DropbarDrop& drop)> addItemsFromDraggingSender {"engine.dropbar.addItemsFromDraggingSender",
+                                                                        false};
+        // The id of the stack from which the drag now under way started; 0 for none.
+        Hook<qint64()> lastDropbarIdDraggedFrom {"engine.dropbar.lastDropbarIdDraggedFrom", 0};
+        // Opens the files of the stack of that id.
+        Hook<void(qint64 dropBarId)> openItem {"engine.dropbar.openItem"};
+        // Types the text of the text stack of that id into the application in front.
+        Hook<void(qint64 dropBarId)> insertDropbarTextIntoFrontmostApp {
+            "engine.dropbar.insertDropbarTextIntoFrontmostApp"};
+    };
+
+    // The action library: installing add-on actions and checking them for updates.
+    struct Library
+    {
+        // Installs the action bundles (".qbbundle", a folder or zipped) and single scripts
+        // (".quillbin") among the URLs, one after another, and ignores the rest.
+        Hook<void(const QList<QUrl>& urls)> addActionBundlesOrScripts {"engine.library.addActionBundlesOrScripts"};
+        // Whether the next install's header rewrite also drops the template's explanatory comments.
+        Hook<void(bool disableComments)> setDisableComments {"engine.library.setDisableComments"};
+        // Installs a bundle folder or script into the user's Actions folder under the new name, with its
+        // metadata header replaced by the given one; folders and scripts install before this returns.
+        Hook<void(const QString& path, bool singleInstall, const QString& metaData, const QString& newName)>
+            addActionBundleOrScriptWithPath {"engine.library.addActionBundleOrScriptWithPath"};
+        // Checks quietly for a newer version of a user's action that just failed.
+        Hook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {
+            "engine.library.checkForUpdatesToResolveConsoleError"};
+    };
+
+    // Action editing: the add and edit window and the add-action menu.
+    struct Editing
+    {
+        // Opens the grid action's configuration window (it needs one, or its secret could not be read).
+        Hook<void(const std::shared_ptr<GridAction>& gridAction)> showEditWindowForAction {
+            "engine.editing.showEditWindowForAction"};
+        // Pops up the menu of actions to add, under the Add to Grid item.
+        Hook<void()> popupAddActionMenu {"engine.editing.popupAddActionMenu"};
+        // Puts a catalogue entry on the grid, through its configuration unless it skips that.
+        Hook<void(const std::shared_ptr<ActionFile>& actionFile)> addAction {"engine.editing.addAction"};
+    };
+
+    static EngineHooks& shared();
+
+    Grid grid;
+    Dropbar dropbar;
+    Library library;
+    Editing editing;
+};

@@ -1,0 +1,7 @@
+#include "ShellHooks.h"
+
+ShellHooks& ShellHooks::shared()
+{
+    static ShellHooks hooks;
+    return hooks;
+}

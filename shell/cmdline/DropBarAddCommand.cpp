@@ -1,0 +1,98 @@
+#include "DropBarAddCommand.h"
+
+#include "grid/dropbar/DropbarController.h"
+#include "shell/cmdline/CmdLineRequest.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QUrl>
+
+namespace DropBarAddCommand {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(", ");
+
+// What the adds of one request have stored; the last of them to end answers the request.
+class Tally
+{
+public:
+    Tally(std::shared_ptr<CmdLineRequest> request, QStringList missing, qsizetype adds)
+        : m_request(std::move(request))
+        , m_missing(std::move(missing))
+        , m_pendingAdds(adds)
+    {
+    }
+
+    void addEnded(const QStringList& paths, bool stored)
+    {
+        if (stored)
+            m_stored += paths.size();
+        else
+            m_notStored += paths;
+        if (--m_pendingAdds == 0)
+            answer();
+    }
+
+private:
+    void answer()
+    {
+        QStringList refused;
+        for (const QString& path : std::as_const(m_notStored))
+            (QFileInfo::exists(path) ? refused : m_missing).append(path);
+        if (!m_missing.isEmpty())
+            m_request->sendResponse(QStringLiteral("Error: The following files do not exist: ")
+                                    + m_missing.join(kSeparator));
+        if (!refused.isEmpty())
+            m_request->sendResponse(QStringLiteral("Error: Could not add the following files to Drop Bar: ")
+                                    + refused.join(kSeparator));
+        if (m_stored > 0)
+            m_request->sendResponse(QStringLiteral("Successfully added %1 file%2 to Drop Bar")
+                                        .arg(m_stored)
+                                        .arg(m_stored == 1 ? QString() : QStringLiteral("s")));
+        m_request->sendFinish(m_missing.isEmpty() && refused.isEmpty());
+    }
+
+    std::shared_ptr<CmdLineRequest> m_request;
+    QStringList m_missing;
+    QStringList m_notStored;
+    qsizetype m_pendingAdds = 0;
+    qsizetype m_stored = 0;
+};
+
+} // namespace
+
+void start(const std::shared_ptr<CmdLineRequest>& request, const QStringList& files, bool oneStack)
+{
+    QStringList present;
+    QList<QUrl> urls;
+    QStringList missing;
+    for (const QString& path : files) {
+        const QFileInfo info(path);
+        if (info.exists()) {
+            present.append(path);
+            urls.append(QUrl::fromLocalFile(info.absoluteFilePath()));
+        } else {
+            missing.append(path);
+        }
+    }
+    if (urls.isEmpty()) {
+        request->sendResponse(QStringLiteral("Error: The following files do not exist: ") + missing.join(kSeparator));
+        request->sendFinish(false);
+        return;
+    }
+
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    // Counted before the first add is queued, since an add that cannot be made ends at once.
+    const auto tally = std::make_shared<Tally>(request, missing, oneStack ? 1 : urls.size());
+    if (oneStack) {
+        dropbar.addURLs(urls, [tally, present](bool stored) { tally->addEnded(present, stored); });
+        return;
+    }
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        const QStringList path {present.at(i)};
+        dropbar.addURLs({urls.at(i)}, [tally, path](bool stored) { tally->addEnded(path, stored); });
+    }
+}
+
+} // namespace DropBarAddCommand

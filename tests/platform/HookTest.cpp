@@ -1,0 +1,98 @@
+#include "platform/core/Hook.h"
+
+#include "LogCapture.h"
+#include "support/WaitFor.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUnsetWarning = "Hook test.hook called before anything set it";
+
+TEST(Hook, anUnsetHookDoesNothingAndWarnsOnceByName)
+{
+    LogCapture log;
+    const Hook<void(const QString&)> hook {"test.hook"};
+
+    EXPECT_FALSE(hook.isSet());
+    hook("first");
+    hook("second");
+
+    EXPECT_EQ(LogCapture::messages(), QStringList {kUnsetWarning});
+}
+
+TEST(Hook, aSetHookGetsTheArgumentsAndNoWarning)
+{
+    LogCapture log;
+    Hook<int(int, const QString&)> hook {"test.hook", -1};
+    QStringList calls;
+    hook.set([&](int number, const QString& text) {
+        calls.append(QString::number(number) + text);
+        return number * 2;
+    });
+
+    EXPECT_TRUE(hook.isSet());
+    EXPECT_EQ(hook(21, "a"), 42);
+    EXPECT_EQ(calls, QStringList {"21a"});
+    EXPECT_TRUE(LogCapture::messages().isEmpty());
+}
+
+TEST(Hook, anUnsetHookAnswersWhatItsDeclarationStates)
+{
+    LogCapture log;
+    Hook<qint64()> value {"test.hook", 7};
+    bool completed = false;
+    const Hook<void(std::function<void(bool)>)> standIn {"test.other", [](std::function<void(bool)> completion) {
+                                                             completion(true);
+                                                         }};
+
+    EXPECT_EQ(value(), 7);
+    standIn([&](bool result) { completed = result; });
+    EXPECT_TRUE(completed);
+
+    value.set([] { return qint64(3); });
+    EXPECT_EQ(value(), 3);
+    value.set(nullptr);
+    EXPECT_FALSE(value.isSet());
+    EXPECT_EQ(value(), 7);
+    EXPECT_EQ(LogCapture::messages(), (QStringList {kUnsetWarning, "Hook test.other called before anything set it"}));
+}
+
+// A group of hooks is put back as declared, or as it was, by assigning: its warning comes again.
+TEST(Hook, assigningAFreshHookUnsetsItAndWarnsAgain)
+{
+    LogCapture log;
+    Hook<void()> hook {"test.hook"};
+    const Hook<void()> saved = hook;
+    hook();
+    int calls = 0;
+    hook.set([&] { ++calls; });
+    hook();
+
+    hook = saved;
+    hook();
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(LogCapture::messages(), (QStringList {kUnsetWarning, kUnsetWarning}));
+}
+
+TEST(Hook, aLaterCallRunsOnTheNextTurnWithWhatIsSetThen)
+{
+    Hook<void(const QString&)> hook {"test.hook"};
+    QStringList calls;
+    {
+        QString argument = "kept";
+        hook.later(argument);
+        argument = "changed";
+    }
+    EXPECT_TRUE(calls.isEmpty());
+    hook.set([&](const QString& text) { calls.append(text); });
+
+    EXPECT_TRUE(waitFor([&] { return !calls.isEmpty(); }));
+    EXPECT_EQ(calls, QStringList {"kept"});
+}
+
+} // namespace
