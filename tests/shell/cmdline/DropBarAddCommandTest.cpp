@@ -29,11 +29,11 @@ class DropBarAddCommandTest : public ::testing::Test
 protected:
     DropBarAddCommandTest()
     {
-        DropbarController::setShared(nullptr);
+        DropbarController::resetShared();
         QDir().mkpath(folder());
     }
 
-    ~DropBarAddCommandTest() override { DropbarController::setShared(nullptr); }
+    ~DropBarAddCommandTest() override { DropbarController::resetShared(); }
 
     QString folder() const { return m_home.home() + "/files"; }
 
