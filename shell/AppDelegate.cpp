@@ -4,7 +4,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
-#include "engine/icons/Icons.h"
+#include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
@@ -161,7 +161,7 @@ void AppDelegate::performPostUpdateTasks()
     const double version = AppVersion::leadingNumber(AppVersion::shortVersionString());
     // An update from a version that never stored its number: the default icons may have changed.
     if (!defaults.hasStoredValue(kCurrentAppVersionKey) && !m_isFirstLaunch)
-        Icons::sharedIcons().updateOutdatedActionIcons();
+        GridAction::updateOutdatedActionIcons();
     defaults.setValue(kCurrentAppVersionKey, version);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
 #include "engine/icons/Icons.h"
 
 #include <QApplication>

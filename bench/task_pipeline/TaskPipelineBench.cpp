@@ -3,7 +3,6 @@
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/Task.h"
 #include "engine/task/TaskOutputHandler.h"
-#include "engine/task/TaskRunner.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
@@ -146,7 +145,7 @@ void BM_TaskRunToResult(benchmark::State& state)
         task->setGridAction(g_quietAction);
         task->setEvent("clicked");
         timer.start();
-        task->run();
+        TasksController::sharedTasksController().runTask(task);
         waitUntil([&] { return handled; });
         state.SetIterationTime(elapsed / 1000.0);
         g_runSamples.push_back(elapsed);
@@ -195,8 +194,7 @@ void BM_OutputHandlerThroughput(benchmark::State& state)
     }
     TaskPtr task = Task::create();
     task->setGridAction(g_quietAction);
-    TaskRunner runner(task);
-    TaskOutputHandler handler(task, &runner);
+    TaskOutputHandler handler(task, nullptr);
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
@@ -224,7 +222,7 @@ void BM_MainLoopStallDuringFlood(benchmark::State& state)
         TaskPtr task = Task::create();
         task->setGridAction(g_floodAction);
         task->setEvent("clicked");
-        task->run();
+        TasksController::sharedTasksController().runTask(task);
         waitUntil([] { return !TasksController::sharedTasksController().hasTasks(); });
         ticker.stop();
         const double stall = double(longest) / 1e6;

@@ -1,24 +1,16 @@
 #include "BuiltInAction.h"
 
 #include "engine/EngineHooks.h"
-#include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "engine/task/CommandLineReplyTarget.h"
-#include "engine/timing/DelayScheduler.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include <chrono>
-
-using namespace std::chrono_literals;
-
 namespace {
-
-constexpr auto kRemovalDelay = 1000ms;
 
 // Events posted to one object run in the order posted, whichever threads post them.
 void postToMainThread(std::function<void()> work)
@@ -27,11 +19,6 @@ void postToMainThread(std::function<void()> work)
 }
 
 } // namespace
-
-BuiltInAction::BuiltInAction()
-    : m_builtInActionTaskBridge(*this)
-{
-}
 
 BuiltInAction::~BuiltInAction()
 {
@@ -79,16 +66,16 @@ void BuiltInAction::finishAction()
     postToMainThread([self] {
         if (self->m_commandLineOrigin)
             self->m_commandLineOrigin->sendFinish(self->m_succeeded);
-        BuiltInActionRunner& runner = BuiltInActionRunner::shared();
-        DelayScheduler::shared().schedule(kRemovalDelay, &runner, [self] {
-            BuiltInActionRunner::shared().removeFinishedBuiltInActionWithBuiltInAction(self.get());
-        });
+        if (self->m_finishHandler)
+            self->m_finishHandler(self);
     });
 }
 
 void BuiltInAction::beginProgress(const QString& title)
 {
-    enqueueOnMainThread([title](BuiltInAction& action) { action.m_builtInActionTaskBridge.beginProgress(title); });
+    enqueueOnMainThread([title](BuiltInAction& action) {
+        action.m_builtInActionTaskBridge.beginProgress(title, action.shared_from_this());
+    });
 }
 
 void BuiltInAction::setProgress(int percentage)

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class ActionInfo;
@@ -27,7 +28,7 @@ class BuiltInAction : public CancellableAction, public std::enable_shared_from_t
 public:
     enum class OutputType { url = 1, text = 2 };
 
-    BuiltInAction();
+    BuiltInAction() = default;
     ~BuiltInAction() override;
 
     BuiltInAction(const BuiltInAction&) = delete;
@@ -73,6 +74,12 @@ public:
     {
         m_commandLineOrigin = std::move(origin);
     }
+    // Called on the main thread for every finishAction(), after the command-line request was told,
+    // with the action it holds; the runner lets go of the actions it started through this.
+    void setFinishHandler(std::function<void(const std::shared_ptr<BuiltInAction>& action)> handler)
+    {
+        m_finishHandler = std::move(handler);
+    }
 
 private:
     // Runs the work on the main thread after the reports queued before it, unless the action has
@@ -85,6 +92,7 @@ private:
     std::shared_ptr<ActionInfo> m_actionInfo;
     QString m_keyModifier;
     std::shared_ptr<CommandLineReplyTarget> m_commandLineOrigin;
+    std::function<void(const std::shared_ptr<BuiltInAction>& action)> m_finishHandler;
     // What the last completeTask() said; the command-line request's finish carries it.
     bool m_succeeded = true;
 };

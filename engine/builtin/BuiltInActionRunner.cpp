@@ -4,7 +4,20 @@
 #include "engine/catalogue/BuiltInActionClasses.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/CommandLineReplyTarget.h"
+#include "engine/timing/DelayScheduler.h"
 #include "platform/Logging.h"
+
+#include <QPointer>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kRemovalDelay = 1000ms;
+
+} // namespace
 
 void BuiltInActionRunner::runActionWithClickWithGridAction(const std::shared_ptr<GridAction>& gridAction,
                                                            std::shared_ptr<CommandLineReplyTarget> origin)
@@ -96,7 +109,16 @@ BuiltInActionPtr BuiltInActionRunner::startActionWithName(const QString& name,
         return nullptr;
     }
     const BuiltInActionPtr action = getBuiltInActionWithActionInfo(info, gridAction, keyModifier);
-    if (action)
-        m_runningBuiltInActions.append(action);
+    if (!action)
+        return nullptr;
+    m_runningBuiltInActions.append(action);
+    // The finished action is held until it leaves the list, while the runner and its list exist.
+    action->setFinishHandler([runner = QPointer(this)](const BuiltInActionPtr& finished) {
+        if (!runner)
+            return;
+        DelayScheduler::shared().schedule(kRemovalDelay, runner, [runner, finished] {
+            runner->removeFinishedBuiltInActionWithBuiltInAction(finished.get());
+        });
+    });
     return action;
 }

@@ -1,6 +1,5 @@
 #include "BuiltInActionTaskBridge.h"
 
-#include "engine/builtin/BuiltInAction.h"
 #include "engine/catalogue/ActionInfo.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/catalogue/ResourceImages.h"
@@ -10,12 +9,7 @@
 
 #include <QCoreApplication>
 
-BuiltInActionTaskBridge::BuiltInActionTaskBridge(BuiltInAction& builtInAction)
-    : m_builtInAction(builtInAction)
-{
-}
-
-void BuiltInActionTaskBridge::createTaskStatus()
+void BuiltInActionTaskBridge::createTaskStatus(std::shared_ptr<CancellableAction> action)
 {
     if (m_taskStatus)
         return;
@@ -24,12 +18,12 @@ void BuiltInActionTaskBridge::createTaskStatus()
     if (icon.isNull())
         icon = ResourceImages::imageNamed(QStringLiteral("bundle"));
     m_taskStatus = TaskStatusController::sharedTaskStatusController().newTaskWithIcon(icon);
-    m_taskStatus->setBuiltInAction(m_builtInAction.weak_from_this().lock());
+    m_taskStatus->setCancellableAction(std::move(action));
 }
 
-void BuiltInActionTaskBridge::beginProgress(const QString& statusText)
+void BuiltInActionTaskBridge::beginProgress(const QString& statusText, std::shared_ptr<CancellableAction> action)
 {
-    createTaskStatus();
+    createTaskStatus(std::move(action));
     m_taskStatus->setStatusText(statusText);
 }
 

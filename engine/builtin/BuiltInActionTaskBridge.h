@@ -5,7 +5,7 @@
 #include <memory>
 
 class ActionInfo;
-class BuiltInAction;
+class CancellableAction;
 class TaskStatus;
 
 // Turns a built-in action's reports into its progress row in the grid, the menu-bar item's state and
@@ -13,16 +13,14 @@ class TaskStatus;
 class BuiltInActionTaskBridge
 {
 public:
-    explicit BuiltInActionTaskBridge(BuiltInAction& builtInAction);
-
     const std::shared_ptr<ActionInfo>& actionInfo() const { return m_actionInfo; }
     void setActionInfo(const std::shared_ptr<ActionInfo>& actionInfo) { m_actionInfo = actionInfo; }
-    BuiltInAction& builtInAction() const { return m_builtInAction; }
     const std::shared_ptr<TaskStatus>& taskStatus() const { return m_taskStatus; }
 
-    // Makes the row once, with the action's icon; its cancel button reaches the action.
-    void createTaskStatus();
-    void beginProgress(const QString& statusText);
+    // Makes the row once, with the action's icon; its cancel button reaches the action, which the row
+    // keeps.
+    void createTaskStatus(std::shared_ptr<CancellableAction> action);
+    void beginProgress(const QString& statusText, std::shared_ptr<CancellableAction> action);
     void setProgress(int percentage);
     void setIndeterminate(bool indeterminate);
     // Ends the row at once, when there is one, and shows success or failure in the menu-bar item.
@@ -32,7 +30,5 @@ public:
 
 private:
     std::shared_ptr<ActionInfo> m_actionInfo;
-    // The action owns this bridge, so it outlives every call.
-    BuiltInAction& m_builtInAction;
     std::shared_ptr<TaskStatus> m_taskStatus;
 };

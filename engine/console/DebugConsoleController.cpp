@@ -3,6 +3,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/task/Task.h"
+#include "engine/task/TasksController.h"
 #include "platform/AlertHelper.h"
 
 #include <QFontDatabase>
@@ -160,7 +161,7 @@ void DebugConsoleController::rerunLast()
     if (actionFile) {
         // Running makes a new description file and runner, and stores a fresh copy as the last task.
         const std::shared_ptr<Task> task = m_lastRunTask;
-        task->run();
+        TasksController::sharedTasksController().runTask(task);
         return;
     }
     AlertHelper::showCriticalAlertWithTitle(tr("Missing Action Bundle"),

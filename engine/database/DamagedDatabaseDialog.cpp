@@ -1,12 +1,11 @@
 #include "DamagedDatabaseDialog.h"
 
 #include "engine/EngineHooks.h"
-#include "engine/database/GridDatabase.h"
 #include "platform/AlertHelper.h"
 
 #include <QCoreApplication>
 
-void DamagedDatabaseDialog::run(GridDatabase& database)
+void DamagedDatabaseDialog::run(const QString& dbPath, const std::function<DatabaseRecreation()>& recreate)
 {
     const AlertHelper::Alert alert {
         AlertHelper::Style::Critical,
@@ -22,25 +21,25 @@ void DamagedDatabaseDialog::run(GridDatabase& database)
         QCoreApplication::quit();
         return;
     }
-    const GridDatabase::RecreateResult result = database.recreateDatabase();
+    const DatabaseRecreation result = recreate();
     switch (result.outcome) {
-    case GridDatabase::RecreateOutcome::Recreated:
+    case DatabaseRecreation::Outcome::Recreated:
         if (!result.asidePath.isEmpty()) {
             AlertHelper::showAlertWithTitle(
                 QStringLiteral("Your previous Quillbin database was kept"),
                 QStringLiteral("The damaged database was moved to:\n%1").arg(result.asidePath));
         }
         break;
-    case GridDatabase::RecreateOutcome::Reloaded:
+    case DatabaseRecreation::Outcome::Reloaded:
         break;
-    case GridDatabase::RecreateOutcome::InUse:
+    case DatabaseRecreation::Outcome::InUse:
         AlertHelper::showCriticalAlertWithTitle(
             QStringLiteral("Quillbin Database In Use"),
             QStringLiteral("The Quillbin database at %1 cannot be used right now (%2), so it was not recreated. Close "
                            "any other program that uses it and try again.")
-                .arg(database.dbPath(), result.error));
+                .arg(dbPath, result.error));
         break;
-    case GridDatabase::RecreateOutcome::Failed:
+    case DatabaseRecreation::Outcome::Failed:
         AlertHelper::showCriticalAlertWithTitle(QStringLiteral("The Quillbin database could not be recreated"),
                                                 result.error);
         break;

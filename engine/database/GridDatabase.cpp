@@ -5,6 +5,7 @@
 #include "engine/database/DamagedDatabaseDialog.h"
 #include "engine/database/DamagedDatabaseFiles.h"
 #include "engine/database/GridDatabaseMigration.h"
+#include "engine/gridaction/GridAction.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/Logging.h"
 #include "platform/ResourceLocations.h"
@@ -53,6 +54,9 @@ GridDatabase::GridDatabase(const QString& dbPath, int busyTimeoutMs)
     : m_dbPath(dbPath)
     , m_busyTimeoutMs(busyTimeoutMs)
 {
+    // Grid actions are stored in whichever database is shared when they ask, a test's replacement
+    // included; every database made names it, so it is known before any grid action is stored.
+    GridAction::setStore([]() -> GridActionStore& { return sharedGridDatabase(); });
 }
 
 bool GridDatabase::dbExists() const
@@ -115,13 +119,13 @@ QueryResult GridDatabase::probeFile() const
     return result;
 }
 
-GridDatabase::RecreateResult GridDatabase::recreateDatabase()
+DatabaseRecreation GridDatabase::recreateDatabase()
 {
-    RecreateResult result;
+    DatabaseRecreation result;
     if (dbExists()) {
         const QueryResult probe = probeFile();
         if (probe.isTransientFailure()) {
-            result.outcome = RecreateOutcome::InUse;
+            result.outcome = DatabaseRecreation::Outcome::InUse;
             result.error = probe.errorMessage;
             qCWarning(lcEngine).noquote() << QStringLiteral("Not recreating the database at %1, it is in use\n%2")
                                                  .arg(m_dbPath, probe.errorMessage);
@@ -129,7 +133,8 @@ GridDatabase::RecreateResult GridDatabase::recreateDatabase()
         }
         if (!categoriesShowDamage(probe)) {
             m_db.close();
-            result.outcome = loadDatabase() ? RecreateOutcome::Reloaded : RecreateOutcome::Failed;
+            result.outcome
+                = loadDatabase() ? DatabaseRecreation::Outcome::Reloaded : DatabaseRecreation::Outcome::Failed;
             return result;
         }
     }
@@ -146,7 +151,7 @@ GridDatabase::RecreateResult GridDatabase::recreateDatabase()
         result.error = QStringLiteral("The new database could not be made at %1").arg(m_dbPath);
         return result;
     }
-    result.outcome = RecreateOutcome::Recreated;
+    result.outcome = DatabaseRecreation::Outcome::Recreated;
     if (m_firstLaunchActionsCreator)
         m_firstLaunchActionsCreator();
     return result;
@@ -154,7 +159,7 @@ GridDatabase::RecreateResult GridDatabase::recreateDatabase()
 
 void GridDatabase::handleDBCorrupt()
 {
-    DamagedDatabaseDialog::run(*this);
+    DamagedDatabaseDialog::run(m_dbPath, [this] { return recreateDatabase(); });
 }
 
 QueryResult GridDatabase::execute(const QString& sql, const QVariantList& values)
@@ -399,6 +404,12 @@ bool GridDatabase::updateServicesKeyForActionId(qint64 actionId, const QString& 
 {
     return execute(QStringLiteral("UPDATE actions SET services_key = (?) WHERE id = (?)"), {servicesKey, actionId})
         .ok();
+}
+
+bool GridDatabase::isServicesKeyFree(const QString& servicesKey)
+{
+    const QueryResult taken = execute(QStringLiteral("SELECT id FROM actions WHERE services_key = (?)"), {servicesKey});
+    return taken.ok() && taken.rows.isEmpty();
 }
 
 bool GridDatabase::deleteAction(const GridAction& gridAction)

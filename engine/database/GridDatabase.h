@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/catalogue/GridMembership.h"
+#include "engine/database/DatabaseRecreation.h"
 #include "engine/database/QueryResult.h"
 #include "engine/database/SqliteConnection.h"
-#include "engine/gridaction/GridAction.h"
+#include "engine/gridaction/GridActionStore.h"
 #include "platform/core/SharedInstance.h"
 
 #include <QList>
@@ -17,22 +18,9 @@
 // migrates it, answers every query about grid actions and writes every change, always with bound
 // values. A statement that fails changes nothing and is logged; reads say whether they failed through
 // their ok argument, so that a failure is never taken for "no rows". Main thread only.
-class GridDatabase : public GridMembership, public SharedInstance<GridDatabase>
+class GridDatabase : public GridMembership, public GridActionStore, public SharedInstance<GridDatabase>
 {
 public:
-    enum class RecreateOutcome {
-        Recreated, // the old file was set aside and a new database made
-        Reloaded, // the file turned out sound, so it was only opened again
-        InUse, // another program holds the file: nothing was touched
-        Failed,
-    };
-    struct RecreateResult
-    {
-        RecreateOutcome outcome = RecreateOutcome::Failed;
-        QString asidePath; // where the damaged file now is, when it was moved
-        QString error;
-    };
-
     // The shared database is that of the support folder; tests that move it reset it, so the next use
     // opens the database of the current one.
     static GridDatabase& sharedGridDatabase() { return shared(); }
@@ -47,7 +35,7 @@ public:
     bool loadDatabase();
     bool migrateDatabase();
     bool copyInInitalDb();
-    RecreateResult recreateDatabase();
+    DatabaseRecreation recreateDatabase();
     // The alert for a damaged database: "Close" quits, "Recreate Database" recreates it and rebuilds the grid.
     void handleDBCorrupt();
     bool dbExists() const;
@@ -62,22 +50,22 @@ public:
     // I/O error. The grid offers the damaged-database dialog only then.
     static bool categoriesShowDamage(const QueryResult& categories);
 
-    qint64 getNumActionsForCategoryId(qint64 categoryId, bool* ok = nullptr);
+    qint64 getNumActionsForCategoryId(qint64 categoryId, bool* ok = nullptr) override;
     bool hasAddedActionWithType(const QString& type) const override;
-    GridActionPtr getGridActionWithType(const QString& type, bool* ok = nullptr);
+    GridActionPtr getGridActionWithType(const QString& type, bool* ok = nullptr) override;
     GridActionPtr getGridActionWithName(const QString& name, bool* ok = nullptr);
     QList<GridActionPtr> getActionsForCategory(qint64 categoryId, bool* ok = nullptr);
-    QList<GridActionPtr> getAllActions(bool* ok = nullptr);
-    GridActionPtr getGridActionWithId(qint64 actionId, bool* ok = nullptr);
+    QList<GridActionPtr> getAllActions(bool* ok = nullptr) override;
+    GridActionPtr getGridActionWithId(qint64 actionId, bool* ok = nullptr) override;
     GridActionPtr gridActionFromRowDict(const QVariantMap& row);
     QVariantMap getExtraVariablesForActionId(qint64 actionId, bool* ok = nullptr);
 
-    // The new row id, or nothing when the dictionary is refused or the write failed (nothing is then stored).
-    std::optional<qint64> addAction(const QVariantMap& actionDict, const QVariantMap& extraVariables);
+    std::optional<qint64> addAction(const QVariantMap& actionDict, const QVariantMap& extraVariables) override;
     bool setExtraVariablesForActionId(qint64 actionId, const QVariantMap& extraVariables);
-    bool updateAction(const QVariantMap& actionDict, const QVariantMap& extraVariables);
+    bool updateAction(const QVariantMap& actionDict, const QVariantMap& extraVariables) override;
     bool updateServicesKeyForActionId(qint64 actionId, const QString& servicesKey);
-    bool deleteAction(const GridAction& gridAction);
+    bool isServicesKeyFree(const QString& servicesKey) override;
+    bool deleteAction(const GridAction& gridAction) override;
     bool deleteExtraVariablesForActionId(qint64 actionId);
     // One statement with its "?" placeholders bound to the values in order.
     QueryResult runQuery(const QString& sql, const QVariantList& values = {});

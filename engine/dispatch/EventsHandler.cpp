@@ -9,6 +9,7 @@
 #include "engine/dispatch/ShakingTextField.h"
 #include "engine/dropbar/DropbarDrop.h"
 #include "engine/sharing/SharingServices.h"
+#include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
@@ -269,7 +270,7 @@ void EventsHandler::createTaskForAction(const GridActionPtr& action,
         getRenamedFilenames();
         return;
     }
-    task->run();
+    TasksController::sharedTasksController().runTask(task);
     EngineHooks::shared().grid.closeGrid();
 }
 
@@ -286,7 +287,7 @@ void EventsHandler::getRenamedFilenames()
             m_pendingTask->variables().insert(QStringLiteral("RENAMED_FILENAME_%1").arg(i),
                                               name.replace(QLatin1Char('"'), QStringLiteral("\\\"")));
         }
-        std::exchange(m_pendingTask, nullptr)->run();
+        TasksController::sharedTasksController().runTask(std::exchange(m_pendingTask, nullptr));
         return;
     }
 

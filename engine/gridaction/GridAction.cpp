@@ -4,7 +4,8 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/catalogue/OptionsPane.h"
-#include "engine/database/GridDatabase.h"
+#include "engine/catalogue/ResourceImages.h"
+#include "engine/gridaction/GridActionStore.h"
 #include "engine/gridaction/NetworkVolumes.h"
 #include "engine/icons/Icons.h"
 #include "platform/AlertHelper.h"
@@ -13,6 +14,7 @@
 #include "platform/SecretStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -67,7 +69,25 @@ QVariantMap emptyLogin()
     return {{QString(""), QString("")}};
 }
 
+std::function<GridActionStore&()>& storeProvider()
+{
+    static std::function<GridActionStore&()> provider;
+    return provider;
+}
+
+// None until the grid database has been made.
+GridActionStore* store()
+{
+    const std::function<GridActionStore&()>& provider = storeProvider();
+    return provider ? &provider() : nullptr;
+}
+
 } // namespace
+
+void GridAction::setStore(std::function<GridActionStore&()> store)
+{
+    storeProvider() = std::move(store);
+}
 
 GridActionPtr GridAction::initWithPath(const QString& path, ActionFilePtr actionFile, Qt::KeyboardModifiers modifiers)
 {
@@ -98,7 +118,8 @@ GridActionPtr GridAction::initWithPath(const QString& path, ActionFilePtr action
     gridAction->m_category = folderAndApplicationTypes().contains(type) && !actionFile->isUserScript()
         ? kFoldersCategory
         : kActionsCategory;
-    gridAction->m_position = GridDatabase::sharedGridDatabase().getNumActionsForCategoryId(gridAction->m_category);
+    GridActionStore* actions = store();
+    gridAction->m_position = actions ? actions->getNumActionsForCategoryId(gridAction->m_category, nullptr) : 0;
 
     if (actionFile->useSelectedItemNameAndIcon()) {
         QString name;
@@ -124,10 +145,48 @@ GridActionPtr GridAction::initWithPath(const QString& path, ActionFilePtr action
 QImage GridAction::icon() const
 {
     if (!m_iconChosen) {
-        m_icon = Icons::sharedIcons().getIcon(*this);
+        m_icon = chooseIcon();
         m_iconChosen = true;
     }
     return m_icon;
+}
+
+QImage GridAction::chooseIcon() const
+{
+    const Icons& icons = Icons::sharedIcons();
+    const ActionFilePtr file = actionFile();
+    QImage chosen;
+    if (!m_bundledIcon.isEmpty()) {
+        chosen = ResourceImages::imageNamed(m_bundledIcon, Icons::kIconSide);
+    } else if (file && file->isBundle() && m_usingDefaultIcon && !isFolderOrApp()
+               && !file->useSelectedItemNameAndIcon()) {
+        return file->icon();
+    } else {
+        chosen = icons.cachedIcon(m_aId);
+    }
+    if (!chosen.isNull())
+        return chosen;
+
+    if (!file)
+        return {};
+    const bool usesPathIcon = isFolderOrApp() ? !isReferencedPathMissing()
+                                              : file->useSelectedItemNameAndIcon() && !isReferencedPathMissing();
+    const QString path = referencedPath();
+    if (usesPathIcon && !path.isEmpty()) {
+        const QImage pathIcon = Icons::iconForPath(path);
+        if (!pathIcon.isNull())
+            return pathIcon;
+    }
+    return file->icon();
+}
+
+void GridAction::refreshIcon() const
+{
+    Icons& icons = Icons::sharedIcons();
+    QFile::remove(icons.fullPath(m_aId));
+    const QImage image = chooseIcon();
+    if (!image.isNull())
+        icons.saveIcon(image, m_aId);
 }
 
 void GridAction::setIcon(const QImage& icon)
@@ -182,8 +241,9 @@ std::optional<qint64> GridAction::createWithReload(bool reload)
         return std::nullopt;
     }
     flagNetworkVolume();
+    GridActionStore* actions = store();
     const std::optional<qint64> actionId
-        = GridDatabase::sharedGridDatabase().addAction(actionDict(), storableExtraVariables());
+        = actions ? actions->addAction(actionDict(), storableExtraVariables()) : std::nullopt;
     if (!actionId)
         return std::nullopt;
     const QImage image = icon();
@@ -202,7 +262,8 @@ bool GridAction::update()
     }
     QVariantMap dict = actionDict();
     dict.insert(QStringLiteral("id"), m_aId);
-    return GridDatabase::sharedGridDatabase().updateAction(dict, storableExtraVariables());
+    GridActionStore* actions = store();
+    return actions && actions->updateAction(dict, storableExtraVariables());
 }
 
 // The secret lives in the keyring alone: whatever the pane left under its password key is dropped
@@ -247,7 +308,8 @@ bool GridAction::remove()
         return true;
     }
     // Nothing else goes when the row stays: the keychain item and the icon still belong to it.
-    if (!GridDatabase::sharedGridDatabase().deleteAction(*this))
+    GridActionStore* actions = store();
+    if (!actions || !actions->deleteAction(*this))
         return false;
     deleteKeychainPassword();
     if (m_bundledIcon.isEmpty())
@@ -298,8 +360,9 @@ void GridAction::deleteKeychainPassword() const
 // action still names must stay.
 bool GridAction::isAnotherGridActionUsingKeychainItem(const QString& serviceName, const QString& accountName) const
 {
+    GridActionStore* actions = store();
     bool ok = false;
-    const QList<GridActionPtr> gridActions = GridDatabase::sharedGridDatabase().getAllActions(&ok);
+    const QList<GridActionPtr> gridActions = actions ? actions->getAllActions(&ok) : QList<GridActionPtr>();
     if (!ok)
         return true;
     for (const GridActionPtr& other : gridActions) {
@@ -373,8 +436,9 @@ bool GridAction::isReferencedPathMissing() const
 // A failed read is no proof that the row is gone.
 bool GridAction::stillExists() const
 {
+    GridActionStore* actions = store();
     bool ok = false;
-    const GridActionPtr stored = GridDatabase::sharedGridDatabase().getGridActionWithId(m_aId, &ok);
+    const GridActionPtr stored = actions ? actions->getGridActionWithId(m_aId, &ok) : nullptr;
     return stored != nullptr || !ok;
 }
 
@@ -389,21 +453,39 @@ bool GridAction::isFolderOrApp() const
 
 QString GridAction::defaultServicesKeyForName(const QString& name)
 {
-    if (name.isNull())
+    GridActionStore* actions = store();
+    if (name.isNull() || !actions)
         return {};
-    GridDatabase& database = GridDatabase::sharedGridDatabase();
     for (const QString& candidates : {name, kServicesKeyAlphabet}) {
         for (const QChar character : candidates) {
             const QString key = QString(character).toUpper();
             // A key is one character of the alphabet ("ß" upper-cases to two letters).
             if (key.size() != 1 || !kServicesKeyAlphabet.contains(key))
                 continue;
-            const QueryResult taken
-                = database.runQuery(QStringLiteral("SELECT id FROM actions WHERE services_key = (?)"), {key});
-            // A key whose use cannot be checked is not handed out.
-            if (taken.ok() && taken.rows.isEmpty())
+            if (actions->isServicesKeyFree(key))
                 return key;
         }
     }
     return {};
+}
+
+void GridAction::updateOutdatedActionIcons()
+{
+    qCInfo(lcEngine).noquote() << QStringLiteral("Updating action icons");
+    if (GridActionStore* actions = store()) {
+        for (const GridActionPtr& gridAction : actions->getAllActions(nullptr)) {
+            if (gridAction->usingDefaultIcon())
+                gridAction->refreshIcon();
+        }
+    }
+    EngineHooks::shared().grid.prepareGrid();
+}
+
+void GridAction::updateMailActionIcon()
+{
+    GridActionStore* actions = store();
+    const GridActionPtr gridAction
+        = actions ? actions->getGridActionWithType(QStringLiteral("Email"), nullptr) : nullptr;
+    if (gridAction && gridAction->usingDefaultIcon())
+        gridAction->refreshIcon();
 }

@@ -7,16 +7,19 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 
 class GridAction;
+class GridActionStore;
 using GridActionPtr = std::shared_ptr<GridAction>;
 
 // One icon of the grid: an action of the catalogue (named by its type) with this icon's own name,
 // key, place, icon and option values. A grid action read from the database is a snapshot: changing it
-// stores nothing until update() (or, for a new one, create()). Main thread only.
+// stores nothing until update() (or, for a new one, create()). It is stored through the one
+// GridActionStore, and its icon is cached in the icon cache. Main thread only.
 class GridAction
 {
 public:
@@ -32,6 +35,10 @@ public:
     GridAction() = default;
     GridAction(const GridAction&) = delete;
     GridAction& operator=(const GridAction&) = delete;
+
+    // Where every grid action is stored: the shared grid database, which any grid database names here
+    // when it is made. Until then nothing is stored and every read fails, as with a database not opened.
+    static void setStore(std::function<GridActionStore&()> store);
 
     // A new unsaved grid action for a dropped folder or application (desktop entry), or nothing.
     // Without an action file, Alt among the modifiers makes it "Copy Files" instead of "Move Files".
@@ -107,8 +114,19 @@ public:
     // The first free key among the name's characters, then "A" to "Z" and "0" to "9"; empty when none is free.
     static QString defaultServicesKeyForName(const QString& name);
 
+    // Caches afresh the icon of every stored grid action that uses its default icon, then rebuilds the grid.
+    static void updateOutdatedActionIcons();
+    // The same for the "Email" grid action without a rebuild, so that its icon follows the default mail
+    // application.
+    static void updateMailActionIcon();
+
 private:
     QVariantMap storableExtraVariables() const;
+    // The image to show: the bundled image, a bundle's own icon, the cached file, the referenced
+    // folder's or application's icon, else the action's; null when the action is gone and nothing is cached.
+    QImage chooseIcon() const;
+    // Deletes the cached icon and caches the one chosen now.
+    void refreshIcon() const;
 
     QString m_name;
     QString m_servicesKey;

@@ -1,9 +1,5 @@
 #include "Icons.h"
 
-#include "engine/EngineHooks.h"
-#include "engine/catalogue/ResourceImages.h"
-#include "engine/database/GridDatabase.h"
-#include "engine/gridaction/GridAction.h"
 #include "platform/DesktopEntry.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/ImageHelpers.h"
@@ -54,6 +50,11 @@ bool Icons::saveIcon(const QImage& image, qint64 actionId)
     return true;
 }
 
+QImage Icons::cachedIcon(qint64 actionId) const
+{
+    return QImageReader(fullPath(actionId)).read();
+}
+
 bool Icons::deleteIcon(qint64 actionId)
 {
     QFile file(fullPath(actionId));
@@ -75,58 +76,4 @@ QImage Icons::iconForPath(const QString& path)
         }
     }
     return ImageHelpers::imageWithPreviewOfFileAtPath(path, QSize(kIconSide, kIconSide), true);
-}
-
-QImage Icons::getIcon(const GridAction& gridAction) const
-{
-    const ActionFilePtr actionFile = gridAction.actionFile();
-    QImage chosen;
-    if (!gridAction.bundledIcon().isEmpty()) {
-        chosen = ResourceImages::imageNamed(gridAction.bundledIcon(), kIconSide);
-    } else if (actionFile && actionFile->isBundle() && gridAction.usingDefaultIcon() && !gridAction.isFolderOrApp()
-               && !actionFile->useSelectedItemNameAndIcon()) {
-        return actionFile->icon();
-    } else {
-        chosen = QImageReader(fullPath(gridAction.aId())).read();
-    }
-    if (!chosen.isNull())
-        return chosen;
-
-    if (!actionFile)
-        return {};
-    const bool usesPathIcon = gridAction.isFolderOrApp()
-        ? !gridAction.isReferencedPathMissing()
-        : actionFile->useSelectedItemNameAndIcon() && !gridAction.isReferencedPathMissing();
-    const QString path = gridAction.referencedPath();
-    if (usesPathIcon && !path.isEmpty()) {
-        const QImage pathIcon = iconForPath(path);
-        if (!pathIcon.isNull())
-            return pathIcon;
-    }
-    return actionFile->icon();
-}
-
-void Icons::refreshIcon(const GridAction& gridAction)
-{
-    QFile::remove(fullPath(gridAction.aId()));
-    const QImage icon = getIcon(gridAction);
-    if (!icon.isNull())
-        saveIcon(icon, gridAction.aId());
-}
-
-void Icons::updateOutdatedActionIcons()
-{
-    qCInfo(lcEngine).noquote() << QStringLiteral("Updating action icons");
-    for (const GridActionPtr& gridAction : GridDatabase::sharedGridDatabase().getAllActions()) {
-        if (gridAction->usingDefaultIcon())
-            refreshIcon(*gridAction);
-    }
-    EngineHooks::shared().grid.prepareGrid();
-}
-
-void Icons::updateMailActionIcon()
-{
-    const GridActionPtr gridAction = GridDatabase::sharedGridDatabase().getGridActionWithType(QStringLiteral("Email"));
-    if (gridAction && gridAction->usingDefaultIcon())
-        refreshIcon(*gridAction);
 }

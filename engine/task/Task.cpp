@@ -2,13 +2,10 @@
 
 #include "QuillbinVersion.h"
 #include "engine/EngineHooks.h"
-#include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskDescriptionWriter.h"
-#include "engine/task/TaskRunner.h"
-#include "engine/task/TasksController.h"
 #include "platform/AlertHelper.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/Logging.h"
@@ -58,34 +55,6 @@ std::shared_ptr<Task> Task::create()
 }
 
 Task::~Task() = default;
-
-void Task::RunnerDeleter::operator()(TaskRunner* runner) const
-{
-    // The runner ends its own run; it goes once the event loop is back in control.
-    runner->deleteLater();
-}
-
-void Task::run()
-{
-    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
-    const std::optional<QString> taskDescription = generateTaskDescription(false);
-    TaskConsole::shared().setLastRunTask(copy());
-    runWithTaskDescription(taskDescription);
-}
-
-void Task::runWithTaskDescription(const std::optional<QString>& taskDescription)
-{
-    if (!taskDescription)
-        return;
-    const std::optional<QString> path = writeTaskDescriptionFile(*taskDescription);
-    if (!path)
-        return;
-    m_taskDescriptionPath = *path;
-    m_taskRunner.reset(new TaskRunner(weak_from_this()));
-    TasksController::sharedTasksController().addTask(shared_from_this());
-    appendDebugConsoleInfo();
-    m_taskRunner->run();
-}
 
 std::optional<QString> Task::generateTaskDescription(bool masked)
 {

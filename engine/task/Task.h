@@ -16,12 +16,12 @@
 class CommandLineReplyTarget;
 class TaskRunner;
 
-// One run of a script action: it gathers the run's variables, writes them with the action's path,
-// the event and the items into a task description file in the private "Tasks" folder, registers
-// itself with TasksController and starts a TaskRunner on the runner script. Main thread only.
+// One run of a script action: it gathers the run's variables and writes them with the action's path,
+// the event and the items into a task description file in the private "Tasks" folder, from which
+// TasksController::runTask() starts a TaskRunner on the runner script. Main thread only.
 //
 // A task is shared: TasksController keeps it from the start of the run until the runner has finished
-// it; the runner and its output handler refer back to it weakly.
+// it; the task owns its runner, and the runner and its output handler refer back to it weakly.
 class Task : public std::enable_shared_from_this<Task>
 {
 public:
@@ -57,9 +57,9 @@ public:
     const QString& taskDescriptionPath() const { return m_taskDescriptionPath; }
     void setTaskDescriptionPath(const QString& path) { m_taskDescriptionPath = path; }
     TaskRunner* taskRunner() const { return m_taskRunner.get(); }
+    // Set by TasksController when the run starts.
+    void setTaskRunner(std::shared_ptr<TaskRunner> runner) { m_taskRunner = std::move(runner); }
 
-    void run();
-    void runWithTaskDescription(const std::optional<QString>& taskDescription);
     // The description text; masked gives the console's copy, with secrets replaced. Nothing when the
     // grid action no longer exists, its secret cannot be read, or a value would corrupt the file.
     std::optional<QString> generateTaskDescription(bool masked);
@@ -94,11 +94,6 @@ private:
     bool addSecretVariables(QVariantMap& variables, bool masked);
     bool refuseRecordBreak(const QString& actionPath, const QVariantMap& variables) const;
 
-    struct RunnerDeleter
-    {
-        void operator()(TaskRunner* runner) const;
-    };
-
     GridActionPtr m_gridAction;
     ActionFilePtr m_actionFile;
     QString m_event;
@@ -106,7 +101,7 @@ private:
     QVariantMap m_variables;
     std::shared_ptr<CommandLineReplyTarget> m_commandLineOrigin;
     QString m_taskDescriptionPath;
-    std::unique_ptr<TaskRunner, RunnerDeleter> m_taskRunner;
+    std::shared_ptr<TaskRunner> m_taskRunner;
 };
 
 using TaskPtr = std::shared_ptr<Task>;

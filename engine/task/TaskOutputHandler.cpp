@@ -8,7 +8,6 @@
 #include "engine/task/Task.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskOutputParser.h"
-#include "engine/task/TaskRunner.h"
 #include "engine/task/TaskStatus.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
@@ -111,10 +110,12 @@ double leadingNumber(const QString& text)
 
 } // namespace
 
-TaskOutputHandler::TaskOutputHandler(std::weak_ptr<Task> task, TaskRunner* runner)
-    : QObject(runner)
+TaskOutputHandler::TaskOutputHandler(std::weak_ptr<Task> task,
+                                     std::shared_ptr<CancellableAction> cancellation,
+                                     QObject* parent)
+    : QObject(parent)
     , m_task(std::move(task))
-    , m_runner(runner)
+    , m_cancellation(std::move(cancellation))
 {
 }
 
@@ -268,7 +269,7 @@ void TaskOutputHandler::createTaskStatus()
             icon = task->actionFile()->icon();
     }
     m_taskStatus = TaskStatusController::sharedTaskStatusController().newTaskWithIcon(icon);
-    m_taskStatus->setTaskRunner(m_runner);
+    m_taskStatus->setCancellableAction(m_cancellation);
 }
 
 void TaskOutputHandler::completeTaskWithOutputType(int type, const QString& output)
@@ -360,14 +361,14 @@ void TaskOutputHandler::playTaskCompletionSound()
 
 void TaskOutputHandler::selectFolder(const QString& prompt)
 {
-    QPointer<TaskRunner> runner = m_runner;
+    QPointer<TaskOutputHandler> self = this;
     FilePicker::Request request;
     request.kind = FilePicker::Kind::Folder;
     request.title = QStringLiteral("Choose Folder");
     request.directory = QDir::homePath();
     request.prompt = prompt;
-    FilePicker::choose(request, [runner](const QStringList& paths) {
-        if (!runner)
+    FilePicker::choose(request, [self](const QStringList& paths) {
+        if (!self)
             return;
         QByteArray answer("0");
         // One line answers the question, so a path that holds a line break cannot be given.
@@ -380,7 +381,7 @@ void TaskOutputHandler::selectFolder(const QString& prompt)
             else
                 answer = QFile::encodeName(paths.first());
         }
-        runner->writeInput(answer + '\n');
+        emit self->scriptInput(answer + '\n');
     });
 }
 

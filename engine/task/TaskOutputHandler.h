@@ -2,6 +2,7 @@
 
 #include "engine/task/TaskOutputElement.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,21 +12,25 @@
 #include <memory>
 #include <optional>
 
+class CancellableAction;
 class Task;
-class TaskRunner;
 class TaskStatus;
 
 // Turns a running script's output into commands and plain text. Commands drive the task's progress
 // row, alerts, stored option values, Drop Bar additions, a folder chooser, the result (clipboard,
 // "Recently Shared", the command-line tool) and the end of the task; every line is echoed into the
-// console. One handler belongs to one TaskRunner. Main thread only.
+// console. One handler belongs to one run, whose runner hands it the output and writes its answers
+// to the script. Main thread only.
 class TaskOutputHandler : public QObject
 {
     Q_OBJECT
 public:
     enum OutputType { URLOutput = 1, TextOutput = 2 };
 
-    TaskOutputHandler(std::weak_ptr<Task> task, TaskRunner* runner);
+    // The cancellation is what the task's progress row stops when its cancel button is pressed.
+    TaskOutputHandler(std::weak_ptr<Task> task,
+                      std::shared_ptr<CancellableAction> cancellation,
+                      QObject* parent = nullptr);
     ~TaskOutputHandler() override;
 
     // Whole lines of output, an empty text while a line is still incomplete, or nothing for output
@@ -58,6 +63,10 @@ public:
     const QString& notificationAppleScript() const { return m_notificationAppleScript; }
     const QStringList& dropbarAddPaths() const { return m_dropbarAddPaths; }
 
+signals:
+    // An answer for the script's standard input: the folder chosen for its question.
+    void scriptInput(const QByteArray& data);
+
 private:
     // Returns false when the command's line must not be echoed (a failed Drop Bar addition).
     bool applyCommand(const QString& command, const QString& message, bool* recognised);
@@ -73,7 +82,7 @@ private:
     bool m_hasReceivedOutput = false;
     bool m_hasSentFinishNotification = false;
     std::weak_ptr<Task> m_task;
-    TaskRunner* m_runner = nullptr;
+    std::shared_ptr<CancellableAction> m_cancellation;
     std::shared_ptr<TaskStatus> m_taskStatus;
     QString m_urlTitle;
     QString m_errorTitle;

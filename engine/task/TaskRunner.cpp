@@ -6,7 +6,6 @@
 #include "engine/task/Task.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskOutputHandler.h"
-#include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/AlertHelper.h"
 #include "platform/DirectoryLocations.h"
@@ -15,6 +14,7 @@
 #include "platform/ProcessInformation.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcessEnvironment>
 
 #include <cerrno>
@@ -38,6 +38,25 @@ constexpr int kStillWritingWait = 10;
 constexpr int kMaxReadsAfterEnd = 256;
 const QByteArray kAcknowledgement("\n");
 const QByteArray kSelectFolderPrefix("Select_Folder:");
+
+// The progress row may outlive the runner; once the runner has gone, its cancel button reaches nothing.
+class RunnerCancellation : public CancellableAction
+{
+public:
+    explicit RunnerCancellation(TaskRunner* runner)
+        : m_runner(runner)
+    {
+    }
+
+    void cancel() override
+    {
+        if (m_runner)
+            m_runner->cancel();
+    }
+
+private:
+    QPointer<TaskRunner> m_runner;
+};
 
 QString architectureFolder(const QString& prefix)
 {
@@ -71,7 +90,8 @@ void TaskRunner::run()
         return;
 
     m_nsTask = new QProcess(this);
-    m_taskOutputHandler = new TaskOutputHandler(m_task, this);
+    m_taskOutputHandler = new TaskOutputHandler(m_task, std::make_shared<RunnerCancellation>(this), this);
+    connect(m_taskOutputHandler, &TaskOutputHandler::scriptInput, this, &TaskRunner::writeInput);
     m_output = new ScriptOutputPipe(this);
     connect(m_nsTask, &QProcess::finished, this, &TaskRunner::taskCompleted);
     connect(m_nsTask, &QProcess::errorOccurred, this, &TaskRunner::processErrorOccurred);
@@ -140,6 +160,12 @@ void TaskRunner::cancelTask()
         return;
     if (::kill(-pid_t(m_nsTask->processId()), SIGTERM) != 0)
         m_nsTask->terminate();
+}
+
+void TaskRunner::cancel()
+{
+    m_taskOutputHandler->completeTaskWithCancel(true);
+    cancelTask();
 }
 
 void TaskRunner::writeInput(const QByteArray& data)
@@ -287,7 +313,7 @@ void TaskRunner::completeTask()
     if (!task)
         return;
     const std::shared_ptr<CommandLineReplyTarget> origin = task->commandLineOrigin();
-    TasksController::sharedTasksController().removeTask(task);
+    emit runEnded();
     if (origin)
         origin->sendFinish(success);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/task/CancellableAction.h"
 #include "engine/task/TaskOutputDecoder.h"
 
 #include <QByteArray>
@@ -17,10 +18,10 @@ class TaskOutputHandler;
 // Runs one Task as a child process: the interpreter on the runner script with the task description
 // file's path, in the internal "lib" folder. Every read of the output goes to the output handler and
 // is acknowledged with one line feed on the script's input, written without ever blocking; the end of
-// the process reports failure, and 0.2 s later the run ends: "QBTaskFinished", the task leaves the
-// running list, the command-line tool is told. The runner script starts a process group of its own,
-// so a cancel stops whatever the action started too. Main thread only.
-class TaskRunner : public QObject
+// the process reports failure, and 0.2 s later the run ends: "QBTaskFinished", runEnded() (the task
+// leaves the running list), the command-line tool is told. The runner script starts a process group
+// of its own, so a cancel stops whatever the action started too. Main thread only.
+class TaskRunner : public QObject, public CancellableAction
 {
     Q_OBJECT
 public:
@@ -31,13 +32,14 @@ public:
     // The interpreter to start.
     QString launchPath() const;
     void cancelTask();
+    // The cancel button of the task's progress row: the row ends as cancelled, then the script is stopped.
+    void cancel() override;
 
     // Writes to the script's standard input without waiting; nothing once the process has ended.
     void writeInput(const QByteArray& data);
 
     bool taskCancelled() const { return m_taskCancelled; }
     std::shared_ptr<Task> task() const { return m_task.lock(); }
-    TaskOutputHandler* taskOutputHandler() const { return m_taskOutputHandler; }
     // The "lib" folder of the internal actions folder.
     const QString& libPath() const { return m_libPath; }
     // The process's id while it runs, else 0.
@@ -48,6 +50,10 @@ public:
     static QByteArray acknowledgement(const QByteArray& chunk);
     // "LC_ALL" for scripts: "en_US.UTF-8" when the system has that locale, else "C.UTF-8".
     static QString scriptLocale();
+
+signals:
+    // The run has ended: the running list lets go of the task.
+    void runEnded();
 
 private:
     void taskDataAvailable();

@@ -1,9 +1,6 @@
 #include "TaskStatus.h"
 
 #include "engine/task/CancellableAction.h"
-#include "engine/task/TaskOutputHandler.h"
-#include "engine/task/TaskRunner.h"
-#include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/NotificationCenter.h"
 
@@ -19,13 +16,11 @@ void TaskStatus::cancel()
 {
     if (m_taskFinishing)
         return;
-    if (m_taskRunner) {
-        m_taskRunner->taskOutputHandler()->completeTaskWithCancel(true);
-        m_taskRunner->cancelTask();
+    if (m_cancellableAction)
+        std::exchange(m_cancellableAction, nullptr)->cancel();
+    // A script task's runner has ended the row with the task's own exit status.
+    if (m_taskFinishing)
         return;
-    }
-    if (m_builtInAction)
-        std::exchange(m_builtInAction, nullptr)->cancel();
     finishWithFade(true);
     NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowExitStatus"),
                                              {{QStringLiteral("success"), false}});
@@ -47,7 +42,6 @@ void TaskStatus::setProgress(double progress)
 {
     m_progress = progress;
     emit progressChanged(progress);
-    TaskStatusController::sharedTaskStatusController().updateOverallProgress();
 }
 
 void TaskStatus::finishWithFade(bool fade)
@@ -57,16 +51,5 @@ void TaskStatus::finishWithFade(bool fade)
     m_taskFinishing = true;
     emit finishing(fade);
     // The list keeps the row until it has gone; the row itself is the timer's context.
-    DelayScheduler::shared().schedule(fade ? kFadeDuration : 0ms, this, [this] { moveTasksUp(); });
-}
-
-void TaskStatus::moveTasksUp()
-{
-    // Keeps this row alive until the end, whoever else lets go of it meanwhile.
-    const std::shared_ptr<TaskStatus> self = shared_from_this();
-    TaskStatusController& controller = TaskStatusController::sharedTaskStatusController();
-    const qsizetype position = controller.getTaskPosition(this);
-    if (position >= 0)
-        emit controller.taskRemoved(this, position);
-    controller.destroyTask(this);
+    DelayScheduler::shared().schedule(fade ? kFadeDuration : 0ms, this, [this] { emit faded(); });
 }

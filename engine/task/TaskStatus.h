@@ -1,10 +1,7 @@
 #pragma once
 
-#include "engine/task/TaskRunner.h"
-
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -24,11 +21,10 @@ public:
     bool indeterminate() const { return m_indeterminate; }
     const QImage& taskImage() const { return m_taskImage; }
     void setTaskImage(const QImage& image) { m_taskImage = image; }
-    // The runner of a script task; none for built-in actions, and none once the runner has gone.
-    TaskRunner* taskRunner() const { return m_taskRunner; }
-    void setTaskRunner(TaskRunner* runner) { m_taskRunner = runner; }
-    const std::shared_ptr<CancellableAction>& builtInAction() const { return m_builtInAction; }
-    void setBuiltInAction(std::shared_ptr<CancellableAction> action) { m_builtInAction = std::move(action); }
+    // What the cancel button stops: a script task's runner, which ends the row itself, or a built-in
+    // action. The row lets go of it once cancelled.
+    const std::shared_ptr<CancellableAction>& cancellableAction() const { return m_cancellableAction; }
+    void setCancellableAction(std::shared_ptr<CancellableAction> action) { m_cancellableAction = std::move(action); }
     double progress() const { return m_progress; }
     const QString& statusText() const { return m_statusText; }
 
@@ -47,18 +43,17 @@ signals:
     void progressChanged(double progress);
     // The row starts to disappear; it leaves the list (and the rows below move up) once it has gone.
     void finishing(bool fade);
+    // The row has gone from view: the list lets go of it.
+    void faded();
 
 private:
     friend class TaskStatusController;
     TaskStatus() = default;
 
-    void moveTasksUp();
-
     bool m_taskFinishing = false;
     bool m_indeterminate = false;
     QImage m_taskImage;
-    QPointer<TaskRunner> m_taskRunner;
-    std::shared_ptr<CancellableAction> m_builtInAction;
+    std::shared_ptr<CancellableAction> m_cancellableAction;
     double m_progress = 0;
     QString m_statusText;
 };

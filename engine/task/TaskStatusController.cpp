@@ -9,11 +9,23 @@ std::shared_ptr<TaskStatus> TaskStatusController::newTaskWithIcon(const QImage& 
     // end inside one of its own calls.
     std::shared_ptr<TaskStatus> row(new TaskStatus(), [](TaskStatus* status) { status->deleteLater(); });
     row->setTaskImage(icon);
+    connect(row.get(), &TaskStatus::progressChanged, this, &TaskStatusController::updateOverallProgress);
+    connect(row.get(), &TaskStatus::faded, this, [this, status = row.get()] { moveTasksUp(status); });
     m_taskStatuses.append(row);
     emit progressAreaHeightChanged(kRowHeight * double(numTasks()));
     emit taskAdded(row.get());
     row->setStatusText(QStringLiteral("Task %1").arg(numTasks()));
     return row;
+}
+
+void TaskStatusController::moveTasksUp(TaskStatus* row)
+{
+    // Keeps the row alive until the end, whoever else lets go of it meanwhile.
+    const std::shared_ptr<TaskStatus> keep = row->shared_from_this();
+    const qsizetype position = getTaskPosition(row);
+    if (position >= 0)
+        emit taskRemoved(row, position);
+    destroyTask(row);
 }
 
 void TaskStatusController::destroyTask(TaskStatus* row)

@@ -26,7 +26,8 @@ public:
     std::shared_ptr<TaskStatus> getTask(qsizetype index) const;
     // The row's index, or -1.
     qsizetype getTaskPosition(const TaskStatus* row) const;
-    // Posts "QBTasksOverallProgressUpdated" with the mean progress of the rows (striped rows count as 100).
+    // Posts "QBTasksOverallProgressUpdated" with the mean progress of the rows (striped rows count as
+    // 100); every change of a row's progress does.
     void updateOverallProgress();
     bool hasTasks() const { return !m_taskStatuses.isEmpty(); }
     bool hasDeterminateTasks() const;
@@ -43,6 +44,9 @@ signals:
 private:
     friend class SharedInstance<TaskStatusController>;
     TaskStatusController() = default;
+
+    // The row has faded out: it leaves the list and the rows below move up.
+    void moveTasksUp(TaskStatus* row);
 
     QList<std::shared_ptr<TaskStatus>> m_taskStatuses;
 };

@@ -1,5 +1,7 @@
 #include "TasksController.h"
 
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/task/TaskConsole.h"
 #include "engine/task/TaskRunner.h"
 #include "platform/NotificationCenter.h"
 
@@ -9,6 +11,30 @@ TasksController::TasksController()
 {
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &TasksController::stopAllTasks);
+}
+
+void TasksController::runTask(const TaskPtr& task)
+{
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    const std::optional<QString> taskDescription = task->generateTaskDescription(false);
+    TaskConsole::shared().setLastRunTask(task->copy());
+    if (!taskDescription)
+        return;
+    const std::optional<QString> path = task->writeTaskDescriptionFile(*taskDescription);
+    if (!path)
+        return;
+    task->setTaskDescriptionPath(*path);
+    // The runner ends its own run; it goes once the event loop is back in control.
+    const std::shared_ptr<TaskRunner> runner(new TaskRunner(task), [](TaskRunner* ended) { ended->deleteLater(); });
+    // Weakly, as the task owns the runner that keeps this connection.
+    connect(runner.get(), &TaskRunner::runEnded, this, [this, weak = std::weak_ptr<Task>(task)] {
+        if (const TaskPtr finished = weak.lock())
+            removeTask(finished);
+    });
+    task->setTaskRunner(runner);
+    addTask(task);
+    task->appendDebugConsoleInfo();
+    runner->run();
 }
 
 void TasksController::addTask(const TaskPtr& task)

@@ -15,6 +15,9 @@ class TasksController : public QObject, public SharedInstance<TasksController>
 public:
     static TasksController& sharedTasksController() { return shared(); }
 
+    // Drops the cached action catalogue, gives the console a copy of the task for running it again,
+    // writes the task description file and, when that worked, lists the task and starts its runner.
+    void runTask(const TaskPtr& task);
     void addTask(const TaskPtr& task);
     // Deletes the task's description file, takes it off the list and posts "QBAllTasksCompleted" when
     // no task is left.

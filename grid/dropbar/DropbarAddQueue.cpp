@@ -3,11 +3,12 @@
 #include "engine/bookmarks/URLBookmarks.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/timing/DelayScheduler.h"
-#include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarSavedText.h"
 #include "grid/dropbar/DropbarStacks.h"
+#include "grid/dropbar/DropbarStore.h"
 #include "grid/dropbar/DropbarThumbnailMaker.h"
+#include "grid/dropbar/DropbarThumbnails.h"
 #include "platform/DirectoryLocations.h"
 #include "platform/Logging.h"
 
@@ -25,25 +26,25 @@ constexpr auto kDelayTillGridClose = 200ms;
 
 } // namespace
 
-DropbarAddQueue::DropbarAddQueue(DropbarController& controller, DropbarThumbnailMaker& thumbnailMaker)
-    : m_controller(controller)
+DropbarAddQueue::DropbarAddQueue(DropbarStore& store, DropbarThumbnailMaker& thumbnailMaker)
+    : m_store(store)
     , m_thumbnailMaker(thumbnailMaker)
 {
 }
 
 std::optional<DropbarAddQueue::Stacks> DropbarAddQueue::stacksNamedBy(const DropbarAddRequest& request) const
 {
-    const QVariantList& dropbars = m_controller.dropbars();
+    const QVariantList& dropbars = m_store.dropbars();
     Stacks stacks;
     if (request.dropBarId != GridAction::kDropBarId) {
-        const qsizetype index = m_controller.dropBarIndexWithGridActionId(request.dropBarId);
-        if (index == DropbarController::kNotFound)
+        const qsizetype index = m_store.dropBarIndexWithGridActionId(request.dropBarId);
+        if (index == DropbarStore::kNotFound)
             return std::nullopt;
         stacks.target = DropbarStacks::uuid(dropbars.at(index).toMap());
     }
     if (request.lastDragFromWithinQuillbin) {
-        const qsizetype index = m_controller.dropBarIndexWithGridActionId(request.lastDropbarIdDraggedFrom);
-        if (index != DropbarController::kNotFound)
+        const qsizetype index = m_store.dropBarIndexWithGridActionId(request.lastDropbarIdDraggedFrom);
+        if (index != DropbarStore::kNotFound)
             stacks.source = DropbarStacks::uuid(dropbars.at(index).toMap());
     }
     return stacks;
@@ -82,12 +83,12 @@ void DropbarAddQueue::startNextJobs()
 
 bool DropbarAddQueue::beginJob(Job& job)
 {
-    const QVariantList& dropbars = m_controller.dropbars();
+    const QVariantList& dropbars = m_store.dropbars();
     const DropbarAddRequest& request = job.request;
 
     const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.sourceUuid);
     const std::optional<QVariantMap> source
-        = sourceIndex == DropbarController::kNotFound ? std::nullopt : std::optional(dropbars.at(sourceIndex).toMap());
+        = sourceIndex == DropbarStore::kNotFound ? std::nullopt : std::optional(dropbars.at(sourceIndex).toMap());
     // A stack that is moved keeps its lock and name.
     if (request.lastDragFromWithinQuillbin && source) {
         job.locked = DropbarStacks::isLocked(*source);
@@ -97,7 +98,7 @@ bool DropbarAddQueue::beginJob(Job& job)
 
     QList<QUrl> thumbnailUrls;
     const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.targetUuid);
-    if (targetIndex != DropbarController::kNotFound) {
+    if (targetIndex != DropbarStore::kNotFound) {
         thumbnailUrls = DropbarStacks::resolvableFileUrls(dropbars.at(targetIndex).toMap());
     } else if (!job.targetUuid.isEmpty()) {
         qCInfo(lcGrid).noquote() << QStringLiteral("The Drop Bar stack to add to is gone; adding a new stack");
@@ -153,11 +154,11 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
 {
     const Job& job = *m_current;
     const DropbarAddRequest& request = job.request;
-    QVariantList dropbars = m_controller.dropbars();
+    QVariantList dropbars = m_store.dropbars();
 
     const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.targetUuid);
     QVariantMap stack;
-    if (targetIndex != DropbarController::kNotFound) {
+    if (targetIndex != DropbarStore::kNotFound) {
         stack = dropbars.at(targetIndex).toMap();
         stack.insert(kItems, DropbarStacks::items(stack) + job.newItems);
         stack.insert(kLocked, DropbarStacks::isLocked(stack) || job.locked);
@@ -167,7 +168,7 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
     stack.insert(kTitle, request.title);
     if (job.name && !DropbarStacks::hasName(stack))
         stack.insert(kName, *job.name);
-    if (targetIndex != DropbarController::kNotFound)
+    if (targetIndex != DropbarStore::kNotFound)
         dropbars[targetIndex] = stack;
     else
         dropbars.insert(1, stack);
@@ -176,17 +177,17 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
     QString removedSourceUuid;
     if (request.lastDragFromWithinQuillbin && job.sourceUuid.compare(job.stackUuid, Qt::CaseInsensitive) != 0) {
         const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.sourceUuid);
-        if (sourceIndex != DropbarController::kNotFound) {
+        if (sourceIndex != DropbarStore::kNotFound) {
             removedSourceUuid = job.sourceUuid;
             dropbars.removeAt(sourceIndex);
         }
     }
 
-    if (m_controller.commitDropbars(dropbars)) {
+    if (m_store.commitDropbars(dropbars)) {
         m_current->stored = true;
-        m_controller.m_thumbnails.setThumbnail(job.stackUuid, thumbnail);
+        m_store.thumbnails().setThumbnail(job.stackUuid, thumbnail);
         if (!removedSourceUuid.isEmpty())
-            m_controller.m_thumbnails.removeThumbnail(removedSourceUuid);
+            m_store.thumbnails().removeThumbnail(removedSourceUuid);
         if (request.showAddedToDropBarNotification) {
             NotificationController::shared().sendNotificationWithTitle(
                 QCoreApplication::translate("DropbarController", "Item Added to Drop Bar"),
@@ -198,7 +199,7 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
     // Even an add that could not be stored rebuilds and moves on, so no later add waits forever.
     const auto delay = request.delayPrepareGridTillGridClose ? kDelayTillGridClose : 0ms;
     DelayScheduler::shared().schedule(delay, this, [this] {
-        m_controller.requestGridRebuild();
+        m_store.requestGridRebuild();
         endJob();
     });
 }

@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-class DropbarController;
+class DropbarStore;
 class DropbarThumbnailMaker;
 
 // The one serial queue through which every add reaches the Drop Bar. An add makes its items (file
@@ -30,7 +30,7 @@ public:
         QString source;
     };
 
-    DropbarAddQueue(DropbarController& controller, DropbarThumbnailMaker& thumbnailMaker);
+    DropbarAddQueue(DropbarStore& store, DropbarThumbnailMaker& thumbnailMaker);
 
     // The stacks the request names by id, as they are now; nothing when the stack it adds to is gone.
     std::optional<Stacks> stacksNamedBy(const DropbarAddRequest& request) const;
@@ -60,7 +60,7 @@ private:
     void storeJob(const QImage& thumbnail);
     void endJob();
 
-    DropbarController& m_controller;
+    DropbarStore& m_store;
     DropbarThumbnailMaker& m_thumbnailMaker;
     std::deque<Job> m_queue;
     std::optional<Job> m_current;

@@ -1,7 +1,6 @@
 #include "DropbarController.h"
 
 #include "engine/EngineHooks.h"
-#include "engine/dispatch/PasteboardTypes.h"
 #include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarDropHandler.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -20,8 +19,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QImage>
-#include <QMimeData>
 #include <QSet>
 
 using namespace DropbarKeys;
@@ -425,21 +422,6 @@ bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pastebo
 std::optional<QList<QUrl>> DropbarController::moveTempPromisedFilesToContainer(const QStringList& paths)
 {
     return DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths);
-}
-
-QUrl DropbarController::saveImageFromPasteboardToTemporaryLocation(const DragPasteboard& pasteboard)
-{
-    const QMimeData& mimeData = pasteboard.mimeData();
-    QImage image;
-    if (mimeData.hasImage())
-        image = qvariant_cast<QImage>(mimeData.imageData());
-    for (const QString& type : PasteboardTypes::imageTypes()) {
-        if (!image.isNull())
-            break;
-        image = QImage::fromData(mimeData.data(type));
-    }
-    const QString path = DropbarPromisedFiles::saveImageInNewContainer(image);
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 QUrl DropbarController::urlForCreatedTextFileForString(const QString& text)

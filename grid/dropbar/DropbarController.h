@@ -3,6 +3,7 @@
 #include "engine/dispatch/DragPasteboard.h"
 #include "engine/gridaction/GridAction.h"
 #include "grid/dropbar/DropbarAddRequest.h"
+#include "grid/dropbar/DropbarStore.h"
 #include "grid/dropbar/DropbarThumbnailMaker.h"
 #include "grid/dropbar/DropbarThumbnails.h"
 #include "platform/core/SharedInstance.h"
@@ -29,12 +30,10 @@ class DropbarDropHandler;
 // `dropbars()` holds an empty placeholder for the Drop Bar item at index 0 and the stacks after it,
 // each with "id" = 100000 + its position (the placeholder is 100000). Ids are renumbered at every
 // load, so anything that finishes later finds its stack by its "uuid". Main thread only.
-class DropbarController : public QObject, public SharedInstance<DropbarController>
+class DropbarController : public QObject, public DropbarStore, public SharedInstance<DropbarController>
 {
     Q_OBJECT
 public:
-    static constexpr qsizetype kNotFound = -1;
-
     // The shared controller, created (and its stacks loaded) on first use.
     static DropbarController& sharedDropbarController() { return shared(); }
     // The application's controller, with thumbnails drawn from the items' icons.
@@ -49,12 +48,12 @@ public:
     // Stores the stacks in "DropBars"; false after a log line when the settings refused them.
     bool saveDropbars();
 
-    const QVariantList& dropbars() const { return m_dropbars; }
+    const QVariantList& dropbars() const override { return m_dropbars; }
     const QList<GridActionPtr>& dropBarGridActions() const { return m_dropBarGridActions; }
 
     // Index in dropbars() of the stack with that id; kNotFound for none (the Drop Bar item's id
     // 100000 finds none).
-    qsizetype dropBarIndexWithGridActionId(qint64 id) const;
+    qsizetype dropBarIndexWithGridActionId(qint64 id) const override;
     // 100000 when there are no stacks, else the last stack's id.
     qint64 lastDropbarGridActionId() const;
     // The grid actions, the Drop Bar item's included.
@@ -114,19 +113,13 @@ public:
     void setNoReorderingSave(bool noSave) { m_noReorderingSave = noSave; }
 
     static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
-    // The clipboard's image as "Image.png" in a new folder of "Promised Files"; an empty URL when
-    // there is no image or it could not be written.
-    static QUrl saveImageFromPasteboardToTemporaryLocation(const DragPasteboard& pasteboard);
     // The saved copy of a text item, or an empty URL when it could not be written.
     static QUrl urlForCreatedTextFileForString(const QString& text);
 
 private:
-    friend class DropbarAddQueue;
-
-    // Stores the new list and makes it the current one; on failure nothing changes.
-    bool commitDropbars(const QVariantList& dropbars);
-    // Rebuilds the grid when there is one, else reloads the stacks so that ids stay positions.
-    void requestGridRebuild();
+    bool commitDropbars(const QVariantList& dropbars) override;
+    DropbarThumbnails& thumbnails() override { return m_thumbnails; }
+    void requestGridRebuild() override;
     void removeTemporaryFiles(const QList<QVariantMap>& removed);
     bool storeHoldsNoStacks() const;
     GridActionPtr makeDropBarItemGridAction() const;

@@ -2,7 +2,6 @@
 
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/dispatch/PasteboardTypes.h"
-#include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarPromisedFiles.h"
 #include "grid/promises/PasteboardPromiseHandler.h"
 #include "platform/Logging.h"
@@ -10,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -28,6 +29,23 @@ bool liesInTemporaryFolder(const QString& path)
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     return !temporary.isEmpty() && !folder.isEmpty()
         && (folder == temporary || folder.startsWith(temporary + QLatin1Char('/')));
+}
+
+// The clipboard's image as "Image.png" in a new folder of "Promised Files"; an empty URL when there
+// is no image or it could not be written.
+QUrl saveImageFromPasteboardToTemporaryLocation(const DragPasteboard& pasteboard)
+{
+    const QMimeData& mimeData = pasteboard.mimeData();
+    QImage image;
+    if (mimeData.hasImage())
+        image = qvariant_cast<QImage>(mimeData.imageData());
+    for (const QString& type : PasteboardTypes::imageTypes()) {
+        if (!image.isNull())
+            break;
+        image = QImage::fromData(mimeData.data(type));
+    }
+    const QString path = DropbarPromisedFiles::saveImageInNewContainer(image);
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 } // namespace
@@ -84,7 +102,7 @@ bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteb
 
     if (pasteboard.isGeneralPasteboard()
         && (pasteboard.mimeData().hasImage() || DragAcceptance::typesMeet(types, PasteboardTypes::imageTypes()))) {
-        const QUrl image = DropbarController::saveImageFromPasteboardToTemporaryLocation(pasteboard);
+        const QUrl image = saveImageFromPasteboardToTemporaryLocation(pasteboard);
         if (!image.isEmpty()) {
             request.urls = {image};
             request.title = QStringLiteral("Image");

@@ -1,6 +1,7 @@
 #include "ServiceHandler.h"
 
 #include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
 #include "platform/Logging.h"
 #include "platform/UserDefaults.h"
 

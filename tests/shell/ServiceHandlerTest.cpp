@@ -1,6 +1,7 @@
 #include "shell/services/ServiceHandler.h"
 
 #include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
 #include "platform/UserDefaults.h"
 #include "support/TemporaryHome.h"
 

@@ -165,8 +165,8 @@ TEST(DamagedDatabase, aDatabaseWithoutCategoriesShowsDamageAndCloseTouchesNothin
     EXPECT_TRUE(setAsideFiles(grid.databasePath()).isEmpty());
     EXPECT_TRUE(database.getCategories().rows.isEmpty());
 
-    const GridDatabase::RecreateResult result = database.recreateDatabase();
-    EXPECT_EQ(result.outcome, GridDatabase::RecreateOutcome::Recreated);
+    const DatabaseRecreation result = database.recreateDatabase();
+    EXPECT_EQ(result.outcome, DatabaseRecreation::Outcome::Recreated);
     EXPECT_EQ(setAsideFiles(grid.databasePath()).size(), 1);
     EXPECT_EQ(database.getCategories().rows.size(), 2);
     EXPECT_EQ(requests.firstLaunchFillings, 1);

@@ -1,5 +1,6 @@
 #include "GridTestHome.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
 
 #include <QDir>
 #include <QFileInfo>

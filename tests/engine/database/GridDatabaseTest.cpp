@@ -1,6 +1,7 @@
 #include "engine/database/GridDatabase.h"
 
 #include "GridTestHome.h"
+#include "engine/gridaction/GridAction.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,7 @@
 #include "../database/GridTestHome.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
 #include "engine/support/KeychainLoginPane.h"
 #include "platform/AlertHelper.h"
 #include "platform/DirectoryLocations.h"

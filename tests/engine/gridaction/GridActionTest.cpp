@@ -1,3 +1,5 @@
+#include "engine/gridaction/GridAction.h"
+
 #include "../database/GridTestHome.h"
 #include "engine/EngineHooks.h"
 #include "engine/database/GridDatabase.h"

@@ -4,6 +4,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
 #include "platform/DirectoryLocations.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ TEST(Icons, refreshingRedrawsOnlyDefaultIcons)
     icons.saveIcon(filled(Qt::blue), defaultIcon);
     icons.saveIcon(filled(Qt::blue), customIcon);
 
-    icons.updateOutdatedActionIcons();
+    GridAction::updateOutdatedActionIcons();
 
     EXPECT_EQ(centre(QImage(icons.fullPath(defaultIcon))), QColor(Qt::green));
     EXPECT_EQ(centre(QImage(icons.fullPath(customIcon))), QColor(Qt::blue));

@@ -475,7 +475,7 @@ TEST_F(TaskProtocolTest, AConnectionTestSavesNothing)
     const TaskPtr task = Task::create();
     task->setActionFile(action->actionFile());
     task->setEvent("test_connection");
-    task->run();
+    TasksController::sharedTasksController().runTask(task);
     ASSERT_TRUE(env.runUntilFinished(task));
     EXPECT_FALSE(GridDatabase::sharedGridDatabase().getGridActionWithId(action->aId())->extraVariables().contains("x"));
     EXPECT_EQ(env.notifications.last("QBTaskFinished").value("lastCommand").toString(), "Text");

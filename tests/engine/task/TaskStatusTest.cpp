@@ -117,14 +117,14 @@ TEST_F(TaskStatusTest, ARowWithoutARunnerCancelsItsActionOnceAndReportsFailure)
 {
     auto row = controller().newTaskWithIcon({});
     auto action = std::make_shared<CountingAction>();
-    row->setBuiltInAction(action);
+    row->setCancellableAction(action);
     QSignalSpy fading(row.get(), &TaskStatus::finishing);
 
     row->cancel();
     row->cancel();
     row->finishWithFade(false);
     EXPECT_EQ(action->cancels, 1);
-    EXPECT_EQ(row->builtInAction(), nullptr);
+    EXPECT_EQ(row->cancellableAction(), nullptr);
     ASSERT_EQ(fading.count(), 1);
     EXPECT_TRUE(fading.at(0).at(0).toBool()) << "a row without a runner fades out";
     ASSERT_EQ(notifications.count("QBTaskShowExitStatus"), 1);

@@ -4,6 +4,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/notifications/NotificationController.h"
+#include "engine/task/TaskRunner.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/task/TasksController.h"
 #include "platform/DirectoryLocations.h"
@@ -127,7 +128,7 @@ TaskPtr TaskTestEnvironment::startTask(const GridActionPtr& gridAction,
     task->setItems(items);
     task->setVariables(variables);
     task->setCommandLineOrigin(std::move(origin));
-    task->run();
+    TasksController::sharedTasksController().runTask(task);
     return task;
 }
 
