@@ -1,7 +1,7 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
-#include "PrivateSessionBus.h"
 #include "QbRunner.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 

@@ -1,5 +1,5 @@
 #include "FakeQuillbin.h"
-#include "PrivateSessionBus.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QDebug>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "PrivateSessionBus.h"
 #include "QbRunner.h"
 #include "bus/BusNames.h"
+#include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"

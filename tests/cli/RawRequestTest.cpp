@@ -1,8 +1,8 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
-#include "PrivateSessionBus.h"
 #include "bus/BusNames.h"
 #include "support/BridgeListener.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 

@@ -1,8 +1,8 @@
 #include "platform/DirectoryLocations.h"
 
-#include "LogCapture.h"
 #include "ScopedEnvironmentVariable.h"
 #include "platform/ResourceLocations.h"
+#include "support/LogCapture.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/core/Hook.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ TEST(Hook, anUnsetHookDoesNothingAndWarnsOnceByName)
     hook("first");
     hook("second");
 
-    EXPECT_EQ(LogCapture::messages(), QStringList {kUnsetWarning});
+    EXPECT_EQ(log.messages(), QStringList {kUnsetWarning});
 }
 
 TEST(Hook, aSetHookGetsTheArgumentsAndNoWarning)
@@ -37,7 +37,7 @@ TEST(Hook, aSetHookGetsTheArgumentsAndNoWarning)
     EXPECT_TRUE(hook.isSet());
     EXPECT_EQ(hook(21, "a"), 42);
     EXPECT_EQ(calls, QStringList {"21a"});
-    EXPECT_TRUE(LogCapture::messages().isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty());
 }
 
 TEST(Hook, anUnsetHookAnswersWhatItsDeclarationStates)
@@ -58,7 +58,7 @@ TEST(Hook, anUnsetHookAnswersWhatItsDeclarationStates)
     value.set(nullptr);
     EXPECT_FALSE(value.isSet());
     EXPECT_EQ(value(), 7);
-    EXPECT_EQ(LogCapture::messages(), (QStringList {kUnsetWarning, "Hook test.other called before anything set it"}));
+    EXPECT_EQ(log.messages(), (QStringList {kUnsetWarning, "Hook test.other called before anything set it"}));
 }
 
 // A group of hooks is put back as declared, or as it was, by assigning: its warning comes again.
@@ -76,7 +76,7 @@ TEST(Hook, assigningAFreshHookUnsetsItAndWarnsAgain)
     hook();
 
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(LogCapture::messages(), (QStringList {kUnsetWarning, kUnsetWarning}));
+    EXPECT_EQ(log.messages(), (QStringList {kUnsetWarning, kUnsetWarning}));
 }
 
 TEST(Hook, aLaterCallRunsOnTheNextTurnWithWhatIsSetThen)

@@ -1,11 +1,11 @@
 #include "LaunchFixture.h"
-#include "LogCapture.h"
 #include "bus/BusNames.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
 #include "platform/LoginItem.h"
 #include "platform/PropertyList.h"
 #include "shell/services/ServiceHandler.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

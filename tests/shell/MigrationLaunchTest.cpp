@@ -1,7 +1,7 @@
 #include "LaunchFixture.h"
-#include "LogCapture.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>

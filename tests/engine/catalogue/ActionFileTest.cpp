@@ -1,5 +1,4 @@
 #include "FakeDesktop.h"
-#include "LogCapture.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/DragTypes.h"
@@ -8,6 +7,7 @@
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "platform/AlertHelper.h"
+#include "support/LogCapture.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>

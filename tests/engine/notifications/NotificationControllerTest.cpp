@@ -1,9 +1,9 @@
 #include "engine/notifications/NotificationController.h"
 
-#include "../catalogue/LogCapture.h"
 #include "../task/support/ManualScheduler.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
+#include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
