@@ -109,7 +109,7 @@ class ReplyTest : public BridgeFixture, public testing::WithParamInterface<Bridg
 {
 };
 
-TEST_P(ReplyTest, printsTheApplicationsRepliesAndExitsByTheirOutcome)
+TEST_P(ReplyTest, PrintsTheApplicationsRepliesAndExitsByTheirOutcome)
 {
     const BridgeCase& bridgeCase = GetParam();
     launch(bridgeCase.grid, bridgeCase.dropBars);
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two tools wait on two runs that are sure to overlap; each prints its own run's result only and
 // ends at its own run's end.
-TEST_F(BridgeFixture, concurrentRunsAnswerTheirOwnTools)
+TEST_F(BridgeFixture, ConcurrentRunsAnswerTheirOwnTools)
 {
     launch(kGrid, {});
     if (HasFatalFailure())

@@ -64,7 +64,7 @@ class ArgumentTextTest : public testing::TestWithParam<TextCase>
 {
 };
 
-TEST_P(ArgumentTextTest, sendsTheTextTheBytesSpell)
+TEST_P(ArgumentTextTest, SendsTheTextTheBytesSpell)
 {
     PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";

@@ -109,7 +109,7 @@ protected:
 };
 
 // A first launch runs every start-up step: the first grid, the promotion and the introduction.
-TEST_F(UnsetHooksTest, aFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFilled)
+TEST_F(UnsetHooksTest, AFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFilled)
 {
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
     ASSERT_TRUE(waitFor([&] { return m_application.log().contains("Start-up sequence finished"); }));
@@ -124,7 +124,7 @@ TEST_F(UnsetHooksTest, aFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFi
     expectOnlyHooksOfLaterWorkUnset();
 }
 
-TEST_F(UnsetHooksTest, runsOfShippedAndUserActionsCallNoHookThatShouldBeFilled)
+TEST_F(UnsetHooksTest, RunsOfShippedAndUserActionsCallNoHookThatShouldBeFilled)
 {
     ASSERT_TRUE(PreparedHome::writeGrid(
         m_home, {{"Template", "Custom Action Ruby Template"}, {"Park", "Park"}, {"Fail", "Fail"}}));

@@ -12,7 +12,7 @@ namespace {
 
 const QString kUnsetWarning = "Hook test.hook called before anything set it";
 
-TEST(Hook, anUnsetHookDoesNothingAndWarnsOnceByName)
+TEST(Hook, AnUnsetHookDoesNothingAndWarnsOnceByName)
 {
     LogCapture log;
     const Hook<void(const QString&)> hook {"test.hook"};
@@ -24,7 +24,7 @@ TEST(Hook, anUnsetHookDoesNothingAndWarnsOnceByName)
     EXPECT_EQ(log.messages(), QStringList {kUnsetWarning});
 }
 
-TEST(Hook, aSetHookGetsTheArgumentsAndNoWarning)
+TEST(Hook, ASetHookGetsTheArgumentsAndNoWarning)
 {
     LogCapture log;
     Hook<int(int, const QString&)> hook {"test.hook", -1};
@@ -40,7 +40,7 @@ TEST(Hook, aSetHookGetsTheArgumentsAndNoWarning)
     EXPECT_TRUE(log.messages().isEmpty());
 }
 
-TEST(Hook, anUnsetHookAnswersWhatItsDeclarationStates)
+TEST(Hook, AnUnsetHookAnswersWhatItsDeclarationStates)
 {
     LogCapture log;
     Hook<qint64()> value {"test.hook", 7};
@@ -62,7 +62,7 @@ TEST(Hook, anUnsetHookAnswersWhatItsDeclarationStates)
 }
 
 // A group of hooks is put back as declared, or as it was, by assigning: its warning comes again.
-TEST(Hook, assigningAFreshHookUnsetsItAndWarnsAgain)
+TEST(Hook, AssigningAFreshHookUnsetsItAndWarnsAgain)
 {
     LogCapture log;
     Hook<void()> hook {"test.hook"};
@@ -79,7 +79,7 @@ TEST(Hook, assigningAFreshHookUnsetsItAndWarnsAgain)
     EXPECT_EQ(log.messages(), (QStringList {kUnsetWarning, kUnsetWarning}));
 }
 
-TEST(Hook, aLaterCallRunsOnTheNextTurnWithWhatIsSetThen)
+TEST(Hook, ALaterCallRunsOnTheNextTurnWithWhatIsSetThen)
 {
     Hook<void(const QString&)> hook {"test.hook"};
     QStringList calls;

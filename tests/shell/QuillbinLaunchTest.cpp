@@ -65,7 +65,7 @@ QProcessEnvironment sessionEnvironment(const QString& busAddress, bool onTestDis
 
 // Quillbin makes the folders that launch creates, keeps running with no window open, and quits
 // cleanly when it is sent SIGTERM.
-TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
+TEST_P(QuillbinLaunchTest, CreatesTheLaunchFoldersAndQuitsOnSigterm)
 {
     const Launch& launch = GetParam();
     TemporaryHome home;
@@ -133,7 +133,7 @@ class QuillbinInformationTest : public ::testing::TestWithParam<InformationCase>
 
 // Help and version are printed with or without a display, and nothing starts: no folder is made,
 // and the option is never taken for a file to open.
-TEST_P(QuillbinInformationTest, printsAndExitsWithoutStarting)
+TEST_P(QuillbinInformationTest, PrintsAndExitsWithoutStarting)
 {
     const InformationCase& information = GetParam();
     TemporaryHome home;

@@ -64,7 +64,7 @@ protected:
     const QString m_account = QStringLiteral("alice@example.org");
 };
 
-TEST_F(GridActionKeychain, anItemSharedByTwoActionsGoesWithTheLastOfThem)
+TEST_F(GridActionKeychain, AnItemSharedByTwoActionsGoesWithTheLastOfThem)
 {
     const QString secret = "s3cr3t-" + UUIDGenerator::uuid();
     const GridActionPtr first = storeUploader("Uploads", secret);
@@ -102,7 +102,7 @@ TEST_F(GridActionKeychain, anItemSharedByTwoActionsGoesWithTheLastOfThem)
     }
 }
 
-TEST_F(GridActionKeychain, aMissingItemIsAnErrorTheUserSees)
+TEST_F(GridActionKeychain, AMissingItemIsAnErrorTheUserSees)
 {
     const GridActionPtr action = storeUploader("Uploads", "unused");
     ASSERT_TRUE(action);
