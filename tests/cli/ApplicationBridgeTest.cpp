@@ -1,7 +1,8 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
-#include "PrivateSessionBus.h"
 #include "QbRunner.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -64,11 +66,15 @@ public:
     // "{files}" in arguments and expected output stands for the folder of the test's files.
     QString expand(QString text) const { return text.replace("{files}", m_files.path()); }
     const TemporaryHome& home() const { return m_home; }
+    void allowWarning(const QString& text) { m_application.allowWarning(text); }
 
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        // The desktop's notification server, which hears of every stack added to the Drop Bar.
+        m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
+        ASSERT_TRUE(m_notifications->isRegistered());
         ASSERT_TRUE(m_files.isValid());
         for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
             QFile file(m_files.filePath(name));
@@ -101,6 +107,7 @@ protected:
 
     TemporaryHome m_home;
     PrivateSessionBus m_bus;
+    std::unique_ptr<FakeNotificationServer> m_notifications;
     QTemporaryDir m_files;
     ApplicationUnderTest m_application {m_bus.address()};
 };
@@ -109,7 +116,7 @@ class ReplyTest : public BridgeFixture, public testing::WithParamInterface<Bridg
 {
 };
 
-TEST_P(ReplyTest, printsTheApplicationsRepliesAndExitsByTheirOutcome)
+TEST_P(ReplyTest, PrintsTheApplicationsRepliesAndExitsByTheirOutcome)
 {
     const BridgeCase& bridgeCase = GetParam();
     launch(bridgeCase.grid, bridgeCase.dropBars);
@@ -169,9 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {{{"run", "Echo", "clicked"}, "", 1}},
                     [](BridgeFixture& fixture) {
-                        QDir(fixture.home().supportFolder() + "/Tasks").removeRecursively();
-                        QFile blocker(fixture.home().supportFolder() + "/Tasks");
+                        const QString tasks = fixture.home().supportFolder() + "/Tasks";
+                        QDir(tasks).removeRecursively();
+                        QFile blocker(tasks);
                         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                        fixture.allowWarning("Error creating folder at " + tasks);
+                        fixture.allowWarning("Error writing task description file");
                     }},
         // The grid's window commands are not offered until there is a grid.
         BridgeCase {"WindowCommands",
@@ -362,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two tools wait on two runs that are sure to overlap; each prints its own run's result only and
 // ends at its own run's end.
-TEST_F(BridgeFixture, concurrentRunsAnswerTheirOwnTools)
+TEST_F(BridgeFixture, ConcurrentRunsAnswerTheirOwnTools)
 {
     launch(kGrid, {});
     if (HasFatalFailure())

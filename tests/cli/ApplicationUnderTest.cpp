@@ -56,3 +56,8 @@ QString ApplicationUnderTest::log()
 {
     return m_process.log();
 }
+
+void ApplicationUnderTest::allowWarning(const QString& text)
+{
+    m_process.allowWarning(text);
+}

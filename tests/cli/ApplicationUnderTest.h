@@ -17,6 +17,8 @@ public:
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();
     QString log();
+    // A warning or error holding this text is part of the test's scenario.
+    void allowWarning(const QString& text);
 
 private:
     QuillbinProcess m_process;

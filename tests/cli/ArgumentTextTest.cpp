@@ -1,5 +1,5 @@
 #include "FakeQuillbin.h"
-#include "PrivateSessionBus.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QDebug>
 #include <QProcess>
@@ -64,7 +64,7 @@ class ArgumentTextTest : public testing::TestWithParam<TextCase>
 {
 };
 
-TEST_P(ArgumentTextTest, sendsTheTextTheBytesSpell)
+TEST_P(ArgumentTextTest, SendsTheTextTheBytesSpell)
 {
     PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";

@@ -1,6 +1,6 @@
-#include "PrivateSessionBus.h"
 #include "QbRunner.h"
 #include "bus/BusNames.h"
+#include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
@@ -17,7 +17,7 @@ constexpr int kRounds = 3;
 
 // A tool started the moment a first launch takes the bus name is answered once the launch has
 // finished, never told that Quillbin cannot be reached.
-TEST(EarlyRequestTest, aRequestWhileTheFirstLaunchRunsIsAnswered)
+TEST(EarlyRequestTest, ARequestWhileTheFirstLaunchRunsIsAnswered)
 {
     for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE(round);

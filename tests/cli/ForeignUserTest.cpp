@@ -104,7 +104,7 @@ const QStringList kSubmitList {"call",
                                "com.velmora.Quillbin.CmdLine.Submit",
                                "{'action': <'list'>}"};
 
-TEST(ForeignUserTest, requestsOfAnotherUserAreRefused)
+TEST(ForeignUserTest, RequestsOfAnotherUserAreRefused)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "switching to another user needs root";

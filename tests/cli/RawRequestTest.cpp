@@ -1,8 +1,8 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
-#include "PrivateSessionBus.h"
 #include "bus/BusNames.h"
 #include "support/BridgeListener.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -98,7 +98,7 @@ class RawRequestTest : public RawRequestFixture, public testing::WithParamInterf
 {
 };
 
-TEST_P(RawRequestTest, answersWithTheRequestsIdAlone)
+TEST_P(RawRequestTest, AnswersWithTheRequestsIdAlone)
 {
     BridgeListener listener(m_connection);
     ASSERT_TRUE(listener.isListening());
@@ -211,7 +211,7 @@ class WrongSignatureTest : public RawRequestFixture, public testing::WithParamIn
 {
 };
 
-TEST_P(WrongSignatureTest, isRefusedAsInvalidArguments)
+TEST_P(WrongSignatureTest, IsRefusedAsInvalidArguments)
 {
     const QDBusMessage reply = submit(GetParam().arguments);
     ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Requests,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another tool on the bus, listening for the bridge's signals, sees none of a request it did not make.
-TEST_F(RawRequestFixture, repliesReachOnlyTheRequester)
+TEST_F(RawRequestFixture, RepliesReachOnlyTheRequester)
 {
     const QString bystanderName = "bystander-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QDBusConnection bystander = QDBusConnection::connectToBus(s_environment->bus.address(), bystanderName);

@@ -1,6 +1,6 @@
 #include "FakeQuillbin.h"
-#include "PrivateSessionBus.h"
 #include "QbRunner.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 
 #include <QDebug>

@@ -1,8 +1,10 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
-#include "PrivateSessionBus.h"
 #include "QbRunner.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
+#include "support/UnfilledHooks.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -12,37 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
-
-// The hooks that parts not built yet will fill: until then the running application calls them
-// unset, and each logs its warning once. A hook leaves this list in the change that fills it; every
-// other hook is filled at start-up by a part that exists (the Drop Bar and the action installer).
-const QSet<QString> kFilledByLaterWork {
-    // The grid controller and its window; stacks are clicked, and promised files dropped, only there.
-    "engine.grid.prepareGrid",
-    "engine.grid.saveGridActionPositions",
-    "engine.grid.updateLayersDisabledAndUtilities",
-    "engine.grid.closeGrid",
-    "engine.grid.showDropBarSecondaryPinned",
-    "engine.grid.getPromisedFiles",
-    "engine.dropbar.openItem",
-    "engine.dropbar.insertDropbarTextIntoFrontmostApp",
-    // The add-on update check.
-    "engine.library.checkForUpdatesToResolveConsoleError",
-    // Action editing: the add and edit window and the add-action menu.
-    "engine.editing.showEditWindowForAction",
-    "engine.editing.popupAddActionMenu",
-    "engine.editing.addAction",
-    // The global hot keys, the upgrade promotion and the first-run introduction.
-    "shell.launch.registerHotKeys",
-    "shell.launch.showPromotionOnLaunch",
-    "shell.launch.showSplashScreen",
-    // Opening the files and URLs handed to the application, and a reopen.
-    "shell.opening.openFiles",
-    "shell.opening.openURL",
-    "shell.opening.reopen",
-};
 
 // A user's action whose run parks its files in the Drop Bar, as a script's "Complete_Add_Dropbar" does.
 const char kParkAction[] = R"(# Quillbin Action Info
@@ -65,6 +39,9 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        // The desktop's notification server, which hears of every stack added to the Drop Bar.
+        m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
+        ASSERT_TRUE(m_notifications->isRegistered());
         ASSERT_TRUE(m_files.isValid());
         for (const char* name : {"one.txt", "two.txt"}) {
             QFile file(m_files.filePath(name));
@@ -99,17 +76,18 @@ protected:
         // wording has changed under this test, not that every hook is filled.
         EXPECT_FALSE(unset.isEmpty()) << m_application.log().toStdString();
         for (const QString& name : unset)
-            EXPECT_TRUE(kFilledByLaterWork.contains(name)) << "unset hook called: " << name.toStdString();
+            EXPECT_TRUE(UnfilledHooks::names().contains(name)) << "unset hook called: " << name.toStdString();
     }
 
     TemporaryHome m_home;
     PrivateSessionBus m_bus;
+    std::unique_ptr<FakeNotificationServer> m_notifications;
     QTemporaryDir m_files;
     ApplicationUnderTest m_application {m_bus.address()};
 };
 
 // A first launch runs every start-up step: the first grid, the promotion and the introduction.
-TEST_F(UnsetHooksTest, aFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFilled)
+TEST_F(UnsetHooksTest, AFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFilled)
 {
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
     ASSERT_TRUE(waitFor([&] { return m_application.log().contains("Start-up sequence finished"); }));
@@ -124,7 +102,7 @@ TEST_F(UnsetHooksTest, aFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFi
     expectOnlyHooksOfLaterWorkUnset();
 }
 
-TEST_F(UnsetHooksTest, runsOfShippedAndUserActionsCallNoHookThatShouldBeFilled)
+TEST_F(UnsetHooksTest, RunsOfShippedAndUserActionsCallNoHookThatShouldBeFilled)
 {
     ASSERT_TRUE(PreparedHome::writeGrid(
         m_home, {{"Template", "Custom Action Ruby Template"}, {"Park", "Park"}, {"Fail", "Fail"}}));

@@ -21,7 +21,7 @@ class RecordedAlerts : public ::testing::TestWithParam<RecordedAlertCase>
 {
 };
 
-TEST_P(RecordedAlerts, areLoggedAndAnsweredWithoutADialog)
+TEST_P(RecordedAlerts, AreLoggedAndAnsweredWithoutADialog)
 {
     const RecordedAlertCase& row = GetParam();
     AlertRecorder recorder;
@@ -42,27 +42,27 @@ INSTANTIATE_TEST_SUITE_P(
     AlertHelper,
     RecordedAlerts,
     ::testing::Values(
-        RecordedAlertCase {"plain",
+        RecordedAlertCase {"Plain",
                            [] { AlertHelper::showAlertWithTitle("Installed", "The action is ready."); },
                            {AlertHelper::Style::Informational, "Installed", "The action is ready.", {"OK"}}},
-        RecordedAlertCase {"criticalWithoutMessage",
+        RecordedAlertCase {"CriticalWithoutMessage",
                            [] { AlertHelper::showCriticalAlertWithTitle("Upload failed"); },
                            {AlertHelper::Style::Critical, "Upload failed", {}, {"OK"}}},
         RecordedAlertCase {
-            "ownButtons",
+            "OwnButtons",
             [] {
                 AlertHelper::runAlert(
                     {AlertHelper::Style::Informational, "Replace the action?", {}, {"Replace", "Cancel"}});
             },
             {AlertHelper::Style::Informational, "Replace the action?", {}, {"Replace", "Cancel"}}},
-        RecordedAlertCase {"noButtonsMeansOK",
+        RecordedAlertCase {"NoButtonsMeansOK",
                            [] {
                                AlertHelper::runAlert({AlertHelper::Style::Critical, {}, "Details", {}});
                            },
                            {AlertHelper::Style::Critical, {}, "Details", {"OK"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(AlertRecorder, answersWithTheFirstButtonOnceTheScriptIsUsedUp)
+TEST(AlertRecorder, AnswersWithTheFirstButtonOnceTheScriptIsUsedUp)
 {
     AlertRecorder recorder;
     recorder.queueAnswer(2);
@@ -94,7 +94,7 @@ class MessageBoxAlerts : public ::testing::TestWithParam<MessageBoxCase>
 {
 };
 
-TEST_P(MessageBoxAlerts, showTitleMessageIconAndButtons)
+TEST_P(MessageBoxAlerts, ShowTitleMessageIconAndButtons)
 {
     const MessageBoxCase& row = GetParam();
     ShownAlert shown;
@@ -134,18 +134,18 @@ TEST_P(MessageBoxAlerts, showTitleMessageIconAndButtons)
 INSTANTIATE_TEST_SUITE_P(
     AlertHelper,
     MessageBoxAlerts,
-    ::testing::Values(MessageBoxCase {"informational",
+    ::testing::Values(MessageBoxCase {"Informational",
                                       {AlertHelper::Style::Informational, "Installed", "The action is ready.", {"OK"}},
                                       "OK",
                                       QMessageBox::Information,
                                       0},
-                      MessageBoxCase {"criticalWithoutMessage",
+                      MessageBoxCase {"CriticalWithoutMessage",
                                       {AlertHelper::Style::Critical, "Upload failed", {}, {"OK"}},
                                       "OK",
                                       QMessageBox::Critical,
                                       0},
                       MessageBoxCase {
-                          "secondButton",
+                          "SecondButton",
                           {AlertHelper::Style::Critical, "Replace it?", "It exists.", {"Replace", "Cancel"}},
                           "Cancel",
                           QMessageBox::Critical,

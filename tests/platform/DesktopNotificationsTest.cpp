@@ -13,11 +13,7 @@ namespace {
 class DesktopNotificationsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!m_bus.isRunning())
-            GTEST_SKIP() << "dbus-daemon could not be started";
-    }
+    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()) << "dbus-daemon could not be started"; }
 
     uint send(DesktopNotifications& notifications, const DesktopNotifications::Notification& notification)
     {

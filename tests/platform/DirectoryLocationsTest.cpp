@@ -1,8 +1,8 @@
 #include "platform/DirectoryLocations.h"
 
-#include "LogCapture.h"
 #include "ScopedEnvironmentVariable.h"
 #include "platform/ResourceLocations.h"
+#include "support/LogCapture.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ class UniqueFolders : public ::testing::TestWithParam<UniqueFolderCase>
 {
 };
 
-TEST_P(UniqueFolders, areNewPrivateAndNeverTheSame)
+TEST_P(UniqueFolders, AreNewPrivateAndNeverTheSame)
 {
     TemporaryHome home;
     ScopedEnvironmentVariable tmpdir("TMPDIR", QFile::encodeName(home.root() + "/tmp"));
@@ -76,13 +76,13 @@ TEST_P(UniqueFolders, areNewPrivateAndNeverTheSame)
 INSTANTIATE_TEST_SUITE_P(
     DirectoryLocations,
     UniqueFolders,
-    ::testing::Values(UniqueFolderCase {"promisedFiles", &DirectoryLocations::uniquePromisedFilesSubDirectory,
+    ::testing::Values(UniqueFolderCase {"PromisedFiles", &DirectoryLocations::uniquePromisedFilesSubDirectory,
                                         [](const TemporaryHome& h) { return h.supportFolder() + "/Promised Files"; },
                                         QStringLiteral("QbFilePromise-")},
-                      UniqueFolderCase {"actionOutputs", &DirectoryLocations::uniqueActionOutputFilesSubDirectory,
+                      UniqueFolderCase {"ActionOutputs", &DirectoryLocations::uniqueActionOutputFilesSubDirectory,
                                         [](const TemporaryHome& h) { return h.supportFolder() + "/Action Outputs"; },
                                         QStringLiteral("QbActionOutput-")},
-                      UniqueFolderCase {"temporary", &DirectoryLocations::uniqueTemporaryDirectory,
+                      UniqueFolderCase {"Temporary", &DirectoryLocations::uniqueTemporaryDirectory,
                                         [](const TemporaryHome& h) { return h.root() + "/tmp"; },
                                         QStringLiteral("Quillbin-")}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -100,7 +100,7 @@ class SupportPaths : public ::testing::TestWithParam<SupportPathCase>
 {
 };
 
-TEST_P(SupportPaths, nameTheirPathAndCreateOnlyWhatTheySay)
+TEST_P(SupportPaths, NameTheirPathAndCreateOnlyWhatTheySay)
 {
     TemporaryHome home;
     const SupportPathCase& row = GetParam();
@@ -114,25 +114,25 @@ INSTANTIATE_TEST_SUITE_P(
     DirectoryLocations,
     SupportPaths,
     ::testing::Values(
-        SupportPathCase {"applicationSupport", &DirectoryLocations::applicationSupportDirectory, "Quillbin", true,
+        SupportPathCase {"ApplicationSupport", &DirectoryLocations::applicationSupportDirectory, "Quillbin", true,
                          true},
-        SupportPathCase {"userActions", &DirectoryLocations::userActionsDirectory, "Quillbin/Actions", true, true},
-        SupportPathCase {"icons", [] { return DirectoryLocations::iconsDirectory(); }, "Quillbin/Icons", true, true},
-        SupportPathCase {"tasks", [] { return DirectoryLocations::tasksDirectory(); }, "Quillbin/Tasks", true, true},
-        SupportPathCase {"sounds", &DirectoryLocations::userSoundsDirectory, "Quillbin/Sounds", false, false},
-        SupportPathCase {"gridDatabase", &DirectoryLocations::gridDatabasePath, "Quillbin/Actions.qbdb", false, true},
-        SupportPathCase {"filePromise", &DirectoryLocations::filePromiseDirectory, "Quillbin/Promised Files", false,
+        SupportPathCase {"UserActions", &DirectoryLocations::userActionsDirectory, "Quillbin/Actions", true, true},
+        SupportPathCase {"Icons", [] { return DirectoryLocations::iconsDirectory(); }, "Quillbin/Icons", true, true},
+        SupportPathCase {"Tasks", [] { return DirectoryLocations::tasksDirectory(); }, "Quillbin/Tasks", true, true},
+        SupportPathCase {"Sounds", &DirectoryLocations::userSoundsDirectory, "Quillbin/Sounds", false, false},
+        SupportPathCase {"GridDatabase", &DirectoryLocations::gridDatabasePath, "Quillbin/Actions.qbdb", false, true},
+        SupportPathCase {"FilePromise", &DirectoryLocations::filePromiseDirectory, "Quillbin/Promised Files", false,
                          true},
-        SupportPathCase {"actionOutput", &DirectoryLocations::actionOutputDirectory, "Quillbin/Action Outputs", false,
+        SupportPathCase {"ActionOutput", &DirectoryLocations::actionOutputDirectory, "Quillbin/Action Outputs", false,
                          true},
-        SupportPathCase {"savedText", &DirectoryLocations::savedTextDirectory, "Quillbin/Saved Text", false, true},
-        SupportPathCase {"createFilePromise",
+        SupportPathCase {"SavedText", &DirectoryLocations::savedTextDirectory, "Quillbin/Saved Text", false, true},
+        SupportPathCase {"CreateFilePromise",
                          [] {
                              DirectoryLocations::createFilePromiseDirectory();
                              return DirectoryLocations::filePromiseDirectory();
                          },
                          "Quillbin/Promised Files", true, true},
-        SupportPathCase {"createSavedText",
+        SupportPathCase {"CreateSavedText",
                          [] {
                              DirectoryLocations::createSavedTextDirectory();
                              return DirectoryLocations::savedTextDirectory();
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Quillbin/Saved Text", true, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(DirectoryLocations, userActionsDirectoryIsMadeAgainAfterDeletion)
+TEST(DirectoryLocations, UserActionsDirectoryIsMadeAgainAfterDeletion)
 {
     TemporaryHome home;
     const QString path = DirectoryLocations::userActionsDirectory();
@@ -151,7 +151,7 @@ TEST(DirectoryLocations, userActionsDirectoryIsMadeAgainAfterDeletion)
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
-TEST(DirectoryLocations, tasksDirectoryIsPrivateEvenWhenItExistedOpen)
+TEST(DirectoryLocations, TasksDirectoryIsPrivateEvenWhenItExistedOpen)
 {
     TemporaryHome home;
     const QString path = home.supportFolder() + "/Tasks";
@@ -164,7 +164,7 @@ TEST(DirectoryLocations, tasksDirectoryIsPrivateEvenWhenItExistedOpen)
     EXPECT_EQ(modeOf(path), 0700);
 }
 
-TEST(DirectoryLocations, fixedPathsTouchNothing)
+TEST(DirectoryLocations, FixedPathsTouchNothing)
 {
     TemporaryHome home;
     const std::vector<std::pair<QString, QString>> expected = {
@@ -195,7 +195,7 @@ class FolderFailures : public ::testing::TestWithParam<FailureCase>
 };
 
 // A file where the support folder belongs makes every folder below it impossible to create.
-TEST_P(FolderFailures, areLoggedAndAnswered)
+TEST_P(FolderFailures, AreLoggedAndAnswered)
 {
     TemporaryHome home;
     QFile blocker(home.supportFolder());
@@ -216,21 +216,21 @@ TEST_P(FolderFailures, areLoggedAndAnswered)
 INSTANTIATE_TEST_SUITE_P(
     DirectoryLocations,
     FolderFailures,
-    ::testing::Values(FailureCase {"applicationSupport", &DirectoryLocations::applicationSupportDirectory, false,
+    ::testing::Values(FailureCase {"ApplicationSupport", &DirectoryLocations::applicationSupportDirectory, false,
                                    "Unable to find or create application support directory:\n"},
-                      FailureCase {"userActions", &DirectoryLocations::userActionsDirectory, true,
+                      FailureCase {"UserActions", &DirectoryLocations::userActionsDirectory, true,
                                    "Error creating userActionsDirectory directory at: "},
-                      FailureCase {"uniquePromisedFiles", &DirectoryLocations::uniquePromisedFilesSubDirectory, false,
+                      FailureCase {"UniquePromisedFiles", &DirectoryLocations::uniquePromisedFilesSubDirectory, false,
                                    "Unable to find or create unique promised files directory:\n"},
-                      FailureCase {"uniqueActionOutput", &DirectoryLocations::uniqueActionOutputFilesSubDirectory,
+                      FailureCase {"UniqueActionOutput", &DirectoryLocations::uniqueActionOutputFilesSubDirectory,
                                    false, "Unable to find or create unique action output files directory:\n"},
-                      FailureCase {"createFilePromise",
+                      FailureCase {"CreateFilePromise",
                                    [] {
                                        DirectoryLocations::createFilePromiseDirectory();
                                        return QString();
                                    },
                                    false, "Unable to find or create promised files directory:\n"},
-                      FailureCase {"createSavedText",
+                      FailureCase {"CreateSavedText",
                                    [] {
                                        DirectoryLocations::createSavedTextDirectory();
                                        return QString();
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    false, "Unable to find or create Drop Bar saved text files directory:\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(DirectoryLocations, failedTasksDirectoryExplainsWhy)
+TEST(DirectoryLocations, FailedTasksDirectoryExplainsWhy)
 {
     TemporaryHome home;
     QFile blocker(home.supportFolder());
@@ -250,7 +250,7 @@ TEST(DirectoryLocations, failedTasksDirectoryExplainsWhy)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(UUIDGenerator, givesANewUpperCaseUuidEachTime)
+TEST(UUIDGenerator, GivesANewUpperCaseUuidEachTime)
 {
     const QString first = UUIDGenerator::uuid();
     const QString second = UUIDGenerator::uuid();

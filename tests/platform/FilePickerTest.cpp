@@ -22,7 +22,7 @@ QFileDialog* openFileDialog()
     return nullptr;
 }
 
-TEST(FilePickerRecorder, recordsRequestsAndAnswersLaterInTurn)
+TEST(FilePickerRecorder, RecordsRequestsAndAnswersLaterInTurn)
 {
     FilePickerRecorder recorder;
     recorder.queueAnswer({"/srv/photos"});
@@ -60,7 +60,7 @@ class FileDialogPicker : public ::testing::TestWithParam<DialogCase>
 {
 };
 
-TEST_P(FileDialogPicker, opensWithoutBlockingAndHandsBackTheAnswer)
+TEST_P(FileDialogPicker, OpensWithoutBlockingAndHandsBackTheAnswer)
 {
     const DialogCase& row = GetParam();
     QTemporaryDir folder;
@@ -91,10 +91,10 @@ TEST_P(FileDialogPicker, opensWithoutBlockingAndHandsBackTheAnswer)
 INSTANTIATE_TEST_SUITE_P(
     FilePicker,
     FileDialogPicker,
-    ::testing::Values(DialogCase {"folderChosen", FilePicker::Kind::Folder, false, QFileDialog::Directory, true},
-                      DialogCase {"folderCancelled", FilePicker::Kind::Folder, false, QFileDialog::Directory, false},
-                      DialogCase {"oneFileCancelled", FilePicker::Kind::Files, false, QFileDialog::ExistingFile, false},
-                      DialogCase {"manyFilesCancelled", FilePicker::Kind::Files, true, QFileDialog::ExistingFiles,
+    ::testing::Values(DialogCase {"FolderChosen", FilePicker::Kind::Folder, false, QFileDialog::Directory, true},
+                      DialogCase {"FolderCancelled", FilePicker::Kind::Folder, false, QFileDialog::Directory, false},
+                      DialogCase {"OneFileCancelled", FilePicker::Kind::Files, false, QFileDialog::ExistingFile, false},
+                      DialogCase {"ManyFilesCancelled", FilePicker::Kind::Files, true, QFileDialog::ExistingFiles,
                                   false}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -1,6 +1,6 @@
 #include "platform/core/Hook.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QString>
@@ -12,7 +12,7 @@ namespace {
 
 const QString kUnsetWarning = "Hook test.hook called before anything set it";
 
-TEST(Hook, anUnsetHookDoesNothingAndWarnsOnceByName)
+TEST(Hook, AnUnsetHookDoesNothingAndWarnsOnceByName)
 {
     LogCapture log;
     const Hook<void(const QString&)> hook {"test.hook"};
@@ -21,10 +21,10 @@ TEST(Hook, anUnsetHookDoesNothingAndWarnsOnceByName)
     hook("first");
     hook("second");
 
-    EXPECT_EQ(LogCapture::messages(), QStringList {kUnsetWarning});
+    EXPECT_EQ(log.messages(), QStringList {kUnsetWarning});
 }
 
-TEST(Hook, aSetHookGetsTheArgumentsAndNoWarning)
+TEST(Hook, ASetHookGetsTheArgumentsAndNoWarning)
 {
     LogCapture log;
     Hook<int(int, const QString&)> hook {"test.hook", -1};
@@ -37,10 +37,10 @@ TEST(Hook, aSetHookGetsTheArgumentsAndNoWarning)
     EXPECT_TRUE(hook.isSet());
     EXPECT_EQ(hook(21, "a"), 42);
     EXPECT_EQ(calls, QStringList {"21a"});
-    EXPECT_TRUE(LogCapture::messages().isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty());
 }
 
-TEST(Hook, anUnsetHookAnswersWhatItsDeclarationStates)
+TEST(Hook, AnUnsetHookAnswersWhatItsDeclarationStates)
 {
     LogCapture log;
     Hook<qint64()> value {"test.hook", 7};
@@ -58,11 +58,11 @@ TEST(Hook, anUnsetHookAnswersWhatItsDeclarationStates)
     value.set(nullptr);
     EXPECT_FALSE(value.isSet());
     EXPECT_EQ(value(), 7);
-    EXPECT_EQ(LogCapture::messages(), (QStringList {kUnsetWarning, "Hook test.other called before anything set it"}));
+    EXPECT_EQ(log.messages(), (QStringList {kUnsetWarning, "Hook test.other called before anything set it"}));
 }
 
 // A group of hooks is put back as declared, or as it was, by assigning: its warning comes again.
-TEST(Hook, assigningAFreshHookUnsetsItAndWarnsAgain)
+TEST(Hook, AssigningAFreshHookUnsetsItAndWarnsAgain)
 {
     LogCapture log;
     Hook<void()> hook {"test.hook"};
@@ -76,10 +76,10 @@ TEST(Hook, assigningAFreshHookUnsetsItAndWarnsAgain)
     hook();
 
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(LogCapture::messages(), (QStringList {kUnsetWarning, kUnsetWarning}));
+    EXPECT_EQ(log.messages(), (QStringList {kUnsetWarning, kUnsetWarning}));
 }
 
-TEST(Hook, aLaterCallRunsOnTheNextTurnWithWhatIsSetThen)
+TEST(Hook, ALaterCallRunsOnTheNextTurnWithWhatIsSetThen)
 {
     Hook<void(const QString&)> hook {"test.hook"};
     QStringList calls;

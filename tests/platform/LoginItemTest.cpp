@@ -25,7 +25,7 @@ class LoginItemExecArgumentTest : public ::testing::TestWithParam<ExecCase>
 
 // Inside the quotes the launcher unescapes \" \` \$ and \\; the file's own string escapes double every
 // backslash once more, and "%" is doubled so that it is no field code.
-TEST_P(LoginItemExecArgumentTest, quotesAndEscapesThePath)
+TEST_P(LoginItemExecArgumentTest, QuotesAndEscapesThePath)
 {
     EXPECT_EQ(LoginItem::execArgument(GetParam().program), GetParam().exec);
 }
@@ -60,7 +60,7 @@ class LoginItemLaunchTest : public ::testing::TestWithParam<const char*>
 
 // The entry is valid to the desktop's validator and its launcher starts the very program, whatever
 // characters its path holds.
-TEST_P(LoginItemLaunchTest, theDesktopLauncherStartsTheProgramFromTheEntry)
+TEST_P(LoginItemLaunchTest, TheDesktopLauncherStartsTheProgramFromTheEntry)
 {
     TemporaryHome home;
     const QString mark = home.root() + "/started";
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     LoginItemLaunchTest,
     ::testing::Values("plain", "with spaces", "dollar $HOME", "quote \"q\"", "backtick `b`", "back\\slash"));
 
-TEST(LoginItem, disablingRemovesTheEntryAndCountsAMissingOneAsRemoved)
+TEST(LoginItem, DisablingRemovesTheEntryAndCountsAMissingOneAsRemoved)
 {
     TemporaryHome home;
     const QString program = writeRecorder(home.root() + "/bin", home.root() + "/started");
@@ -104,7 +104,7 @@ TEST(LoginItem, disablingRemovesTheEntryAndCountsAMissingOneAsRemoved)
     }
 }
 
-TEST(LoginItem, anEntryThatCannotBeWrittenIsAnError)
+TEST(LoginItem, AnEntryThatCannotBeWrittenIsAnError)
 {
     struct Case
     {

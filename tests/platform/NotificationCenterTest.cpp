@@ -22,7 +22,7 @@ struct Recorder
 
 } // namespace
 
-TEST(NotificationCenterTest, deliversByNameInTheOrderObserversWereAdded)
+TEST(NotificationCenterTest, DeliversByNameInTheOrderObserversWereAdded)
 {
     NotificationCenter center;
     Recorder recorder;
@@ -39,7 +39,7 @@ TEST(NotificationCenterTest, deliversByNameInTheOrderObserversWereAdded)
               (QStringList {"second:QBTaskFinished:1", "first:QBTaskFinished:1", "third:QBAllTasksCompleted:"}));
 }
 
-TEST(NotificationCenterTest, aDestroyedObserverIsForgotten)
+TEST(NotificationCenterTest, ADestroyedObserverIsForgotten)
 {
     NotificationCenter center;
     Recorder recorder;
@@ -54,7 +54,7 @@ TEST(NotificationCenterTest, aDestroyedObserverIsForgotten)
     EXPECT_EQ(recorder.log, QStringList {"kept:QBTaskFinished:"});
 }
 
-TEST(NotificationCenterTest, removeObserverStopsAllOrOneName)
+TEST(NotificationCenterTest, RemoveObserverStopsAllOrOneName)
 {
     NotificationCenter center;
     Recorder recorder;
@@ -80,7 +80,7 @@ TEST(NotificationCenterTest, removeObserverStopsAllOrOneName)
 
 // A handler may remove or destroy a later observer, or add a new one, while a post is delivered:
 // the removed one is not called any more and the added one waits for the next post.
-TEST(NotificationCenterTest, changesMadeWhileDeliveringTakeEffectSafely)
+TEST(NotificationCenterTest, ChangesMadeWhileDeliveringTakeEffectSafely)
 {
     NotificationCenter center;
     Recorder recorder;

@@ -20,7 +20,7 @@ class PasteURL : public ::testing::TestWithParam<EncodingCase>
 {
 };
 
-TEST_P(PasteURL, encodesForAQueryAndKeepsValidEscapes)
+TEST_P(PasteURL, EncodesForAQueryAndKeepsValidEscapes)
 {
     const EncodingCase& row = GetParam();
 
@@ -35,22 +35,22 @@ TEST_P(PasteURL, encodesForAQueryAndKeepsValidEscapes)
 INSTANTIATE_TEST_SUITE_P(
     Pasteboard,
     PasteURL,
-    ::testing::Values(EncodingCase {"blank", "a b", "a%20b"},
-                      EncodingCase {"escapeKept", "a%20b", "a%20b"},
-                      EncodingCase {"lowerCaseEscapeKept", "caf%c3%a9", "caf%c3%a9"},
-                      EncodingCase {"invalidEscape", "%ZZ", "%25ZZ"},
-                      EncodingCase {"halfEscapeAtEnd", "50%2", "50%252"},
-                      EncodingCase {"percentAtEnd", "100%", "100%25"},
-                      EncodingCase {"nonAscii", QString::fromUtf8("café 日本"), "caf%C3%A9%20%E6%97%A5%E6%9C%AC"},
-                      EncodingCase {"queryCharactersKept", "https://example.org/a?b=c&d=e;f:g@h+i,j*k!($)'~_-.",
+    ::testing::Values(EncodingCase {"Blank", "a b", "a%20b"},
+                      EncodingCase {"EscapeKept", "a%20b", "a%20b"},
+                      EncodingCase {"LowerCaseEscapeKept", "caf%c3%a9", "caf%c3%a9"},
+                      EncodingCase {"InvalidEscape", "%ZZ", "%25ZZ"},
+                      EncodingCase {"HalfEscapeAtEnd", "50%2", "50%252"},
+                      EncodingCase {"PercentAtEnd", "100%", "100%25"},
+                      EncodingCase {"NonAscii", QString::fromUtf8("café 日本"), "caf%C3%A9%20%E6%97%A5%E6%9C%AC"},
+                      EncodingCase {"QueryCharactersKept", "https://example.org/a?b=c&d=e;f:g@h+i,j*k!($)'~_-.",
                                     "https://example.org/a?b=c&d=e;f:g@h+i,j*k!($)'~_-."},
-                      EncodingCase {"outsideQuerySet", "a#b[c]{d}|e\"<>\\^`",
+                      EncodingCase {"OutsideQuerySet", "a#b[c]{d}|e\"<>\\^`",
                                     "a%23b%5Bc%5D%7Bd%7D%7Ce%22%3C%3E%5C%5E%60"},
-                      EncodingCase {"controlCharacters", "line\nbreak\ttab", "line%0Abreak%09tab"},
-                      EncodingCase {"empty", "", ""}),
+                      EncodingCase {"ControlCharacters", "line\nbreak\ttab", "line%0Abreak%09tab"},
+                      EncodingCase {"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Pasteboard, pasteStringLeavesOnlyTheText)
+TEST(Pasteboard, PasteStringLeavesOnlyTheText)
 {
     auto* earlier = new QMimeData;
     QImage image(4, 4, QImage::Format_ARGB32);

@@ -30,7 +30,7 @@ Lookup lookUpWithSecretTool(const QString& service, const QString& account)
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput())};
 }
 
-TEST(SecretStore, storesReadsAndDeletesInTheSessionKeyring)
+TEST(SecretStore, StoresReadsAndDeletesInTheSessionKeyring)
 {
     TemporaryHome home;
     const QString service = "Quillbin test " + UUIDGenerator::uuid();
@@ -62,7 +62,7 @@ constexpr char kNoKeyringChild[] = "QUILLBIN_TEST_NO_KEYRING_CHILD";
 
 // Runs in a copy of this test program whose session bus address leads nowhere, since the keyring
 // library keeps its first connection for the life of the process.
-TEST(SecretStore, withoutAKeyringFailsAndWritesNothing)
+TEST(SecretStore, WithoutAKeyringFailsAndWritesNothing)
 {
     if (!qEnvironmentVariableIsSet(kNoKeyringChild)) {
         QProcess child;
@@ -72,7 +72,7 @@ TEST(SecretStore, withoutAKeyringFailsAndWritesNothing)
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=SecretStore.withoutAKeyringFailsAndWritesNothing"});
+                    {"--gtest_filter=SecretStore.WithoutAKeyringFailsAndWritesNothing"});
         ASSERT_TRUE(child.waitForFinished());
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

@@ -79,7 +79,7 @@ class SoundFiles : public ::testing::TestWithParam<SoundFileCase>
 {
 };
 
-TEST_P(SoundFiles, userFileWinsOverTheApplicationsSound)
+TEST_P(SoundFiles, UserFileWinsOverTheApplicationsSound)
 {
     TemporaryHome home;
     FakePlayer player;
@@ -100,10 +100,10 @@ TEST_P(SoundFiles, userFileWinsOverTheApplicationsSound)
 
 INSTANTIATE_TEST_SUITE_P(Sounds,
                          SoundFiles,
-                         ::testing::Values(SoundFileCase {"userFile", true}, SoundFileCase {"builtIn", false}),
+                         ::testing::Values(SoundFileCase {"UserFile", true}, SoundFileCase {"BuiltIn", false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Sounds, aNewSoundStopsTheOnePlaying)
+TEST(Sounds, ANewSoundStopsTheOnePlaying)
 {
     TemporaryHome home;
     FakePlayer player;
@@ -132,7 +132,7 @@ class SoundFailures : public ::testing::TestWithParam<SilenceCase>
 {
 };
 
-TEST_P(SoundFailures, printTheirErrorOrStaySilent)
+TEST_P(SoundFailures, PrintTheirErrorOrStaySilent)
 {
     TemporaryHome home;
     const SilenceCase& row = GetParam();
@@ -151,11 +151,11 @@ TEST_P(SoundFailures, printTheirErrorOrStaySilent)
 
 INSTANTIATE_TEST_SUITE_P(Sounds,
                          SoundFailures,
-                         ::testing::Values(SilenceCase {"noPlayerInstalled", {}, "TaskFinished", ""},
-                                           SilenceCase {"playerCannotStart", "/nonexistent/pw-play", "TaskFinished",
+                         ::testing::Values(SilenceCase {"NoPlayerInstalled", {}, "TaskFinished", ""},
+                                           SilenceCase {"PlayerCannotStart", "/nonexistent/pw-play", "TaskFinished",
                                                         "Error playing sound: "},
                                            SilenceCase {
-                                               "unknownSound", "/bin/true", "NoSuchSound",
+                                               "UnknownSound", "/bin/true", "NoSuchSound",
                                                "Error playing sound: There is no sound named \"NoSuchSound\"."}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -180,7 +180,7 @@ class ShippedSounds : public ::testing::TestWithParam<const char*>
 
 // Nothing in the test session can play the sounds, so their form is checked here: 16-bit mono AIFF at
 // 44.1 kHz, as short as a sound on every drop should be.
-TEST_P(ShippedSounds, areShortMonoAiff)
+TEST_P(ShippedSounds, AreShortMonoAiff)
 {
     QFile file(ResourceLocations::resourcePath(QString::fromLatin1(GetParam()) + ".aiff"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

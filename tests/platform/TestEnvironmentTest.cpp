@@ -7,7 +7,7 @@
 
 // scripts/test gives every run a virtual X display, a private session bus and an unlocked keyring;
 // the tests that need a real window system or the real Secret Service rely on all three.
-TEST(TestEnvironmentTest, scriptsTestProvidesDisplaySessionBusAndKeyring)
+TEST(TestEnvironmentTest, ScriptsTestProvidesDisplaySessionBusAndKeyring)
 {
     const QString display = qEnvironmentVariable("QUILLBIN_TEST_DISPLAY");
     ASSERT_FALSE(display.isEmpty()) << "QUILLBIN_TEST_DISPLAY is not set: run the tests through scripts/test";

@@ -42,7 +42,7 @@ std::optional<QVariantMap> recordOnDisk(const QString& path)
 
 // A writer killed at any moment leaves a whole file holding either the value it was replacing or
 // the one it was writing, never a mixture and never nothing.
-TEST(UserDefaultsCrashTest, aWriterKilledMidWriteLeavesTheOldOrTheNewValue)
+TEST(UserDefaultsCrashTest, AWriterKilledMidWriteLeavesTheOldOrTheNewValue)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();

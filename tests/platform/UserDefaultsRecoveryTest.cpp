@@ -73,7 +73,7 @@ class UserDefaultsRecoveryTest : public ::testing::TestWithParam<std::tuple<Dama
 
 } // namespace
 
-TEST_P(UserDefaultsRecoveryTest, anUnreadableFileIsSetAsideAndTheBackupUsed)
+TEST_P(UserDefaultsRecoveryTest, AnUnreadableFileIsSetAsideAndTheBackupUsed)
 {
     const auto& [damaged, withBackup] = GetParam();
     TemporaryHome home;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(DamagedFiles,
                                  + (std::get<1>(info.param) ? "WithBackup" : "WithoutBackup");
                          });
 
-TEST(UserDefaultsRecoveryTest, anUnreadableBackupIsLeftWhereItIs)
+TEST(UserDefaultsRecoveryTest, AnUnreadableBackupIsLeftWhereItIs)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -134,7 +134,7 @@ TEST(UserDefaultsRecoveryTest, anUnreadableBackupIsLeftWhereItIs)
     EXPECT_EQ(readAll(path + ".bak"), "also broken");
 }
 
-TEST(UserDefaultsRecoveryTest, aMissingFileIsAFreshHealthyStore)
+TEST(UserDefaultsRecoveryTest, AMissingFileIsAFreshHealthyStore)
 {
     TemporaryHome home;
     ASSERT_TRUE(QDir().mkpath(home.configHome() + "/Quillbin"));
@@ -147,7 +147,7 @@ TEST(UserDefaultsRecoveryTest, aMissingFileIsAFreshHealthyStore)
 
 // When the unreadable file cannot be moved aside (here its name leaves no room for the suffix), it
 // is the only copy of the user's values: nothing may overwrite it.
-TEST(UserDefaultsRecoveryTest, anUnreadableFileThatCannotBeMovedIsNeverOverwritten)
+TEST(UserDefaultsRecoveryTest, AnUnreadableFileThatCannotBeMovedIsNeverOverwritten)
 {
     TemporaryHome home;
     const QString path = home.configHome() + "/" + QString(240, 'q') + ".plist";

@@ -64,7 +64,7 @@ std::vector<StoredValue> everyType()
 
 } // namespace
 
-TEST(UserDefaultsTest, everyTypeSurvivesTheFileInItsOwnType)
+TEST(UserDefaultsTest, EveryTypeSurvivesTheFileInItsOwnType)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -127,7 +127,7 @@ namespace {
 } // namespace
 
 // What a change leaves in the cache is what reading the file gives back after a restart.
-TEST(UserDefaultsTest, aStoredValueReadsTheSameBeforeAndAfterARestart)
+TEST(UserDefaultsTest, AStoredValueReadsTheSameBeforeAndAfterARestart)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -156,7 +156,7 @@ TEST(UserDefaultsTest, aStoredValueReadsTheSameBeforeAndAfterARestart)
               QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
 }
 
-TEST(UserDefaultsTest, aBinaryPropertyListIsReadAndRewrittenAsXml)
+TEST(UserDefaultsTest, ABinaryPropertyListIsReadAndRewrittenAsXml)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -179,7 +179,7 @@ TEST(UserDefaultsTest, aBinaryPropertyListIsReadAndRewrittenAsXml)
     EXPECT_EQ(UserDefaults(path).storedValues(), defaults.storedValues());
 }
 
-TEST(UserDefaultsTest, registeredDefaultsAnswerButAreNeverWritten)
+TEST(UserDefaultsTest, RegisteredDefaultsAnswerButAreNeverWritten)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -206,7 +206,7 @@ TEST(UserDefaultsTest, registeredDefaultsAnswerButAreNeverWritten)
     EXPECT_EQ(PropertyList::fromData(readAll(path)), QVariant(QVariantMap()));
 }
 
-TEST(UserDefaultsTest, theDefaultsResourceRegistersItsDictionary)
+TEST(UserDefaultsTest, TheDefaultsResourceRegistersItsDictionary)
 {
     TemporaryHome home;
     UserDefaults defaults(UserDefaults::standardFilePath());
@@ -220,7 +220,7 @@ TEST(UserDefaultsTest, theDefaultsResourceRegistersItsDictionary)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(UserDefaultsTest, typedReadsConvertAsTheSettingsExpect)
+TEST(UserDefaultsTest, TypedReadsConvertAsTheSettingsExpect)
 {
     TemporaryHome home;
     UserDefaults defaults(UserDefaults::standardFilePath());
@@ -264,7 +264,7 @@ TEST(UserDefaultsTest, typedReadsConvertAsTheSettingsExpect)
     EXPECT_TRUE(defaults.dictionaryForKey("List").isEmpty());
 }
 
-TEST(UserDefaultsTest, aValueThatCannotBeStoredChangesNothing)
+TEST(UserDefaultsTest, AValueThatCannotBeStoredChangesNothing)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -294,7 +294,7 @@ TEST(UserDefaultsTest, aValueThatCannotBeStoredChangesNothing)
     EXPECT_EQ(changes.count(), 0);
 }
 
-TEST(UserDefaultsTest, everyChangeReachesTheFileWithThePreviousFileKept)
+TEST(UserDefaultsTest, EveryChangeReachesTheFileWithThePreviousFileKept)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -321,7 +321,7 @@ TEST(UserDefaultsTest, everyChangeReachesTheFileWithThePreviousFileKept)
 
 // Changes made faster than the file can be written are read back at once, and the file ends with
 // the last of them; the file kept beside it is a whole earlier version.
-TEST(UserDefaultsTest, aBurstOfChangesEndsWithTheLastOnDisk)
+TEST(UserDefaultsTest, ABurstOfChangesEndsWithTheLastOnDisk)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -350,7 +350,7 @@ TEST(UserDefaultsTest, aBurstOfChangesEndsWithTheLastOnDisk)
 
 // A write that fails (here a folder stands where the previous file is kept) loses nothing: the
 // values stay readable, synchronize() reports the failure, and the next try writes them all.
-TEST(UserDefaultsTest, aFailedWriteIsReportedAndTriedAgain)
+TEST(UserDefaultsTest, AFailedWriteIsReportedAndTriedAgain)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();
@@ -372,7 +372,7 @@ TEST(UserDefaultsTest, aFailedWriteIsReportedAndTriedAgain)
 
 // The application quits without waiting for its settings store to be destroyed: the values must be
 // on disk once the event loop has ended.
-TEST(UserDefaultsTest, quittingTheApplicationWritesTheLastChange)
+TEST(UserDefaultsTest, QuittingTheApplicationWritesTheLastChange)
 {
     TemporaryHome home;
     const QString path = UserDefaults::standardFilePath();

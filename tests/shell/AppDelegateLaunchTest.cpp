@@ -1,11 +1,11 @@
 #include "LaunchFixture.h"
-#include "LogCapture.h"
 #include "bus/BusNames.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
 #include "platform/LoginItem.h"
 #include "platform/PropertyList.h"
 #include "shell/services/ServiceHandler.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -51,7 +51,7 @@ QString autostartExec()
 
 // A new user's grid holds what this machine has of the defaults, each in its own place; the named
 // actions missing from the catalogue leave their places empty.
-TEST_P(FirstLaunchTest, fillsTheGridWithTheDefaultsAndRecordsTheLaunch)
+TEST_P(FirstLaunchTest, FillsTheGridWithTheDefaultsAndRecordsTheLaunch)
 {
     const FirstLaunch& scenario = GetParam();
     const QString downloads = m_home.home() + "/Downloads";
@@ -113,7 +113,7 @@ class LaunchTest : public LaunchFixture
 {
 };
 
-TEST_F(LaunchTest, aSecondLaunchCountsItselfAndAddsNothing)
+TEST_F(LaunchTest, ASecondLaunchCountsItselfAndAddsNothing)
 {
     QDir().mkpath(m_home.home() + "/Downloads");
     m_desktop.installMailHandler();
@@ -130,7 +130,7 @@ TEST_F(LaunchTest, aSecondLaunchCountsItselfAndAddsNothing)
 }
 
 // The keys go in position order, and each key given counts as taken for the next action.
-TEST_F(LaunchTest, aLaunchGivesTheActionsOfAnOlderDatabaseTheirServicesKeysOnce)
+TEST_F(LaunchTest, ALaunchGivesTheActionsOfAnOlderDatabaseTheirServicesKeysOnce)
 {
     writeDatabase(m_home.supportFolder() + "/Actions.qbdb",
                   {{"Alpha", "Shorten URL", 2, 0, ""}, {"Apple", "Shorten URL", 2, 1, ""}});
@@ -161,7 +161,7 @@ class LaunchAtLoginTest : public LaunchFixture, public ::testing::WithParamInter
 };
 
 // A stored choice is applied again a minute after launch, with the value stored by then.
-TEST_P(LaunchAtLoginTest, theStoredChoiceIsAppliedAMinuteAfterLaunch)
+TEST_P(LaunchAtLoginTest, TheStoredChoiceIsAppliedAMinuteAfterLaunch)
 {
     launch();
     setSetting("LaunchAtLogin", GetParam().stored);
@@ -193,7 +193,7 @@ class LoginItemFailureTest : public LaunchFixture, public ::testing::WithParamIn
 };
 
 // A login item that cannot be written or removed is only logged; the stored choice stays as it was.
-TEST_P(LoginItemFailureTest, aLoginItemThatCannotBeChangedIsLogged)
+TEST_P(LoginItemFailureTest, ALoginItemThatCannotBeChangedIsLogged)
 {
     const QString entry = LoginItem::autostartEntryPath();
     // Things in the way that no user, root included, can write through or remove as a file.
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Changes,
                                                "Couldn't remove Helper App from launch at login item list."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LaunchTest, theApplicationCountsAsJustLaunchedForTwoSeconds)
+TEST_F(LaunchTest, TheApplicationCountsAsJustLaunchedForTwoSeconds)
 {
     AppDelegate& delegate = launch();
     EXPECT_TRUE(delegate.isJustLaunched());
@@ -247,7 +247,7 @@ class IntroductionTest : public LaunchFixture, public ::testing::WithParamInterf
 
 // The introduction follows the promotion only for a new user, and only when the promotion lets
 // launch go on.
-TEST_P(IntroductionTest, theIntroductionFollowsThePromotionForANewUser)
+TEST_P(IntroductionTest, TheIntroductionFollowsThePromotionForANewUser)
 {
     if (GetParam().earlierLaunch)
         launch();
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // An update from a version that never stored its number renders the default icons afresh, once.
-TEST_F(LaunchTest, theDefaultIconsAreRenderedAgainAfterAnUpdateFromAnUnversionedRelease)
+TEST_F(LaunchTest, TheDefaultIconsAreRenderedAgainAfterAnUpdateFromAnUnversionedRelease)
 {
     m_desktop.installMailHandler();
     launch();

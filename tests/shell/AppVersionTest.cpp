@@ -14,7 +14,7 @@ class AppVersionTest : public ::testing::TestWithParam<VersionCase>
 {
 };
 
-TEST_P(AppVersionTest, readsTheNumberTheVersionStartsWith)
+TEST_P(AppVersionTest, ReadsTheNumberTheVersionStartsWith)
 {
     EXPECT_DOUBLE_EQ(AppVersion::leadingNumber(QString::fromUtf8(GetParam().text)), GetParam().number);
 }
@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Versions,
                                            VersionCase {"beta", 0.0},
                                            VersionCase {"", 0.0}));
 
-TEST(AppVersion, theBuildsVersionReadsAsItsMajorAndMinorNumber)
+TEST(AppVersion, TheBuildsVersionReadsAsItsMajorAndMinorNumber)
 {
     EXPECT_DOUBLE_EQ(AppVersion::leadingNumber(AppVersion::shortVersionString()), 4.0);
 }

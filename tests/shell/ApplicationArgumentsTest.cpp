@@ -14,7 +14,7 @@ struct Argument
 
 // A start's arguments become what the running application can take from any directory: absolute
 // paths and "quillbin:" URLs, which it accepts back without complaint.
-TEST(ApplicationArgumentsTest, makesArgumentsIndependentOfTheStartsDirectory)
+TEST(ApplicationArgumentsTest, MakesArgumentsIndependentOfTheStartsDirectory)
 {
     const QString directory = "/home/ada/work";
     const Argument table[] = {

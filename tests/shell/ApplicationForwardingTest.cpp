@@ -35,7 +35,7 @@ class ApplicationForwardingTest : public ::testing::TestWithParam<Forwarding>
 
 // A later start hands its arguments to the running Quillbin, made absolute against its own working
 // directory, and ends with success; the running one opens them once its launch has finished.
-TEST_P(ApplicationForwardingTest, secondStartHandsItsArgumentsToTheRunningOne)
+TEST_P(ApplicationForwardingTest, SecondStartHandsItsArgumentsToTheRunningOne)
 {
     const Forwarding& forwarding = GetParam();
     TemporaryHome home;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two starts at the same moment settle on one running Quillbin, which owns the name and opens the
 // other start's file as well as its own.
-TEST(ApplicationInstanceRaceTest, twoSimultaneousStartsLeaveOneRunning)
+TEST(ApplicationInstanceRaceTest, TwoSimultaneousStartsLeaveOneRunning)
 {
     constexpr int kRounds = 3;
     for (int round = 0; round < kRounds; ++round) {
@@ -126,11 +126,13 @@ class ApplicationWithoutBusTest : public ::testing::TestWithParam<MissingBus>
 } // namespace
 
 // Without a session bus Quillbin says so once, runs alone and still opens its own file after launch.
-TEST_P(ApplicationWithoutBusTest, runsAloneAndOpensItsOwnArguments)
+TEST_P(ApplicationWithoutBusTest, RunsAloneAndOpensItsOwnArguments)
 {
     TemporaryHome home;
     const QString address = GetParam().unreachableAddress ? "unix:path=" + home.root() + "/no-bus" : QString();
     QuillbinProcess quillbin(address);
+    // Nor can it serve the command line there.
+    quillbin.allowWarning("Cannot serve the command line");
     quillbin.setWorkingDirectory(home.home());
     ASSERT_TRUE(quillbin.start({"Sorter.quillbin"}));
 

@@ -90,7 +90,7 @@ protected:
 
 // The arguments of the own start and of every later one wait until launch has finished and then
 // reach the hooks in the order they came, files that came together in one call.
-TEST_F(ApplicationInstanceTest, opensEverythingInArrivalOrderOnceLaunchHasFinished)
+TEST_F(ApplicationInstanceTest, OpensEverythingInArrivalOrderOnceLaunchHasFinished)
 {
     ASSERT_TRUE(m_bus.isRunning());
     ApplicationInstance instance(m_bus.connect("instance"));
@@ -146,7 +146,7 @@ QStringList repeated(const QString& argument, int count)
 
 // A call out of bounds or with arguments that are neither absolute paths nor "quillbin:" URLs is
 // refused with an error, and nothing of it is opened.
-TEST_P(ApplicationInstanceHandoverTest, refusesWhatItCannotTake)
+TEST_P(ApplicationInstanceHandoverTest, RefusesWhatItCannotTake)
 {
     const Handover& handover = GetParam();
     ASSERT_TRUE(m_bus.isRunning());
@@ -192,7 +192,7 @@ class ApplicationInstanceCallerTest : public ApplicationInstanceTest, public ::t
 
 // Only processes of the user who runs Quillbin may hand it files, even on a bus that lets every
 // user in, as root can start one.
-TEST_P(ApplicationInstanceCallerTest, takesArgumentsOnlyFromItsOwnUser)
+TEST_P(ApplicationInstanceCallerTest, TakesArgumentsOnlyFromItsOwnUser)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to call in as another user";
@@ -268,7 +268,8 @@ namespace {
 
 struct EarlierOwner
 {
-    const char* mode;
+    const char* name;
+    const char* mode; // how the earlier owner answers, as the helper program takes it
     ApplicationInstance::Role expectedRole;
 };
 
@@ -282,7 +283,7 @@ class ApplicationInstanceEarlierOwnerTest : public ApplicationInstanceTest,
 // A start that finds the name taken hands its arguments to the owner; when the owner quits instead
 // of answering, the start takes the name itself and keeps its arguments; a refusal ends the start
 // as a failure.
-TEST_P(ApplicationInstanceEarlierOwnerTest, handsOverOrTakesOverFromTheOwner)
+TEST_P(ApplicationInstanceEarlierOwnerTest, HandsOverOrTakesOverFromTheOwner)
 {
     const EarlierOwner& owner = GetParam();
     ASSERT_TRUE(m_bus.isRunning());
@@ -315,7 +316,8 @@ TEST_P(ApplicationInstanceEarlierOwnerTest, handsOverOrTakesOverFromTheOwner)
 
 INSTANTIATE_TEST_SUITE_P(Owners,
                          ApplicationInstanceEarlierOwnerTest,
-                         ::testing::Values(EarlierOwner {"accept", ApplicationInstance::Role::Forwarded},
-                                           EarlierOwner {"vanish", ApplicationInstance::Role::Primary},
-                                           EarlierOwner {"refuse", ApplicationInstance::Role::ForwardFailed}),
-                         [](const auto& info) { return std::string(info.param.mode); });
+                         ::testing::Values(EarlierOwner {"Accepts", "accept", ApplicationInstance::Role::Forwarded},
+                                           EarlierOwner {"Vanishes", "vanish", ApplicationInstance::Role::Primary},
+                                           EarlierOwner {"Refuses", "refuse",
+                                                         ApplicationInstance::Role::ForwardFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -41,7 +41,7 @@ QString readFile(const QString& path)
 
 // The install step puts the desktop entry, its icon and the file types of action scripts and zipped
 // bundles where the desktop looks for them, and the desktop's own tools accept them.
-TEST(DesktopIntegrationFilesTest, installedDesktopEntryAndFileTypesAreValid)
+TEST(DesktopIntegrationFilesTest, InstalledDesktopEntryAndFileTypesAreValid)
 {
     for (const Tool& tool :
          {Tool {"desktop-file-validate", "desktop-file-utils"}, Tool {"update-mime-database", "shared-mime-info"}})

@@ -1,7 +1,7 @@
 #include "LaunchFixture.h"
-#include "LogCapture.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +100,7 @@ class AdoptionTest : public MigrationFixture, public ::testing::WithParamInterfa
 
 // An earlier installation is adopted whole, settings included, and the grid is not filled for a
 // new user; the previous version wins over the store edition, which counts only with a database.
-TEST_P(AdoptionTest, aFirstLaunchAdoptsTheEarlierInstallationWhole)
+TEST_P(AdoptionTest, AFirstLaunchAdoptsTheEarlierInstallationWhole)
 {
     const Adoption& scenario = GetParam();
     if (scenario.previousVersion)
@@ -149,7 +149,7 @@ class FailedMigrationTest : public MigrationFixture
 
 // A copy that fails halfway leaves no part of the earlier installation in the support folder, and
 // the application starts as for a new user.
-TEST_F(FailedMigrationTest, aCopyThatFailsHalfwayLeavesNoPartialFolder)
+TEST_F(FailedMigrationTest, ACopyThatFailsHalfwayLeavesNoPartialFolder)
 {
     installPreviousVersion();
     LogCapture log;

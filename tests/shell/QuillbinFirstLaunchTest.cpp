@@ -40,7 +40,7 @@ QByteArray autostartExecLine()
 
 // The built application on a new user's machine: the first start fills the grid and turns the
 // login item on, the second only counts itself.
-TEST(QuillbinFirstLaunch, theFirstStartFillsTheGridAndEveryStartCountsItself)
+TEST(QuillbinFirstLaunch, TheFirstStartFillsTheGridAndEveryStartCountsItself)
 {
     TemporaryHome home;
     DesktopFixture desktop(home.root(), home.dataHome(), home.configHome());

@@ -1,14 +1,14 @@
 #include "QuillbinVersion.h"
 #include "platform/UserDefaults.h"
 #include "support/PrivateSessionBus.h"
+#include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTest>
 
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,7 +65,7 @@ QProcessEnvironment sessionEnvironment(const QString& busAddress, bool onTestDis
 
 // Quillbin makes the folders that launch creates, keeps running with no window open, and quits
 // cleanly when it is sent SIGTERM.
-TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
+TEST_P(QuillbinLaunchTest, CreatesTheLaunchFoldersAndQuitsOnSigterm)
 {
     const Launch& launch = GetParam();
     TemporaryHome home;
@@ -75,33 +75,30 @@ TEST_P(QuillbinLaunchTest, createsTheLaunchFoldersAndQuitsOnSigterm)
     const QString program
         = launch.installed ? installedQuillbin(home.root() + "/prefix") : QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin");
     ASSERT_FALSE(program.isEmpty());
-    QProcessEnvironment environment = sessionEnvironment(bus.address(), launch.onTestDisplay);
+    QuillbinProcess quillbin(bus.address());
+    quillbin.setProgram(program);
     // Found from the executable's own folder, as in an installed copy.
-    environment.remove("QUILLBIN_SHARE_DIR");
-    if (launch.qpaPlatform)
-        environment.insert("QT_QPA_PLATFORM", launch.qpaPlatform);
-
-    QProcess quillbin;
-    quillbin.setProcessEnvironment(environment);
-    quillbin.start(program);
-    ASSERT_TRUE(quillbin.waitForStarted(kWaitMilliseconds)) << quillbin.errorString().toStdString();
+    quillbin.setEnvironmentVariable("QUILLBIN_SHARE_DIR", {});
+    quillbin.setEnvironmentVariable("QT_QPA_PLATFORM", launch.qpaPlatform);
+    if (launch.onTestDisplay) {
+        const QString display = qEnvironmentVariable("QUILLBIN_TEST_DISPLAY");
+        ASSERT_FALSE(display.isEmpty()) << "QUILLBIN_TEST_DISPLAY is not set: run the tests through scripts/test";
+        quillbin.setEnvironmentVariable("DISPLAY", display);
+    }
+    ASSERT_TRUE(quillbin.start());
 
     const QString support = home.supportFolder();
-    const bool launched = QTest::qWaitFor(
+    const bool launched = waitFor(
         [&] {
-            return quillbin.state() != QProcess::Running
+            return !quillbin.isRunning()
                 || (QFileInfo(support + "/Promised Files").isDir() && QFileInfo(support + "/Saved Text").isDir());
         },
         kWaitMilliseconds);
     ASSERT_TRUE(launched);
-    ASSERT_EQ(quillbin.state(), QProcess::Running) << quillbin.readAllStandardError().toStdString();
+    ASSERT_TRUE(quillbin.isRunning()) << quillbin.log().toStdString();
 
-    ASSERT_EQ(::kill(static_cast<pid_t>(quillbin.processId()), SIGTERM), 0);
-    ASSERT_TRUE(quillbin.waitForFinished(kWaitMilliseconds));
-    const QString errors = QString::fromLocal8Bit(quillbin.readAllStandardError());
-    EXPECT_EQ(quillbin.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-    EXPECT_EQ(quillbin.exitCode(), 0) << errors.toStdString();
-
+    EXPECT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
+    const QString errors = quillbin.log();
     EXPECT_FALSE(errors.contains("DefaultUserDefaults.plist")) << errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(support + "/Sounds"));
     // Registered defaults are never written: the settings file holds only what launch stores.
@@ -133,7 +130,7 @@ class QuillbinInformationTest : public ::testing::TestWithParam<InformationCase>
 
 // Help and version are printed with or without a display, and nothing starts: no folder is made,
 // and the option is never taken for a file to open.
-TEST_P(QuillbinInformationTest, printsAndExitsWithoutStarting)
+TEST_P(QuillbinInformationTest, PrintsAndExitsWithoutStarting)
 {
     const InformationCase& information = GetParam();
     TemporaryHome home;

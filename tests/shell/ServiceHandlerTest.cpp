@@ -73,7 +73,7 @@ class ServiceHandlerTest : public ::testing::TestWithParam<Assignment>
 
 // Each action gets the first free key its name offers, then a free letter or digit; keys given
 // earlier in the same pass, and keys already stored, count as taken.
-TEST_P(ServiceHandlerTest, givesEveryActionAKeyInPositionOrder)
+TEST_P(ServiceHandlerTest, GivesEveryActionAKeyInPositionOrder)
 {
     ServiceHandlerFixture fixture;
     addActions(GetParam().actions);
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Assignment {"NoActions", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ServiceHandler, assignsNothingOnceTheKeysWereAssigned)
+TEST(ServiceHandler, AssignsNothingOnceTheKeysWereAssigned)
 {
     ServiceHandlerFixture fixture;
     addActions({{"Alpha", ""}});
@@ -103,7 +103,7 @@ TEST(ServiceHandler, assignsNothingOnceTheKeysWereAssigned)
 }
 
 // A grid that cannot be read is not marked as done, so the next launch tries again.
-TEST(ServiceHandler, aGridThatCannotBeReadIsNotMarkedAsDone)
+TEST(ServiceHandler, AGridThatCannotBeReadIsNotMarkedAsDone)
 {
     ServiceHandlerFixture fixture(false);
 

@@ -46,7 +46,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(SupportFolderAdoptionTest, theCopyReplacesTheFolderAndKeepsWhatOnlyTheFormerFolderHad)
+TEST_F(SupportFolderAdoptionTest, TheCopyReplacesTheFolderAndKeepsWhatOnlyTheFormerFolderHad)
 {
     SupportFolderAdoption adoption;
     QString error;
@@ -61,7 +61,7 @@ TEST_F(SupportFolderAdoptionTest, theCopyReplacesTheFolderAndKeepsWhatOnlyTheFor
     EXPECT_EQ(siblings(), QStringList({"Quillbin", "Quillbin 3"}));
 }
 
-TEST_F(SupportFolderAdoptionTest, aCopyThatFailsHalfwayLeavesTheFolderAsItWas)
+TEST_F(SupportFolderAdoptionTest, ACopyThatFailsHalfwayLeavesTheFolderAsItWas)
 {
     SupportFolderAdoption adoption;
     adoption.setCopier([](const QString& source, const QString& destination, QString* error) {
@@ -80,7 +80,7 @@ TEST_F(SupportFolderAdoptionTest, aCopyThatFailsHalfwayLeavesTheFolderAsItWas)
     EXPECT_EQ(siblings(), QStringList({"Quillbin", "Quillbin 3"}));
 }
 
-TEST_F(SupportFolderAdoptionTest, aMissingTargetIsCreatedFromTheCopy)
+TEST_F(SupportFolderAdoptionTest, AMissingTargetIsCreatedFromTheCopy)
 {
     QDir(target()).removeRecursively();
     SupportFolderAdoption adoption;

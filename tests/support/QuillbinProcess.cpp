@@ -1,40 +1,78 @@
 #include "QuillbinProcess.h"
 
+#include "support/UnfilledHooks.h"
 #include "support/WaitFor.h"
 
-#include <QProcessEnvironment>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
+
 constexpr int kWaitMilliseconds = 30000;
+
+// Every message starts with its type in brackets, so a warning can be told from the lines that
+// continue a message and from what a child process writes to the shared standard error.
+const char* const kMessagePattern = "[%{type}] %{if-category}%{category}: %{endif}%{message}";
+const QRegularExpression kMessageStart(QStringLiteral("^\\[(debug|info|warning|critical|fatal)\\] "));
+
+bool isWarningOrWorse(const QString& type)
+{
+    return type != QLatin1String("debug") && type != QLatin1String("info");
 }
 
+} // namespace
+
 QuillbinProcess::QuillbinProcess(const QString& busAddress)
+    : m_environment(QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
+    m_environment.insert("QT_QPA_PLATFORM", "offscreen");
+    m_environment.remove("DISPLAY");
+    m_environment.remove("WAYLAND_DISPLAY");
+    m_environment.insert("QT_MESSAGE_PATTERN", kMessagePattern);
     // The forwarding tests read what the application logs about the files it opens.
-    environment.insert("QT_LOGGING_RULES", "quillbin.shell.info=true");
+    m_environment.insert("QT_LOGGING_RULES", "quillbin.shell.info=true");
     if (busAddress.isEmpty()) {
-        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        m_environment.remove("DBUS_SESSION_BUS_ADDRESS");
         // Without an address the bus library also looks for a socket in the runtime folder.
-        environment.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("HOME") + "/no-runtime");
+        m_environment.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("HOME") + "/no-runtime");
     } else {
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        m_environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
     }
-    m_process.setProcessEnvironment(environment);
     m_process.setProgram(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
+    for (const QString& hook : UnfilledHooks::names())
+        m_allowedWarnings.append(UnfilledHooks::warning(hook));
+    // The offscreen platform notes what it cannot do to a window the application shows, such as the
+    // Debug Console after a failed run: raise it or pass on its size hints. A desktop's platform can.
+    m_allowedWarnings.append(QStringLiteral("This plugin does not support"));
 }
 
 QuillbinProcess::~QuillbinProcess()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.kill();
-    m_process.waitForFinished(kWaitMilliseconds);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(kWaitMilliseconds);
+    }
+    const QStringList unexpected = unexpectedWarnings();
+    if (!unexpected.isEmpty())
+        ADD_FAILURE() << "Quillbin logged what the test did not expect:\n"
+                      << unexpected.join('\n').toStdString() << "\nIts whole log:\n"
+                      << m_log.toStdString();
+}
+
+void QuillbinProcess::setProgram(const QString& program)
+{
+    m_process.setProgram(program);
+}
+
+void QuillbinProcess::setEnvironmentVariable(const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        m_environment.remove(name);
+    else
+        m_environment.insert(name, value);
 }
 
 void QuillbinProcess::setWorkingDirectory(const QString& directory)
@@ -42,8 +80,14 @@ void QuillbinProcess::setWorkingDirectory(const QString& directory)
     m_process.setWorkingDirectory(directory);
 }
 
+void QuillbinProcess::allowWarning(const QString& text)
+{
+    m_allowedWarnings.append(text);
+}
+
 bool QuillbinProcess::start(const QStringList& arguments)
 {
+    m_process.setProcessEnvironment(m_environment);
     m_process.setArguments(arguments);
     m_process.start();
     if (!m_process.waitForStarted(kWaitMilliseconds))
@@ -79,4 +123,28 @@ bool QuillbinProcess::terminate()
     if (::kill(static_cast<pid_t>(m_pid), SIGTERM) != 0 || !waitForExit())
         return false;
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+QStringList QuillbinProcess::unexpectedWarnings()
+{
+    QStringList messages;
+    bool inWarning = false;
+    for (const QString& line : log().split('\n')) {
+        const QRegularExpressionMatch start = kMessageStart.match(line);
+        if (start.hasMatch()) {
+            inWarning = isWarningOrWorse(start.captured(1));
+            if (inWarning)
+                messages.append(line);
+        } else if (inWarning && !line.isEmpty()) {
+            messages.last() += '\n' + line;
+        }
+    }
+    QStringList unexpected;
+    for (const QString& message : std::as_const(messages)) {
+        const bool allowed = std::any_of(m_allowedWarnings.cbegin(), m_allowedWarnings.cend(),
+                                         [&](const QString& text) { return message.contains(text); });
+        if (!allowed)
+            unexpected.append(message);
+    }
+    return unexpected;
 }

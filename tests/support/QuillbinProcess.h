@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 // The built Quillbin run as a child process on the offscreen platform, with this test's HOME and
 // XDG folders and either a given session bus or none at all. What it logs is collected as it comes.
+//
+// When it is gone, every warning, error and fatal message in its log fails the running test, unless
+// the test allowed it: a message the application did not mean to log (a Qt warning, a missing class,
+// an unset hook) shows a defect even when the behaviour the test checks looks right. Allowed for
+// every test are only the hooks that parts not built yet will fill (UnfilledHooks) and the offscreen
+// platform's notes on what it cannot do to a window.
 class QuillbinProcess
 {
 public:
@@ -13,7 +20,13 @@ public:
     explicit QuillbinProcess(const QString& busAddress);
     ~QuillbinProcess();
 
+    // Another copy of Quillbin than the build's, such as an installed one.
+    void setProgram(const QString& program);
+    // An empty value leaves the variable out of its environment.
+    void setEnvironmentVariable(const QString& name, const QString& value);
     void setWorkingDirectory(const QString& directory);
+    // A warning or error whose text holds `text` is part of the test's scenario, not a failure.
+    void allowWarning(const QString& text);
     bool start(const QStringList& arguments = {});
 
     bool isRunning() const;
@@ -28,7 +41,13 @@ public:
     bool terminate();
 
 private:
+    // The warnings, errors and fatal messages of the log that no allowed text covers, each with
+    // the lines that continue it.
+    QStringList unexpectedWarnings();
+
     QProcess m_process;
+    QProcessEnvironment m_environment;
     QString m_log;
+    QStringList m_allowedWarnings;
     qint64 m_pid = 0;
 };

@@ -28,7 +28,7 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(URLBookmarksTest, followsAFileThroughARenameInItsFolder)
+TEST_F(URLBookmarksTest, FollowsAFileThroughARenameInItsFolder)
 {
     writeFile(path("draft.txt"), "words");
     writeFile(path("other.txt"), "other");
@@ -40,7 +40,7 @@ TEST_F(URLBookmarksTest, followsAFileThroughARenameInItsFolder)
     EXPECT_EQ(URLBookmarks::urlFromBookmark(data), QUrl::fromLocalFile(path("final report.txt")));
 }
 
-TEST_F(URLBookmarksTest, keepsThePathThroughAnAtomicSave)
+TEST_F(URLBookmarksTest, KeepsThePathThroughAnAtomicSave)
 {
     writeFile(path("notes.md"), "first");
     const QByteArray data = bookmark("notes.md");
@@ -52,7 +52,7 @@ TEST_F(URLBookmarksTest, keepsThePathThroughAnAtomicSave)
     EXPECT_EQ(URLBookmarks::urlFromBookmark(data), QUrl::fromLocalFile(path("notes.md")));
 }
 
-TEST_F(URLBookmarksTest, aDeletedOrMovedAwayFileResolvesToNothing)
+TEST_F(URLBookmarksTest, ADeletedOrMovedAwayFileResolvesToNothing)
 {
     writeFile(path("deleted.txt"), "x");
     writeFile(path("moved.txt"), "y");
@@ -66,7 +66,7 @@ TEST_F(URLBookmarksTest, aDeletedOrMovedAwayFileResolvesToNothing)
     EXPECT_TRUE(URLBookmarks::urlFromBookmark(moved).isEmpty());
 }
 
-TEST_F(URLBookmarksTest, dataThatIsNoBookmarkResolvesToNothing)
+TEST_F(URLBookmarksTest, DataThatIsNoBookmarkResolvesToNothing)
 {
     writeFile(path("a.txt"), "a");
     const QByteArray good = bookmark("a.txt");

@@ -55,7 +55,7 @@ protected:
     QStringList m_settingsShown;
 };
 
-TEST_F(Catalogue, listsEveryEntryOnceInCatalogueOrder)
+TEST_F(Catalogue, ListsEveryEntryOnceInCatalogueOrder)
 {
     const ActionFileList& actionFiles = m_parser.actionFiles();
     EXPECT_EQ(
@@ -104,7 +104,7 @@ TEST_F(Catalogue, listsEveryEntryOnceInCatalogueOrder)
         EXPECT_TRUE(actionFiles.at(i)->isBuiltInAction()) << i;
 }
 
-TEST_F(Catalogue, anEmptyUserFolderLeavesTheInternalSharingAndBuiltInEntries)
+TEST_F(Catalogue, AnEmptyUserFolderLeavesTheInternalSharingAndBuiltInEntries)
 {
     QDir(m_folders.userFolder()).removeRecursively();
     EXPECT_EQ(namesOf(m_parser.actionFiles()), QStringList({"Alpha", "Shared", "Email"}) + kBuiltInNames);
@@ -113,7 +113,7 @@ TEST_F(Catalogue, anEmptyUserFolderLeavesTheInternalSharingAndBuiltInEntries)
     EXPECT_TRUE(m_alerts.alerts().empty());
 }
 
-TEST_F(Catalogue, earlierBlocksShadowLaterOnes)
+TEST_F(Catalogue, EarlierBlocksShadowLaterOnes)
 {
     const struct
     {
@@ -136,7 +136,7 @@ TEST_F(Catalogue, earlierBlocksShadowLaterOnes)
     EXPECT_FALSE(m_parser.getActionWithType("Shared "));
 }
 
-TEST_F(Catalogue, theDuplicateAlertIsShownOnceUntilTheDuplicatesChange)
+TEST_F(Catalogue, TheDuplicateAlertIsShownOnceUntilTheDuplicatesChange)
 {
     m_parser.actionFiles();
     m_parser.invalidateActionsCache();
@@ -166,7 +166,7 @@ TEST_F(Catalogue, theDuplicateAlertIsShownOnceUntilTheDuplicatesChange)
     EXPECT_EQ(m_settingsShown.size(), 2);
 }
 
-TEST_F(Catalogue, severalDuplicatesAreListedInOneAlert)
+TEST_F(Catalogue, SeveralDuplicatesAreListedInOneAlert)
 {
     CatalogueFolders::writeScript(m_folders.userFolder() + "/Another Beta.quillbin", "Beta");
     CatalogueFolders::writeScript(m_folders.userFolder() + "/Third Beta.quillbin", "Beta");
@@ -181,7 +181,7 @@ TEST_F(Catalogue, severalDuplicatesAreListedInOneAlert)
               "Trash\n\nYou must either rename or delete the duplicates.");
 }
 
-TEST_F(Catalogue, skippingTheDuplicatesCheckShowsNothing)
+TEST_F(Catalogue, SkippingTheDuplicatesCheckShowsNothing)
 {
     m_parser.setSkipDuplicatesCheck(true);
     m_parser.actionFiles();
@@ -189,7 +189,7 @@ TEST_F(Catalogue, skippingTheDuplicatesCheckShowsNothing)
     EXPECT_TRUE(m_settingsShown.isEmpty());
 }
 
-TEST_F(Catalogue, lookupsByPathAndTheUsersActions)
+TEST_F(Catalogue, LookupsByPathAndTheUsersActions)
 {
     const QString betaPath = m_folders.userFolder() + "/Beta.quillbin";
     ASSERT_TRUE(m_parser.getActionWithTaskPath(betaPath));
@@ -199,7 +199,7 @@ TEST_F(Catalogue, lookupsByPathAndTheUsersActions)
               QStringList({"Beta", "Both Scripts", "Incomplete", "Ruby Only", "Shared", "Upper"}));
 }
 
-TEST_F(Catalogue, copyNamesCountUpFromTwo)
+TEST_F(Catalogue, CopyNamesCountUpFromTwo)
 {
     CatalogueFolders::writeScript(m_folders.userFolder() + "/Beta 2.quillbin", "Beta 2");
     // A name holding a place marker keeps it as written.
@@ -218,7 +218,7 @@ TEST_F(Catalogue, copyNamesCountUpFromTwo)
         EXPECT_EQ(m_parser.getUniqueNameForCopiedActionWithPrefix(c.prefix), c.expected) << c.prefix.toStdString();
 }
 
-TEST_F(Catalogue, preferredOrderPutsTheNamedEntriesFirst)
+TEST_F(Catalogue, PreferredOrderPutsTheNamedEntriesFirst)
 {
     const QStringList preferred {"Upper", "Email", "Not Installed", "Open URL", "Upper", "Alpha"};
 
@@ -238,7 +238,7 @@ TEST_F(Catalogue, preferredOrderPutsTheNamedEntriesFirst)
     EXPECT_TRUE(namesOf(m_parser.getActionsWithPreferredOrder({})).contains("Email"));
 }
 
-TEST_F(Catalogue, invalidatingMakesTheNextLookupSeeTheFolders)
+TEST_F(Catalogue, InvalidatingMakesTheNextLookupSeeTheFolders)
 {
     const ActionFilePtr beta = m_parser.getActionWithType("Beta");
     CatalogueFolders::writeScript(m_folders.userFolder() + "/Fresh.quillbin", "Fresh");
@@ -252,7 +252,7 @@ TEST_F(Catalogue, invalidatingMakesTheNextLookupSeeTheFolders)
     EXPECT_TRUE(m_parser.getActionWithType("Beta")->isEqual(*beta));
 }
 
-TEST_F(Catalogue, theEmailEntryFollowsTheDesktopsMailHandler)
+TEST_F(Catalogue, TheEmailEntryFollowsTheDesktopsMailHandler)
 {
     ASSERT_TRUE(m_parser.getActionWithType("Email"));
     m_folders.desktop().removeMailHandler();
@@ -263,7 +263,7 @@ TEST_F(Catalogue, theEmailEntryFollowsTheDesktopsMailHandler)
     EXPECT_TRUE(m_parser.getActionWithType("Email"));
 }
 
-TEST_F(Catalogue, deletingRemovesTheUsersActionsAndKeepsTheCache)
+TEST_F(Catalogue, DeletingRemovesTheUsersActionsAndKeepsTheCache)
 {
     QTemporaryDir outside;
     QDir().mkpath(outside.path() + "/Target.qbbundle");
@@ -300,7 +300,7 @@ TEST_F(Catalogue, deletingRemovesTheUsersActionsAndKeepsTheCache)
     EXPECT_FALSE(m_parser.getActionWithType("Beta"));
 }
 
-TEST(Validation, theProblemsOfAHeaderAreShownInOneAlertAndHandedOut)
+TEST(Validation, TheProblemsOfAHeaderAreShownInOneAlertAndHandedOut)
 {
     const struct
     {
@@ -336,7 +336,7 @@ TEST(Validation, theProblemsOfAHeaderAreShownInOneAlertAndHandedOut)
     }
 }
 
-TEST(Validation, withoutDisplayNothingIsShown)
+TEST(Validation, WithoutDisplayNothingIsShown)
 {
     const ActionFile actionFile(*ActionHeaderReader::parseScript("# Quillbin Action Info\n# Name: N\n"));
     AlertRecorder recorder;

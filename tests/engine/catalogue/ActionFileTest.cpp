@@ -1,5 +1,4 @@
 #include "FakeDesktop.h"
-#include "LogCapture.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/DragTypes.h"
@@ -8,6 +7,7 @@
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "platform/AlertHelper.h"
+#include "support/LogCapture.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ protected:
     TemporaryHome m_home;
 };
 
-TEST_F(ActionFileOnDisk, aBundleShowsItsOwnIconElseTheGenericOne)
+TEST_F(ActionFileOnDisk, ABundleShowsItsOwnIconElseTheGenericOne)
 {
     const QImage generic = ResourceImages::imageNamed("bundle");
     ASSERT_FALSE(generic.isNull());
@@ -78,14 +78,14 @@ TEST_F(ActionFileOnDisk, aBundleShowsItsOwnIconElseTheGenericOne)
     }
 }
 
-TEST_F(ActionFileOnDisk, aScriptOutsideTheUsersFolderIsNotAUserScript)
+TEST_F(ActionFileOnDisk, AScriptOutsideTheUsersFolderIsNotAUserScript)
 {
     const ActionFilePtr outside = ActionFileParser::processPath(bundle("Elsewhere.qbbundle"));
     ASSERT_TRUE(outside);
     EXPECT_FALSE(outside->isUserScript());
 }
 
-TEST_F(ActionFileOnDisk, aReadScriptRecordsWhetherItIsTheUsers)
+TEST_F(ActionFileOnDisk, AReadScriptRecordsWhetherItIsTheUsers)
 {
     const QString script = bundle("Either.qbbundle") + "/action.rb";
     for (bool userScript : {true, false}) {
@@ -96,7 +96,7 @@ TEST_F(ActionFileOnDisk, aReadScriptRecordsWhetherItIsTheUsers)
     }
 }
 
-TEST_F(ActionFileOnDisk, aScriptThatIsNotTextIsLeftOutWithALogLine)
+TEST_F(ActionFileOnDisk, AScriptThatIsNotTextIsLeftOutWithALogLine)
 {
     const QString path = m_home.root() + "/Binary.quillbin";
     writeFile(path, kHeader + "\xc3\x28");
@@ -106,7 +106,7 @@ TEST_F(ActionFileOnDisk, aScriptThatIsNotTextIsLeftOutWithALogLine)
         << log.messages().join("\n").toStdString();
 }
 
-TEST_F(ActionFileOnDisk, aScriptThatIsNoRegularFileIsNeverRead)
+TEST_F(ActionFileOnDisk, AScriptThatIsNoRegularFileIsNeverRead)
 {
     const QString bundlePath = m_home.root() + "/Pipe.qbbundle";
     QDir().mkpath(bundlePath);
@@ -159,7 +159,7 @@ protected:
     }
 };
 
-TEST_F(OptionsPanes, aRegisteredPaneIsMadeForTheAction)
+TEST_F(OptionsPanes, ARegisteredPaneIsMadeForTheAction)
 {
     OptionsPaneRegistry::registerPane("TestLogin", [] { return std::make_unique<TestPane>(true); });
     OptionsPaneRegistry::registerPane("TestPlain", [] { return std::make_unique<TestPane>(false); });
@@ -173,7 +173,7 @@ TEST_F(OptionsPanes, aRegisteredPaneIsMadeForTheAction)
     EXPECT_FALSE(actionWithPane("TestPlain")->optionsNibNeedsKeychain());
 }
 
-TEST_F(OptionsPanes, aMissingPaneGivesNothing)
+TEST_F(OptionsPanes, AMissingPaneGivesNothing)
 {
     OptionsPaneRegistry::registerPane("TestMissingClass", [] { return std::unique_ptr<OptionsPane>(); });
     LogCapture log;
@@ -197,7 +197,7 @@ TEST_F(OptionsPanes, aMissingPaneGivesNothing)
     }
 }
 
-TEST(ActionFileRecord, equalityFollowsTheTaskPath)
+TEST(ActionFileRecord, EqualityFollowsTheTaskPath)
 {
     ActionFile first;
     first.setTaskPath("/actions/One.quillbin");
@@ -214,7 +214,7 @@ TEST(ActionFileRecord, equalityFollowsTheTaskPath)
     EXPECT_FALSE(first.isEqual(builtInA));
 }
 
-TEST(ActionFileRecord, handlesStringSaysWhatTheActionTakes)
+TEST(ActionFileRecord, HandlesStringSaysWhatTheActionTakes)
 {
     const struct
     {
@@ -233,7 +233,7 @@ TEST(ActionFileRecord, handlesStringSaysWhatTheActionTakes)
     }
 }
 
-TEST(ActionFileRecord, anEntryAnswersWithWhatItsHeaderSays)
+TEST(ActionFileRecord, AnEntryAnswersWithWhatItsHeaderSays)
 {
     ActionHeader header;
     header.actionName = "All Keys";
@@ -301,7 +301,7 @@ TEST(ActionFileRecord, anEntryAnswersWithWhatItsHeaderSays)
     EXPECT_TRUE(entry.taskPath().isEmpty());
 }
 
-TEST(ActionFileRecord, theValidationAlertOfAnInvalidRecord)
+TEST(ActionFileRecord, TheValidationAlertOfAnInvalidRecord)
 {
     AlertRecorder recorder;
     ActionFile valid;
@@ -318,7 +318,7 @@ TEST(ActionFileRecord, theValidationAlertOfAnInvalidRecord)
               "missing\n");
 }
 
-TEST(ActionNames, anUntranslatedNameIsItsOwnDisplayName)
+TEST(ActionNames, AnUntranslatedNameIsItsOwnDisplayName)
 {
     for (const char* name : {"Open URL", "My Own Action", ""})
         EXPECT_EQ(LocalizedActionNames::localizedStringForKey(name), name);
@@ -343,7 +343,7 @@ protected:
     QString m_script;
 };
 
-TEST_F(Editing, theCodeEditorOpensTheBundleFolder)
+TEST_F(Editing, TheCodeEditorOpensTheBundleFolder)
 {
     m_desktop.installCodeEditor();
     ActionFileParser::processPath(m_bundle)->editScript();
@@ -352,7 +352,7 @@ TEST_F(Editing, theCodeEditorOpensTheBundleFolder)
     EXPECT_TRUE(m_desktop.recordedArguments("xdg-open").isEmpty());
 }
 
-TEST_F(Editing, withoutTheCodeEditorTheDesktopOpensTheScript)
+TEST_F(Editing, WithoutTheCodeEditorTheDesktopOpensTheScript)
 {
     ActionFileParser::processPath(m_bundle)->editScript();
     ActionFileParser::processPath(m_script)->editScript();

@@ -101,7 +101,7 @@ class HeaderGrammar : public ::testing::TestWithParam<GrammarCase>
 {
 };
 
-TEST_P(HeaderGrammar, readsTheHeader)
+TEST_P(HeaderGrammar, ReadsTheHeader)
 {
     const GrammarCase& c = GetParam();
     const ActionHeader header = parse(c.script);
@@ -115,7 +115,7 @@ TEST_P(HeaderGrammar, readsTheHeader)
 
 INSTANTIATE_TEST_SUITE_P(Table, HeaderGrammar, ::testing::ValuesIn(kGrammarCases));
 
-TEST(HeaderKeys, everyKeySetsItsField)
+TEST(HeaderKeys, EveryKeySetsItsField)
 {
     const ActionHeader header = parse("# Quillbin Action Info\n"
                                       "# Name: All Keys\n"
@@ -174,7 +174,7 @@ TEST(HeaderKeys, everyKeySetsItsField)
     EXPECT_FALSE(header.metaDataNotFound);
 }
 
-TEST(HeaderKeys, absentKeysLeaveTheDefaults)
+TEST(HeaderKeys, AbsentKeysLeaveTheDefaults)
 {
     const ActionHeader header = parse(kValidHeader);
     EXPECT_TRUE(header.runsSandboxed);
@@ -186,7 +186,7 @@ TEST(HeaderKeys, absentKeysLeaveTheDefaults)
     EXPECT_TRUE(header.optionsNib.isEmpty());
 }
 
-TEST(HeaderKeys, keyModifiersLinesAddUp)
+TEST(HeaderKeys, KeyModifiersLinesAddUp)
 {
     const ActionHeader header
         = parse("# Quillbin Action Info\n# KeyModifiers: Command\n# KeyModifiers: CONTROL, Hyper\n");
@@ -196,7 +196,7 @@ TEST(HeaderKeys, keyModifiersLinesAddUp)
     EXPECT_FALSE(header.optionKeyModifierEnabled());
 }
 
-TEST(HeaderValues, yesNoFields)
+TEST(HeaderValues, YesNoFields)
 {
     const struct
     {
@@ -208,13 +208,13 @@ TEST(HeaderValues, yesNoFields)
         EXPECT_EQ(ActionHeaderReader::processYesNoField(c.value), c.expected) << c.value;
 }
 
-TEST(HeaderValues, listItemsAreTrimmedOfBlanksAndTabsOnly)
+TEST(HeaderValues, ListItemsAreTrimmedOfBlanksAndTabsOnly)
 {
     EXPECT_EQ(ActionHeader::listItems(" a ,\tb\t,c\r"), (QStringList {"a", "b", "c\r"}));
     EXPECT_EQ(ActionHeader::listItems(""), QStringList {""});
 }
 
-TEST(HeaderReading, textThatIsNotUtf8IsRefused)
+TEST(HeaderReading, TextThatIsNotUtf8IsRefused)
 {
     QString error;
     EXPECT_FALSE(ActionHeaderReader::parseScript(kValidHeader + "\xff\xfe\n", &error));
@@ -261,7 +261,7 @@ class HeaderValidation : public ::testing::TestWithParam<ValidationCase>
 {
 };
 
-TEST_P(HeaderValidation, reportsEveryProblemWithItsMessage)
+TEST_P(HeaderValidation, ReportsEveryProblemWithItsMessage)
 {
     const ValidationCase& c = GetParam();
     EXPECT_EQ(ActionHeaderReader::validationErrors(parse(c.script)), c.problems);

@@ -38,7 +38,7 @@ QString classNameFor(const QString& name)
     return className;
 }
 
-TEST(BuiltInActionTable, theRowsInTableOrder)
+TEST(BuiltInActionTable, TheRowsInTableOrder)
 {
     const BuiltInActions table;
     QStringList names;
@@ -49,7 +49,7 @@ TEST(BuiltInActionTable, theRowsInTableOrder)
                             "Run Shortcut", "SFTP Upload", "Run AppleScript"}));
 }
 
-TEST(BuiltInActionTable, everyRowIsABuiltInActionRunByTheClassOfItsName)
+TEST(BuiltInActionTable, EveryRowIsABuiltInActionRunByTheClassOfItsName)
 {
     const BuiltInActions table;
     QSet<QString> descriptions;
@@ -64,7 +64,7 @@ TEST(BuiltInActionTable, everyRowIsABuiltInActionRunByTheClassOfItsName)
     }
 }
 
-TEST(BuiltInActionTable, eventsAndHandledTypesAgree)
+TEST(BuiltInActionTable, EventsAndHandledTypesAgree)
 {
     const BuiltInActions table;
     for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
@@ -85,7 +85,7 @@ TEST(BuiltInActionTable, eventsAndHandledTypesAgree)
     }
 }
 
-TEST(BuiltInActionTable, whichRowsAnswerClicksDragsAndConnectionTests)
+TEST(BuiltInActionTable, WhichRowsAnswerClicksDragsAndConnectionTests)
 {
     const BuiltInActions table;
     QStringList clicks;
@@ -106,7 +106,7 @@ TEST(BuiltInActionTable, whichRowsAnswerClicksDragsAndConnectionTests)
     EXPECT_EQ(connectionTests, QStringList {"SFTP Upload"});
 }
 
-TEST(BuiltInActionTable, onlyAvailableRowsAnswerEventsAndShowIconsAndPanes)
+TEST(BuiltInActionTable, OnlyAvailableRowsAnswerEventsAndShowIconsAndPanes)
 {
     const BuiltInActions table;
     QStringList unavailable;
@@ -127,7 +127,7 @@ TEST(BuiltInActionTable, onlyAvailableRowsAnswerEventsAndShowIconsAndPanes)
     EXPECT_EQ(unavailable, QStringList {"Run AppleScript"});
 }
 
-TEST(BuiltInActionTable, theFieldsThatSetRowsApart)
+TEST(BuiltInActionTable, TheFieldsThatSetRowsApart)
 {
     const BuiltInActions table;
     QStringList usesSelectedItem;
@@ -150,7 +150,7 @@ TEST(BuiltInActionTable, theFieldsThatSetRowsApart)
     EXPECT_EQ(sftp->optionsNib(), "ExtendedLogin");
 }
 
-TEST(BuiltInActionIcons, makingATableDrawsNoIcon)
+TEST(BuiltInActionIcons, MakingATableDrawsNoIcon)
 {
     // With no pictures to read, a table that drew its icons when made would be left without them.
     const QByteArray shareFolder = qgetenv("QUILLBIN_SHARE_DIR");
@@ -166,7 +166,7 @@ TEST(BuiltInActionIcons, makingATableDrawsNoIcon)
     }
 }
 
-TEST(BuiltInActionIcons, drawnAtTheSizeAskedForOnceAndSharedWithTheCatalogueEntry)
+TEST(BuiltInActionIcons, DrawnAtTheSizeAskedForOnceAndSharedWithTheCatalogueEntry)
 {
     const BuiltInActions table;
     QList<QImage> pictures;
@@ -185,7 +185,7 @@ TEST(BuiltInActionIcons, drawnAtTheSizeAskedForOnceAndSharedWithTheCatalogueEntr
     }
 }
 
-TEST(BuiltInActionTable, theCatalogueEntryOfEveryRow)
+TEST(BuiltInActionTable, TheCatalogueEntryOfEveryRow)
 {
     const BuiltInActions table;
     for (const std::shared_ptr<ActionInfo>& row : table.availableActions()) {
@@ -216,7 +216,7 @@ TEST(BuiltInActionTable, theCatalogueEntryOfEveryRow)
     }
 }
 
-TEST(BuiltInActionTable, theCatalogueEntriesNamedInTheirOwnRight)
+TEST(BuiltInActionTable, TheCatalogueEntriesNamedInTheirOwnRight)
 {
     const BuiltInActions table;
     const ActionFile openURL(*table.getActionWithName("Open URL"));
@@ -229,7 +229,7 @@ TEST(BuiltInActionTable, theCatalogueEntriesNamedInTheirOwnRight)
     EXPECT_TRUE(ActionFile(*table.getActionWithName("Run AppleScript")).events().isEmpty());
 }
 
-TEST(BuiltInActionTable, eventsBecomeTheCatalogueEntrysEventText)
+TEST(BuiltInActionTable, EventsBecomeTheCatalogueEntrysEventText)
 {
     const struct
     {
@@ -252,7 +252,7 @@ TEST(BuiltInActionTable, eventsBecomeTheCatalogueEntrysEventText)
     }
 }
 
-TEST(BuiltInActionTable, lookupByNameIsExact)
+TEST(BuiltInActionTable, LookupByNameIsExact)
 {
     const BuiltInActions table;
     for (const std::shared_ptr<ActionInfo>& info : table.availableActions()) {
@@ -264,7 +264,7 @@ TEST(BuiltInActionTable, lookupByNameIsExact)
         EXPECT_FALSE(table.getActionWithName(name)) << name;
 }
 
-TEST(BuiltInActionTable, lookupByGridActionGoesThroughItsCatalogueEntry)
+TEST(BuiltInActionTable, LookupByGridActionGoesThroughItsCatalogueEntry)
 {
     TemporaryHome home;
     FakeDesktop desktop(home.root(), home.dataHome());
@@ -286,7 +286,7 @@ TEST(BuiltInActionTable, lookupByGridActionGoesThroughItsCatalogueEntry)
     ActionFileParser::resetShared();
 }
 
-TEST(BuiltInActionTable, aRecordMadeByHandFollowsTheSameRules)
+TEST(BuiltInActionTable, ARecordMadeByHandFollowsTheSameRules)
 {
     ActionInfo info;
     info.setName("Custom");

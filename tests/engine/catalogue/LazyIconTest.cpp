@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(LazyIcon, drawsEachSizeOnceWhenFirstAskedFor)
+TEST(LazyIcon, DrawsEachSizeOnceWhenFirstAskedFor)
 {
     QList<int> drawn;
     const LazyIcon icon([&drawn](int side) {
@@ -23,7 +23,7 @@ TEST(LazyIcon, drawsEachSizeOnceWhenFirstAskedFor)
     EXPECT_EQ(drawn, (QList<int> {512, 32}));
 }
 
-TEST(LazyIcon, aMissingPictureIsLookedForOnce)
+TEST(LazyIcon, AMissingPictureIsLookedForOnce)
 {
     int drawings = 0;
     const LazyIcon icon([&drawings](int) {

@@ -22,7 +22,7 @@ protected:
     FakeDesktop m_desktop;
 };
 
-TEST_F(SharingEntries, emailIsListedWhenTheDesktopHasAMailHandler)
+TEST_F(SharingEntries, EmailIsListedWhenTheDesktopHasAMailHandler)
 {
     m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
     const ActionFileList entries = SharingServiceActions::sharingServiceActionFiles();
@@ -49,7 +49,7 @@ TEST_F(SharingEntries, emailIsListedWhenTheDesktopHasAMailHandler)
     EXPECT_EQ(icon.pixelColor(256, 256), QColor(Qt::red));
 }
 
-TEST_F(SharingEntries, anOblongMailIconFillsTheWholeSquare)
+TEST_F(SharingEntries, AnOblongMailIconFillsTheWholeSquare)
 {
     m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
     QImage wide(64, 32, QImage::Format_ARGB32);
@@ -63,7 +63,7 @@ TEST_F(SharingEntries, anOblongMailIconFillsTheWholeSquare)
     EXPECT_EQ(icon.pixelColor(256, 503), QColor(Qt::red));
 }
 
-TEST_F(SharingEntries, withoutAMailHandlerThereIsNoSharingEntry)
+TEST_F(SharingEntries, WithoutAMailHandlerThereIsNoSharingEntry)
 {
     EXPECT_TRUE(SharingServiceActions::sharingServiceActionFiles().isEmpty());
     // A handler whose desktop entry is not installed counts as none.
@@ -72,7 +72,7 @@ TEST_F(SharingEntries, withoutAMailHandlerThereIsNoSharingEntry)
     EXPECT_TRUE(SharingServiceActions::sharingServiceActionFiles().isEmpty());
 }
 
-TEST_F(SharingEntries, onlyEmailHasAnIcon)
+TEST_F(SharingEntries, OnlyEmailHasAnIcon)
 {
     m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
     EXPECT_FALSE(SharingServiceActions::iconForActionName("Email").isNull());

@@ -59,8 +59,7 @@ protected:
 TEST_F(DebugConsoleControllerTest, ARunShowsMaskedSecretsABoldBannerAndUnrecognisedOutputInRed)
 {
     const SecretStore::Result stored = SecretStore::storePassword(kService, "carol", kSecret);
-    if (!stored.ok())
-        GTEST_SKIP() << "no keyring: " << stored.error.toStdString();
+    ASSERT_TRUE(stored.ok()) << "the keyring refused the password: " << stored.error.toStdString();
     const GridActionPtr action
         = env.addScriptAction("Console Probe", "echo 'this is not a command line'\nprintf 'Text: done\\n'",
                               {"OptionsNIB: " + kPaneName}, {{"username", "carol"}, {"db_password", "hunter2"}});

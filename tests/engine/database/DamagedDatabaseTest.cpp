@@ -49,7 +49,7 @@ struct GridRequests
     }
 };
 
-TEST(DamagedDatabase, garbageIsSetAsideAndANewDatabaseMade)
+TEST(DamagedDatabase, GarbageIsSetAsideAndANewDatabaseMade)
 {
     GridTestHome grid(false);
     GridDatabase& database = grid.database();
@@ -87,7 +87,7 @@ TEST(DamagedDatabase, garbageIsSetAsideAndANewDatabaseMade)
 }
 
 // A journal left beside the old file must never meet the new database of the same name.
-TEST(DamagedDatabase, theFileMovesAsideWithEveryJournalBesideIt)
+TEST(DamagedDatabase, TheFileMovesAsideWithEveryJournalBesideIt)
 {
     QTemporaryDir folder;
     const QString path = folder.path() + "/Actions.qbdb";
@@ -112,7 +112,7 @@ TEST(DamagedDatabase, theFileMovesAsideWithEveryJournalBesideIt)
     EXPECT_TRUE(error.isEmpty());
 }
 
-TEST(DamagedDatabase, aDatabaseLockedByAnotherProgramIsNeverRecreated)
+TEST(DamagedDatabase, ADatabaseLockedByAnotherProgramIsNeverRecreated)
 {
     GridTestHome grid;
     grid.database().addAction(GridTestHome::actionDict("Mine", "A"), {{"k", "v"}});
@@ -150,7 +150,7 @@ TEST(DamagedDatabase, aDatabaseLockedByAnotherProgramIsNeverRecreated)
     EXPECT_TRUE(ok);
 }
 
-TEST(DamagedDatabase, aDatabaseWithoutCategoriesShowsDamageAndCloseTouchesNothing)
+TEST(DamagedDatabase, ADatabaseWithoutCategoriesShowsDamageAndCloseTouchesNothing)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();

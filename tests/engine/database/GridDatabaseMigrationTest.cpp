@@ -50,7 +50,7 @@ class GridDatabaseMigration : public ::testing::TestWithParam<MigrationCase>
 {
 };
 
-TEST_P(GridDatabaseMigration, bringsEveryVersionToThree)
+TEST_P(GridDatabaseMigration, BringsEveryVersionToThree)
 {
     const MigrationCase fixture = GetParam();
     GridTestHome grid(false);
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Versions,
                                            MigrationCase {2, "Installed Actions", false, "Installed Actions"},
                                            MigrationCase {3, "Installed Actions", true, "Installed Actions"},
                                            MigrationCase {4, "Actions", true, "Actions"}),
-                         [](const auto& info) { return "version" + std::to_string(info.param.version); });
+                         [](const auto& info) { return "Version" + std::to_string(info.param.version); });
 
-TEST(GridDatabaseFirstLaunch, copiesTheInitialDatabaseWritableByTheUserAlone)
+TEST(GridDatabaseFirstLaunch, CopiesTheInitialDatabaseWritableByTheUserAlone)
 {
     GridTestHome grid(false);
     GridDatabase& database = grid.database();

@@ -23,7 +23,7 @@ qint64 countRows(GridDatabase& database, const QString& table)
     return database.runQuery("SELECT COUNT(*) AS n FROM " + table).rows.value(0).value("n").toLongLong();
 }
 
-TEST(GridDatabase, storesAndReadsOptionValuesOfEveryKind)
+TEST(GridDatabase, StoresAndReadsOptionValuesOfEveryKind)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();
@@ -58,7 +58,7 @@ TEST(GridDatabase, storesAndReadsOptionValuesOfEveryKind)
     EXPECT_EQ(countRows(database, "action_variables"), 4 * std::size(kHostileTexts));
 }
 
-TEST(GridDatabase, updatesRowsAndReplacesTheirOptionValues)
+TEST(GridDatabase, UpdatesRowsAndReplacesTheirOptionValues)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();
@@ -82,7 +82,7 @@ TEST(GridDatabase, updatesRowsAndReplacesTheirOptionValues)
     EXPECT_EQ(action->extraVariables(), (QVariantMap {{"server", "new.example"}}));
 }
 
-TEST(GridDatabase, readsCategoriesInPositionOrderWithTheirOwnValues)
+TEST(GridDatabase, ReadsCategoriesInPositionOrderWithTheirOwnValues)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();
@@ -108,7 +108,7 @@ TEST(GridDatabase, readsCategoriesInPositionOrderWithTheirOwnValues)
     EXPECT_EQ(database.getGridActionWithType("A")->name(), "Second");
 }
 
-TEST(GridDatabase, deletingRemovesOptionValuesAndShrinksTheFile)
+TEST(GridDatabase, DeletingRemovesOptionValuesAndShrinksTheFile)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();
@@ -126,7 +126,7 @@ TEST(GridDatabase, deletingRemovesOptionValuesAndShrinksTheFile)
     EXPECT_LT(QFileInfo(grid.databasePath()).size(), sizeWithAction - qint64(large.size()) / 2);
 }
 
-TEST(GridDatabase, refusesRowsThatNoGridActionMayHave)
+TEST(GridDatabase, RefusesRowsThatNoGridActionMayHave)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();
@@ -151,7 +151,7 @@ TEST(GridDatabase, refusesRowsThatNoGridActionMayHave)
     EXPECT_EQ(database.getGridActionWithId(stored)->extraVariables().value("k").toString(), "v");
 }
 
-TEST(GridDatabase, runsOneStatementAtATime)
+TEST(GridDatabase, RunsOneStatementAtATime)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();

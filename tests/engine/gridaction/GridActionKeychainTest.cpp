@@ -65,7 +65,7 @@ protected:
     const QString m_account = QStringLiteral("alice@example.org");
 };
 
-TEST_F(GridActionKeychain, anItemSharedByTwoActionsGoesWithTheLastOfThem)
+TEST_F(GridActionKeychain, AnItemSharedByTwoActionsGoesWithTheLastOfThem)
 {
     const QString secret = "s3cr3t-" + UUIDGenerator::uuid();
     const GridActionPtr first = storeUploader("Uploads", secret);
@@ -103,7 +103,7 @@ TEST_F(GridActionKeychain, anItemSharedByTwoActionsGoesWithTheLastOfThem)
     }
 }
 
-TEST_F(GridActionKeychain, aMissingItemIsAnErrorTheUserSees)
+TEST_F(GridActionKeychain, AMissingItemIsAnErrorTheUserSees)
 {
     const GridActionPtr action = storeUploader("Uploads", "unused");
     ASSERT_TRUE(action);

@@ -49,7 +49,7 @@ class DefaultServicesKey : public ::testing::TestWithParam<KeyCase>
 {
 };
 
-TEST_P(DefaultServicesKey, isTheFirstFreeCharacterOfTheNameThenOfTheAlphabet)
+TEST_P(DefaultServicesKey, IsTheFirstFreeCharacterOfTheNameThenOfTheAlphabet)
 {
     const KeyCase& keyCase = GetParam();
     GridTestHome grid;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Names,
                                            KeyCase {"Quill", allKeys(), ""},
                                            KeyCase {nullptr, {}, ""}));
 
-TEST(GridAction, createUpdateAndRemoveKeepRowOptionValuesAndIconTogether)
+TEST(GridAction, CreateUpdateAndRemoveKeepRowOptionValuesAndIconTogether)
 {
     GridTestHome grid;
     GridTestHome::writeUserAction(kTestType);
@@ -129,7 +129,7 @@ TEST(GridAction, createUpdateAndRemoveKeepRowOptionValuesAndIconTogether)
     EXPECT_EQ(positionSaves, 2);
 }
 
-TEST(GridAction, specialItemsNeverReachTheDatabase)
+TEST(GridAction, SpecialItemsNeverReachTheDatabase)
 {
     GridTestHome grid;
     QList<qint64> removedStacks;
@@ -162,7 +162,7 @@ TEST(GridAction, specialItemsNeverReachTheDatabase)
     QTRY_COMPARE(rebuilds, 2);
 }
 
-TEST(GridAction, aDroppedFolderOrApplicationBecomesAGridAction)
+TEST(GridAction, ADroppedFolderOrApplicationBecomesAGridAction)
 {
     GridTestHome grid;
     const QString folder = grid.home().home() + "/Projects.2024";
@@ -220,7 +220,7 @@ TEST(GridAction, aDroppedFolderOrApplicationBecomesAGridAction)
     }
 }
 
-TEST(GridAction, folderOrApplicationTest)
+TEST(GridAction, FolderOrApplicationTest)
 {
     GridTestHome grid;
     struct Case
@@ -241,7 +241,7 @@ TEST(GridAction, folderOrApplicationTest)
     }
 }
 
-TEST(GridAction, referencedPathsOnNetworkVolumesAreNotReportedMissing)
+TEST(GridAction, ReferencedPathsOnNetworkVolumesAreNotReportedMissing)
 {
     GridTestHome grid;
     const QString existing = grid.home().home();
@@ -274,7 +274,7 @@ TEST(GridAction, referencedPathsOnNetworkVolumesAreNotReportedMissing)
     EXPECT_FALSE(folder->isNetworkVolume());
 }
 
-TEST(GridAction, copyUsesItsDefaultIconAndOwnsItsValues)
+TEST(GridAction, CopyUsesItsDefaultIconAndOwnsItsValues)
 {
     GridTestHome grid;
     int refreshes = 0;

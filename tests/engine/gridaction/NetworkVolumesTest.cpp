@@ -27,7 +27,7 @@ class NetworkVolumesTable : public ::testing::TestWithParam<Case>
 {
 };
 
-TEST_P(NetworkVolumesTable, findsTheMountThatHoldsThePath)
+TEST_P(NetworkVolumesTable, FindsTheMountThatHoldsThePath)
 {
     const Case& test = GetParam();
     const QString type = NetworkVolumes::fileSystemTypeForPath(QString::fromUtf8(test.path), kMountInfo);
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Mounts,
                                            Case {"/home/me/remote/x", "fuse.sshfs", true},
                                            Case {"/media/usb/photo.jpg", "9p", true}));
 
-TEST(NetworkVolumes, aLocalFolderOfThisMachineIsNoNetworkVolume)
+TEST(NetworkVolumes, ALocalFolderOfThisMachineIsNoNetworkVolume)
 {
     EXPECT_EQ(NetworkVolumes::isOnNetworkVolume(QDir::tempPath()), std::optional<bool>(false));
     EXPECT_EQ(NetworkVolumes::isOnNetworkVolume(QDir::tempPath() + "/no such folder here"), std::nullopt);

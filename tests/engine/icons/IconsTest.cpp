@@ -53,7 +53,7 @@ qint64 storeAction(const QString& name, const QString& type, const QVariantMap& 
     return *GridDatabase::sharedGridDatabase().addAction(dict, values);
 }
 
-TEST(Icons, savesEveryIconAt512ByItsRowId)
+TEST(Icons, SavesEveryIconAt512ByItsRowId)
 {
     GridTestHome grid;
     Icons& icons = Icons::sharedIcons();
@@ -73,7 +73,7 @@ TEST(Icons, savesEveryIconAt512ByItsRowId)
     EXPECT_FALSE(icons.saveIcon(QImage(), 13));
 }
 
-TEST(Icons, choosesEachGridActionsIconWhenItIsFirstShown)
+TEST(Icons, ChoosesEachGridActionsIconWhenItIsFirstShown)
 {
     GridTestHome grid;
     writeBundleAction("Painter", Qt::green);
@@ -106,7 +106,7 @@ TEST(Icons, choosesEachGridActionsIconWhenItIsFirstShown)
     EXPECT_EQ(shown.value(goneFolder), moveFiles->icon()); // a deleted folder shows its action's icon
 }
 
-TEST(Icons, refreshingRedrawsOnlyDefaultIcons)
+TEST(Icons, RefreshingRedrawsOnlyDefaultIcons)
 {
     GridTestHome grid;
     writeBundleAction("Painter", Qt::green);

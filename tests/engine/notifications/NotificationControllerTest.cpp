@@ -1,9 +1,9 @@
 #include "engine/notifications/NotificationController.h"
 
-#include "../catalogue/LogCapture.h"
 #include "../task/support/ManualScheduler.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
+#include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
@@ -22,8 +22,7 @@ class NotificationControllerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!bus.isRunning())
-            GTEST_SKIP() << "dbus-daemon could not be started";
+        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not be started";
         UserDefaults::standardUserDefaults().registerDefaults({{"NotificationsEnabled", true}});
         server = std::make_unique<FakeNotificationServer>(bus.connect("server"));
         controller = std::make_unique<NotificationController>(bus.connect("application"));

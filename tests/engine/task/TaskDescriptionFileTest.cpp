@@ -121,8 +121,7 @@ TEST_F(TaskDescriptionFileTest, AClickWithoutItemsEndsWithItsLastVariable)
 TEST_F(TaskDescriptionFileTest, TheConsoleCopyMasksSecretsThatTheFileHolds)
 {
     const SecretStore::Result stored = SecretStore::storePassword(kService, "alice", kSecret);
-    if (!stored.ok())
-        GTEST_SKIP() << "no keyring: " << stored.error.toStdString();
+    ASSERT_TRUE(stored.ok()) << "the keyring refused the password: " << stored.error.toStdString();
     const GridActionPtr action = env.addScriptAction(
         "Uploader", "printf 'Text: 0\\n'", {"OptionsNIB: " + kPaneName},
         {{"username", "alice"}, {"api_key", "K-123"}, {"db_password", "hunter2"}, {"server", "files.example"}});

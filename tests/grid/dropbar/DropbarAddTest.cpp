@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(DropbarAddTest, separateAddsAreCarriedOutInTheOrderTheyCame)
+TEST_F(DropbarAddTest, SeparateAddsAreCarriedOutInTheOrderTheyCame)
 {
     thumbnails().setHolding(true);
     QStringList completions;
@@ -67,7 +67,7 @@ TEST_F(DropbarAddTest, separateAddsAreCarriedOutInTheOrderTheyCame)
     EXPECT_EQ(stackFileNames(100003), QStringList({"a.txt"}));
 }
 
-TEST_F(DropbarAddTest, filesAddedTogetherMakeOneStackNamedByTheirCount)
+TEST_F(DropbarAddTest, FilesAddedTogetherMakeOneStackNamedByTheirCount)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("first.pdf")), url(desktopFile("second.pdf"))}));
 
@@ -81,7 +81,7 @@ TEST_F(DropbarAddTest, filesAddedTogetherMakeOneStackNamedByTheirCount)
     EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(thumbnailPath(100001)); }));
 }
 
-TEST_F(DropbarAddTest, addingToAStackKeepsItsPlaceLockAndName)
+TEST_F(DropbarAddTest, AddingToAStackKeepsItsPlaceLockAndName)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("one.txt")), url(desktopFile("two.txt"))}));
     ASSERT_TRUE(addAndWait({url(desktopFile("front.txt"))}));
@@ -98,7 +98,7 @@ TEST_F(DropbarAddTest, addingToAStackKeepsItsPlaceLockAndName)
     EXPECT_EQ(dropbar().dropBarGridActions().at(2)->icon(), FakeThumbnailMaker::thumbnailFor({"1", "2", "3"}));
 }
 
-TEST_F(DropbarAddTest, aThumbnailFinishingAfterAnEarlierStackWasRemovedLandsOnItsOwnStack)
+TEST_F(DropbarAddTest, AThumbnailFinishingAfterAnEarlierStackWasRemovedLandsOnItsOwnStack)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("target.txt"))}));
     ASSERT_TRUE(addAndWait({url(desktopFile("earlier.txt"))}));
@@ -128,7 +128,7 @@ TEST_F(DropbarAddTest, aThumbnailFinishingAfterAnEarlierStackWasRemovedLandsOnIt
     EXPECT_EQ(stored.pixel(1, 0), FakeThumbnailMaker::thumbnailFor({"1", "2"}).pixel(1, 0));
 }
 
-TEST_F(DropbarAddTest, addingToAStackRemovedMeanwhileMakesANewStackOfTheNewFiles)
+TEST_F(DropbarAddTest, AddingToAStackRemovedMeanwhileMakesANewStackOfTheNewFiles)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("gone.txt"))}));
     thumbnails().setHolding(true);
@@ -146,7 +146,7 @@ TEST_F(DropbarAddTest, addingToAStackRemovedMeanwhileMakesANewStackOfTheNewFiles
     EXPECT_EQ(stackFileNames(100001), QStringList({"new.txt"}));
 }
 
-TEST_F(DropbarAddTest, aMovedStackLeavesItsPlaceAndAnAddWhoseSourceIsGoneStillEnds)
+TEST_F(DropbarAddTest, AMovedStackLeavesItsPlaceAndAnAddWhoseSourceIsGoneStillEnds)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("target.txt"))}));
     ASSERT_TRUE(addAndWait({url(desktopFile("moved.txt"))}));
@@ -185,7 +185,7 @@ TEST_F(DropbarAddTest, aMovedStackLeavesItsPlaceAndAnAddWhoseSourceIsGoneStillEn
     EXPECT_EQ(stackFileNames(100002), QStringList({"target.txt", "moved.txt"}));
 }
 
-TEST_F(DropbarAddTest, aDraggedTextStackMovesWithItsSavedText)
+TEST_F(DropbarAddTest, ADraggedTextStackMovesWithItsSavedText)
 {
     ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"first note"}}));
     ASSERT_TRUE(addAndWait({url(desktopFile("front.txt"))}));
@@ -201,7 +201,7 @@ TEST_F(DropbarAddTest, aDraggedTextStackMovesWithItsSavedText)
     EXPECT_EQ(QDir(DirectoryLocations::savedTextDirectory()).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(DropbarAddTest, anAddThatCannotBeMadeEndsAndTheNextOneRuns)
+TEST_F(DropbarAddTest, AnAddThatCannotBeMadeEndsAndTheNextOneRuns)
 {
     const QString missing = m_home.home() + "/Desktop/never-there.txt";
     QStringList ended;
@@ -221,7 +221,7 @@ TEST_F(DropbarAddTest, anAddThatCannotBeMadeEndsAndTheNextOneRuns)
     EXPECT_FALSE(dropbar().isAdding());
 }
 
-TEST_F(DropbarAddTest, aDropOnAStackThatIsGoneIsRefused)
+TEST_F(DropbarAddTest, ADropOnAStackThatIsGoneIsRefused)
 {
     bool ended = false;
     EXPECT_FALSE(
@@ -232,7 +232,7 @@ TEST_F(DropbarAddTest, aDropOnAStackThatIsGoneIsRefused)
     EXPECT_EQ(thumbnails().requestCount(), 0);
 }
 
-TEST_F(DropbarAddTest, theTextOnTheClipboardBecomesATextStackWithItsSavedCopy)
+TEST_F(DropbarAddTest, TheTextOnTheClipboardBecomesATextStackWithItsSavedCopy)
 {
     QGuiApplication::clipboard()->setText("Hello.World foo");
     dropbar().addTextToDropbarFromClipboard();
@@ -255,7 +255,7 @@ TEST_F(DropbarAddTest, theTextOnTheClipboardBecomesATextStackWithItsSavedCopy)
 }
 
 // The saved copy's name for each kind of text.
-TEST_F(DropbarAddTest, savedTextNames)
+TEST_F(DropbarAddTest, SavedTextNames)
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 9));
     const struct
@@ -280,7 +280,7 @@ TEST_F(DropbarAddTest, savedTextNames)
                     .startsWith("Text Saved at "));
 }
 
-TEST_F(DropbarAddTest, aTextWhoseCopyCannotBeWrittenIsAddedWithoutAPath)
+TEST_F(DropbarAddTest, ATextWhoseCopyCannotBeWrittenIsAddedWithoutAPath)
 {
     QDir().mkpath(DirectoryLocations::applicationSupportDirectory());
     QFile blocker(DirectoryLocations::savedTextDirectory());
@@ -315,7 +315,7 @@ protected:
     std::optional<NotificationController::Replacement> notificationController;
 };
 
-TEST_F(DropbarNotificationTest, filesFromOutsideTheGridAreAnnouncedAndTextsAreNot)
+TEST_F(DropbarNotificationTest, FilesFromOutsideTheGridAreAnnouncedAndTextsAreNot)
 {
     ASSERT_TRUE(server->isRegistered());
     dropbar().addFilePaths({desktopFile("report.pdf"), desktopFile("appendix.pdf")});

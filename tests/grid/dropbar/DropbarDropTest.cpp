@@ -181,7 +181,7 @@ class DropbarNewStackDropTest : public DropbarDropTest, public ::testing::WithPa
 {
 };
 
-TEST_P(DropbarNewStackDropTest, aDropOnTheDropBarItemMakesANewFrontStack)
+TEST_P(DropbarNewStackDropTest, ADropOnTheDropBarItemMakesANewFrontStack)
 {
     const NewStackDrop& row = GetParam();
     ASSERT_TRUE(addAndWait({url(desktopFile("older.txt"))}));
@@ -232,7 +232,7 @@ class DropbarRefusedDropTest : public DropbarDropTest, public ::testing::WithPar
 {
 };
 
-TEST_P(DropbarRefusedDropTest, aDropWithNothingToTakeIsRefusedAndChangesNothing)
+TEST_P(DropbarRefusedDropTest, ADropWithNothingToTakeIsRefusedAndChangesNothing)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("only.txt"))}));
     QMimeData data;
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Drops, DropbarRefusedDropTest, ::testing::ValuesIn(kRef
     return std::string(info.param.label);
 });
 
-TEST_F(DropbarDropTest, aDropOnAStackAddsToItInItsPlaceAndKeepsItLocked)
+TEST_F(DropbarDropTest, ADropOnAStackAddsToItInItsPlaceAndKeepsItLocked)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("one.txt")), url(desktopFile("two.txt"))}));
     ASSERT_TRUE(addAndWait({url(desktopFile("front.txt"))}));
@@ -270,7 +270,7 @@ TEST_F(DropbarDropTest, aDropOnAStackAddsToItInItsPlaceAndKeepsItLocked)
 
 // A stack dragged out of the grid and dropped back: its items move with their files, lock and name,
 // and its old place is gone.
-TEST_F(DropbarDropTest, aStackDroppedFromWithinTheGridMovesWithItsItems)
+TEST_F(DropbarDropTest, AStackDroppedFromWithinTheGridMovesWithItsItems)
 {
     ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"a note"}}));
     ASSERT_TRUE(addAndWait({url(desktopFile("target.txt"))}));
@@ -305,7 +305,7 @@ TEST_F(DropbarDropTest, aStackDroppedFromWithinTheGridMovesWithItsItems)
     EXPECT_EQ(QDir(DirectoryLocations::savedTextDirectory()).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(DropbarDropTest, clearingEndsADragUnderWaySoALaterTextDropIsAdded)
+TEST_F(DropbarDropTest, ClearingEndsADragUnderWaySoALaterTextDropIsAdded)
 {
     ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"a note"}}));
     dropbar().setLastDragFromWithinQuillbin(true);
@@ -349,7 +349,7 @@ public:
 };
 
 // A sandboxed application's files are the user's own: they are referenced where they are, never moved.
-TEST_F(DropbarPortalDropTest, filesHandedOverThroughThePortalAreAddedWhereTheyAre)
+TEST_F(DropbarPortalDropTest, FilesHandedOverThroughThePortalAreAddedWhereTheyAre)
 {
     ASSERT_TRUE(portal->isRegistered());
     const QString first = desktopFile("shared.pdf");
@@ -366,7 +366,7 @@ TEST_F(DropbarPortalDropTest, filesHandedOverThroughThePortalAreAddedWhereTheyAr
     EXPECT_TRUE(QFileInfo::exists(first));
 }
 
-TEST_F(DropbarPortalDropTest, aKeyThePortalDoesNotKnowAddsNothing)
+TEST_F(DropbarPortalDropTest, AKeyThePortalDoesNotKnowAddsNothing)
 {
     ASSERT_TRUE(portal->isRegistered());
     portal->offer("key-2", {desktopFile("after.txt")});
@@ -382,7 +382,7 @@ TEST_F(DropbarPortalDropTest, aKeyThePortalDoesNotKnowAddsNothing)
     EXPECT_EQ(stackTitles(), QStringList({"after.txt"}));
 }
 
-TEST_F(DropbarDropTest, aPastedImageBecomesAnImageStackAndAnUnreadableOneAddsNothing)
+TEST_F(DropbarDropTest, APastedImageBecomesAnImageStackAndAnUnreadableOneAddsNothing)
 {
     QImage image(5, 5, QImage::Format_ARGB32);
     image.fill(Qt::red);

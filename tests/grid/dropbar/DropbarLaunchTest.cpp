@@ -80,7 +80,7 @@ protected:
     std::optional<DropbarController::Replacement> launched;
 };
 
-TEST_P(DropbarLaunchTest, emptiesTheTemporaryFoldersOnlyWhenNoStackCanBeStored)
+TEST_P(DropbarLaunchTest, EmptiesTheTemporaryFoldersOnlyWhenNoStackCanBeStored)
 {
     const QString promised = promisedFile("screenshot.png");
     const QString nested = QFileInfo(promised).path() + "/inner";
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Launch,
                                            LaunchCase {"DropBarsOfAnotherType", Settings::ListOfWrongType, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(DropbarLaunchTest, aCorruptSettingsFileLeavesEveryParkedFileOnDisk)
+TEST_F(DropbarLaunchTest, ACorruptSettingsFileLeavesEveryParkedFileOnDisk)
 {
     for (const Settings corrupt : {Settings::Garbage, Settings::FolderInPlace}) {
         const QString promised = promisedFile("parked.png");
@@ -140,7 +140,7 @@ TEST_F(DropbarLaunchTest, aCorruptSettingsFileLeavesEveryParkedFileOnDisk)
     }
 }
 
-TEST_F(DropbarLaunchTest, thumbnailsOfStacksNoLongerStoredGoAtLaunch)
+TEST_F(DropbarLaunchTest, ThumbnailsOfStacksNoLongerStoredGoAtLaunch)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("stays.txt"))}));
     const QString folder = DropbarThumbnails::thumbnailsDirectory();
@@ -159,7 +159,7 @@ TEST_F(DropbarLaunchTest, thumbnailsOfStacksNoLongerStoredGoAtLaunch)
     EXPECT_TRUE(QFileInfo::exists(foreign));
 }
 
-TEST_F(DropbarLaunchTest, theEngineReachesTheDropBarThroughItsHooks)
+TEST_F(DropbarLaunchTest, TheEngineReachesTheDropBarThroughItsHooks)
 {
     launch();
     DropbarController& shared = DropbarController::sharedDropbarController();

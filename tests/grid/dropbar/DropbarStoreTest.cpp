@@ -38,7 +38,7 @@ struct GridActionCase
     QStringList snippets;
 };
 
-TEST_F(DropbarStoreTest, makesTheGridActionOfEachStackFromItsDictionary)
+TEST_F(DropbarStoreTest, MakesTheGridActionOfEachStackFromItsDictionary)
 {
     const QString a = desktopFile("a.txt");
     const QString b = desktopFile("b.txt");
@@ -105,7 +105,7 @@ TEST_F(DropbarStoreTest, makesTheGridActionOfEachStackFromItsDictionary)
     }
 }
 
-TEST_F(DropbarStoreTest, withNoStacksOnlyTheDropBarItemIsThere)
+TEST_F(DropbarStoreTest, WithNoStacksOnlyTheDropBarItemIsThere)
 {
     EXPECT_EQ(dropbar().numDropbars(), 1);
     EXPECT_EQ(dropbar().lastDropbarGridActionId(), GridAction::kDropBarId);
@@ -114,7 +114,7 @@ TEST_F(DropbarStoreTest, withNoStacksOnlyTheDropBarItemIsThere)
     EXPECT_EQ(dropbar().numItemsAtDropbarWithaId(100001), 0);
 }
 
-TEST_F(DropbarStoreTest, lockAndNameSurviveARestart)
+TEST_F(DropbarStoreTest, LockAndNameSurviveARestart)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("first.txt"))}));
     ASSERT_TRUE(addAndWait({url(desktopFile("second.txt"))}));
@@ -141,7 +141,7 @@ TEST_F(DropbarStoreTest, lockAndNameSurviveARestart)
     EXPECT_EQ(dropbar().dropBarGridActions().at(2)->name(), "first.txt");
 }
 
-TEST_F(DropbarStoreTest, anIdOfNoStackChangesNothing)
+TEST_F(DropbarStoreTest, AnIdOfNoStackChangesNothing)
 {
     ASSERT_TRUE(addAndWait({url(desktopFile("only.txt"))}));
     const QVariantList before = storedStacks();
@@ -155,7 +155,7 @@ TEST_F(DropbarStoreTest, anIdOfNoStackChangesNothing)
     EXPECT_EQ(storedStacks(), before);
 }
 
-TEST_F(DropbarStoreTest, removingAStackRenumbersTheOnesBehindIt)
+TEST_F(DropbarStoreTest, RemovingAStackRenumbersTheOnesBehindIt)
 {
     for (const char* name : {"three.txt", "two.txt", "one.txt"})
         ASSERT_TRUE(addAndWait({url(desktopFile(name))}));
@@ -183,7 +183,7 @@ class DropbarRemovalTest : public DropbarStoreTest, public ::testing::WithParamI
 {
 };
 
-TEST_P(DropbarRemovalTest, removesOnlyTheApplicationsOwnFiles)
+TEST_P(DropbarRemovalTest, RemovesOnlyTheApplicationsOwnFiles)
 {
     const QString promised = promisedFile("shot.png");
     const QString desktop = desktopFile("notes.txt");
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Removal,
                              return std::string(info.param.removeTempFiles ? "WithFiles" : "Without");
                          });
 
-TEST_F(DropbarStoreTest, aPromisedFolderStaysWhileAnotherStackUsesIt)
+TEST_F(DropbarStoreTest, APromisedFolderStaysWhileAnotherStackUsesIt)
 {
     const QString first = promisedFile("one.png");
     const QString second = QFileInfo(first).path() + "/two.png";
@@ -233,7 +233,7 @@ TEST_F(DropbarStoreTest, aPromisedFolderStaysWhileAnotherStackUsesIt)
 
 // A stack's files go only once the settings file no longer lists it: were the process to end after a
 // failed write, the stack read back at the next start must still find them.
-TEST_F(DropbarStoreTest, filesStayWhenTheSettingsFileCannotBeWritten)
+TEST_F(DropbarStoreTest, FilesStayWhenTheSettingsFileCannotBeWritten)
 {
     const QString promised = promisedFile("kept.png");
     ASSERT_TRUE(addAndWait({url(promised)}));
@@ -255,7 +255,7 @@ TEST_F(DropbarStoreTest, filesStayWhenTheSettingsFileCannotBeWritten)
     ASSERT_TRUE(QDir(blocker).removeRecursively());
 }
 
-TEST_F(DropbarStoreTest, clearingRemovesEveryStackAndItsTemporaryFiles)
+TEST_F(DropbarStoreTest, ClearingRemovesEveryStackAndItsTemporaryFiles)
 {
     const QString promised = promisedFile("drop.png");
     const QString desktop = desktopFile("keep.txt");
@@ -273,7 +273,7 @@ TEST_F(DropbarStoreTest, clearingRemovesEveryStackAndItsTemporaryFiles)
     EXPECT_TRUE(QDir(DirectoryLocations::savedTextDirectory()).isEmpty());
 }
 
-TEST_F(DropbarStoreTest, aMissingFileMarksItsStackAtTheNextLoad)
+TEST_F(DropbarStoreTest, AMissingFileMarksItsStackAtTheNextLoad)
 {
     const QString kept = desktopFile("kept.txt");
     const QString lost = desktopFile("lost.txt");
@@ -294,7 +294,7 @@ TEST_F(DropbarStoreTest, aMissingFileMarksItsStackAtTheNextLoad)
     EXPECT_FALSE(dropbar().dropBarGridActions().at(2)->showQuestionMark());
 }
 
-TEST_F(DropbarStoreTest, stacksWithoutAUsableUuidGetOneThatLasts)
+TEST_F(DropbarStoreTest, StacksWithoutAUsableUuidGetOneThatLasts)
 {
     const QVariantMap base {{kItems, QVariantList {}}, {kTitle, "t"}};
     QVariantMap twin = base;

@@ -45,7 +45,7 @@ struct Case
     bool deleted;
 };
 
-TEST_F(DropbarTemporaryFilesTest, deletesOnlyItsOwnFolderOrFile)
+TEST_F(DropbarTemporaryFilesTest, DeletesOnlyItsOwnFolderOrFile)
 {
     const QString uuid = UUIDGenerator::uuid();
     const auto promise = &DropbarController::removeTempPromiseFileDirIfNeeded;
@@ -166,7 +166,7 @@ TEST_F(DropbarTemporaryFilesTest, deletesOnlyItsOwnFolderOrFile)
     EXPECT_TRUE(QFileInfo(DirectoryLocations::savedTextDirectory()).isDir());
 }
 
-TEST_F(DropbarTemporaryFilesTest, movingIntoPromisedFilesCopiesFirstAndKeepsTheOriginalsOnFailure)
+TEST_F(DropbarTemporaryFilesTest, MovingIntoPromisedFilesCopiesFirstAndKeepsTheOriginalsOnFailure)
 {
     writeFile(user("tmp/shot.png"));
     writeFile(user("tmp/folder/inner.txt"));

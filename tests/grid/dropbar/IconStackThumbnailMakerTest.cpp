@@ -37,7 +37,7 @@ protected:
     IconStackThumbnailMaker m_maker;
 };
 
-TEST_F(IconStackThumbnailMakerTest, pilesTheLastFilesUpWithTheLastInFrontOnTheMainThread)
+TEST_F(IconStackThumbnailMakerTest, PilesTheLastFilesUpWithTheLastInFrontOnTheMainThread)
 {
     const QStringList paths {imageFile("hidden.png", qRgb(0, 0, 255)), textFile("a.txt"), textFile("b.txt"),
                              imageFile("blue.png", qRgb(0, 0, 255)), imageFile("red.png", qRgb(255, 0, 0))};
@@ -58,7 +58,7 @@ TEST_F(IconStackThumbnailMakerTest, pilesTheLastFilesUpWithTheLastInFrontOnTheMa
     EXPECT_EQ(result.pixel(100, 120), qRgb(0, 0, 255));
 }
 
-TEST_F(IconStackThumbnailMakerTest, nothingIsDeliveredOnceTheAskerIsGone)
+TEST_F(IconStackThumbnailMakerTest, NothingIsDeliveredOnceTheAskerIsGone)
 {
     auto context = std::make_unique<QObject>();
     bool delivered = false;

@@ -101,7 +101,7 @@ protected:
 
 } // namespace
 
-TEST_F(SharedInstanceTest, isMadeOnFirstUseAndKeptUntilReset)
+TEST_F(SharedInstanceTest, IsMadeOnFirstUseAndKeptUntilReset)
 {
     EXPECT_EQ(Census::made, 0);
     Plain& first = Plain::shared();
@@ -115,13 +115,13 @@ TEST_F(SharedInstanceTest, isMadeOnFirstUseAndKeptUntilReset)
     EXPECT_EQ(Census::alive, 1);
 }
 
-TEST_F(SharedInstanceTest, isMadeByTheClassesOwnMakerWhenItHasOne)
+TEST_F(SharedInstanceTest, IsMadeByTheClassesOwnMakerWhenItHasOne)
 {
     EXPECT_EQ(Named::shared().name(), "the application's");
     EXPECT_EQ(Greeter::shared().greeting(), "hello");
 }
 
-TEST_F(SharedInstanceTest, aHandedOverReplacementIsDestroyedWhenItEndsAndTheInstanceBeforeItIsBack)
+TEST_F(SharedInstanceTest, AHandedOverReplacementIsDestroyedWhenItEndsAndTheInstanceBeforeItIsBack)
 {
     Plain& application = Plain::shared();
     std::optional<Plain::Replacement> replacement;
@@ -134,7 +134,7 @@ TEST_F(SharedInstanceTest, aHandedOverReplacementIsDestroyedWhenItEndsAndTheInst
     EXPECT_EQ(Census::alive, 1);
 }
 
-TEST_F(SharedInstanceTest, aLentReplacementIsUsedWhileItLivesAndNeverDestroyedByTheSlot)
+TEST_F(SharedInstanceTest, ALentReplacementIsUsedWhileItLivesAndNeverDestroyedByTheSlot)
 {
     {
         RecordedGreeter recorded;
@@ -144,7 +144,7 @@ TEST_F(SharedInstanceTest, aLentReplacementIsUsedWhileItLivesAndNeverDestroyedBy
     EXPECT_EQ(Greeter::shared().greeting(), "hello");
 }
 
-TEST_F(SharedInstanceTest, nestedReplacementsEndInReverseOrder)
+TEST_F(SharedInstanceTest, NestedReplacementsEndInReverseOrder)
 {
     Plain& application = Plain::shared();
     {
@@ -160,7 +160,7 @@ TEST_F(SharedInstanceTest, nestedReplacementsEndInReverseOrder)
     EXPECT_EQ(Census::alive, 1);
 }
 
-TEST_F(SharedInstanceTest, aResetDuringAReplacementDropsTheReplacementAndItsEndBringsTheEarlierInstanceBack)
+TEST_F(SharedInstanceTest, AResetDuringAReplacementDropsTheReplacementAndItsEndBringsTheEarlierInstanceBack)
 {
     Plain& application = Plain::shared();
     {
@@ -174,7 +174,7 @@ TEST_F(SharedInstanceTest, aResetDuringAReplacementDropsTheReplacementAndItsEndB
     EXPECT_EQ(Census::alive, 1);
 }
 
-TEST_F(SharedInstanceTest, threadsAskingAtOnceGetOneInstance)
+TEST_F(SharedInstanceTest, ThreadsAskingAtOnceGetOneInstance)
 {
     constexpr int kThreads = 8;
     std::latch start(kThreads);
@@ -194,7 +194,7 @@ TEST_F(SharedInstanceTest, threadsAskingAtOnceGetOneInstance)
         EXPECT_EQ(instance, seen.front());
 }
 
-TEST_F(SharedInstanceTest, isDroppedWithTheApplicationObjectAlsoWhenMadeWhileOthersAreDropped)
+TEST_F(SharedInstanceTest, IsDroppedWithTheApplicationObjectAlsoWhenMadeWhileOthersAreDropped)
 {
     QProcess program;
     program.start(QUILLBIN_TEST_HELPERS_DIR "/shared_instance_exit");

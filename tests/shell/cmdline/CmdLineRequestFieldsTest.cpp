@@ -17,7 +17,7 @@ class IntegerFieldTest : public testing::TestWithParam<IntegerCase>
 {
 };
 
-TEST_P(IntegerFieldTest, takesEveryIntegerTypeByItsValue)
+TEST_P(IntegerFieldTest, TakesEveryIntegerTypeByItsValue)
 {
     const std::optional<StackIndex> index = CmdLineRequestFields({{"index", GetParam().value}}).integer("index");
     if (QByteArray(GetParam().text).isEmpty()) {
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase {"Absent", QVariant(), 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CmdLineRequestFieldsTest, readsAValueOfAnotherTypeAsAbsent)
+TEST(CmdLineRequestFieldsTest, ReadsAValueOfAnotherTypeAsAbsent)
 {
     const CmdLineRequestFields fields({{"text", "yes"}, {"flag", true}, {"list", QStringList {"a", "b"}}});
     EXPECT_EQ(fields.text("text"), "yes");
@@ -71,7 +71,7 @@ class RequestBoundsTest : public testing::TestWithParam<BoundsCase>
 {
 };
 
-TEST_P(RequestBoundsTest, refusesRequestsBeyondTheLimits)
+TEST_P(RequestBoundsTest, RefusesRequestsBeyondTheLimits)
 {
     EXPECT_EQ(CmdLineRequestFields(GetParam().values).exceedsBounds(), GetParam().exceeds);
 }

@@ -78,7 +78,7 @@ protected:
 
 // The first file's add starts at once; every later one waits in the queue, where a third of them
 // are deleted. Only what was stored is counted, and the rest are reported with the missing file.
-TEST_F(DropBarAddCommandTest, filesDeletedWhileQueuedAreReportedAsMissing)
+TEST_F(DropBarAddCommandTest, FilesDeletedWhileQueuedAreReportedAsMissing)
 {
     ASSERT_TRUE(m_bus.isRunning());
     const QStringList files = makeFiles("file", 60);
@@ -104,7 +104,7 @@ TEST_F(DropBarAddCommandTest, filesDeletedWhileQueuedAreReportedAsMissing)
 
 // A stack is stored whole or not at all: one vanished file keeps the others out too, and they are
 // reported as not added rather than as missing. The add before it, of one file, is counted alone.
-TEST_F(DropBarAddCommandTest, aStackWithAFileDeletedWhileQueuedIsNotStored)
+TEST_F(DropBarAddCommandTest, AStackWithAFileDeletedWhileQueuedIsNotStored)
 {
     ASSERT_TRUE(m_bus.isRunning());
     const QStringList first = makeFiles("first", 1);

@@ -37,7 +37,7 @@ class ShownTextTest : public testing::TestWithParam<ShownTextCase>
 {
 };
 
-TEST_P(ShownTextTest, countsUserPerceivedCharacters)
+TEST_P(ShownTextTest, CountsUserPerceivedCharacters)
 {
     EXPECT_EQ(DropBarItemsListing::shownText(GetParam().text).toStdString(), GetParam().shown.toStdString());
 }
@@ -102,7 +102,7 @@ protected:
     QByteArray m_goneBookmark;
 };
 
-TEST_F(DropBarItemsListingTest, listsEveryStackAsText)
+TEST_F(DropBarItemsListingTest, ListsEveryStackAsText)
 {
     const QString expected = "\nCurrent Drop Bar Items:\n"
                              "0: Named:\n"
@@ -121,7 +121,7 @@ TEST_F(DropBarItemsListingTest, listsEveryStackAsText)
     EXPECT_EQ(DropBarItemsListing::reply(mixedDropBar(), false).toStdString(), expected.toStdString());
 }
 
-TEST_F(DropBarItemsListingTest, listsEveryStackAsJsonWithWholeTexts)
+TEST_F(DropBarItemsListingTest, ListsEveryStackAsJsonWithWholeTexts)
 {
     const QString expected = "[\n"
                              "    {\n"
@@ -176,7 +176,7 @@ class EmptyDropBarTest : public testing::TestWithParam<EmptyCase>
 {
 };
 
-TEST_P(EmptyDropBarTest, saysSoInBothForms)
+TEST_P(EmptyDropBarTest, SaysSoInBothForms)
 {
     EXPECT_EQ(DropBarItemsListing::reply(GetParam().dropbars, false).toStdString(), GetParam().text);
     EXPECT_EQ(DropBarItemsListing::reply(GetParam().dropbars, true).toStdString(), GetParam().json);

@@ -21,7 +21,7 @@ class StackLookupTest : public testing::TestWithParam<LookupCase>
 {
 };
 
-TEST_P(StackLookupTest, checksInOrder)
+TEST_P(StackLookupTest, ChecksInOrder)
 {
     const DropBarStackLookup::Result result = DropBarStackLookup::stackAtIndex(GetParam().dropbars, GetParam().index);
     EXPECT_EQ(result.error.toStdString(), GetParam().error);
@@ -65,7 +65,7 @@ class TextOnlyStackTest : public testing::TestWithParam<TextOnlyCase>
 {
 };
 
-TEST_P(TextOnlyStackTest, tellsStacksThatCannotBeRenamed)
+TEST_P(TextOnlyStackTest, TellsStacksThatCannotBeRenamed)
 {
     const QVariantMap stack {{"id", 100001}, {"items", GetParam().items}};
     EXPECT_EQ(DropBarStackLookup::holdsOnlyTextItems(stack), GetParam().onlyText);

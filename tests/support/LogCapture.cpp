@@ -11,7 +11,10 @@ QMutex g_mutex;
 
 LogCapture::LogCapture()
 {
-    g_current = this;
+    {
+        const QMutexLocker lock(&g_mutex);
+        g_current = this;
+    }
     m_previous = qInstallMessageHandler(&LogCapture::handle);
 }
 
@@ -22,11 +25,21 @@ LogCapture::~LogCapture()
     g_current = nullptr;
 }
 
-QStringList LogCapture::linesStartingWith(const QString& prefix) const
+QStringList LogCapture::messages() const
 {
     const QMutexLocker lock(&g_mutex);
+    return m_messages;
+}
+
+bool LogCapture::contains(const QString& message) const
+{
+    return messages().contains(message);
+}
+
+QStringList LogCapture::linesStartingWith(const QString& prefix) const
+{
     QStringList lines;
-    for (const QString& message : m_messages)
+    for (const QString& message : messages())
         if (message.startsWith(prefix))
             lines.append(message);
     return lines;

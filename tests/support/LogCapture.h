@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QtMessageHandler>
 
-// Collects the application's log lines while it lives, instead of printing them.
+// Collects the messages this process logs while it lives, from any thread, instead of printing them.
 class LogCapture
 {
 public:
@@ -12,7 +13,10 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // The lines that start with `prefix`, in the order they were logged.
+    // Every message so far, in the order they were logged.
+    QStringList messages() const;
+    bool contains(const QString& message) const;
+    // The messages that start with `prefix`, in the order they were logged.
     QStringList linesStartingWith(const QString& prefix) const;
 
 private:

@@ -1,0 +1,40 @@
+#include "UnfilledHooks.h"
+
+namespace UnfilledHooks {
+
+const QSet<QString>& names()
+{
+    static const QSet<QString> hooks {
+        // The grid controller and its window; stacks are clicked, and promised files dropped, only there.
+        "engine.grid.prepareGrid",
+        "engine.grid.saveGridActionPositions",
+        "engine.grid.updateLayersDisabledAndUtilities",
+        "engine.grid.closeGrid",
+        "engine.grid.showDropBarSecondaryPinned",
+        "engine.grid.getPromisedFiles",
+        "engine.dropbar.openItem",
+        "engine.dropbar.insertDropbarTextIntoFrontmostApp",
+        // The add-on update check.
+        "engine.library.checkForUpdatesToResolveConsoleError",
+        // Action editing: the add and edit window and the add-action menu.
+        "engine.editing.showEditWindowForAction",
+        "engine.editing.popupAddActionMenu",
+        "engine.editing.addAction",
+        // The global hot keys, the upgrade promotion and the first-run introduction.
+        "shell.launch.registerHotKeys",
+        "shell.launch.showPromotionOnLaunch",
+        "shell.launch.showSplashScreen",
+        // Opening the files and URLs handed to the application, and a reopen.
+        "shell.opening.openFiles",
+        "shell.opening.openURL",
+        "shell.opening.reopen",
+    };
+    return hooks;
+}
+
+QString warning(const QString& name)
+{
+    return QStringLiteral("Hook %1 called before anything set it").arg(name);
+}
+
+} // namespace UnfilledHooks

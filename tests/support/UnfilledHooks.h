@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+// The hooks that parts not built yet will fill. Until then the running application calls them unset
+// and logs a warning once for each, which every end-to-end test accepts. A hook leaves this list in
+// the change that fills it; from then on its warning fails every test that sees it.
+namespace UnfilledHooks {
+
+const QSet<QString>& names();
+// What the application logs when it calls the hook unset.
+QString warning(const QString& name);
+
+} // namespace UnfilledHooks
