@@ -1,4 +1,4 @@
-#include "platform/UnixSignalWatcher.h"
+#include "platform/os/UnixSignalWatcher.h"
 #include "shell/AppDelegate.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationArguments.h"

@@ -5,8 +5,8 @@
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/IconStackThumbnailMaker.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "GeneratedActions.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>

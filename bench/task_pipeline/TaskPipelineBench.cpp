@@ -6,9 +6,9 @@
 #include "engine/task/TaskStatusController.h"
 #include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "URLBookmarks.h"
 
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 
 #include <QDataStream>
 #include <QDir>

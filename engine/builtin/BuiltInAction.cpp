@@ -4,8 +4,8 @@
 #include "engine/gridaction/GridAction.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "engine/task/CommandLineReplyTarget.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Pasteboard.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/Pasteboard.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -5,7 +5,7 @@
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/CommandLineReplyTarget.h"
 #include "engine/timing/DelayScheduler.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 
 #include <QPointer>
 

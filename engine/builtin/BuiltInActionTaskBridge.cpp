@@ -5,7 +5,7 @@
 #include "engine/catalogue/ResourceImages.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/task/TaskStatusController.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QCoreApplication>
 

@@ -6,10 +6,10 @@
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/catalogue/SharingServiceActions.h"
-#include "platform/AlertHelper.h"
-#include "platform/ImageHelpers.h"
-#include "platform/Logging.h"
-#include "platform/Workspace.h"
+#include "platform/core/Logging.h"
+#include "platform/os/Workspace.h"
+#include "platform/widgets/AlertHelper.h"
+#include "platform/widgets/ImageHelpers.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 #include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/GridMembership.h"
 #include "engine/catalogue/SharingServiceActions.h"
-#include "platform/AlertHelper.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ResourceImages.h"
 
-#include "platform/Logging.h"
-#include "platform/ResourceLocations.h"
+#include "platform/core/Logging.h"
+#include "platform/os/ResourceLocations.h"
 
 #include <QImageReader>
 

@@ -1,7 +1,7 @@
 #include "SharingServiceActions.h"
 
 #include "engine/catalogue/DragTypes.h"
-#include "platform/Workspace.h"
+#include "platform/os/Workspace.h"
 
 namespace {
 

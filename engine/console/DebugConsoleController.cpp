@@ -4,7 +4,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/task/Task.h"
 #include "engine/task/TasksController.h"
-#include "platform/AlertHelper.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -6,9 +6,9 @@
 #include "engine/database/DamagedDatabaseFiles.h"
 #include "engine/database/GridDatabaseMigration.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
-#include "platform/ResourceLocations.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/ResourceLocations.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "GridDatabaseMigration.h"
 
 #include "engine/database/SqliteConnection.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "SqliteConnection.h"
 
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 
 #include <QFile>
 

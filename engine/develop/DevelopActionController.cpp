@@ -4,8 +4,8 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/develop/DevelopActionHeader.h"
-#include "platform/AlertHelper.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,10 +11,10 @@
 #include "engine/sharing/SharingServices.h"
 #include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
-#include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Sounds.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/Logging.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/Sounds.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

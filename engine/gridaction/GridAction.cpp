@@ -8,10 +8,10 @@
 #include "engine/gridaction/GridActionStore.h"
 #include "engine/gridaction/NetworkVolumes.h"
 #include "engine/icons/Icons.h"
-#include "platform/AlertHelper.h"
-#include "platform/DesktopEntry.h"
-#include "platform/Logging.h"
-#include "platform/SecretStore.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DesktopEntry.h"
+#include "platform/os/SecretStore.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

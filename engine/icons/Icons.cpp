@@ -1,9 +1,9 @@
 #include "Icons.h"
 
-#include "platform/DesktopEntry.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/ImageHelpers.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DesktopEntry.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/widgets/ImageHelpers.h"
 
 #include <QBuffer>
 #include <QDir>

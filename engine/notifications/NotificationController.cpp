@@ -1,10 +1,10 @@
 #include "NotificationController.h"
 
 #include "engine/timing/DelayScheduler.h"
-#include "platform/DesktopNotifications.h"
-#include "platform/Logging.h"
-#include "platform/UserDefaults.h"
-#include "platform/Workspace.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DesktopNotifications.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/os/Workspace.h"
 
 #include <chrono>
 

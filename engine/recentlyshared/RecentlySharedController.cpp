@@ -1,8 +1,8 @@
 #include "RecentlySharedController.h"
 
-#include "platform/ImageHelpers.h"
-#include "platform/StringHelpers.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/StringHelpers.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/widgets/ImageHelpers.h"
 
 #include <QBuffer>
 

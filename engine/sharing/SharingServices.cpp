@@ -2,7 +2,7 @@
 
 #include "engine/gridaction/GridAction.h"
 #include "engine/sharing/EmailSharingService.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 
 namespace SharingServices {
 

@@ -6,11 +6,11 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskDescriptionWriter.h"
-#include "platform/AlertHelper.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
-#include "platform/ProcessInformation.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/ProcessInformation.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,13 +11,13 @@
 #include "engine/task/TaskStatus.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
-#include "platform/AlertHelper.h"
-#include "platform/FilePicker.h"
-#include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Pasteboard.h"
-#include "platform/Sounds.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/Logging.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/Pasteboard.h"
+#include "platform/os/Sounds.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/widgets/AlertHelper.h"
+#include "platform/widgets/FilePicker.h"
 
 #include <QDir>
 #include <QFile>

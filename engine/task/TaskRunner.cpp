@@ -7,11 +7,11 @@
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskOutputHandler.h"
 #include "engine/timing/DelayScheduler.h"
-#include "platform/AlertHelper.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ProcessInformation.h"
+#include "platform/core/Logging.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/ProcessInformation.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "engine/task/CancellableAction.h"
 #include "engine/timing/DelayScheduler.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <chrono>
 

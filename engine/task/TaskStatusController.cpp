@@ -1,7 +1,7 @@
 #include "TaskStatusController.h"
 
-#include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/Logging.h"
+#include "platform/core/NotificationCenter.h"
 
 std::shared_ptr<TaskStatus> TaskStatusController::newTaskWithIcon(const QImage& icon)
 {

@@ -3,7 +3,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskRunner.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QCoreApplication>
 

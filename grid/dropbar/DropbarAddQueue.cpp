@@ -9,8 +9,8 @@
 #include "grid/dropbar/DropbarStore.h"
 #include "grid/dropbar/DropbarThumbnailMaker.h"
 #include "grid/dropbar/DropbarThumbnails.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QCoreApplication>
 

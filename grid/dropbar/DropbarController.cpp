@@ -9,9 +9,9 @@
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarTemporaryFiles.h"
 #include "grid/dropbar/IconStackThumbnailMaker.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

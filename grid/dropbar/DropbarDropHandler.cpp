@@ -4,8 +4,8 @@
 #include "engine/dispatch/PasteboardTypes.h"
 #include "grid/dropbar/DropbarPromisedFiles.h"
 #include "grid/promises/PasteboardPromiseHandler.h"
-#include "platform/Logging.h"
-#include "platform/PortalFileTransfer.h"
+#include "platform/core/Logging.h"
+#include "platform/os/PortalFileTransfer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "DropbarPromisedFiles.h"
 
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "DropbarSavedText.h"
 
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
-#include "platform/StringHelpers.h"
+#include "platform/core/Logging.h"
+#include "platform/core/StringHelpers.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "DropbarTemporaryFiles.h"
 
 #include "grid/dropbar/DropbarStacks.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
 #include <QFile>

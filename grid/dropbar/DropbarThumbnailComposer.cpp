@@ -1,6 +1,6 @@
 #include "DropbarThumbnailComposer.h"
 
-#include "platform/ImageHelpers.h"
+#include "platform/widgets/ImageHelpers.h"
 
 #include <QPainter>
 

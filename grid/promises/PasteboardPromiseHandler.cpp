@@ -1,8 +1,8 @@
 #include "PasteboardPromiseHandler.h"
 
 #include "engine/dispatch/PasteboardTypes.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,11 +7,11 @@
 #include "library/install/ActionCopier.h"
 #include "library/install/ActionHeaderRewriter.h"
 #include "library/progress/DownloadProgressWindowController.h"
-#include "platform/AlertHelper.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
-#include "platform/NotificationCenter.h"
-#include "platform/StringHelpers.h"
+#include "platform/core/Logging.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/StringHelpers.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

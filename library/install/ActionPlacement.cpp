@@ -1,7 +1,7 @@
 #include "ActionPlacement.h"
 
 #include "library/install/ActionCopier.h"
-#include "platform/DirectoryLocations.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "UsageAnalytics.h"
 
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 
 void UsageAnalytics::start(bool analyticsDisabled)
 {

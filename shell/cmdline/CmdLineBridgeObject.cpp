@@ -1,7 +1,7 @@
 #include "CmdLineBridgeObject.h"
 
 #include "bus/BusNames.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 #include "shell/cmdline/CmdLineRequest.h"
 
 #include <QDBusArgument>

@@ -8,7 +8,7 @@
 #include "engine/sharing/SharingServices.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 #include "shell/cmdline/CmdLineBridgeObject.h"
 #include "shell/cmdline/CmdLineRequest.h"
 #include "shell/cmdline/CmdLineRequestFields.h"

@@ -1,7 +1,7 @@
 #include "ApplicationInstance.h"
 
 #include "bus/BusNames.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 #include "shell/instance/ApplicationArguments.h"
 
 #include <QDBusConnectionInterface>

@@ -1,6 +1,6 @@
 #include "ApplicationOpenQueue.h"
 
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 #include "shell/ShellHooks.h"
 #include "shell/instance/ApplicationArguments.h"
 

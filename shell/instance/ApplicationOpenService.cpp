@@ -1,6 +1,6 @@
 #include "ApplicationOpenService.h"
 
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
 #include "shell/instance/ApplicationArguments.h"
 #include "shell/instance/ApplicationOpenQueue.h"
 

@@ -1,9 +1,9 @@
 #include "EarlierInstallationMigration.h"
 
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
-#include "platform/PropertyList.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/PropertyList.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "SupportFolderAdoption.h"
 
-#include "platform/DirectoryLocations.h"
-#include "platform/Logging.h"
+#include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/Logging.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/Logging.h"
+#include "platform/os/UserDefaults.h"
 
 ServiceHandler::ServiceHandler(QObject* parent)
     : QObject(parent)

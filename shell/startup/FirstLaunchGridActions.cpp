@@ -3,7 +3,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/SharingServiceActions.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/Workspace.h"
+#include "platform/os/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "PreparedHome.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>

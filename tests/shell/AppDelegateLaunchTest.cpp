@@ -2,8 +2,8 @@
 #include "bus/BusNames.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
-#include "platform/LoginItem.h"
-#include "platform/PropertyList.h"
+#include "platform/os/LoginItem.h"
+#include "platform/os/PropertyList.h"
 #include "shell/services/ServiceHandler.h"
 #include "support/LogCapture.h"
 

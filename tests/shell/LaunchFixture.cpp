@@ -5,7 +5,7 @@
 #include "engine/icons/Icons.h"
 #include "grid/dropbar/DropbarController.h"
 #include "library/install/ActionFilesController.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "support/WaitFor.h"
 

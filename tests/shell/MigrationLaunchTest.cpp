@@ -1,6 +1,6 @@
 #include "LaunchFixture.h"
-#include "platform/PropertyList.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/PropertyList.h"
+#include "platform/os/UserDefaults.h"
 #include "support/LogCapture.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "QuillbinVersion.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"

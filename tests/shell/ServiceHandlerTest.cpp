@@ -2,7 +2,7 @@
 
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>

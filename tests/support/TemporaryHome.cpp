@@ -1,6 +1,6 @@
 #include "TemporaryHome.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QDir>
 

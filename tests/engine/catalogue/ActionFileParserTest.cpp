@@ -3,7 +3,7 @@
 #include "CatalogueFolders.h"
 #include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/GridMembership.h"
-#include "platform/AlertHelper.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "CatalogueFolders.h"
 
-#include "platform/DirectoryLocations.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
 #include <QDirIterator>

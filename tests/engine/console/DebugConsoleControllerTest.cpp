@@ -5,7 +5,7 @@
 #include "engine/support/KeychainLoginPane.h"
 #include "engine/task/Task.h"
 #include "engine/task/support/TaskTestEnvironment.h"
-#include "platform/SecretStore.h"
+#include "platform/os/SecretStore.h"
 
 #include <QPushButton>
 #include <QTextBlock>

@@ -2,7 +2,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/database/DamagedDatabaseFiles.h"
 #include "engine/database/GridDatabase.h"
-#include "platform/AlertHelper.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
-#include "platform/DirectoryLocations.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QFile>
 

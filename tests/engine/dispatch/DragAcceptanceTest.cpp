@@ -4,7 +4,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/dispatch/PasteboardTypes.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/DirectoryLocations.h"
+#include "platform/os/DirectoryLocations.h"
 #include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
 

@@ -7,7 +7,7 @@
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/task/TasksController.h"
-#include "platform/DirectoryLocations.h"
+#include "platform/os/DirectoryLocations.h"
 #include "support/DispatchTestEnvironment.h"
 
 #include <QClipboard>

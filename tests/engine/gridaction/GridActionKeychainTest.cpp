@@ -3,9 +3,9 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/support/KeychainLoginPane.h"
-#include "platform/AlertHelper.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/SecretStore.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/SecretStore.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/DirectoryLocations.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "engine/notifications/NotificationController.h"
 
 #include "../task/support/ManualScheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
 #include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"

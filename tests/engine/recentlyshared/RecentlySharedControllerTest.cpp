@@ -1,6 +1,6 @@
 #include "engine/recentlyshared/RecentlySharedController.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 #include "support/TemporaryHome.h"
 
 #include <QSignalSpy>

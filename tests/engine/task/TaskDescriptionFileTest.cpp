@@ -3,9 +3,9 @@
 #include "engine/support/KeychainLoginPane.h"
 #include "engine/task/Task.h"
 #include "engine/task/TasksController.h"
-#include "platform/ProcessInformation.h"
-#include "platform/SecretStore.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/ProcessInformation.h"
+#include "platform/os/SecretStore.h"
+#include "platform/os/UserDefaults.h"
 #include "support/DescriptionFileReader.h"
 #include "support/TaskTestEnvironment.h"
 

@@ -3,7 +3,7 @@
 #include "engine/task/Task.h"
 #include "engine/task/TaskOutputHandler.h"
 #include "engine/task/TasksController.h"
-#include "platform/ProcessInformation.h"
+#include "platform/os/ProcessInformation.h"
 #include "support/RecordingReplyTarget.h"
 #include "support/TaskTestEnvironment.h"
 

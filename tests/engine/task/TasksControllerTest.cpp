@@ -1,6 +1,6 @@
 #include "engine/task/TasksController.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 #include "support/NotificationRecorder.h"
 #include "support/TemporaryHome.h"
 

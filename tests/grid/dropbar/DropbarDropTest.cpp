@@ -3,8 +3,8 @@
 #include "engine/dispatch/DragPasteboard.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/PortalFileTransfer.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/PortalFileTransfer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitFor.h"
 

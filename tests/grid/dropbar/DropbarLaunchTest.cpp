@@ -4,8 +4,8 @@
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStartup.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
 #include "support/RestoredHooks.h"
 #include "support/WaitFor.h"
 

@@ -2,8 +2,8 @@
 #include "engine/bookmarks/URLBookmarks.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
 #include "support/WaitFor.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "grid/dropbar/DropbarController.h"
-#include "platform/DirectoryLocations.h"
+#include "platform/os/DirectoryLocations.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "DropbarTestEnvironment.h"
 
 #include "grid/dropbar/DropbarKeys.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
 #include "support/WaitFor.h"
 
 #include <QDir>

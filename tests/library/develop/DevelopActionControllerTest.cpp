@@ -7,7 +7,7 @@
 #include "engine/database/GridDatabase.h"
 #include "library/install/ActionFilesController.h"
 #include "library/support/InstallTestEnvironment.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 #include "support/RestoredHooks.h"
 
 #include <QCheckBox>

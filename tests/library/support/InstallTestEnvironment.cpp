@@ -3,8 +3,8 @@
 #include "ZipWriter.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "library/install/ActionFilesController.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/DirectoryLocations.h"
 #include "support/WaitFor.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AlertHelper.h"
+#include "platform/widgets/AlertHelper.h"
 #include "support/TemporaryHome.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QTimer>

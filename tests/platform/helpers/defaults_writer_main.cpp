@@ -1,5 +1,5 @@
 #include "DefaultsWriterRecord.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TasksController.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QDir>
 #include <QDropEvent>

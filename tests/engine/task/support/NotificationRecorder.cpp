@@ -1,6 +1,6 @@
 #include "NotificationRecorder.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 
 NotificationRecorder::NotificationRecorder(const QStringList& names)
 {

@@ -7,9 +7,9 @@
 #include "engine/task/TaskRunner.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/task/TasksController.h"
-#include "platform/DirectoryLocations.h"
-#include "platform/ResourceLocations.h"
-#include "platform/UserDefaults.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/ResourceLocations.h"
+#include "platform/os/UserDefaults.h"
 #include "support/WaitFor.h"
 
 #include <QDir>

@@ -1,0 +1,138 @@
+#include "SettingsFileWriter.h"
+
+#include "platform/core/Logging.h"
+#include "platform/os/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace {
+
+QString backupPath(const QString& filePath)
+{
+    return filePath + QStringLiteral(".bak");
+}
+
+} // namespace
+
+SettingsFileWriter::SettingsFileWriter(const QString& filePath)
+    : m_filePath(filePath)
+{
+}
+
+SettingsFileWriter::~SettingsFileWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wakeWriter.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SettingsFileWriter::scheduleWrite(const QVariantMap& values)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending = values;
+        ++m_scheduledCount;
+        if (!m_thread.joinable())
+            m_thread = std::thread(&SettingsFileWriter::run, this);
+    }
+    m_wakeWriter.notify_one();
+}
+
+bool SettingsFileWriter::waitForPendingWrite()
+{
+    std::unique_lock lock(m_mutex);
+    const quint64 awaited = m_scheduledCount;
+    m_writeEnded.wait(lock, [this, awaited] { return m_endedCount >= awaited; });
+    return m_lastWriteSucceeded;
+}
+
+void SettingsFileWriter::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wakeWriter.wait(lock, [this] { return m_pending.has_value() || m_stopping; });
+        if (!m_pending)
+            return;
+        QVariantMap values = std::move(*m_pending);
+        m_pending.reset();
+        const quint64 written = m_scheduledCount;
+        lock.unlock();
+        const bool succeeded = writeFile(values);
+        // The last reference to an old snapshot is often this one: freeing it here spares the caller.
+        values = QVariantMap();
+        lock.lock();
+        m_endedCount = written;
+        m_lastWriteSucceeded = succeeded;
+        m_writeEnded.notify_all();
+    }
+}
+
+bool SettingsFileWriter::writeFile(const QVariantMap& values) const
+{
+    QString error;
+    const std::optional<QByteArray> xml = PropertyList::toXml(values, &error);
+    if (!xml) {
+        qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, error);
+        return false;
+    }
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, "cannot create " + folder);
+        return false;
+    }
+    if (!keepPreviousVersion())
+        return false;
+
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*xml) != xml->size() || !file.commit()) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The previous file becomes the ".bak" before the new one replaces it. A hard link is atomic and
+// copies nothing; the new file then gets a fresh inode through QSaveFile's rename, so the link keeps
+// the old contents.
+bool SettingsFileWriter::keepPreviousVersion() const
+{
+    const QFileInfo current(m_filePath);
+    if (!current.exists() || !current.isFile())
+        return true;
+    const QByteArray source = QFile::encodeName(m_filePath);
+    const QByteArray backup = QFile::encodeName(backupPath(m_filePath));
+    const QByteArray staged = backup + "-new";
+    ::unlink(staged.constData());
+    if (::link(source.constData(), staged.constData()) == 0) {
+        if (::rename(staged.constData(), backup.constData()) == 0)
+            return true;
+        ::unlink(staged.constData());
+    }
+
+    // File systems without hard links get a copy, itself written atomically.
+    QFile original(m_filePath);
+    QSaveFile copy(backupPath(m_filePath));
+    if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Error writing file at %1\n%2").arg(backupPath(m_filePath), copy.errorString());
+        return false;
+    }
+    const QByteArray contents = original.readAll();
+    if (copy.write(contents) != contents.size() || !copy.commit()) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Error writing file at %1\n%2").arg(backupPath(m_filePath), copy.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,160 @@
+#include "Workspace.h"
+
+#include "platform/core/Logging.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace Workspace {
+
+namespace {
+
+constexpr int kQueryTimeoutMilliseconds = 10000;
+
+struct CachedHandler
+{
+    QString signature;
+    std::optional<DesktopEntry> handler;
+};
+
+QStringList environmentFolders(const char* variable, const QString& fallback)
+{
+    QString value = qEnvironmentVariable(variable);
+    if (value.isEmpty())
+        value = fallback;
+    return value.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+// Times to the nanosecond, so that two changes within one millisecond still differ.
+void appendStamp(QString& signature, const QString& path)
+{
+    signature += path;
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        signature += QStringLiteral("|%1.%2|%3|%4")
+                         .arg(status.st_mtim.tv_sec)
+                         .arg(status.st_mtim.tv_nsec)
+                         .arg(status.st_size)
+                         .arg(status.st_ino);
+    signature += QLatin1Char('\n');
+}
+
+// What xdg-mime reads to answer: the mimeapps.list files of the configuration and data folders,
+// the applications folders themselves (a new desktop file changes its folder's time), and the
+// environment that decides which of them count and which xdg-mime runs.
+QString handlerSignature()
+{
+    QString signature;
+    for (const char* variable : {"PATH", "XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                                 "XDG_DATA_DIRS", "HOME"})
+        signature += qEnvironmentVariable(variable) + QLatin1Char('\n');
+
+    const QStringList desktops
+        = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    auto listFiles = [&desktops](const QString& folder) {
+        QStringList files;
+        for (const QString& desktop : desktops)
+            files.append(folder + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list"));
+        files.append(folder + QStringLiteral("/mimeapps.list"));
+        return files;
+    };
+
+    QStringList configFolders {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
+    configFolders += environmentFolders("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    for (const QString& folder : std::as_const(configFolders))
+        for (const QString& file : listFiles(folder))
+            appendStamp(signature, file);
+
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        appendStamp(signature, folder);
+        for (const QString& file : listFiles(folder))
+            appendStamp(signature, file);
+        appendStamp(signature, folder + QStringLiteral("/defaults.list"));
+        appendStamp(signature, folder + QStringLiteral("/mimeinfo.cache"));
+    }
+    return signature;
+}
+
+std::optional<DesktopEntry> queryDefaultApplication(const QString& mimeType)
+{
+    const QString xdgMime = findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) {
+        qCWarning(lcPlatform) << "xdg-mime is not installed; no default application can be found";
+        return std::nullopt;
+    }
+    QProcess process;
+    process.setProgram(xdgMime);
+    process.setArguments({QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(kQueryTimeoutMilliseconds)) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Error asking xdg-mime for the handler of %1:\n%2").arg(mimeType, process.errorString());
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    const QString desktopFileId
+        = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')).first().trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || desktopFileId.isEmpty())
+        return std::nullopt;
+    return DesktopEntry::findById(desktopFileId);
+}
+
+} // namespace
+
+std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme)
+{
+    return defaultApplicationForMimeType(QStringLiteral("x-scheme-handler/") + scheme);
+}
+
+std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType)
+{
+    static QHash<QString, CachedHandler> cache;
+    const QString signature = handlerSignature();
+    auto found = cache.find(mimeType);
+    if (found != cache.end() && found->signature == signature)
+        return found->handler;
+    std::optional<DesktopEntry> handler = queryDefaultApplication(mimeType);
+    cache.insert(mimeType, {signature, handler});
+    return handler;
+}
+
+bool openWithDefaultApplication(const QString& pathOrUrl)
+{
+    return launchProgram(QStringLiteral("xdg-open"), {pathOrUrl});
+}
+
+bool launchProgram(const QString& program, const QStringList& arguments)
+{
+    const QString executable = QFileInfo(program).isAbsolute() ? program : findExecutable(program);
+    if (executable.isEmpty()) {
+        qCWarning(lcPlatform).noquote() << QStringLiteral("Error launching %1:\nnot found on PATH").arg(program);
+        return false;
+    }
+    QProcess process;
+    process.setProgram(executable);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("Error launching %1:\n%2").arg(program, process.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString findExecutable(const QString& program)
+{
+    return QStandardPaths::findExecutable(program);
+}
+
+} // namespace Workspace

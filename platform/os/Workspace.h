@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/os/DesktopEntry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The desktop around the application: which application handles what, and starting programs.
+// Programs are always started with an argument list, never through a shell.
+namespace Workspace {
+
+// The desktop's default application for a URL scheme ("mailto"), as xdg-mime reports it; nothing
+// when there is none. xdg-mime is slow, so the answer is kept until one of the files or folders that
+// decide it (mimeapps.list, defaults.list, the applications folders) or the environment changes.
+std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme);
+// The desktop's default application for a MIME type ("image/png"), found and cached the same way.
+std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType);
+
+// Opens a file, folder or URL with the desktop's default application (xdg-open); false when the
+// opener could not be started.
+bool openWithDefaultApplication(const QString& pathOrUrl);
+
+// Starts a program found on PATH, or given by path, detached from the application; false when it
+// could not be started.
+bool launchProgram(const QString& program, const QStringList& arguments);
+
+// The program's full path on PATH, or empty when it is not there.
+QString findExecutable(const QString& program);
+
+} // namespace Workspace

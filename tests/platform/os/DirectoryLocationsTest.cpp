@@ -1,0 +1,262 @@
+#include "platform/os/DirectoryLocations.h"
+
+#include "../ScopedEnvironmentVariable.h"
+#include "platform/os/ResourceLocations.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryHome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QRegularExpression kUuidPattern(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+
+int modeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return status.st_mode & 07777;
+}
+
+QStringList entriesUnder(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(it.next());
+    entries.sort();
+    return entries;
+}
+
+struct UniqueFolderCase
+{
+    const char* label;
+    std::function<QString()> create;
+    std::function<QString(const TemporaryHome&)> parent;
+    QString prefix;
+};
+
+class UniqueFolders : public ::testing::TestWithParam<UniqueFolderCase>
+{
+};
+
+TEST_P(UniqueFolders, AreNewPrivateAndNeverTheSame)
+{
+    TemporaryHome home;
+    ScopedEnvironmentVariable tmpdir("TMPDIR", QFile::encodeName(home.root() + "/tmp"));
+    const UniqueFolderCase& row = GetParam();
+
+    QStringList made;
+    for (int i = 0; i < 3; ++i)
+        made.append(row.create());
+
+    EXPECT_EQ(made.removeDuplicates(), 0);
+    for (const QString& path : made) {
+        ASSERT_FALSE(path.isEmpty());
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.isDir()) << path.toStdString();
+        EXPECT_EQ(info.absolutePath(), row.parent(home));
+        ASSERT_TRUE(info.fileName().startsWith(row.prefix)) << path.toStdString();
+        EXPECT_TRUE(kUuidPattern.match(info.fileName().mid(row.prefix.size())).hasMatch()) << path.toStdString();
+        EXPECT_EQ(modeOf(path), 0700) << path.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectoryLocations,
+    UniqueFolders,
+    ::testing::Values(UniqueFolderCase {"PromisedFiles", &DirectoryLocations::uniquePromisedFilesSubDirectory,
+                                        [](const TemporaryHome& h) { return h.supportFolder() + "/Promised Files"; },
+                                        QStringLiteral("QbFilePromise-")},
+                      UniqueFolderCase {"ActionOutputs", &DirectoryLocations::uniqueActionOutputFilesSubDirectory,
+                                        [](const TemporaryHome& h) { return h.supportFolder() + "/Action Outputs"; },
+                                        QStringLiteral("QbActionOutput-")},
+                      UniqueFolderCase {"Temporary", &DirectoryLocations::uniqueTemporaryDirectory,
+                                        [](const TemporaryHome& h) { return h.root() + "/tmp"; },
+                                        QStringLiteral("Quillbin-")}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct SupportPathCase
+{
+    const char* label;
+    std::function<QString()> call;
+    QString relativePath; // below the data home
+    bool createsFolder;
+    bool createsSupportFolder;
+};
+
+class SupportPaths : public ::testing::TestWithParam<SupportPathCase>
+{
+};
+
+TEST_P(SupportPaths, NameTheirPathAndCreateOnlyWhatTheySay)
+{
+    TemporaryHome home;
+    const SupportPathCase& row = GetParam();
+
+    EXPECT_EQ(row.call(), home.dataHome() + "/" + row.relativePath);
+    EXPECT_EQ(QFileInfo(home.dataHome() + "/" + row.relativePath).isDir(), row.createsFolder);
+    EXPECT_EQ(QFileInfo(home.supportFolder()).isDir(), row.createsSupportFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectoryLocations,
+    SupportPaths,
+    ::testing::Values(
+        SupportPathCase {"ApplicationSupport", &DirectoryLocations::applicationSupportDirectory, "Quillbin", true,
+                         true},
+        SupportPathCase {"UserActions", &DirectoryLocations::userActionsDirectory, "Quillbin/Actions", true, true},
+        SupportPathCase {"Icons", [] { return DirectoryLocations::iconsDirectory(); }, "Quillbin/Icons", true, true},
+        SupportPathCase {"Tasks", [] { return DirectoryLocations::tasksDirectory(); }, "Quillbin/Tasks", true, true},
+        SupportPathCase {"Sounds", &DirectoryLocations::userSoundsDirectory, "Quillbin/Sounds", false, false},
+        SupportPathCase {"GridDatabase", &DirectoryLocations::gridDatabasePath, "Quillbin/Actions.qbdb", false, true},
+        SupportPathCase {"FilePromise", &DirectoryLocations::filePromiseDirectory, "Quillbin/Promised Files", false,
+                         true},
+        SupportPathCase {"ActionOutput", &DirectoryLocations::actionOutputDirectory, "Quillbin/Action Outputs", false,
+                         true},
+        SupportPathCase {"SavedText", &DirectoryLocations::savedTextDirectory, "Quillbin/Saved Text", false, true},
+        SupportPathCase {"CreateFilePromise",
+                         [] {
+                             DirectoryLocations::createFilePromiseDirectory();
+                             return DirectoryLocations::filePromiseDirectory();
+                         },
+                         "Quillbin/Promised Files", true, true},
+        SupportPathCase {"CreateSavedText",
+                         [] {
+                             DirectoryLocations::createSavedTextDirectory();
+                             return DirectoryLocations::savedTextDirectory();
+                         },
+                         "Quillbin/Saved Text", true, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DirectoryLocations, UserActionsDirectoryIsMadeAgainAfterDeletion)
+{
+    TemporaryHome home;
+    const QString path = DirectoryLocations::userActionsDirectory();
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_FALSE(QFileInfo::exists(path));
+
+    EXPECT_EQ(DirectoryLocations::userActionsDirectory(), path);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(DirectoryLocations, TasksDirectoryIsPrivateEvenWhenItExistedOpen)
+{
+    TemporaryHome home;
+    const QString path = home.supportFolder() + "/Tasks";
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+
+    QString error;
+    EXPECT_EQ(DirectoryLocations::tasksDirectory(&error), path);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(modeOf(path), 0700);
+}
+
+TEST(DirectoryLocations, FixedPathsTouchNothing)
+{
+    TemporaryHome home;
+    const std::vector<std::pair<QString, QString>> expected = {
+        {DirectoryLocations::shareExtensionSupportDirectory(), home.dataHome() + "/QuillbinShare"},
+        {DirectoryLocations::previousVersionSupportDirectory(), home.dataHome() + "/Quillbin 3"},
+        {DirectoryLocations::previousVersionPreferencesPath(),
+         home.configHome() + "/Quillbin 3/com.velmora.Quillbin3.plist"},
+        {DirectoryLocations::internalActionsDirectory(), ResourceLocations::shareDirectory() + "/Actions"},
+        {DirectoryLocations::internalScriptsDirectory(), ResourceLocations::shareDirectory() + "/Resources/Scripts"},
+    };
+    for (const auto& [actual, wanted] : expected)
+        EXPECT_EQ(actual, wanted);
+    EXPECT_EQ(
+        entriesUnder(home.root()),
+        QStringList({home.root() + "/cache", home.root() + "/config", home.root() + "/data", home.root() + "/home"}));
+}
+
+struct FailureCase
+{
+    const char* label;
+    std::function<QString()> call;
+    bool returnsPath;
+    QString logStart;
+};
+
+class FolderFailures : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+// A file where the support folder belongs makes every folder below it impossible to create.
+TEST_P(FolderFailures, AreLoggedAndAnswered)
+{
+    TemporaryHome home;
+    QFile blocker(home.supportFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const FailureCase& row = GetParam();
+
+    LogCapture log;
+    const QString result = row.call();
+
+    EXPECT_EQ(result.isEmpty(), !row.returnsPath);
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_TRUE(log.messages().first().startsWith(row.logStart)) << log.messages().first().toStdString();
+    EXPECT_TRUE(log.messages().first().contains(home.supportFolder())) << log.messages().first().toStdString();
+    EXPECT_TRUE(QFileInfo(home.supportFolder()).isFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectoryLocations,
+    FolderFailures,
+    ::testing::Values(FailureCase {"ApplicationSupport", &DirectoryLocations::applicationSupportDirectory, false,
+                                   "Unable to find or create application support directory:\n"},
+                      FailureCase {"UserActions", &DirectoryLocations::userActionsDirectory, true,
+                                   "Error creating userActionsDirectory directory at: "},
+                      FailureCase {"UniquePromisedFiles", &DirectoryLocations::uniquePromisedFilesSubDirectory, false,
+                                   "Unable to find or create unique promised files directory:\n"},
+                      FailureCase {"UniqueActionOutput", &DirectoryLocations::uniqueActionOutputFilesSubDirectory,
+                                   false, "Unable to find or create unique action output files directory:\n"},
+                      FailureCase {"CreateFilePromise",
+                                   [] {
+                                       DirectoryLocations::createFilePromiseDirectory();
+                                       return QString();
+                                   },
+                                   false, "Unable to find or create promised files directory:\n"},
+                      FailureCase {"CreateSavedText",
+                                   [] {
+                                       DirectoryLocations::createSavedTextDirectory();
+                                       return QString();
+                                   },
+                                   false, "Unable to find or create Drop Bar saved text files directory:\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DirectoryLocations, FailedTasksDirectoryExplainsWhy)
+{
+    TemporaryHome home;
+    QFile blocker(home.supportFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QString error;
+    EXPECT_EQ(DirectoryLocations::tasksDirectory(&error), home.supportFolder() + "/Tasks");
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(UUIDGenerator, GivesANewUpperCaseUuidEachTime)
+{
+    const QString first = UUIDGenerator::uuid();
+    const QString second = UUIDGenerator::uuid();
+    EXPECT_TRUE(kUuidPattern.match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(kUuidPattern.match(second).hasMatch()) << second.toStdString();
+    EXPECT_NE(first, second);
+}
+
+} // namespace
