@@ -5,12 +5,11 @@
 #include "engine/task/Task.h"
 #include "engine/task/TasksController.h"
 #include "platform/widgets/AlertHelper.h"
+#include "platform/widgets/WindowHelpers.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -111,11 +110,7 @@ void DebugConsoleController::scrollToBottom()
 
 void DebugConsoleController::showDebugConsole()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    WindowHelpers::showCentred(this);
     EngineHooks::shared().grid.closeGrid();
 }
 

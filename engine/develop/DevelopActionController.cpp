@@ -6,16 +6,15 @@
 #include "engine/develop/DevelopActionHeader.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/AlertHelper.h"
+#include "platform/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -290,9 +289,5 @@ void DevelopActionController::cancel()
 void DevelopActionController::showWindow()
 {
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    WindowHelpers::showCentred(this);
 }

@@ -15,6 +15,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/Sounds.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/widgets/WindowHelpers.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -296,9 +297,7 @@ void EventsHandler::getRenamedFilenames()
     connect(dialog, &RenameDialog::renameButtonClicked, this, &EventsHandler::renameButtonClicked);
     connect(dialog, &RenameDialog::cancelButtonClicked, this, &EventsHandler::cancelButtonClicked);
     m_renameWindow = dialog;
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    WindowHelpers::bringToFront(dialog);
 }
 
 void EventsHandler::renameButtonClicked()

@@ -1,6 +1,7 @@
 #include "RenameDialog.h"
 
 #include "engine/dispatch/ShakingTextField.h"
+#include "platform/widgets/WindowHelpers.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,8 +65,7 @@ RenameDialog::RenameDialog(const QString& path, const QString& verb, qsizetype i
 
     const int nameWidth = QFontMetrics(QGuiApplication::font()).horizontalAdvance(name);
     resize(widthForNameWidth(nameWidth), kContentHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowHelpers::centreOnScreen(this);
 
     m_filenameTextField->setFocus();
     m_filenameTextField->setSelection(0, int(baseNameLength(name)));

@@ -1,12 +1,12 @@
 #include "DownloadProgressWindowController.h"
 
+#include "platform/widgets/WindowHelpers.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,11 +54,7 @@ void DownloadProgressWindowController::showProgressWindow()
     if (isVisible())
         return;
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    WindowHelpers::showCentred(this);
 }
 
 void DownloadProgressWindowController::cancelDownload()

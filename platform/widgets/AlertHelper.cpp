@@ -1,5 +1,7 @@
 #include "AlertHelper.h"
 
+#include "platform/widgets/WindowHelpers.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -27,11 +29,7 @@ int presentWithMessageBox(const AlertHelper::Alert& alert)
         buttons.append(button);
     }
     box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
-    // A tray application has no window in front when an alert comes up, so the alert brings the
-    // application forward itself; otherwise it could open behind the window the user works in.
-    box.show();
-    box.raise();
-    box.activateWindow();
+    WindowHelpers::bringToFront(&box);
     box.exec();
     return std::max<int>(0, buttons.indexOf(box.clickedButton()));
 }

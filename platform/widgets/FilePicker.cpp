@@ -1,5 +1,7 @@
 #include "FilePicker.h"
 
+#include "platform/widgets/WindowHelpers.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -21,9 +23,7 @@ void presentWithFileDialog(const FilePicker::Request& request, FilePicker::Callb
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         done(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
     });
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    WindowHelpers::bringToFront(dialog);
 }
 
 FilePicker::Presenter& currentPresenter()
