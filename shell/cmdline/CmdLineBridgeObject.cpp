@@ -2,14 +2,11 @@
 
 #include "bus/BusNames.h"
 #include "platform/core/Logging.h"
+#include "platform/os/DBusCaller.h"
 #include "shell/cmdline/CmdLineRequest.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
-
-#include <unistd.h>
 
 namespace {
 
@@ -44,7 +41,12 @@ bool CmdLineBridgeObject::handleMessage(const QDBusMessage& message, const QDBus
         || message.member() != QLatin1String(CmdLineBridgeNames::submitMethod))
         return false;
 
-    if (!isFromThisUser(message, connection)) {
+    QString unknownUser;
+    if (!DBusCaller::isFromThisUser(message, connection, &unknownUser)) {
+        if (!unknownUser.isEmpty())
+            qCWarning(lcShell).noquote() << QStringLiteral("Refusing a command-line request: the caller's user is "
+                                                           "unknown (%1)")
+                                                .arg(unknownUser);
         connection.send(message.createErrorReply(QDBusError::AccessDenied,
                                                  QStringLiteral("Requests from another user are refused")));
         return true;
@@ -64,18 +66,4 @@ bool CmdLineBridgeObject::handleMessage(const QDBusMessage& message, const QDBus
         connection, message.service(), requestId.typeId() == QMetaType::QString ? requestId.toString() : QString());
     m_handler(request, values);
     return true;
-}
-
-bool CmdLineBridgeObject::isFromThisUser(const QDBusMessage& message, const QDBusConnection& connection)
-{
-    if (message.service().isEmpty() || !connection.interface())
-        return false;
-    const QDBusReply<uint> uid = connection.interface()->serviceUid(message.service());
-    if (!uid.isValid()) {
-        qCWarning(lcShell).noquote() << QStringLiteral("Refusing a command-line request: the caller's user is "
-                                                       "unknown (%1)")
-                                            .arg(uid.error().message());
-        return false;
-    }
-    return uid.value() == ::getuid();
 }

@@ -25,7 +25,5 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
-    static bool isFromThisUser(const QDBusMessage& message, const QDBusConnection& connection);
-
     RequestHandler m_handler;
 };

@@ -1,12 +1,12 @@
 #include "ApplicationOpenService.h"
 
 #include "platform/core/Logging.h"
+#include "platform/os/DBusCaller.h"
 #include "shell/instance/ApplicationArguments.h"
 #include "shell/instance/ApplicationOpenQueue.h"
 
-#include <QDBusConnectionInterface>
-
-#include <unistd.h>
+#include <QDBusConnection>
+#include <QDBusMessage>
 
 ApplicationOpenService::ApplicationOpenService(ApplicationOpenQueue& queue, QObject* parent)
     : QObject(parent)
@@ -17,8 +17,7 @@ ApplicationOpenService::ApplicationOpenService(ApplicationOpenQueue& queue, QObj
 void ApplicationOpenService::Open(const QStringList& arguments)
 {
     const QString sender = message().service();
-    const QDBusReply<uint> senderUid = connection().interface()->serviceUid(sender);
-    if (!senderUid.isValid() || senderUid.value() != ::getuid()) {
+    if (!DBusCaller::isFromThisUser(message(), connection())) {
         qCWarning(lcShell).noquote() << QStringLiteral("Refused arguments from %1 of another user").arg(sender);
         sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only the user who runs Quillbin can hand it files"));
         return;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QDBusConnection;
+class QDBusMessage;
+
+// Who is calling the application's D-Bus objects. The session bus belongs to the user who logged in,
+// yet another user's process may reach it (root can), and must not make this user's application act.
+namespace DBusCaller {
+
+// Whether the process that sent the message runs as the user this process runs as. A caller the bus
+// cannot name a user for is refused too; *error then says why.
+bool isFromThisUser(const QDBusMessage& message, const QDBusConnection& connection, QString* error = nullptr);
+
+} // namespace DBusCaller
