@@ -1,5 +1,7 @@
 #include "ActionCopier.h"
 
+#include "platform/os/FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -20,24 +22,23 @@ QString systemError(const QString& path)
 
 bool copyFile(const QString& source, const QString& destination, mode_t mode, QString* error)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) {
+    const FileDescriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.isValid()) {
         *error = systemError(source);
         return false;
     }
     // Readable by everyone, executable as the source was; never set-id.
     const mode_t created = 0644 | (mode & 0111);
-    const int out = ::open(QFile::encodeName(destination).constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, created);
-    if (out < 0) {
+    FileDescriptor out(::open(QFile::encodeName(destination).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, created));
+    if (!out.isValid()) {
         *error = systemError(destination);
-        ::close(in);
         return false;
     }
     char buffer[64 * 1024];
     bool ok = true;
     for (;;) {
-        const ssize_t read = ::read(in, buffer, sizeof buffer);
+        const ssize_t read = ::read(in.get(), buffer, sizeof buffer);
         if (read == 0)
             break;
         if (read < 0) {
@@ -47,25 +48,13 @@ bool copyFile(const QString& source, const QString& destination, mode_t mode, QS
             ok = false;
             break;
         }
-        const char* data = buffer;
-        ssize_t left = read;
-        while (ok && left > 0) {
-            const ssize_t written = ::write(out, data, size_t(left));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0) {
-                *error = systemError(destination);
-                ok = false;
-                break;
-            }
-            data += written;
-            left -= written;
-        }
-        if (!ok)
+        if (!out.writeAll(buffer, std::size_t(read))) {
+            *error = systemError(destination);
+            ok = false;
             break;
+        }
     }
-    ::close(in);
-    if (::close(out) != 0 && ok) {
+    if (!out.close() && ok) {
         *error = systemError(destination);
         ok = false;
     }

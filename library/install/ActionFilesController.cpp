@@ -11,6 +11,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringHelpers.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/os/FileDescriptor.h"
 #include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -375,11 +375,10 @@ bool ActionFilesController::placeCopy(const QString& path)
 void ActionFilesController::setScriptPermissions(const QString& scriptPath)
 {
     // Opened without following a link, so only the script itself ever changes mode.
-    const int fd = ::open(QFile::encodeName(scriptPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::fchmod(fd, kScriptMode) == 0;
+    const FileDescriptor fd(
+        ::open(QFile::encodeName(scriptPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const bool ok = fd.isValid() && ::fchmod(fd.get(), kScriptMode) == 0;
     const QString error = QString::fromLocal8Bit(std::strerror(errno));
-    if (fd >= 0)
-        ::close(fd);
     if (!ok)
         qCWarning(lcLibrary).noquote()
             << QStringLiteral("Error setting file permissions on script %1: %2").arg(scriptPath, error);

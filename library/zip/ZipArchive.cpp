@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 
+#include "platform/os/FileDescriptor.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unzip.h>
 
 namespace {
@@ -38,45 +39,6 @@ bool makeFolders(const QString& root, const QString& relativePath, QString* erro
             continue;
         *error = systemError(current);
         return false;
-    }
-    return true;
-}
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
     }
     return true;
 }
@@ -211,7 +173,7 @@ bool ZipArchive::extractFile(const ZipEntry& entry,
     const QString target = folder + QLatin1Char('/') + entry.path;
     const QByteArray native = QFile::encodeName(target);
     FileDescriptor fd(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (fd.get() < 0) {
+    if (!fd.isValid()) {
         *error = systemError(target);
         return false;
     }
@@ -242,7 +204,7 @@ bool ZipArchive::extractFile(const ZipEntry& entry,
             ok = false;
             break;
         }
-        if (!writeAll(fd.get(), block.constData(), read)) {
+        if (!fd.writeAll(block.constData(), std::size_t(read))) {
             *error = systemError(target);
             ok = false;
             break;
