@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+
 namespace {
 
 const QString kPath = QStringLiteral("path");
@@ -75,11 +77,16 @@ std::function<GridActionStore&()>& storeProvider()
     return provider;
 }
 
-// None until the grid database has been made.
+// None until the grid database has been made: a grid action stored before then is lost, so say so.
 GridActionStore* store()
 {
     const std::function<GridActionStore&()>& provider = storeProvider();
-    return provider ? &provider() : nullptr;
+    if (provider)
+        return &provider();
+    static std::once_flag warned;
+    std::call_once(
+        warned, [] { qCWarning(lcEngine) << "A grid action was stored or read before the grid database was opened"; });
+    return nullptr;
 }
 
 } // namespace

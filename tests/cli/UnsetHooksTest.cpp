@@ -72,7 +72,7 @@ protected:
     void expectOnlyHooksOfLaterWorkUnset()
     {
         const QSet<QString> unset = unsetHooksCalled();
-        // Parts not built yet are always asked for something, so an empty set means the warning's
+        // Features not built yet are always asked for something, so an empty set means the warning's
         // wording has changed under this test, not that every hook is filled.
         EXPECT_FALSE(unset.isEmpty()) << m_application.log().toStdString();
         for (const QString& name : unset)

@@ -3,8 +3,9 @@
 #include <QSet>
 #include <QString>
 
-// The hooks that parts not built yet will fill. Until then the running application calls them unset
-// and logs a warning once for each, which every end-to-end test accepts. A hook leaves this list in
+// The hooks that features not built yet (the grid window, action editing, the update check, hot keys,
+// opening files and URLs) will fill. Until then the running application calls them unset and logs a
+// warning once for each, which every end-to-end test accepts. A hook leaves this list in
 // the change that fills it; from then on its warning fails every test that sees it.
 namespace UnfilledHooks {
 
