@@ -1,6 +1,7 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
+#include "platform/os/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kRounds = 20;
+constexpr qsizetype kBallastBytes = 16 * 1024 * 1024;
 
 // Killed the moment qb has printed its success, the application has lost nothing it acknowledged:
 // after every restart the Drop Bar lists every file added before.
@@ -27,6 +29,13 @@ TEST(CrashAfterReplyTest, EveryAcknowledgedAddSurvivesAKillRightAfterTheReply)
     ASSERT_TRUE(notifications->isRegistered());
     ASSERT_TRUE(PreparedHome::writeGrid(home, {}));
     ASSERT_TRUE(PreparedHome::writeDropBars({}));
+    {
+        // Settings large enough that writing them takes a while, so a reply sent before the file is
+        // on disk meets the kill while the write is still under way.
+        UserDefaults defaults(UserDefaults::standardFilePath());
+        ASSERT_TRUE(defaults.setValue("Ballast", QByteArray(kBallastBytes, 'q')));
+        ASSERT_TRUE(defaults.synchronize());
+    }
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
 
