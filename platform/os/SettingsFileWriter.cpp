@@ -55,6 +55,18 @@ bool SettingsFileWriter::waitForPendingWrite()
     return m_lastWriteSucceeded;
 }
 
+void SettingsFileWriter::notifyWhenWritten(std::function<void(bool written)> written)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_endedCount >= m_scheduledCount) {
+        const bool succeeded = m_lastWriteSucceeded;
+        lock.unlock();
+        written(succeeded);
+        return;
+    }
+    m_notifications.emplace_back(m_scheduledCount, std::move(written));
+}
+
 void SettingsFileWriter::run()
 {
     std::unique_lock lock(m_mutex);
@@ -73,6 +85,19 @@ void SettingsFileWriter::run()
         m_endedCount = written;
         m_lastWriteSucceeded = succeeded;
         m_writeEnded.notify_all();
+        std::vector<std::function<void(bool)>> due;
+        std::erase_if(m_notifications, [&due, written](auto& notification) {
+            if (notification.first > written)
+                return false;
+            due.push_back(std::move(notification.second));
+            return true;
+        });
+        if (due.empty())
+            continue;
+        lock.unlock();
+        for (const std::function<void(bool)>& notify : due)
+            notify(succeeded);
+        lock.lock();
     }
 }
 

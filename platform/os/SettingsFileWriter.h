@@ -4,9 +4,12 @@
 #include <QVariantMap>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Writes the settings file on a thread of its own, so that a change costs the thread that makes it
 // no more than handing over its values: converting a large settings dictionary to XML and syncing it
@@ -30,6 +33,10 @@ public:
     void scheduleWrite(const QVariantMap& values);
     // Waits until the values handed over last are on disk; false when that write failed.
     bool waitForPendingWrite();
+    // Returns at once; `written` is called once the values handed over so far are on disk (true) or
+    // their write failed (false). It runs on the writer's thread, or on the caller's when nothing is
+    // waiting, and must not call back into the writer.
+    void notifyWhenWritten(std::function<void(bool written)> written);
 
 private:
     void run();
@@ -43,6 +50,8 @@ private:
     // Wakes the callers of waitForPendingWrite: a write has ended.
     std::condition_variable m_writeEnded;
     std::optional<QVariantMap> m_pending;
+    // Each waits for the write that ends the count it was given with.
+    std::vector<std::pair<quint64, std::function<void(bool)>>> m_notifications;
     quint64 m_scheduledCount = 0;
     quint64 m_endedCount = 0;
     bool m_lastWriteSucceeded = true;

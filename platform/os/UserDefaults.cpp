@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -273,4 +274,18 @@ bool UserDefaults::synchronize()
         return false;
     m_writer.scheduleWrite(m_stored);
     return m_writer.waitForPendingWrite();
+}
+
+void UserDefaults::whenSynchronized(QObject* context, std::function<void(bool written)> done)
+{
+    // Posted to this object, which outlives its writer's thread; the context is checked on arrival.
+    m_writer.notifyWhenWritten([this, guard = QPointer<QObject>(context), done = std::move(done)](bool written) {
+        QMetaObject::invokeMethod(
+            this,
+            [guard, done, written] {
+                if (guard)
+                    done(written);
+            },
+            Qt::QueuedConnection);
+    });
 }

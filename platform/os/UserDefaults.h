@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,9 @@ public:
     // process, a file deleted on the strength of a change) depends on the file. False when the file
     // could not be written.
     bool synchronize();
+    // As synchronize(), without waiting: `done` is called on this object's thread once the file holds
+    // every change made so far (true) or could not be written (false), unless `context` is gone by then.
+    void whenSynchronized(QObject* context, std::function<void(bool written)> done);
 
     QVariantMap storedValues() const { return m_stored; }
 

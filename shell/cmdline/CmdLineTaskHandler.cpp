@@ -15,6 +15,7 @@
 #include "shell/cmdline/DropBarAddCommand.h"
 #include "shell/cmdline/DropBarItemsListing.h"
 #include "shell/cmdline/DropBarStackLookup.h"
+#include "shell/cmdline/StoredChangeReply.h"
 
 #include <QDBusError>
 #include <QFileInfo>
@@ -147,14 +148,16 @@ void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>
     } else if (*action == QLatin1String("list-items")) {
         request->reply(listDropBarItems(fields.boolean(kJsonKey).value_or(false)));
     } else if (*action == QLatin1String("rename")) {
-        request->reply(handleRename(fields));
+        StoredChangeReply::send(request, handleRename(fields));
     } else if (*action == kRemoveCommand || *action == kLockCommand || *action == kUnlockCommand) {
-        request->reply(handleStackCommand(*action, fields));
+        StoredChangeReply::send(request, handleStackCommand(*action, fields));
     } else if (*action == QLatin1String("clear")) {
         DropbarController& dropbar = DropbarController::sharedDropbarController();
         dropbar.removeDropbars();
-        request->reply(dropbar.dropbars().size() <= 1 ? QStringLiteral("Successfully cleared Drop Bar items")
-                                                      : QStringLiteral("Error: Could not clear Drop Bar items"));
+        StoredChangeReply::send(request,
+                                dropbar.dropbars().size() <= 1
+                                    ? QStringLiteral("Successfully cleared Drop Bar items")
+                                    : QStringLiteral("Error: Could not clear Drop Bar items"));
     } else {
         request->reply(QStringLiteral("Error: Unknown command: ") + *action);
     }

@@ -2,6 +2,7 @@
 
 #include "grid/dropbar/DropbarController.h"
 #include "shell/cmdline/CmdLineRequest.h"
+#include "shell/cmdline/StoredChangeReply.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -40,17 +41,18 @@ private:
         QStringList refused;
         for (const QString& path : std::as_const(m_notStored))
             (QFileInfo::exists(path) ? refused : m_missing).append(path);
+        QStringList responses;
         if (!m_missing.isEmpty())
-            m_request->sendResponse(QStringLiteral("Error: The following files do not exist: ")
-                                    + m_missing.join(kSeparator));
+            responses.append(QStringLiteral("Error: The following files do not exist: ") + m_missing.join(kSeparator));
         if (!refused.isEmpty())
-            m_request->sendResponse(QStringLiteral("Error: Could not add the following files to Drop Bar: ")
-                                    + refused.join(kSeparator));
+            responses.append(QStringLiteral("Error: Could not add the following files to Drop Bar: ")
+                             + refused.join(kSeparator));
         if (m_stored > 0)
-            m_request->sendResponse(QStringLiteral("Successfully added %1 file%2 to Drop Bar")
-                                        .arg(m_stored)
-                                        .arg(m_stored == 1 ? QString() : QStringLiteral("s")));
-        m_request->sendFinish(m_missing.isEmpty() && refused.isEmpty());
+            responses.append(QStringLiteral("Successfully added %1 file%2 to Drop Bar")
+                                 .arg(m_stored)
+                                 .arg(m_stored == 1 ? QString() : QStringLiteral("s")));
+        // One flush for the whole request, however many stacks its adds made.
+        StoredChangeReply::send(m_request, responses, m_missing.isEmpty() && refused.isEmpty());
     }
 
     std::shared_ptr<CmdLineRequest> m_request;

@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QUuid>
 
+#include <csignal>
+
 namespace {
 
 constexpr int kWaitMilliseconds = 30000;
@@ -50,6 +52,12 @@ bool ApplicationUnderTest::start()
 bool ApplicationUnderTest::stop()
 {
     return m_process.isRunning() && m_process.terminate();
+}
+
+bool ApplicationUnderTest::crash()
+{
+    return m_process.isRunning() && ::kill(static_cast<pid_t>(m_process.pid()), SIGKILL) == 0
+        && m_process.waitForExit();
 }
 
 QString ApplicationUnderTest::log()

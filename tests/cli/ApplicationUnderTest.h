@@ -16,6 +16,8 @@ public:
     bool start();
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();
+    // Ends it with SIGKILL, as a crash or a power cut does, and waits until it is gone.
+    bool crash();
     QString log();
     // A warning or error holding this text is part of the test's scenario.
     void allowWarning(const QString& text);

@@ -2,14 +2,17 @@
 
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarStacks.h"
+#include "platform/os/UserDefaults.h"
 #include "shell/cmdline/CmdLineRequest.h"
 #include "support/BridgeListener.h"
+#include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -126,3 +129,31 @@ TEST_F(DropBarAddCommandTest, AStackWithAFileDeletedWhileQueuedIsNotStored)
 }
 
 } // namespace
+
+// An add whose settings file cannot be written is not acknowledged: qb hears an error and a failed
+// finish, never a success.
+TEST_F(DropBarAddCommandTest, AnAddThatCannotReachTheSettingsFileFails)
+{
+    ASSERT_TRUE(m_bus.isRunning());
+    // A plain file in the place of the settings folder, so the settings file cannot be written.
+    const QString settingsFolder = QFileInfo(UserDefaults::standardFilePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFolder).absolutePath()));
+    QFile blocker(settingsFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LogCapture log;
+    UserDefaults::resetShared();
+    DropbarController::resetShared();
+
+    const auto listener = add("blocked", makeFiles("blocked", 1), false);
+    ASSERT_TRUE(waitFor([&] { return finished(*listener, "blocked"); }, 60000));
+
+    EXPECT_EQ(
+        listener->replies(),
+        QStringList({"response blocked Error: Could not save the Drop Bar: the settings file could not be written",
+                     "finish blocked false"}));
+    EXPECT_FALSE(log.linesStartingWith("Error writing file at " + UserDefaults::standardFilePath()).isEmpty());
+    // Written on the way out too; the store goes while the log still catches what it says.
+    DropbarController::resetShared();
+    UserDefaults::resetShared();
+}
