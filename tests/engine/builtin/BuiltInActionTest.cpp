@@ -243,8 +243,8 @@ TEST_F(BuiltInActionTest, ARunThatCannotStartRunsNothingAndEndsTheCommandLineReq
               QStringList({"response: Error: No class OpenURL is registered for the built-in action Open URL",
                            "finish: failure"}));
     EXPECT_EQ(noEntry->replies,
-              QStringList({"response: Error: The built-in action No Such Action is not in the catalogue",
-                           "finish: failure"}));
+              QStringList(
+                  {"response: Error: The built-in action No Such Action is not in the catalogue", "finish: failure"}));
 }
 
 TEST_F(BuiltInActionTest, TheConfigurationWindowOpensOnlyForAStoredItem)
