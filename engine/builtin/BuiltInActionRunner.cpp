@@ -57,17 +57,19 @@ void BuiltInActionRunner::runActionWithTestConnectionWithActionFile(const Action
 
 BuiltInActionPtr BuiltInActionRunner::getBuiltInActionWithActionInfo(const std::shared_ptr<ActionInfo>& actionInfo,
                                                                      const std::shared_ptr<GridAction>& gridAction,
-                                                                     const std::optional<QString>& keyModifier) const
+                                                                     const std::optional<QString>& keyModifier,
+                                                                     QString* failure) const
 {
     const BuiltInActionClasses::Factory factory = BuiltInActionClasses::classNamed(actionInfo->builtInAction());
-    if (!factory) {
-        qCWarning(lcEngine).noquote() << QStringLiteral("No class %1 is registered for the built-in action %2")
-                                             .arg(actionInfo->builtInAction(), actionInfo->name());
+    BuiltInActionPtr action = factory ? factory() : nullptr;
+    if (!action) {
+        const QString reason = QStringLiteral("No class %1 is registered for the built-in action %2")
+                                   .arg(actionInfo->builtInAction(), actionInfo->name());
+        qCWarning(lcEngine).noquote() << reason;
+        if (failure)
+            *failure = reason;
         return nullptr;
     }
-    BuiltInActionPtr action = factory();
-    if (!action)
-        return nullptr;
     action->setActionInfo(actionInfo);
     action->setGridAction(gridAction);
     if (keyModifier)
@@ -86,29 +88,36 @@ BuiltInActionPtr BuiltInActionRunner::startActionForGridAction(const std::shared
                                                                std::shared_ptr<CommandLineReplyTarget> origin)
 {
     const ActionFilePtr actionFile = gridAction ? gridAction->actionFile() : nullptr;
+    QString failure = QStringLiteral("The built-in action %1 is not in the catalogue")
+                          .arg(gridAction ? gridAction->type() : QString());
     if (!actionFile)
-        qCWarning(lcEngine).noquote() << QStringLiteral("The built-in action %1 is not in the catalogue")
-                                             .arg(gridAction ? gridAction->type() : QString());
+        qCWarning(lcEngine).noquote() << failure;
     const BuiltInActionPtr action
-        = actionFile ? startActionWithName(actionFile->actionName(), gridAction, keyModifier) : nullptr;
-    if (action)
+        = actionFile ? startActionWithName(actionFile->actionName(), gridAction, keyModifier, &failure) : nullptr;
+    if (action) {
         action->setCommandLineOrigin(std::move(origin));
-    else if (origin)
-        // Nothing will ever finish this run, so the waiting tool is told now.
+    } else if (origin) {
+        // Nothing will ever finish this run, so the waiting tool is told now, and why.
+        origin->sendResponse(QStringLiteral("Error: ") + failure);
         origin->sendFinish(false);
+    }
     return action;
 }
 
 BuiltInActionPtr BuiltInActionRunner::startActionWithName(const QString& name,
                                                           const std::shared_ptr<GridAction>& gridAction,
-                                                          const std::optional<QString>& keyModifier)
+                                                          const std::optional<QString>& keyModifier,
+                                                          QString* failure)
 {
     const std::shared_ptr<ActionInfo> info = m_builtInActions.getActionWithName(name);
     if (!info) {
-        qCWarning(lcEngine).noquote() << QStringLiteral("No built-in action is named %1").arg(name);
+        const QString reason = QStringLiteral("No built-in action is named %1").arg(name);
+        qCWarning(lcEngine).noquote() << reason;
+        if (failure)
+            *failure = reason;
         return nullptr;
     }
-    const BuiltInActionPtr action = getBuiltInActionWithActionInfo(info, gridAction, keyModifier);
+    const BuiltInActionPtr action = getBuiltInActionWithActionInfo(info, gridAction, keyModifier, failure);
     if (!action)
         return nullptr;
     m_runningBuiltInActions.append(action);

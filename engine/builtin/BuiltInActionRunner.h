@@ -40,10 +40,11 @@ public:
     void runActionWithTestConnectionWithActionFile(const ActionFile& actionFile, const QVariantMap& variables);
 
     // A new instance set up for a run, not yet in the running list; nothing when the row's class is
-    // not registered.
+    // not registered, and then `failure`, when given, says so.
     BuiltInActionPtr getBuiltInActionWithActionInfo(const std::shared_ptr<ActionInfo>& actionInfo,
                                                     const std::shared_ptr<GridAction>& gridAction,
-                                                    const std::optional<QString>& keyModifier) const;
+                                                    const std::optional<QString>& keyModifier,
+                                                    QString* failure = nullptr) const;
     void removeFinishedBuiltInActionWithBuiltInAction(const BuiltInAction* builtInAction);
 
     const BuiltInActions& builtInActions() const { return m_builtInActions; }
@@ -59,7 +60,8 @@ private:
                                               std::shared_ptr<CommandLineReplyTarget> origin);
     BuiltInActionPtr startActionWithName(const QString& name,
                                          const std::shared_ptr<GridAction>& gridAction,
-                                         const std::optional<QString>& keyModifier);
+                                         const std::optional<QString>& keyModifier,
+                                         QString* failure = nullptr);
 
     BuiltInActions m_builtInActions;
     QList<BuiltInActionPtr> m_runningBuiltInActions;

@@ -69,7 +69,8 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
             qCWarning(lcEngine).noquote() << (ok ? QStringLiteral("The grid action %1 no longer exists")
                                                  : QStringLiteral("Error reading the grid action %1"))
                                                  .arg(m_gridAction->aId());
-            return std::nullopt;
+            return refuse(ok ? QStringLiteral("The action '%1' no longer exists").arg(m_gridAction->name())
+                             : QStringLiteral("The action '%1' could not be read").arg(m_gridAction->name()));
         }
         m_gridAction = current;
         m_actionFile = current->actionFile();
@@ -79,12 +80,13 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
                              TaskDescriptionWriter::escapeQuotes(variables.value(kPathVariable).toString()));
     }
     if (!m_actionFile) {
-        qCWarning(lcEngine).noquote() << QStringLiteral("Can't find the '%1' underlying action file.")
-                                             .arg(m_gridAction ? m_gridAction->type() : QString());
-        return std::nullopt;
+        const QString type = m_gridAction ? m_gridAction->type() : QString();
+        qCWarning(lcEngine).noquote() << QStringLiteral("Can't find the '%1' underlying action file.").arg(type);
+        return refuse(QStringLiteral("The action '%1' is not installed").arg(type));
     }
     if (!addSecretVariables(variables, masked))
-        return std::nullopt;
+        return refuse(QStringLiteral("The password of the action '%1' could not be read from the keyring")
+                          .arg(m_gridAction->name()));
 
     if (const std::optional<QVariantMap> constants = constantVariablesForActionFile(*m_actionFile))
         variables.insert(*constants);
@@ -148,7 +150,13 @@ QVariantMap Task::systemVariables() const
     return variables;
 }
 
-bool Task::refuseRecordBreak(const QString& actionPath, const QVariantMap& variables) const
+std::nullopt_t Task::refuse(const QString& reason)
+{
+    m_refusalReason = reason;
+    return std::nullopt;
+}
+
+bool Task::refuseRecordBreak(const QString& actionPath, const QVariantMap& variables)
 {
     const std::optional<TaskDescriptionWriter::RecordBreak> found
         = TaskDescriptionWriter::findRecordBreak(actionPath, m_event, variables);
@@ -158,12 +166,11 @@ bool Task::refuseRecordBreak(const QString& actionPath, const QVariantMap& varia
     qCWarning(lcEngine).noquote() << QStringLiteral("Refused to run a task: the value of \"%1\" holds a line that "
                                                     "would start another record of the task description")
                                          .arg(found->name);
-    AlertHelper::showCriticalAlertWithTitle(
-        QStringLiteral("Failed to launch task"),
-        QStringLiteral("This value holds a line break followed by a line that the action would read as another "
-                       "of its settings, so the action was not run:\n\n%1\n\nRename the file or folder and try "
-                       "again.")
-            .arg(shown));
+    refuse(QStringLiteral("This value holds a line break followed by a line that the action would read as another "
+                          "of its settings, so the action was not run:\n\n%1\n\nRename the file or folder and try "
+                          "again.")
+               .arg(shown));
+    AlertHelper::showCriticalAlertWithTitle(QStringLiteral("Failed to launch task"), m_refusalReason);
     return true;
 }
 
@@ -195,7 +202,7 @@ std::optional<QString> Task::writeTaskDescriptionFile(const QString& taskDescrip
     if (!aside.open() || aside.write(data) != data.size() || !aside.flush()) {
         qCWarning(lcEngine).noquote()
             << QStringLiteral("Error writing task description file %1\n%2").arg(aside.fileName(), aside.errorString());
-        return std::nullopt;
+        return refuse(QStringLiteral("Could not write the task description file: %1").arg(aside.errorString()));
     }
     aside.close();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -207,12 +214,12 @@ std::optional<QString> Task::writeTaskDescriptionFile(const QString& taskDescrip
         if (!QFileInfo::exists(path)) {
             qCWarning(lcEngine).noquote()
                 << QStringLiteral("Error writing task description file %1\n%2").arg(path, aside.errorString());
-            return std::nullopt;
+            return refuse(QStringLiteral("Could not write the task description file: %1").arg(aside.errorString()));
         }
     }
     qCWarning(lcEngine).noquote() << QStringLiteral("Error writing task description file %1\n%2")
                                          .arg(folder, QStringLiteral("no free file name"));
-    return std::nullopt;
+    return refuse(QStringLiteral("Could not write the task description file: no free file name"));
 }
 
 void Task::cleanup()

@@ -61,9 +61,12 @@ public:
     void setTaskRunner(std::shared_ptr<TaskRunner> runner) { m_taskRunner = std::move(runner); }
 
     // The description text; masked gives the console's copy, with secrets replaced. Nothing when the
-    // grid action no longer exists, its secret cannot be read, or a value would corrupt the file.
+    // grid action no longer exists, its secret cannot be read, or a value would corrupt the file; the
+    // reason is then refusalReason().
     std::optional<QString> generateTaskDescription(bool masked);
+    const QString& refusalReason() const { return m_refusalReason; }
     void appendDebugConsoleInfo();
+    // Nothing when the file cannot be written; the reason is then refusalReason().
     std::optional<QString> writeTaskDescriptionFile(const QString& taskDescription);
     // Deletes the description file unless "KeepTaskDescriptionFiles" is on.
     void cleanup();
@@ -92,7 +95,8 @@ private:
 
     QVariantMap systemVariables() const;
     bool addSecretVariables(QVariantMap& variables, bool masked);
-    bool refuseRecordBreak(const QString& actionPath, const QVariantMap& variables) const;
+    bool refuseRecordBreak(const QString& actionPath, const QVariantMap& variables);
+    std::nullopt_t refuse(const QString& reason);
 
     GridActionPtr m_gridAction;
     ActionFilePtr m_actionFile;
@@ -100,6 +104,7 @@ private:
     QStringList m_items;
     QVariantMap m_variables;
     std::shared_ptr<CommandLineReplyTarget> m_commandLineOrigin;
+    QString m_refusalReason;
     QString m_taskDescriptionPath;
     std::shared_ptr<TaskRunner> m_taskRunner;
 };

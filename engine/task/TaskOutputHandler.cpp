@@ -19,6 +19,7 @@
 #include "platform/widgets/AlertHelper.h"
 #include "platform/widgets/FilePicker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,13 +213,14 @@ bool TaskOutputHandler::applyCommand(const QString& command, const QString& mess
         m_taskFailed = true;
         if (const std::shared_ptr<TaskStatus> row = m_taskStatus)
             row->cancel();
-        DelayScheduler::shared().schedule(kAlertDelay, this, [this, message] { showError(message); });
+        sendCommandLineError(message);
+        scheduleAlert(AlertHelper::Style::Critical, m_errorTitle, message);
         break;
     case Command::AlertTitle:
         m_alertTitle = message;
         break;
     case Command::Alert:
-        DelayScheduler::shared().schedule(kAlertDelay, this, [this, message] { showAlert(message); });
+        scheduleAlert(AlertHelper::Style::Informational, m_alertTitle, message);
         break;
     case Command::SaveValueName:
         m_saveValueName = message;
@@ -330,28 +332,37 @@ void TaskOutputHandler::sendFinishNotification(const QString& text)
     }
     const QString description = text == QLatin1String("URL is now on clipboard") ? tr("URL is now on clipboard") : text;
     const QString title = QStringLiteral("%1 %2").arg(LocalizedActionNames::localizedStringForKey(actionType), status);
+    if (m_taskFailed)
+        sendCommandLineError(description);
     NotificationController::shared().sendNotificationWithTitle(title, description, icon, clickTarget,
                                                                m_notificationAppleScript);
     m_hasSentFinishNotification = true;
 }
 
-void TaskOutputHandler::showError(const QString& message)
+void TaskOutputHandler::scheduleAlert(AlertHelper::Style style, const QString& title, const QString& message)
 {
-    sendShowedAlertNotification();
-    AlertHelper::showCriticalAlertWithTitle(m_errorTitle, message);
+    // The runner lets go of the task and this handler 0.2 s after the script ends, as late as the alert
+    // falls due for a script that ends at once: the alert holds the task itself, so neither goes first.
+    DelayScheduler::shared().schedule(
+        kAlertDelay, QCoreApplication::instance(), [task = m_task.lock(), style, title, message] {
+            if (task)
+                NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowedAlert"),
+                                                         {{QStringLiteral("task"), QVariant::fromValue(task)}});
+            if (style == AlertHelper::Style::Critical)
+                AlertHelper::showCriticalAlertWithTitle(title, message);
+            else
+                AlertHelper::showAlertWithTitle(title, message);
+        });
 }
 
-void TaskOutputHandler::showAlert(const QString& message)
+void TaskOutputHandler::sendCommandLineError(const QString& reason)
 {
-    sendShowedAlertNotification();
-    AlertHelper::showAlertWithTitle(m_alertTitle, message);
-}
-
-void TaskOutputHandler::sendShowedAlertNotification()
-{
-    if (const std::shared_ptr<Task> task = m_task.lock())
-        NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowedAlert"),
-                                                 {{QStringLiteral("task"), QVariant::fromValue(task)}});
+    if (m_hasSentCommandLineError || m_hasSentCommandLineFinish)
+        return;
+    m_hasSentCommandLineError = true;
+    const std::shared_ptr<Task> task = m_task.lock();
+    if (task && task->commandLineOrigin())
+        task->commandLineOrigin()->sendResponse(QStringLiteral("Error: ") + reason);
 }
 
 void TaskOutputHandler::playTaskCompletionSound()
@@ -419,6 +430,7 @@ QString TaskOutputHandler::recentlySharedSubject(const QString& output) const
 
 void TaskOutputHandler::sendCommandLineFinish(bool success)
 {
+    m_hasSentCommandLineFinish = true;
     const std::shared_ptr<Task> task = m_task.lock();
     if (task && task->commandLineOrigin())
         task->commandLineOrigin()->sendFinish(success);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/task/TaskOutputElement.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QByteArray>
 #include <QList>
@@ -42,9 +43,9 @@ public:
     void completeTaskWithOutputType(int type, const QString& output);
     void completeTaskWithCancel(bool cancelled);
     void sendFinishNotification(const QString& text);
-    void showError(const QString& message);
-    void showAlert(const QString& message);
-    void sendShowedAlertNotification();
+    // Tells the command-line tool that started the run why it failed; only the first reason goes out,
+    // and nothing once the tool has been told the run is over.
+    void sendCommandLineError(const QString& reason);
     void playTaskCompletionSound();
 
     bool taskFailed() const { return m_taskFailed; }
@@ -77,10 +78,14 @@ private:
     QString recentlySharedSubject(const QString& output) const;
     // A cancelled run counts as unsuccessful for the tool, though the menu-bar item shows no failure.
     void sendCommandLineFinish(bool success);
+    // The alert is shown 0.2 s later, also when the run has ended and its task and handler are gone by then.
+    void scheduleAlert(AlertHelper::Style style, const QString& title, const QString& message);
 
     bool m_taskFailed = false;
     bool m_hasReceivedOutput = false;
     bool m_hasSentFinishNotification = false;
+    bool m_hasSentCommandLineError = false;
+    bool m_hasSentCommandLineFinish = false;
     std::weak_ptr<Task> m_task;
     std::shared_ptr<CancellableAction> m_cancellation;
     std::shared_ptr<TaskStatus> m_taskStatus;

@@ -260,6 +260,7 @@ void TaskRunner::failToStart(const QString& message, const QString& logLine)
     AlertHelper::showCriticalAlertWithTitle(QStringLiteral("Failed to launch task"), message);
     qCWarning(lcEngine).noquote() << logLine;
     m_taskOutputHandler->setTaskFailed(true);
+    m_taskOutputHandler->sendCommandLineError(message);
     m_taskOutputHandler->completeTaskWithCancel(false);
     scheduleCompleteTask();
 }
@@ -275,8 +276,9 @@ void TaskRunner::taskCompleted(int exitCode, QProcess::ExitStatus exitStatus)
     const bool failed = (exitStatus == QProcess::CrashExit || exitCode != 0) && !m_taskCancelled;
     if (failed) {
         m_taskOutputHandler->setTaskFailed(true);
-        m_taskOutputHandler->completeTaskWithCancel(false);
+        // The notification's text is the tool's reason too, so it goes before the run's end.
         m_taskOutputHandler->sendFinishNotification(QStringLiteral("Check Debug Console for error output"));
+        m_taskOutputHandler->completeTaskWithCancel(false);
         TaskConsole::shared().showDebugConsole();
         const std::shared_ptr<Task> task = m_task.lock();
         if (task && task->actionFile() && task->actionFile()->isUserScript())

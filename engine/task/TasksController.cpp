@@ -1,6 +1,7 @@
 #include "TasksController.h"
 
 #include "engine/catalogue/ActionFileParser.h"
+#include "engine/task/CommandLineReplyTarget.h"
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskRunner.h"
 #include "platform/core/NotificationCenter.h"
@@ -18,11 +19,16 @@ void TasksController::runTask(const TaskPtr& task)
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     const std::optional<QString> taskDescription = task->generateTaskDescription(false);
     TaskConsole::shared().setLastRunTask(task->copy());
-    if (!taskDescription)
+    const std::optional<QString> path
+        = taskDescription ? task->writeTaskDescriptionFile(*taskDescription) : std::nullopt;
+    if (!path) {
+        // No runner will ever end this run, so the waiting tool learns why now.
+        if (const std::shared_ptr<CommandLineReplyTarget>& origin = task->commandLineOrigin()) {
+            origin->sendResponse(QStringLiteral("Error: ") + task->refusalReason());
+            origin->sendFinish(false);
+        }
         return;
-    const std::optional<QString> path = task->writeTaskDescriptionFile(*taskDescription);
-    if (!path)
-        return;
+    }
     task->setTaskDescriptionPath(*path);
     // The runner ends its own run; it goes once the event loop is back in control.
     const std::shared_ptr<TaskRunner> runner(new TaskRunner(task), [](TaskRunner* ended) { ended->deleteLater(); });

@@ -169,20 +169,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{"run", "Broken Type", "clicked"},
                       "Error: Action 'Broken Type' cannot run: the action 'No Such Action' is not installed\n",
                       1}}},
-        BridgeCase {"FailedRun", kGrid, {}, {{{"run", "Fail", "clicked"}, "", 1}}},
+        BridgeCase {
+            "FailedRun", kGrid, {}, {{{"run", "Fail", "clicked"}, "Error: Check Debug Console for error output\n", 1}}},
         // Without a place for its description file the run never starts; the tool must not wait for it.
-        BridgeCase {"RunThatCannotStart",
-                    kGrid,
-                    {},
-                    {{{"run", "Echo", "clicked"}, "", 1}},
-                    [](BridgeFixture& fixture) {
-                        const QString tasks = fixture.home().supportFolder() + "/Tasks";
-                        QDir(tasks).removeRecursively();
-                        QFile blocker(tasks);
-                        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-                        fixture.allowWarning("Error creating folder at " + tasks);
-                        fixture.allowWarning("Error writing task description file");
-                    }},
+        BridgeCase {
+            "RunThatCannotStart",
+            kGrid,
+            {},
+            {{{"run", "Echo", "clicked"}, "Error: Could not write the task description file: Not a directory\n", 1}},
+            [](BridgeFixture& fixture) {
+                const QString tasks = fixture.home().supportFolder() + "/Tasks";
+                QDir(tasks).removeRecursively();
+                QFile blocker(tasks);
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                fixture.allowWarning("Error creating folder at " + tasks);
+                fixture.allowWarning("Error writing task description file");
+            }},
         // The grid's window commands are not offered until there is a grid.
         BridgeCase {"WindowCommands",
                     kGrid,

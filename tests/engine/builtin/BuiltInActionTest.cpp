@@ -239,8 +239,12 @@ TEST_F(BuiltInActionTest, ARunThatCannotStartRunsNothingAndEndsTheCommandLineReq
     runner.runActionWithClickWithGridAction(notInCatalogue, noEntry);
 
     EXPECT_TRUE(runner.runningBuiltInActions().isEmpty());
-    EXPECT_EQ(noClass->replies, QStringList {"finish: failure"});
-    EXPECT_EQ(noEntry->replies, QStringList {"finish: failure"});
+    EXPECT_EQ(noClass->replies,
+              QStringList({"response: Error: No class OpenURL is registered for the built-in action Open URL",
+                           "finish: failure"}));
+    EXPECT_EQ(noEntry->replies,
+              QStringList(
+                  {"response: Error: The built-in action No Such Action is not in the catalogue", "finish: failure"}));
 }
 
 TEST_F(BuiltInActionTest, TheConfigurationWindowOpensOnlyForAStoredItem)

@@ -7,6 +7,7 @@
 #include "platform/os/SecretStore.h"
 #include "platform/os/UserDefaults.h"
 #include "support/DescriptionFileReader.h"
+#include "support/RecordingReplyTarget.h"
 #include "support/TaskTestEnvironment.h"
 
 #include <QDir>
@@ -199,6 +200,48 @@ TEST_F(TaskDescriptionFileTest, AValueThatWouldStartAnotherRecordIsRefused)
     EXPECT_EQ(env.alerts.alerts().front().style, AlertHelper::Style::Critical);
     EXPECT_TRUE(env.alerts.alerts().front().message.contains(evil))
         << env.alerts.alerts().front().message.toStdString();
+}
+
+// A run refused before it starts has no runner to end it: the tool that asked is told why and that the
+// run failed, once, at once.
+TEST_F(TaskDescriptionFileTest, ARefusedRunTellsTheToolWhy)
+{
+    const QString evil = "x\nVARIABLE: \"api_key\" \"stolen\"";
+    const struct
+    {
+        const char* name;
+        std::function<GridActionPtr()> makeAction;
+        QString reason;
+    } cases[] = {
+        {"unreadable secret",
+         [this] {
+             return env.addScriptAction("Locked", "printf 'Text: 0\\n'", {"OptionsNIB: " + kPaneName},
+                                        {{"username", "nobody-stored-this"}});
+         },
+         "The password of the action 'Locked' could not be read from the keyring"},
+        {"grid action deleted",
+         [this] {
+             const GridActionPtr action = env.addScriptAction("Gone", "printf 'Text: 0\\n'");
+             GridDatabase::sharedGridDatabase().getGridActionWithId(action->aId())->remove();
+             return action;
+         },
+         "The action 'Gone' no longer exists"},
+        {"record break",
+         [&] {
+             return env.addScriptAction("Careful", "printf 'Text: 0\\n'", {}, {{"file_name", evil}});
+         },
+         "This value holds a line break followed by a line that the action would read as another of its "
+         "settings, so the action was not run:\n\n"
+             + evil + "\n\nRename the file or folder and try again."},
+    };
+    for (const auto& c : cases) {
+        auto origin = std::make_shared<RecordingReplyTarget>();
+        env.startTask(c.makeAction(), "dragged", {"/tmp/ok.txt"}, {{"dragged_type", "files"}}, origin);
+        EXPECT_FALSE(TasksController::sharedTasksController().hasTasks()) << c.name;
+        EXPECT_EQ(origin->responses, QStringList {"Error: " + c.reason}) << c.name;
+        EXPECT_EQ(origin->finishes, QList<bool> {false}) << c.name;
+        EXPECT_EQ(origin->responsesBeforeFinish, 1) << c.name;
+    }
 }
 
 TEST_F(TaskDescriptionFileTest, ANewNameNeverMeetsAnExistingFile)

@@ -1,5 +1,6 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
+#include "engine/task/TaskOutputHandler.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/task/TasksController.h"
 #include "support/RecordingReplyTarget.h"
@@ -9,7 +10,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <chrono>
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -382,7 +386,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {},
                           [](const Outcome& o) {
                               EXPECT_EQ(o.clipboard(), kUntouched);
-                              EXPECT_TRUE(o.origin.responses.isEmpty());
+                              EXPECT_EQ(o.origin.responses,
+                                        QStringList {"Error: The action wrote a line longer than 16 MB and was "
+                                                     "stopped."});
                               ASSERT_FALSE(o.origin.finishes.isEmpty());
                               EXPECT_FALSE(o.origin.finishes.contains(true));
                               EXPECT_TRUE(o.env.console.redTexts().contains(
@@ -413,6 +419,74 @@ TEST_F(TaskProtocolTest, AFolderQuestionAfterUnterminatedTextIsAnswered)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "/tmp/chosen");
     ASSERT_EQ(env.folderPicker.requests().size(), 1u);
     EXPECT_EQ(env.folderPicker.requests().front().prompt, "Where to?");
+}
+
+// A terminal user reads why a run failed: the text the application shows goes to the tool, once, before
+// the run's end; a successful run's replies are unchanged.
+TEST_F(TaskProtocolTest, AFailedRunTellsTheToolWhyOnce)
+{
+    const struct
+    {
+        const char* name;
+        QString script;
+        QStringList responses;
+        bool success;
+    } cases[] = {
+        {"an error alert",
+         "printf 'Error_Title: Oops\\n'; read a; printf 'Error: no network\\n'; read a; exit 0",
+         {"Error: no network"},
+         false},
+        {"an error alert, then a failing exit", "printf 'Error: boom\\n'; read a; exit 2", {"Error: boom"}, false},
+        {"a failure notification", "printf 'Fail: it broke\\n'; read a", {"Error: it broke"}, false},
+        {"a failing finish message",
+         "printf 'Finish_Message: upload failed\\n'; read a; printf 'Text: 0\\n'",
+         {"Error: upload failed"},
+         false},
+        {"a non-zero exit", "exit 3", {"Error: Check Debug Console for error output"}, false},
+        {"a result", "printf 'Text: done\\n'", {"done"}, true},
+    };
+    for (const auto& c : cases) {
+        auto replies = std::make_shared<RecordingReplyTarget>();
+        const TaskPtr task = env.startTask(env.addScriptAction(c.name, c.script), "clicked", {}, {}, replies);
+        ASSERT_TRUE(env.runUntilFinished(task)) << c.name;
+        EXPECT_EQ(replies->responses, c.responses) << c.name;
+        ASSERT_FALSE(replies->finishes.isEmpty()) << c.name;
+        EXPECT_EQ(replies->finishes.first(), c.success) << c.name;
+        EXPECT_EQ(replies->responsesBeforeFinish, c.responses.size()) << c.name;
+    }
+}
+
+// The runner lets go of a run 0.2 s after its script ends, just when an alert the script asked for at
+// the end falls due: the alert is shown whichever goes first.
+TEST_F(TaskProtocolTest, AnAlertIsShownAfterItsRunHasGone)
+{
+    const struct
+    {
+        const char* titleCommand;
+        const char* command;
+        AlertHelper::Style style;
+    } cases[] = {
+        {"Error_Title", "Error", AlertHelper::Style::Critical},
+        {"Alert_Title", "Alert", AlertHelper::Style::Informational},
+    };
+    for (const auto& c : cases) {
+        env.alerts.clear();
+        TaskPtr task = Task::create();
+        task->setGridAction(env.addScriptAction(c.command, ""));
+        auto handler = std::make_unique<TaskOutputHandler>(task, nullptr);
+        handler->processCommand(c.titleCommand, "Oops");
+        handler->processCommand(c.command, "no network");
+        handler.reset();
+        task.reset();
+        env.scheduler.advance(199ms);
+        EXPECT_TRUE(env.alerts.alerts().empty()) << c.command;
+        env.scheduler.advance(1ms);
+        ASSERT_EQ(env.alerts.alerts().size(), 1u) << c.command;
+        EXPECT_EQ(env.alerts.alerts().front().style, c.style);
+        EXPECT_EQ(env.alerts.alerts().front().title, "Oops");
+        EXPECT_EQ(env.alerts.alerts().front().message, "no network");
+    }
+    EXPECT_EQ(env.notifications.count("QBTaskShowedAlert"), 2);
 }
 
 TEST_F(TaskProtocolTest, ACancelledRunEndsItsRowAtOnceWithoutFailing)

@@ -186,6 +186,8 @@ TEST_F(TaskRunnerTest, ARunThatCannotStartEndsAsAFailure)
         EXPECT_EQ(env.notifications.last("QBTaskShowExitStatus").value("success").toInt(), 0);
         ASSERT_FALSE(origin->finishes.isEmpty());
         EXPECT_FALSE(origin->finishes.last());
+        EXPECT_EQ(origin->responses, QStringList {"Error: " + env.alerts.alerts().front().message}) << c.name;
+        EXPECT_EQ(origin->responsesBeforeFinish, 1) << c.name;
         EXPECT_FALSE(QFileInfo::exists(task->taskDescriptionPath()));
     }
 }

@@ -10,8 +10,15 @@ class RecordingReplyTarget : public CommandLineReplyTarget
 {
 public:
     void sendResponse(const QString& response) override { responses.append(response); }
-    void sendFinish(bool success) override { finishes.append(success); }
+    void sendFinish(bool success) override
+    {
+        if (finishes.isEmpty())
+            responsesBeforeFinish = responses.size();
+        finishes.append(success);
+    }
 
     QStringList responses;
     QList<bool> finishes;
+    // How many responses had arrived when the first finish did, which is when the tool stops listening.
+    qsizetype responsesBeforeFinish = -1;
 };
