@@ -82,6 +82,9 @@ bool CmdLineTaskHandler::setup()
 {
     if (m_bridgeObject)
         return true;
+    // Without a session bus Quillbin runs on its own, as the start already logged: nothing to serve.
+    if (!m_connection.isConnected())
+        return false;
     // Called on the bridge's thread; the request is handled on this object's.
     auto bridgeObject = std::make_unique<CmdLineBridgeObject>(
         [this](const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values) {

@@ -131,8 +131,6 @@ TEST_P(ApplicationWithoutBusTest, RunsAloneAndOpensItsOwnArguments)
     TemporaryHome home;
     const QString address = GetParam().unreachableAddress ? "unix:path=" + home.root() + "/no-bus" : QString();
     QuillbinProcess quillbin(address);
-    // Nor can it serve the command line there.
-    quillbin.allowWarning("Cannot serve the command line");
     quillbin.setWorkingDirectory(home.home());
     ASSERT_TRUE(quillbin.start({"Sorter.quillbin"}));
 
