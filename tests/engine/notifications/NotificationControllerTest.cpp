@@ -1,6 +1,6 @@
 #include "engine/notifications/NotificationController.h"
 
-#include "../task/support/ManualScheduler.h"
+#include "support/ManualScheduler.h"
 #include "platform/os/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
 #include "support/LogCapture.h"

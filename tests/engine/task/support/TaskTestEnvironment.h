@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ManualScheduler.h"
+#include "support/ManualScheduler.h"
 #include "NotificationRecorder.h"
 #include "RecordingConsole.h"
 #include "engine/EngineHooks.h"
