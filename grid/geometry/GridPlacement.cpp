@@ -22,6 +22,11 @@ float centredUnderItem(const QRectF& itemFrame, float width, const QRectF& area)
 
 } // namespace
 
+PanelEdge GridPlacement::panelEdge(const QRectF& itemFrame, const ScreenFrame& screen)
+{
+    return itemFrame.center().y() < screen.frame.center().y() ? PanelEdge::Bottom : PanelEdge::Top;
+}
+
 QPointF GridPlacement::gridWindowOrigin(const QSizeF& windowSize,
                                         const QRectF& itemFrame,
                                         const ScreenFrame& referenceScreen,

@@ -15,6 +15,10 @@
 // rectangle's origin at its bottom-left corner); the tray item's frame is given in the same space.
 namespace GridPlacement {
 
+// The edge of the panel holding the tray item: Bottom when the item lies in the lower half of its
+// screen.
+PanelEdge panelEdge(const QRectF& itemFrame, const ScreenFrame& screen);
+
 // The main grid window's origin (bottom-left corner) for a window of windowSize: centred under the
 // tray item, its top edge 12 points above the item's bottom edge (over a bottom panel: its bottom
 // edge 12 points below the item's top edge), held inside the reference screen's available area at

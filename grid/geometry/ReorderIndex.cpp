@@ -1,10 +1,13 @@
 #include "ReorderIndex.h"
 
+#include "platform/core/GeometryHelpers.h"
+
 namespace {
 
 // The drag picture's frame is shrunk by this much on every side before it is compared.
 constexpr qreal kPictureInset = 25;
 constexpr int kDropbarCategory = 3;
+constexpr float kReorderThreshold = 10.0f;
 
 // The picture lies within the icon's row, give or take half an icon's height.
 bool inRowBand(const QRectF& frame, qreal pictureMinY, qreal pictureMaxY)
@@ -14,6 +17,11 @@ bool inRowBand(const QRectF& frame, qreal pictureMinY, qreal pictureMaxY)
 }
 
 } // namespace
+
+bool ReorderIndex::startsReorder(const QPointF& pressLocation, const QPointF& location)
+{
+    return GeometryHelpers::distanceBetweenPoints(pressLocation, location) >= kReorderThreshold;
+}
 
 int ReorderIndex::newIndex(const QList<Candidate>& layers,
                            qsizetype draggedIndex,

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 
 // The new place of an icon dragged through its section.
 namespace ReorderIndex {
+
+// A press on an icon becomes a reorder drag once the pointer has moved 10 points from it.
+bool startsReorder(const QPointF& pressLocation, const QPointF& location);
 
 struct Candidate
 {

@@ -1,7 +1,11 @@
 #include "grid/geometry/GridPlacement.h"
 
 #include "grid/geometry/BackgroundGeometry.h"
+#include "grid/geometry/ReferenceScreen.h"
 #include "grid/geometry/YUpSpace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,24 @@ TEST(GridPlacementTest, placementThroughQtSpaceOnTwoScreens)
             }
         }
     }
+}
+
+TEST(GridPlacementTest, panelEdgeFromWhereTheItemIs)
+{
+    const ScreenFrame above {{0, 900, 1920, 1080}, {0, 900, 1920, 1058}};
+    EXPECT_EQ(GridPlacement::panelEdge(kItemInMiddle, kScreen), PanelEdge::Top);
+    EXPECT_EQ(GridPlacement::panelEdge({705, 0, 30, 32}, kScreen), PanelEdge::Bottom);
+    EXPECT_EQ(GridPlacement::panelEdge({705, 1958, 30, 22}, above), PanelEdge::Top);
+    EXPECT_EQ(GridPlacement::panelEdge({705, 900, 30, 32}, above), PanelEdge::Bottom);
+}
+
+TEST(GridPlacementTest, referenceScreenIsTheOpeningScreenWhileItIsConnected)
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(ReferenceScreen::forPlacement(primary), primary);
+    // Not open (or its screen gone): the screen under the pointer, which is the only one here.
+    EXPECT_EQ(ReferenceScreen::forPlacement(nullptr), primary);
 }
 
 TEST(GridPlacementTest, conversionMirrorsAroundThePrimaryScreensBottom)

@@ -38,6 +38,15 @@ TEST(ReorderIndexTest, newPlaceOfADraggedIcon)
         EXPECT_EQ(ReorderIndex::newIndex(kSection, row.dragged, row.picture, kEventsViewRight), row.index) << row.name;
 }
 
+TEST(ReorderIndexTest, aPressBecomesADragAfterTenPoints)
+{
+    const QPointF press(100, 100);
+    EXPECT_FALSE(ReorderIndex::startsReorder(press, {109, 100}));
+    EXPECT_FALSE(ReorderIndex::startsReorder(press, {107, 107}));
+    EXPECT_TRUE(ReorderIndex::startsReorder(press, {106, 108}));
+    EXPECT_TRUE(ReorderIndex::startsReorder(press, {100, 90}));
+}
+
 TEST(ReorderIndexTest, dropBarItemsStayFirst)
 {
     const struct
