@@ -3,6 +3,8 @@
 #include "grid/layers/AnimationClock.h"
 #include "grid/layers/FrameClock.h"
 
+#include <QPointF>
+
 #include <vector>
 
 KeyedAnimator::KeyedAnimator(AnimationClock* clock)
@@ -14,6 +16,13 @@ KeyedAnimator::KeyedAnimator(AnimationClock* clock)
 KeyedAnimator::~KeyedAnimator()
 {
     m_clock->setTicking(false);
+}
+
+QEasingCurve KeyedAnimator::easeInEaseOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
 }
 
 std::unique_ptr<KeyedAnimator> KeyedAnimator::makeShared()

@@ -24,10 +24,13 @@ class KeyedAnimator : public QObject, public SharedInstance<KeyedAnimator>
     Q_OBJECT
 
 public:
+    // The grid's ease-in-ease-out timing: slow at both ends, as a cubic Bezier curve.
+    static QEasingCurve easeInEaseOut();
+
     struct Animation
     {
         std::chrono::milliseconds duration {250};
-        QEasingCurve easing {QEasingCurve::InOutQuad};
+        QEasingCurve easing {easeInEaseOut()};
         // Called with the eased progress, 0 to 1, on every tick and with 1 at the end.
         std::function<void(qreal)> step;
         // The end steps: run once when the animation reaches its end, never when it is replaced or

@@ -68,7 +68,7 @@ void Layer::setFrame(const QRectF& frame)
     const QRectF from = this->frame();
     animator.start(this, QStringLiteral("frame"),
                    {kReplacingDuration,
-                    QEasingCurve::InOutQuad,
+                    KeyedAnimator::easeInEaseOut(),
                     [this, from, frame](qreal progress) { applyFrame(interpolated(from, frame, progress)); },
                     {}});
 }
@@ -178,13 +178,13 @@ void Layer::showWithAnimation()
     KeyedAnimator& animator = KeyedAnimator::shared();
     animator.start(this, QStringLiteral("transform"),
                    {kPopInDuration,
-                    QEasingCurve::InOutQuad,
+                    KeyedAnimator::easeInEaseOut(),
                     [this](qreal progress) { setScale(kPopInStartScale + (1.0 - kPopInStartScale) * progress); },
                     {}});
     const qreal targetOpacity = opacity();
     animator.start(this, QStringLiteral("animateOpacity"),
                    {kPopInDuration,
-                    QEasingCurve::InOutQuad,
+                    KeyedAnimator::easeInEaseOut(),
                     [this, targetOpacity](qreal progress) { setOpacity(targetOpacity * progress); },
                     {}});
 }
