@@ -12,11 +12,10 @@ const QString kEllipsis = QStringLiteral("\u2026");
 bool fits(const QString& text, const QFont& font, const QSizeF& box, bool wraps)
 {
     const QFontMetricsF metrics(font);
-    const QStringList lines = TextTruncation::lines(text, font, box.width(), wraps);
     if (!wraps)
         return metrics.horizontalAdvance(text) <= box.width();
     const int lineRoom = std::max(1, static_cast<int>(std::floor(box.height() / metrics.lineSpacing())));
-    return lines.size() <= lineRoom;
+    return TextTruncation::lines(text, font, box.width(), true).size() <= lineRoom;
 }
 
 QString keeping(const QString& text, qsizetype kept)

@@ -7,6 +7,7 @@
 #include "grid/layers/ReplacingScope.h"
 #include "grid/layers/TextLayer.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -183,6 +184,16 @@ TEST(LayerTest, textIsCutInTheMiddleToFitItsBox)
     text.setText("Upload to the remote server");
     EXPECT_EQ(text.displayedText(), "Upload to the remote server");
     EXPECT_TRUE(text.isMultiLine());
+
+    // Two lines' room: the middle goes, the beginning and the end stay.
+    const QString longName = "Upload the selected pictures to the remote server and copy the link";
+    text.setFrame({0, 0, 80, 2 * QFontMetricsF(text.font()).lineSpacing()});
+    text.setText(longName);
+    const QString wrapped = text.displayedText();
+    EXPECT_TRUE(wrapped.startsWith("Upload")) << wrapped.toStdString();
+    EXPECT_TRUE(wrapped.endsWith("link")) << wrapped.toStdString();
+    EXPECT_LT(wrapped.size(), longName.size());
+    EXPECT_EQ(text.lineCount(), 2);
 }
 
 } // namespace
