@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class DarkenEffect;
+
+// A node of a grid's drawing: a named rectangle in its parent (Qt's item coordinates: origin top
+// left, y down; convert geometry with YUpSpace) with a z order, hidden flag, opacity, a scale about
+// an anchor point, named darkening filters and hit testing. Subclasses draw through paintLayer().
+// Frame changes animate only inside a ReplacingScope.
+class Layer : public QGraphicsObject
+{
+    Q_OBJECT
+
+public:
+    // The filter names of the two darkenings.
+    static inline const QString kHighlightFilter = QStringLiteral("highlight");
+    static inline const QString kLockedFilter = QStringLiteral("locked");
+
+    explicit Layer(QGraphicsItem* parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString& name);
+    // The first descendant with that name, or nullptr.
+    Layer* childLayerNamed(const QString& name) const;
+
+    // The frame in the parent's coordinates; the bounds are (0, 0, its size).
+    QRectF frame() const;
+    void setFrame(const QRectF& frame);
+    QSizeF size() const { return m_size; }
+
+    bool isHidden() const { return !isVisible(); }
+    void setHidden(bool hidden) { setVisible(!hidden); }
+
+    // The point the layer scales about, in unit coordinates of its bounds ((0, 0) top left in Qt
+    // space; YUpSpace::unitPointToQt converts a bottom-left one). Moving it does not move the layer.
+    QPointF anchorPoint() const { return m_anchorPoint; }
+    void setAnchorPoint(const QPointF& unitPoint);
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor& color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+
+    // Hit testing: a layer that ignores hits is never found; one with a hit owner (an icon's label
+    // or badge) answers for its owner (the icon).
+    bool ignoresHitTest() const { return m_ignoresHitTest; }
+    void setIgnoreHitTest(bool ignore) { m_ignoresHitTest = ignore; }
+    Layer* hitOwner() const { return m_hitOwner; }
+    void setHitOwner(Layer* owner) { m_hitOwner = owner; }
+    // The topmost visible layer under a scene point that takes hits, mapped to its hit owner.
+    static Layer* layerAt(const QGraphicsScene* scene, const QPointF& scenePoint);
+
+    // Darkening: setHighlighted replaces every "highlight" filter with one of that amount (or
+    // removes them); there is at most one "locked" filter, darkening by 0.4.
+    void setHighlighted(bool highlighted, float amount = 0.5f);
+    bool highlightFilterActive() const;
+    bool highlighted() const { return highlightFilterActive(); }
+    void addLockedHighlight();
+    void removeLockedHighlight();
+    bool hasLockedHighlight() const;
+    QStringList filterNames() const;
+
+    // The pop-in: scale from 0.1 and opacity from 0 to full over 0.25 s.
+    void showWithAnimation();
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    virtual void paintLayer(QPainter* painter);
+    // The size changed (not the position).
+    virtual void sizeChanged() { }
+
+private:
+    struct Filter
+    {
+        QString name;
+        float amount;
+    };
+
+    void applyFrame(const QRectF& frame);
+    void updateEffect();
+
+    QString m_name;
+    QSizeF m_size;
+    QPointF m_anchorPoint {0.5, 0.5};
+    QColor m_backgroundColor {Qt::transparent};
+    qreal m_cornerRadius = 0;
+    bool m_ignoresHitTest = false;
+    QPointer<Layer> m_hitOwner;
+    QList<Filter> m_filters;
+    DarkenEffect* m_effect = nullptr;
+};

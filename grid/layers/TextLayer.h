@@ -1,0 +1,46 @@
+#pragma once
+
+#include "grid/layers/Layer.h"
+
+#include <QFont>
+
+// The text of every grid label and task status: truncated in the middle to fit its box, centred by
+// default, opaque white unless coloured. A text layer makes no implicit animations.
+class TextLayer : public Layer
+{
+    Q_OBJECT
+
+public:
+    explicit TextLayer(QGraphicsItem* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QFont font() const { return m_font; }
+    void setFont(const QFont& font);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    Qt::Alignment alignment() const { return m_alignment; }
+    // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
+    void setAlignment(Qt::Alignment alignment);
+    bool wraps() const { return m_wraps; }
+    void setWraps(bool wraps);
+    bool truncates() const { return m_truncates; }
+    // Off: the text is drawn whole, clipped to the box.
+    void setTruncates(bool truncates);
+
+    // The text as drawn, and the number of lines it takes.
+    QString displayedText() const;
+    int lineCount() const;
+    bool isMultiLine() const { return lineCount() > 1; }
+
+protected:
+    void paintLayer(QPainter* painter) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color {Qt::white};
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
+    bool m_wraps = false;
+    bool m_truncates = true;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// Fitting label text into a box by cutting it in the middle, so that the beginning and the end of a
+// long name stay readable.
+namespace TextTruncation {
+
+// The lines the text takes in a box of that width: broken at word boundaries (a word wider than the
+// box is broken anywhere) when wrapping, else one line.
+QStringList lines(const QString& text, const QFont& font, qreal width, bool wraps);
+// The text as shown in the box: itself when it fits, else its beginning and end joined by "…",
+// keeping as much as fits in the box's lines.
+QString truncateMiddle(const QString& text, const QFont& font, const QSizeF& box, bool wraps);
+
+} // namespace TextTruncation

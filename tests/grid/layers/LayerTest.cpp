@@ -1,0 +1,199 @@
+#include "grid/layers/Layer.h"
+
+#include "ManualAnimationClock.h"
+#include "grid/geometry/YUpSpace.h"
+#include "grid/layers/DarkenEffect.h"
+#include "grid/layers/HighlightLayer.h"
+#include "grid/layers/ReplacingScope.h"
+#include "grid/layers/TextLayer.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QColor kColour(200, 100, 50);
+
+QColor renderedColour(QGraphicsScene& scene, const QPointF& point)
+{
+    QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(QPointF(0, 0), image.size()), scene.sceneRect());
+    painter.end();
+    return image.pixelColor(point.toPoint());
+}
+
+TEST(LayerTest, darkeningMultipliesColoursByOneMinusTheAmount)
+{
+    QGraphicsScene scene(0, 0, 40, 40);
+    auto* layer = new Layer;
+    layer->setFrame({0, 0, 40, 40});
+    layer->setBackgroundColor(kColour);
+    scene.addItem(layer);
+    ASSERT_EQ(renderedColour(scene, {20, 20}), kColour);
+
+    const struct
+    {
+        const char* name;
+        bool highlighted;
+        float amount;
+        bool locked;
+        qreal factor;
+    } cases[] = {
+        {"highlight", true, 0.5f, false, 0.5}, {"stronger highlight", true, 0.25f, false, 0.75},
+        {"locked", false, 0.5f, true, 0.6},    {"highlighted and locked", true, 0.5f, true, 0.3},
+        {"neither", false, 0.5f, false, 1.0},
+    };
+    for (const auto& row : cases) {
+        layer->setHighlighted(row.highlighted, row.amount);
+        row.locked ? layer->addLockedHighlight() : layer->removeLockedHighlight();
+        const QColor expected = DarkenEffect::darkened(kColour, row.factor);
+        EXPECT_EQ(expected.red(), qRound(200 * row.factor)) << row.name;
+        const QColor drawn = renderedColour(scene, {20, 20});
+        EXPECT_NEAR(drawn.red(), expected.red(), 1) << row.name;
+        EXPECT_NEAR(drawn.green(), expected.green(), 1) << row.name;
+        EXPECT_NEAR(drawn.blue(), expected.blue(), 1) << row.name;
+        EXPECT_EQ(drawn.alpha(), 255) << row.name;
+    }
+}
+
+TEST(LayerTest, namedFiltersStaySingle)
+{
+    Layer layer;
+    layer.setHighlighted(true);
+    layer.setHighlighted(true);
+    layer.addLockedHighlight();
+    layer.addLockedHighlight();
+    EXPECT_EQ(layer.filterNames(), (QStringList {"highlight", "locked"}));
+    EXPECT_TRUE(layer.highlighted());
+
+    layer.setHighlighted(false);
+    EXPECT_EQ(layer.filterNames(), (QStringList {"locked"}));
+    EXPECT_TRUE(layer.hasLockedHighlight());
+    layer.removeLockedHighlight();
+    EXPECT_TRUE(layer.filterNames().isEmpty());
+    EXPECT_EQ(layer.graphicsEffect(), nullptr);
+}
+
+TEST(LayerTest, hitTestingABadgeOrLabelReturnsItsIcon)
+{
+    QGraphicsScene scene(0, 0, 200, 200);
+    auto* icon = new Layer;
+    icon->setName("7");
+    icon->setFrame({10, 10, 64, 64});
+    scene.addItem(icon);
+    auto* badges = new Layer;
+    badges->setFrame({10, 10, 64, 64});
+    badges->setZValue(1);
+    badges->setHitOwner(icon);
+    scene.addItem(badges);
+    auto* badge = new Layer(badges);
+    badge->setFrame({40, 40, 32, 32});
+    badge->setHitOwner(icon);
+    auto* label = new TextLayer(badges);
+    label->setFrame({-4, 54, 72, 40});
+    label->setHitOwner(icon);
+    auto* keyText = new TextLayer;
+    keyText->setFrame({100, 100, 50, 50});
+    keyText->setIgnoreHitTest(true);
+    scene.addItem(keyText);
+    auto* hidden = new HighlightLayer;
+    hidden->setFrame({100, 100, 50, 50});
+    scene.addItem(hidden);
+
+    EXPECT_EQ(Layer::layerAt(&scene, {60, 60}), icon); // the badge
+    EXPECT_EQ(Layer::layerAt(&scene, {40, 90}), icon); // the label, under the icon
+    EXPECT_EQ(Layer::layerAt(&scene, {20, 20}), icon);
+    EXPECT_EQ(Layer::layerAt(&scene, {120, 120}), nullptr); // text that ignores hits, a hidden plate
+    EXPECT_EQ(icon->childLayerNamed("7"), nullptr);
+}
+
+TEST(LayerTest, frameChangesAnimateOnlyWhileReplacing)
+{
+    ManualAnimationClock clock;
+    Layer layer;
+    layer.setFrame({0, 0, 64, 64});
+    layer.setFrame({100, 0, 64, 64});
+    EXPECT_EQ(layer.frame(), QRectF(100, 0, 64, 64));
+
+    {
+        ReplacingScope replacing;
+        layer.setFrame({200, 0, 64, 64});
+    }
+    EXPECT_EQ(layer.frame(), QRectF(100, 0, 64, 64));
+    clock.advance(125ms);
+    EXPECT_EQ(layer.frame(), QRectF(150, 0, 64, 64));
+    clock.advance(125ms);
+    EXPECT_EQ(layer.frame(), QRectF(200, 0, 64, 64));
+
+    // A change outside the scope stops a running re-placing where it is and takes effect at once.
+    {
+        ReplacingScope replacing;
+        layer.setFrame({0, 0, 64, 64});
+    }
+    clock.advance(100ms);
+    layer.setFrame({300, 300, 64, 64});
+    clock.advance(300ms);
+    EXPECT_EQ(layer.frame(), QRectF(300, 300, 64, 64));
+}
+
+TEST(LayerTest, popInGrowsAndFadesInAboutTheAnchor)
+{
+    ManualAnimationClock clock;
+    QGraphicsScene scene(0, 0, 200, 200);
+    auto* layer = new Layer;
+    layer->setFrame({50, 50, 100, 100});
+    layer->setAnchorPoint(YUpSpace::unitPointToQt({0.5, 0.0}));
+    scene.addItem(layer);
+
+    layer->showWithAnimation();
+    EXPECT_DOUBLE_EQ(layer->scale(), 0.1);
+    EXPECT_DOUBLE_EQ(layer->opacity(), 0.0);
+    // Scaled about the bottom-middle point, which stays where it is.
+    EXPECT_EQ(layer->sceneBoundingRect(), QRectF(95, 140, 10, 10));
+
+    clock.advance(250ms);
+    EXPECT_DOUBLE_EQ(layer->scale(), 1.0);
+    EXPECT_DOUBLE_EQ(layer->opacity(), 1.0);
+    EXPECT_EQ(layer->sceneBoundingRect(), QRectF(50, 50, 100, 100));
+}
+
+TEST(LayerTest, textIsCutInTheMiddleToFitItsBox)
+{
+    TextLayer text;
+    text.setFrame({0, 0, 80, 20});
+    text.setText("Upload to the remote server");
+    const QString shown = text.displayedText();
+    EXPECT_TRUE(shown.startsWith("Upl")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("ver")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(text.lineCount(), 1);
+
+    text.setText("Short");
+    EXPECT_EQ(text.displayedText(), "Short");
+
+    text.setWraps(true);
+    text.setFrame({0, 0, 80, 200});
+    text.setText("Upload to the remote server");
+    EXPECT_EQ(text.displayedText(), "Upload to the remote server");
+    EXPECT_TRUE(text.isMultiLine());
+
+    // Two lines' room: the middle goes, the beginning and the end stay.
+    const QString longName = "Upload the selected pictures to the remote server and copy the link";
+    text.setFrame({0, 0, 80, 2 * QFontMetricsF(text.font()).lineSpacing()});
+    text.setText(longName);
+    const QString wrapped = text.displayedText();
+    EXPECT_TRUE(wrapped.startsWith("Upload")) << wrapped.toStdString();
+    EXPECT_TRUE(wrapped.endsWith("link")) << wrapped.toStdString();
+    EXPECT_LT(wrapped.size(), longName.size());
+    EXPECT_EQ(text.lineCount(), 2);
+}
+
+} // namespace
