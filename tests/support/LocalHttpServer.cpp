@@ -1,23 +1,41 @@
 #include "LocalHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 
 LocalHttpServer::LocalHttpServer(int status, QByteArray body)
-    : m_status(status)
-    , m_body(std::move(body))
+    : LocalHttpServer([status, body = std::move(body)](const Request&) {
+        return Answer {status, body};
+    })
 {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+}
+
+LocalHttpServer::LocalHttpServer(Responder responder, const std::optional<QSslConfiguration>& tls)
+    : m_tls(tls.has_value())
+    , m_responder(std::move(responder))
+{
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(*tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    m_server->listen(QHostAddress::LocalHost);
+    // Over TLS a connection is pending only once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            if (socket->bytesAvailable() > 0)
+                serve(socket);
         }
     });
 }
 
 QString LocalHttpServer::address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(m_server->serverPort());
 }
 
 // Answers once the head and the announced body have arrived; until then the data stays unread.
@@ -44,9 +62,9 @@ void LocalHttpServer::serve(QTcpSocket* socket)
     socket->read(headEnd + 4 + length);
     m_requests << request;
 
-    socket->write(QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(m_status)
-                  + " Answer\r\nContent-Type: "
-                    "text/plain\r\nConnection: close\r\nContent-Length: "
-                  + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+    const Answer answer = m_responder(request);
+    socket->write(QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(answer.status)
+                  + " Answer\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\nContent-Length: "
+                  + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
     socket->disconnectFromHost();
 }
