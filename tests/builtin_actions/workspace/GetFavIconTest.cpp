@@ -1,9 +1,9 @@
 #include "builtin_actions/workspace/GetFavIcon.h"
 
+#include "support/ImageBytes.h"
 #include "support/LocalHttpServer.h"
 #include "support/WaitFor.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -62,22 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Icons, GetFavIconFramingTest, ::testing::ValuesIn(kFram
     return std::string(info.param.name);
 });
 
-QByteArray png(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(GetFavIcon, ASmallFaviconOfAPageWithoutIconLinksComesBackFramed)
 {
     LocalHttpServer server([](const LocalHttpServer::Request& request) {
         if (request.target == "/favicon.ico")
-            return LocalHttpServer::Answer {200, png(16), "image/png"};
+            return LocalHttpServer::Answer {200, pngBytes(QSize(16, 16), Qt::red), "image/png"};
         return LocalHttpServer::Answer {200, "<html><head><title>Plain</title></head></html>", "text/html"};
     });
     GetFavIcon fetch;

@@ -1,25 +1,13 @@
 #include "platform/os/PageIconFinder.h"
 
+#include "support/ImageBytes.h"
 #include "support/LocalHttpServer.h"
 #include "support/WaitFor.h"
-
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
-
-QByteArray png(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Serves a page whose head is given, and icons at /iconN.png that are N pixels wide.
 class PageIconFinderTest : public ::testing::Test
@@ -43,9 +31,12 @@ protected:
         if (path == "/page")
             return LocalHttpServer::Answer {200, "<html><head>" + m_head + "</head></html>", "text/html"};
         if (path == "/favicon.ico" && m_faviconSide > 0)
-            return LocalHttpServer::Answer {200, png(m_faviconSide), "image/x-icon"};
-        if (path.startsWith("/icon") && path.endsWith(".png"))
-            return LocalHttpServer::Answer {200, png(path.mid(5).chopped(4).toInt()), "image/png"};
+            return LocalHttpServer::Answer {200, pngBytes(QSize(m_faviconSide, m_faviconSide), Qt::red),
+                                            "image/x-icon"};
+        if (path.startsWith("/icon") && path.endsWith(".png")) {
+            const int side = path.mid(5).chopped(4).toInt();
+            return LocalHttpServer::Answer {200, pngBytes(QSize(side, side), Qt::red), "image/png"};
+        }
         return LocalHttpServer::Answer {404, "missing"};
     }};
 };
