@@ -1,5 +1,9 @@
 #include "LocalHttpServer.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
 
@@ -31,6 +35,25 @@ LocalHttpServer::LocalHttpServer(Responder responder, const std::optional<QSslCo
                 serve(socket);
         }
     });
+}
+
+std::optional<QSslConfiguration> LocalHttpServer::selfSignedTls(const QString& folder)
+{
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1", "-keyout", folder + "/key.pem", "-out", folder + "/certificate.pem"});
+    if (!openssl.waitForFinished() || openssl.exitCode() != 0)
+        return std::nullopt;
+    QFile certificate(folder + "/certificate.pem");
+    QFile key(folder + "/key.pem");
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(certificate.readAll()));
+    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
 }
 
 QString LocalHttpServer::address() const

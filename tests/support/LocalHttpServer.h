@@ -38,6 +38,9 @@ public:
     LocalHttpServer(int status, QByteArray body);
     explicit LocalHttpServer(Responder responder, const std::optional<QSslConfiguration>& tls = std::nullopt);
 
+    // A certificate for 127.0.0.1 that nobody signed, made by openssl in the folder, for a TLS server.
+    static std::optional<QSslConfiguration> selfSignedTls(const QString& folder);
+
     // "http://127.0.0.1:<port>", or "https://..." over TLS.
     QString address() const;
     QList<Request> requests() const { return m_requests; }

@@ -2,36 +2,12 @@
 #include "RunnerProcess.h"
 #include "support/LocalHttpServer.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslKey>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <tuple>
 
 namespace {
-
-// A certificate for 127.0.0.1 that nobody signed, made afresh for the test.
-std::optional<QSslConfiguration> selfSignedServerConfiguration(const QString& folder)
-{
-    QProcess openssl;
-    openssl.start("openssl",
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1", "-keyout", folder + "/key.pem", "-out", folder + "/certificate.pem"});
-    if (!openssl.waitForFinished() || openssl.exitCode() != 0)
-        return std::nullopt;
-    QFile certificate(folder + "/certificate.pem");
-    QFile key(folder + "/key.pem");
-    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(certificate.readAll()));
-    configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    return configuration;
-}
 
 // Both helper libraries' http_request against a TLS server whose certificate is self-signed: refused
 // unless the action's "disable_ssl_verify" option says "1".
@@ -43,7 +19,7 @@ TEST_P(HelperLibraryTlsTest, AnUnverifiableCertificateIsRefusedUnlessVerificatio
 {
     const auto& [language, verificationOff] = GetParam();
     QTemporaryDir work;
-    const std::optional<QSslConfiguration> tls = selfSignedServerConfiguration(work.path());
+    const std::optional<QSslConfiguration> tls = LocalHttpServer::selfSignedTls(work.path());
     ASSERT_TRUE(tls) << "openssl could not make a certificate";
     LocalHttpServer server(
         [](const LocalHttpServer::Request&) {
