@@ -53,4 +53,21 @@ TEST_F(MoveToTrashTest, AClickOnlyShowsTheTrash)
     EXPECT_TRUE(QDir(trash() + "/files").isEmpty());
 }
 
+TEST_F(MoveToTrashTest, AFileManagerForTheTrashSchemeShowsEveryTrash)
+{
+    QFile entry(dispatch.env.home.dataHome() + "/applications/org.example.Files.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Files\nExec=files %U\n");
+    entry.close();
+    QFile list(dispatch.env.home.configHome() + "/mimeapps.list");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\nx-scheme-handler/trash=org.example.Files.desktop;\n");
+    list.close();
+
+    const auto reply = click(dispatch.storedGridAction("Move to Trash"));
+    ASSERT_TRUE(waitForFinish(*reply));
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"), QStringList {"trash:///"});
+}
+
 } // namespace
