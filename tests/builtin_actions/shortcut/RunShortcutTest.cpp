@@ -74,6 +74,15 @@ TEST_F(RunShortcutTest, DroppedFilesAreTheShortcutsInputAndSuccessIsAnnounced)
     EXPECT_EQ(dispatch.env.notifications.last("QBTaskShowExitStatus").value("success"), true);
 }
 
+TEST_F(RunShortcutTest, ViewOpensTheShortcutWithTheDesktopsDefaultApplication)
+{
+    ASSERT_TRUE(ShortcutsTool::viewShortcut("Explode"));
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"),
+              QStringList {dispatch.env.home.supportFolder() + "/Shortcuts/Explode"});
+    EXPECT_EQ(toolLaunches(), QStringList {"view|Explode"});
+}
+
 struct FailureCase
 {
     const char* name;
