@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "builtin_actions/BuiltInActionsStartup.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
@@ -42,6 +43,7 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
 {
     ActionFileParser::sharedActionFileParser();
     ActionLibraryStartup::applicationDidFinishLaunching();
+    BuiltInActionsStartup::applicationDidFinishLaunching();
     awakeFromNib();
 }
 

@@ -152,6 +152,43 @@ bool launchProgram(const QString& program, const QStringList& arguments)
     return true;
 }
 
+void launchDesktopEntry(const QString& desktopFilePath,
+                        const QStringList& paths,
+                        std::function<void(const QString& error)> completion)
+{
+    const QString gio = findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty()) {
+        if (completion)
+            completion(QStringLiteral("gio is not installed"));
+        return;
+    }
+    auto* process = new QProcess;
+    process->setProgram(gio);
+    process->setArguments(QStringList {QStringLiteral("launch"), desktopFilePath} + paths);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    // gio returns once the application has been started with the files, so its end is the report.
+    QObject::connect(
+        process, &QProcess::finished, process, [process, completion](int exitCode, QProcess::ExitStatus status) {
+            const QString error = QString::fromUtf8(process->readAllStandardError()).trimmed();
+            process->deleteLater();
+            if (!completion)
+                return;
+            if (status != QProcess::NormalExit || exitCode != 0)
+                completion(error.isEmpty() ? QStringLiteral("gio launch ended with status %1").arg(exitCode) : error);
+            else
+                completion(QString());
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, completion](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        if (completion)
+            completion(process->errorString());
+    });
+    process->start();
+}
+
 QString findExecutable(const QString& program)
 {
     return QStandardPaths::findExecutable(program);

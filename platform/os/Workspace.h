@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The desktop around the application: which application handles what, and starting programs.
@@ -25,6 +26,13 @@ bool openWithDefaultApplication(const QString& pathOrUrl);
 // Starts a program found on PATH, or given by path, detached from the application; false when it
 // could not be started.
 bool launchProgram(const QString& program, const QStringList& arguments);
+
+// Starts the application of a desktop entry file ("gio launch"), with the files it is to open. The
+// completion, when given, runs on the main thread once gio has handed the files over: with an empty
+// text, or with what went wrong.
+void launchDesktopEntry(const QString& desktopFilePath,
+                        const QStringList& paths,
+                        std::function<void(const QString& error)> completion = {});
 
 // The program's full path on PATH, or empty when it is not there.
 QString findExecutable(const QString& program);

@@ -35,6 +35,12 @@ FakeDesktop::FakeDesktop(const QString& root, const QString& dataHome)
     writeProgram(QStringLiteral("xdg-open"),
                  QStringLiteral("printf '%s\\0' \"$@\" >> \"$0.launches\"\n"
                                 "printf '\\n' >> \"$0.launches\"\n"));
+    // gio fails, as when the application cannot take the files, while QUILLBIN_TEST_GIO_ERROR is set.
+    writeProgram(
+        QStringLiteral("gio"),
+        QStringLiteral("printf '%s\\0' \"$@\" >> \"$0.launches\"\n"
+                       "printf '\\n' >> \"$0.launches\"\n"
+                       "[ -z \"$QUILLBIN_TEST_GIO_ERROR\" ] || { echo \"$QUILLBIN_TEST_GIO_ERROR\" >&2; exit 1; }\n"));
     // Only the stand-ins and the few tools they use are on PATH, so no real editor or opener on this
     // machine can ever be started by a test.
     const QString tools = root + QStringLiteral("/tools");

@@ -18,8 +18,9 @@ private:
 };
 
 // Stand-ins for the desktop's programs, first on PATH while it lives: xdg-mime answers from
-// $XDG_CONFIG_HOME/mimeapps.list, where the mail handler is set, and xdg-open and code record the arguments they were
-// started with. They are real programs started as the application starts them, so argument lists are checked exactly.
+// $XDG_CONFIG_HOME/mimeapps.list, where the mail handler is set, and xdg-open, gio and code record the arguments they
+// were started with. They are real programs started as the application starts them, so argument lists are checked
+// exactly.
 class FakeDesktop
 {
 public:

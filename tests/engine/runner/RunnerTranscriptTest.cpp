@@ -1,6 +1,6 @@
-#include "LocalHttpServer.h"
 #include "RunnerFixtures.h"
 #include "RunnerProcess.h"
+#include "support/LocalHttpServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "LocalHttpServer.h"
 #include "RunnerFixtures.h"
 #include "RunnerProcess.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "support/LocalHttpServer.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,0 +1,43 @@
+#include "OpenURL.h"
+
+#include "engine/gridaction/GridAction.h"
+#include "platform/os/Workspace.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The text as it was made, so that the opener sees the address the user wrote.
+std::optional<QString> webAddress(const QString& text)
+{
+    if (!QUrl(text).isValid())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> OpenURL::targetForValue(const QString& value)
+{
+    if (value.startsWith(QLatin1String("https://")) || value.startsWith(QLatin1String("http://")))
+        return webAddress(value);
+    // The rest is a path as it stands: "%20" stays three characters.
+    if (value.startsWith(QLatin1String("file://"))) {
+        const QString path = value.mid(7);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    }
+    if (!value.startsWith(QLatin1Char('/')))
+        return webAddress(QStringLiteral("https://") + value);
+    return value;
+}
+
+void OpenURL::handleClick()
+{
+    const QString value
+        = gridAction() ? gridAction()->extraVariables().value(QStringLiteral("url")).toString() : QString();
+    if (const std::optional<QString> target = targetForValue(value))
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [target] { Workspace::openWithDefaultApplication(*target); },
+            Qt::QueuedConnection);
+    finishAction();
+}

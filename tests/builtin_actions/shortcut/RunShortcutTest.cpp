@@ -1,0 +1,159 @@
+#include "builtin_actions/shortcut/RunShortcut.h"
+
+#include "../support/BuiltInRunFixture.h"
+#include "builtin_actions/shortcut/ShortcutsTool.h"
+#include "platform/os/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeProgram(const QString& path, const QByteArray& body)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n" + body);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The real tool over shortcuts of the test's own; the setting names a stand-in that records the
+// tool's arguments and hands over to it.
+class RunShortcutTest : public BuiltInRunFixture
+{
+protected:
+    RunShortcutTest()
+    {
+        const QString shortcuts = dispatch.env.home.supportFolder() + "/Shortcuts/";
+        writeProgram(shortcuts + "Collect Files", "printf '%s\\n' \"$@\" > \"$0.input\"\n");
+        writeProgram(shortcuts + "Explode", "printf 'Error: boom\\n' >&2\nexit 1\n");
+        writeProgram(shortcuts + "Fail Quietly", "exit 3\n");
+        writeProgram(m_tool,
+                     "printf '%s\\0' \"$@\" >> \"$0.launches\"\nprintf '\\n' >> \"$0.launches\"\n"
+                     "exec '" QUILLBIN_SHORTCUTS_TOOL "' \"$@\"\n");
+        UserDefaults::standardUserDefaults().setValue(ShortcutsTool::kToolPathKey, m_tool);
+    }
+
+    GridActionPtr storedItem(const QString& shortcut) const
+    {
+        return dispatch.storedGridAction("Run Shortcut", {{RunShortcut::kShortcutNameKey, shortcut}});
+    }
+
+    // The tool's argument lists, one "|"-joined line per start.
+    QStringList toolLaunches() const
+    {
+        QFile file(m_tool + ".launches");
+        file.open(QIODevice::ReadOnly);
+        QStringList launches;
+        for (const QByteArray& launch : file.readAll().split('\n'))
+            if (!launch.isEmpty())
+                launches.append(QString::fromUtf8(launch.chopped(1)).replace(QChar(0), QChar('|')));
+        return launches;
+    }
+
+    QString m_tool = dispatch.env.home.root() + "/bin/shortcuts-tool";
+};
+
+TEST_F(RunShortcutTest, DroppedFilesAreTheShortcutsInputAndSuccessIsAnnounced)
+{
+    const QString first = dispatch.makeFile("p1.txt");
+    const QString second = dispatch.makeFile("p 2.txt");
+    const auto reply = drop(storedItem("Collect Files"), {first, second});
+    ASSERT_TRUE(waitForFinish(*reply));
+
+    EXPECT_EQ(reply->finishes, QList<bool> {true});
+    EXPECT_EQ(toolLaunches(), QStringList({"list", "run|Collect Files|--input-path|" + first + "|" + second}));
+    QFile input(dispatch.env.home.supportFolder() + "/Shortcuts/Collect Files.input");
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(input.readAll()), first + "\n" + second + "\n");
+    ASSERT_TRUE(dispatch.env.runUntil([&] { return !sentNotifications().isEmpty(); }));
+    EXPECT_EQ(sentNotifications(), QStringList {"Run Shortcut Completed|Collect Files Successful"});
+    EXPECT_EQ(dispatch.env.notifications.last("QBTaskShowExitStatus").value("success"), true);
+}
+
+TEST_F(RunShortcutTest, ViewOpensTheShortcutWithTheDesktopsDefaultApplication)
+{
+    ASSERT_TRUE(ShortcutsTool::viewShortcut("Explode"));
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"),
+              QStringList {dispatch.env.home.supportFolder() + "/Shortcuts/Explode"});
+    EXPECT_EQ(toolLaunches(), QStringList {"view|Explode"});
+}
+
+struct FailureCase
+{
+    const char* name;
+    const char* shortcut;
+    QStringList toolLaunches;
+    QStringList notifications;
+};
+
+class RunShortcutFailureTest : public RunShortcutTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(RunShortcutFailureTest, AClickThatFailsSaysWhyWhenItCan)
+{
+    const FailureCase& test = GetParam();
+    const auto reply = click(storedItem(test.shortcut));
+    ASSERT_TRUE(waitForFinish(*reply));
+
+    EXPECT_EQ(reply->finishes, QList<bool> {false});
+    EXPECT_EQ(toolLaunches(), test.toolLaunches);
+    if (!test.notifications.isEmpty()) {
+        ASSERT_TRUE(dispatch.env.runUntil([&] { return !sentNotifications().isEmpty(); }));
+    }
+    EXPECT_EQ(sentNotifications(), test.notifications);
+    EXPECT_EQ(dispatch.env.notifications.last("QBTaskShowExitStatus").value("success"), false);
+}
+
+const FailureCase kFailures[] = {
+    {"UnknownNameRunsNothing",
+     "Renamed Since",
+     {"list"},
+     {"Run Shortcut Failed|Renamed Since could not be found.\nThe shortcut may have been deleted."}},
+    {"TrailingBlankIsAnotherName",
+     "Explode ",
+     {"list"},
+     {"Run Shortcut Failed|Explode  could not be found.\nThe shortcut may have been deleted."}},
+    {"ErrorTextIsShownWithoutItsPrefix", "Explode", {"list", "run|Explode"}, {"Run Shortcut Failed|boom"}},
+    {"NoErrorTextNoNotification", "Fail Quietly", {"list", "run|Fail Quietly"}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunShortcutFailureTest, ::testing::ValuesIn(kFailures), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+struct TextCase
+{
+    const char* name;
+    QByteArray errorOutput;
+    std::optional<QString> text;
+};
+
+class RunShortcutFailureTextTest : public ::testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(RunShortcutFailureTextTest, ErrorOutputIsCleanedForTheNotification)
+{
+    EXPECT_EQ(RunShortcut::failureText(GetParam().errorOutput), GetParam().text);
+}
+
+const TextCase kTexts[] = {
+    {"PrefixAndLineFeedGo", "Error: boom\n", QString("boom")},
+    {"NoPrefixOnlyLineBreaksGo", "\r\nit broke\r\n", QString("it broke")},
+    {"PrefixOnlyAtTheStart", "Not an Error: here", QString("Not an Error: here")},
+    {"BlanksStay", "  spaced  ", QString("  spaced  ")},
+    {"Empty", "", std::nullopt},
+    {"NotUtf8", "\xff\xfe broken", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, RunShortcutFailureTextTest, ::testing::ValuesIn(kTexts), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "../support/BuiltInRunFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MoveToTrashTest : public BuiltInRunFixture
+{
+protected:
+    QString trash() const { return dispatch.env.home.dataHome() + "/Trash"; }
+};
+
+TEST_F(MoveToTrashTest, DroppedItemsGoToTheTrashWithTheirOriginalPaths)
+{
+    // Under the test's home, so on the file system of $XDG_DATA_HOME and its Trash.
+    const QStringList items {dispatch.makeFile("report.pdf"), dispatch.makeFile("a folder/"),
+                             dispatch.makeFile("naïve name.txt")};
+    const auto reply = drop(dispatch.storedGridAction("Move to Trash"), items);
+    ASSERT_TRUE(waitForFinish(*reply));
+
+    QStringList originals;
+    for (const QFileInfo& info : QDir(trash() + "/info").entryInfoList({"*.trashinfo"}, QDir::Files, QDir::Name)) {
+        QFile file(info.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("Path="))
+                originals.append(QUrl::fromPercentEncoding(line.mid(5)));
+        EXPECT_TRUE(QFileInfo::exists(trash() + "/files/" + info.completeBaseName()));
+    }
+    QStringList expected = items;
+    std::sort(expected.begin(), expected.end());
+    std::sort(originals.begin(), originals.end());
+    EXPECT_EQ(originals, expected);
+    for (const QString& item : items)
+        EXPECT_FALSE(QFileInfo::exists(item)) << item.toStdString();
+}
+
+TEST_F(MoveToTrashTest, AClickOnlyShowsTheTrash)
+{
+    const QString kept = dispatch.makeFile("kept.txt");
+    QDir().mkpath(trash() + "/files");
+    const auto reply = click(dispatch.storedGridAction("Move to Trash"));
+    ASSERT_TRUE(waitForFinish(*reply));
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"), QStringList {trash() + "/files"});
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QDir(trash() + "/files").isEmpty());
+}
+
+TEST_F(MoveToTrashTest, AFileManagerForTheTrashSchemeShowsEveryTrash)
+{
+    QFile entry(dispatch.env.home.dataHome() + "/applications/org.example.Files.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Files\nExec=files %U\n");
+    entry.close();
+    QFile list(dispatch.env.home.configHome() + "/mimeapps.list");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\nx-scheme-handler/trash=org.example.Files.desktop;\n");
+    list.close();
+
+    const auto reply = click(dispatch.storedGridAction("Move to Trash"));
+    ASSERT_TRUE(waitForFinish(*reply));
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"), QStringList {"trash:///"});
+}
+
+} // namespace

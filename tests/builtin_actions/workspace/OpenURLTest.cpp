@@ -1,0 +1,64 @@
+#include "builtin_actions/workspace/OpenURL.h"
+
+#include "../support/BuiltInRunFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TargetCase
+{
+    const char* name;
+    const char* value;
+    const char* target; // nullptr: nothing opens
+};
+
+const TargetCase kTargets[] = {
+    {"BareHostGetsHttps", "example.com/x", "https://example.com/x"},
+    {"SchemeInCapitalsIsTakenForAHost", "HTTPS://x.org", "https://HTTPS://x.org"},
+    {"FileUrlOpensItsPathUndecoded", "file:///tmp/d", "/tmp/d"},
+    {"AbsolutePathOpensThatItem", "/tmp/a.txt", "/tmp/a.txt"},
+    {"WebAddressAsItStands", "http://example.com/a?b=c", "http://example.com/a?b=c"},
+    {"PercentEscapesInAFileUrlStay", "file:///tmp/a%20b", "/tmp/a%20b"},
+    {"InvalidWebAddressOpensNothing", "https://[not-a-host", nullptr},
+    {"InvalidHostNameOpensNothing", "exa[mple.com", nullptr},
+};
+
+class OpenURLTargetTest : public ::testing::TestWithParam<TargetCase>
+{
+};
+
+TEST_P(OpenURLTargetTest, TheFirstRuleThatFitsMakesTheTarget)
+{
+    const TargetCase& test = GetParam();
+    const std::optional<QString> target = OpenURL::targetForValue(QString::fromUtf8(test.value));
+    if (test.target)
+        EXPECT_EQ(target.value_or("<none>"), QString::fromUtf8(test.target));
+    else
+        EXPECT_FALSE(target) << target->toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OpenURLTargetTest, ::testing::ValuesIn(kTargets), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+class OpenURLTest : public BuiltInRunFixture
+{
+};
+
+TEST_F(OpenURLTest, AClickHandsEachKindOfValueToTheDesktopsOpener)
+{
+    const QStringList values {"example.com/x", "HTTPS://x.org", "file:///tmp/d", "/tmp/a.txt"};
+    for (const QString& value : values) {
+        const auto reply = click(dispatch.storedGridAction("Open URL", {{"url", value}}));
+        ASSERT_TRUE(waitForFinish(*reply));
+        EXPECT_EQ(reply->finishes, QList<bool> {true});
+    }
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", int(values.size())));
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"),
+              QStringList({"https://example.com/x", "https://HTTPS://x.org", "/tmp/d", "/tmp/a.txt"}));
+    EXPECT_EQ(dispatch.hooks.gridCloses, int(values.size()));
+    EXPECT_TRUE(sentNotifications().isEmpty());
+}
+
+} // namespace
