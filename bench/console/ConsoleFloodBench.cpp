@@ -1,5 +1,6 @@
 #include "BenchHome.h"
 #include "GeneratedActions.h"
+#include "ProcessMemory.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,27 +40,6 @@ struct Round
     double longestStall = 0;
     double peakMiB = 0;
 };
-
-// Sets the process's peak resident memory back to what it holds now.
-void resetPeakMemory()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-// "VmHWM" (the peak) or "VmRSS" (now) of /proc/self/status, in MiB.
-double statusMiB(const QByteArray& field)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 GridActionPtr addFloodAction()
 {
@@ -94,7 +73,7 @@ Round flood(const GridActionPtr& action, DebugConsoleController& console, bool s
     else
         console.hide();
     QCoreApplication::processEvents();
-    resetPeakMemory();
+    ProcessMemory::resetOwnPeak();
 
     QElapsedTimer clock;
     clock.start();
@@ -119,7 +98,7 @@ Round flood(const GridActionPtr& action, DebugConsoleController& console, bool s
     Round round;
     round.seconds = double(clock.nsecsElapsed()) / 1e9;
     round.longestStall = double(longest) / 1e6;
-    round.peakMiB = statusMiB("VmHWM");
+    round.peakMiB = ProcessMemory::statusMiB(QStringLiteral("self"), "VmHWM");
     return round;
 }
 
@@ -149,7 +128,7 @@ int main(int argc, char** argv)
     }
     const std::unique_ptr<DebugConsoleController> console = DebugConsoleController::makeShared();
     QCoreApplication::processEvents();
-    const double idleMiB = statusMiB("VmRSS");
+    const double idleMiB = ProcessMemory::statusMiB(QStringLiteral("self"), "VmRSS");
 
     std::vector<Round> hidden;
     std::vector<Round> shown;
