@@ -1,6 +1,7 @@
 #include "BenchHome.h"
 #include "GeneratedActions.h"
 #include "ProcessMemory.h"
+#include "StallMeter.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
@@ -13,8 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,29 +74,17 @@ Round flood(const GridActionPtr& action, DebugConsoleController& console, bool s
     QCoreApplication::processEvents();
     ProcessMemory::resetOwnPeak();
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
-        lastTick = now;
-    });
-    ticker.start(1);
+    const StallMeter stalls;
 
     TaskPtr task = Task::create();
     task->setGridAction(action);
     task->setEvent(QStringLiteral("clicked"));
     TasksController::sharedTasksController().runTask(task);
     waitUntil([&] { return !TasksController::sharedTasksController().hasTasks() && !console.history().hasChanges(); });
-    ticker.stop();
 
     Round round;
-    round.seconds = double(clock.nsecsElapsed()) / 1e9;
-    round.longestStall = double(longest) / 1e6;
+    round.seconds = stalls.elapsedSeconds();
+    round.longestStall = stalls.longestMilliseconds();
     round.peakMiB = ProcessMemory::statusMiB(QStringLiteral("self"), "VmHWM");
     return round;
 }
