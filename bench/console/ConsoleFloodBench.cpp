@@ -37,6 +37,7 @@ struct Round
 {
     double seconds = 0;
     double longestStall = 0;
+    double longestBusy = 0;
     double peakMiB = 0;
 };
 
@@ -85,6 +86,7 @@ Round flood(const GridActionPtr& action, DebugConsoleController& console, bool s
     Round round;
     round.seconds = stalls.elapsedSeconds();
     round.longestStall = stalls.longestMilliseconds();
+    round.longestBusy = stalls.longestBusyMilliseconds();
     round.peakMiB = ProcessMemory::statusMiB(QStringLiteral("self"), "VmHWM");
     return round;
 }
@@ -122,10 +124,11 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         hidden.push_back(flood(action, *console, false));
         shown.push_back(flood(action, *console, true));
-        std::printf("round %d: A hidden %.1f s, stall %.1f ms, peak %.1f MiB | B shown %.1f s, stall %.1f ms, "
-                    "peak %.1f MiB\n",
-                    round + 1, hidden.back().seconds, hidden.back().longestStall, hidden.back().peakMiB,
-                    shown.back().seconds, shown.back().longestStall, shown.back().peakMiB);
+        std::printf("round %d: A hidden %.1f s, stall %.1f ms (busy %.1f ms), peak %.1f MiB | B shown %.1f s, stall "
+                    "%.1f ms (busy %.1f ms), peak %.1f MiB\n",
+                    round + 1, hidden.back().seconds, hidden.back().longestStall, hidden.back().longestBusy,
+                    hidden.back().peakMiB, shown.back().seconds, shown.back().longestStall, shown.back().longestBusy,
+                    shown.back().peakMiB);
         std::fflush(stdout);
     }
 
@@ -140,6 +143,9 @@ int main(int argc, char** argv)
     std::printf("\nconsole_flood: 500 MB of output in lines, console shown; idle process %.1f MiB before\n", idleMiB);
     std::printf("console_flood: longest main-loop stall %.1f ms (hidden console %.1f ms); target < %.0f ms: %s\n",
                 stall, worst(hidden, &Round::longestStall), kStallTarget, verdict(stall < kStallTarget));
+    std::printf("console_flood: most processor time the main thread used within one stall %.1f ms (hidden console "
+                "%.1f ms); the rest of a stall the thread waited for a processor\n",
+                worst(shown, &Round::longestBusy), worst(hidden, &Round::longestBusy));
     std::printf("console_flood: peak resident memory %.1f MiB (hidden console %.1f MiB); target < %.0f MiB: %s\n", peak,
                 worst(hidden, &Round::peakMiB), kMemoryTarget, verdict(peak < kMemoryTarget));
     std::printf("console_flood: console holds %lld characters, %lld lines dropped\n",
