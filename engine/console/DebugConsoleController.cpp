@@ -9,15 +9,29 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int kFontPointSize = 12;
+// While output keeps coming, the view takes one batch this often; what comes and goes in between is
+// never laid out. A person reading along sees no delay.
+constexpr auto kBatchDelay = 50ms;
+// New text per batch: a few milliseconds of work for the view, however fast the output comes.
+constexpr qsizetype kBatchLength = 64 * 1024;
+// Old text removed per batch. Text shown goes at most as fast as it came, so this catches up; a
+// flood that drops the whole history at once is removed over a few batches.
+constexpr qsizetype kRemovalLength = 4 * kBatchLength;
 
 QFont consoleFont()
 {
@@ -39,7 +53,7 @@ std::unique_ptr<DebugConsoleController> DebugConsoleController::makeShared()
 
 DebugConsoleController::DebugConsoleController(QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_debugOutput(new QTextEdit(this))
+    , m_debugOutput(new QPlainTextEdit(this))
     , m_editLast(new QPushButton(tr("Edit Last Action"), this))
     , m_rerunLast(new QPushButton(tr("Rerun Last Task"), this))
     , m_font(consoleFont())
@@ -49,8 +63,19 @@ DebugConsoleController::DebugConsoleController(QWidget* parent)
     resize(760, 520);
     m_debugOutput->setObjectName(QStringLiteral("debugOutput"));
     m_debugOutput->setReadOnly(true);
+    // An undo stack would keep every character ever shown.
+    m_debugOutput->setUndoRedoEnabled(false);
     m_debugOutput->setFont(m_font);
-    m_debugOutput->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_debugOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_batchTimer.setSingleShot(true);
+    m_batchTimer.setInterval(kBatchDelay);
+    connect(&m_batchTimer, &QTimer::timeout, this, [this] {
+        if (!showBatch() || (!m_history.hasChanges() && m_removalDue == 0))
+            return;
+        // Once the output pauses, the view catches up a batch at every turn of the event loop, so
+        // input and repaints still go between.
+        m_batchTimer.start(m_sinceAppend.hasExpired(kBatchDelay.count()) ? 0ms : kBatchDelay);
+    });
     m_editLast->setObjectName(QStringLiteral("editLast"));
     m_rerunLast->setObjectName(QStringLiteral("rerunLast"));
     m_editLast->setEnabled(false);
@@ -79,27 +104,75 @@ QColor DebugConsoleController::displayColor(Color color) const
 
 void DebugConsoleController::appendDebugOutput(const QString& text, Color color)
 {
-    append(text, displayColor(color), false);
+    append(text, color, false);
 }
 
 void DebugConsoleController::appendBoldDebugOutput(const QString& text)
 {
     m_editLast->setEnabled(true);
     m_rerunLast->setEnabled(true);
-    append(text, displayColor(Color::Text), true);
+    append(text, Color::Text, true);
 }
 
-void DebugConsoleController::append(const QString& text, const QColor& color, bool bold)
+void DebugConsoleController::append(const QString& text, Color color, bool bold)
+{
+    m_history.append(text, color, bold);
+    m_sinceAppend.start();
+    // A hidden console lays out nothing; it catches up when shown.
+    if (isVisible() && !m_batchTimer.isActive())
+        m_batchTimer.start(kBatchDelay);
+}
+
+QTextCharFormat DebugConsoleController::format(Color color, bool bold) const
 {
     QTextCharFormat format;
     QFont font = m_font;
     font.setBold(bold);
     format.setFont(font);
-    format.setForeground(color);
+    format.setForeground(displayColor(color));
+    return format;
+}
+
+void DebugConsoleController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if ((m_history.hasChanges() || m_removalDue > 0) && !m_batchTimer.isActive())
+        m_batchTimer.start(0ms);
+}
+
+void DebugConsoleController::showPendingOutput()
+{
+    m_batchTimer.stop();
+    while (showBatch()) { }
+}
+
+bool DebugConsoleController::showBatch()
+{
+    const QString notice = m_history.droppedNotice();
+    if (!m_history.hasChanges() && m_removalDue == 0 && notice == m_shownNotice)
+        return false;
+    const ConsoleHistory::Changes changes = m_history.takeChanges(kBatchLength);
+    m_removalDue += changes.removedFromFront;
     QTextCursor cursor(m_debugOutput->document());
+    cursor.beginEditBlock();
+    if (notice != m_shownNotice) {
+        cursor.setPosition(int(m_shownNotice.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(notice, format(Color::Text, true));
+        m_shownNotice = notice;
+    }
+    const qsizetype removed = std::min(m_removalDue, kRemovalLength);
+    if (removed > 0) {
+        cursor.setPosition(int(m_shownNotice.size()));
+        cursor.setPosition(int(m_shownNotice.size() + removed), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        m_removalDue -= removed;
+    }
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text, format);
+    for (const ConsoleHistory::Piece& piece : changes.appended)
+        cursor.insertText(piece.text, format(piece.color, piece.bold));
+    cursor.endEditBlock();
     scrollToBottom();
+    return true;
 }
 
 void DebugConsoleController::scrollToBottom()
@@ -116,6 +189,10 @@ void DebugConsoleController::showDebugConsole()
 
 void DebugConsoleController::clear()
 {
+    m_batchTimer.stop();
+    m_history.clear();
+    m_shownNotice.clear();
+    m_removalDue = 0;
     m_debugOutput->clear();
 }
 

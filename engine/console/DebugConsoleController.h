@@ -1,22 +1,31 @@
 #pragma once
 
+#include "engine/console/ConsoleHistory.h"
 #include "engine/task/TaskConsole.h"
 #include "platform/core/SharedInstance.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class QPlainTextEdit;
 class QPushButton;
-class QTextEdit;
+class QTextCharFormat;
 class Task;
 
 // The action console: every script run's banner, masked description, output and end, in one
 // monospaced text view, with buttons to clear it, edit the last run action and run the last task
 // again. Text can be appended before the window is first shown. Main thread only.
+//
+// It keeps the most recent output only (ConsoleHistory), so no run can fill the memory, and appends
+// cost next to nothing: the view catches up in batches a little later, each of bounded size, and
+// lays out only what is on screen.
 class DebugConsoleController : public QWidget, public TaskConsole, public SharedInstance<DebugConsoleController>
 {
     Q_OBJECT
@@ -39,10 +48,13 @@ public:
 
     void scrollToBottom();
     void clear();
+    // Puts everything appended so far into the view now, instead of with the next batches.
+    void showPendingOutput();
     void editLast();
     void rerunLast();
 
-    QTextEdit* debugOutput() const { return m_debugOutput; }
+    QPlainTextEdit* debugOutput() const { return m_debugOutput; }
+    const ConsoleHistory& history() const { return m_history; }
     QPushButton* editLastButton() const { return m_editLast; }
     QPushButton* rerunLastButton() const { return m_rerunLast; }
     const std::shared_ptr<Task>& lastRunTask() const { return m_lastRunTask; }
@@ -50,14 +62,27 @@ public:
     // The colour a caller's colour is shown in: the palette's text colour, or red.
     QColor displayColor(Color color) const;
 
-private:
-    void append(const QString& text, const QColor& color, bool bold);
+protected:
+    void showEvent(QShowEvent* event) override;
 
-    QTextEdit* m_debugOutput;
+private:
+    void append(const QString& text, Color color, bool bold);
+    // One batch of what changed; false when the view is up to date.
+    bool showBatch();
+    QTextCharFormat format(Color color, bool bold) const;
+
+    QPlainTextEdit* m_debugOutput;
     QPushButton* m_editLast;
     QPushButton* m_rerunLast;
     std::shared_ptr<Task> m_lastRunTask;
     QFont m_font;
+    ConsoleHistory m_history;
+    QTimer m_batchTimer;
+    QElapsedTimer m_sinceAppend;
+    // The dropped-output line the view shows above the history.
+    QString m_shownNotice;
+    // Characters at the front of the view that the history no longer holds, still to be removed.
+    qsizetype m_removalDue = 0;
     // Last, so that tasks stop writing here before anything of the window goes.
     std::optional<TaskConsole::Replacement> m_taskConsole;
 };

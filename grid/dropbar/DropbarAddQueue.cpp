@@ -83,6 +83,9 @@ void DropbarAddQueue::startNextJobs()
 
 bool DropbarAddQueue::beginJob(Job& job)
 {
+    if (job.request.stackPerFile)
+        return beginStackPerFileJob(job);
+
     const QVariantList& dropbars = m_store.dropbars();
     const DropbarAddRequest& request = job.request;
 
@@ -96,6 +99,7 @@ bool DropbarAddQueue::beginJob(Job& job)
             job.name = source->value(kName).toString();
     }
 
+    Addition addition;
     QList<QUrl> thumbnailUrls;
     const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.targetUuid);
     if (targetIndex != DropbarStore::kNotFound) {
@@ -109,7 +113,7 @@ bool DropbarAddQueue::beginJob(Job& job)
         // A text stack dragged inside the application: its items move as they are, saved copies included.
         if (!source)
             return false;
-        job.newItems = DropbarStacks::items(*source);
+        addition.items = DropbarStacks::items(*source);
     } else if (!request.urls.isEmpty()) {
         for (const QUrl& url : request.urls) {
             const QByteArray bookmark = URLBookmarks::getBookmarkData(url);
@@ -118,64 +122,113 @@ bool DropbarAddQueue::beginJob(Job& job)
                     << QStringLiteral("Error adding item to Drop Bar because getBookmarkData returned nil");
                 return false;
             }
-            job.newItems.append(DropbarStacks::fileItem(bookmark));
+            addition.items.append(DropbarStacks::fileItem(bookmark));
             thumbnailUrls.append(url);
         }
     } else {
         for (const QString& text : request.texts)
-            job.newItems.append(DropbarStacks::textItem(text, DropbarSavedText::createTextFileForString(text)));
+            addition.items.append(DropbarStacks::textItem(text, DropbarSavedText::createTextFileForString(text)));
     }
-    if (job.newItems.isEmpty())
+    if (addition.items.isEmpty())
         return false;
 
-    job.stackUuid = job.targetUuid.isEmpty() ? UUIDGenerator::uuid() : job.targetUuid;
-    if (thumbnailUrls.isEmpty()) {
-        storeJob(QImage());
-        return true;
-    }
-    QStringList paths;
+    addition.uuid = job.targetUuid.isEmpty() ? UUIDGenerator::uuid() : job.targetUuid;
+    addition.title = request.title;
     for (const QUrl& url : std::as_const(thumbnailUrls))
-        paths.append(url.toLocalFile());
-    const quint64 serial = job.serial;
-    m_thumbnailMaker.makeThumbnail(paths, this,
-                                   [this, serial](const QImage& thumbnail) { thumbnailFinished(serial, thumbnail); });
+        addition.thumbnailPaths.append(url.toLocalFile());
+    job.additions.append(std::move(addition));
+    requestThumbnails(job);
     return true;
 }
 
-void DropbarAddQueue::thumbnailFinished(quint64 serial, const QImage& thumbnail)
+bool DropbarAddQueue::beginStackPerFileJob(Job& job)
 {
-    if (m_current && m_current->serial == serial)
-        storeJob(thumbnail);
+    job.targetUuid.clear();
+    for (const QUrl& url : std::as_const(job.request.urls)) {
+        const QByteArray bookmark = URLBookmarks::getBookmarkData(url);
+        if (bookmark.isEmpty()) {
+            qCWarning(lcGrid).noquote() << QStringLiteral(
+                "Error adding item to Drop Bar because getBookmarkData returned nil");
+            job.leftOut.append(url);
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        job.additions.append({UUIDGenerator::uuid(), DropbarStacks::fileTitle(path),
+                              QVariantList {DropbarStacks::fileItem(bookmark)}, QStringList {path}, QImage()});
+    }
+    if (job.additions.isEmpty())
+        return false;
+    requestThumbnails(job);
+    return true;
 }
 
-// The stack is put together from the list as it is now, so that whatever happened to the target
-// while the thumbnail was made (a rename, a lock, its removal) is kept.
-void DropbarAddQueue::storeJob(const QImage& thumbnail)
+// All thumbnails are asked for at once and the stacks stored when the last one is there; counted
+// first, since a maker may answer before it returns.
+void DropbarAddQueue::requestThumbnails(Job& job)
+{
+    for (const Addition& addition : std::as_const(job.additions))
+        job.pendingThumbnails += addition.thumbnailPaths.isEmpty() ? 0 : 1;
+    if (job.pendingThumbnails == 0) {
+        storeJob();
+        return;
+    }
+    const quint64 serial = job.serial;
+    const QList<Addition> additions = job.additions;
+    for (qsizetype index = 0; index < additions.size(); ++index) {
+        if (additions.at(index).thumbnailPaths.isEmpty())
+            continue;
+        m_thumbnailMaker.makeThumbnail(
+            additions.at(index).thumbnailPaths, this,
+            [this, serial, index](const QImage& thumbnail) { thumbnailFinished(serial, index, thumbnail); });
+    }
+}
+
+void DropbarAddQueue::thumbnailFinished(quint64 serial, qsizetype addition, const QImage& thumbnail)
+{
+    if (!m_current || m_current->serial != serial)
+        return;
+    m_current->additions[addition].thumbnail = thumbnail;
+    if (--m_current->pendingThumbnails == 0)
+        storeJob();
+}
+
+// The stacks are put together from the list as it is now, so that whatever happened to the target
+// while the thumbnails were made (a rename, a lock, its removal) is kept. New stacks go in front
+// together, the last one first.
+void DropbarAddQueue::storeJob()
 {
     const Job& job = *m_current;
     const DropbarAddRequest& request = job.request;
     QVariantList dropbars = m_store.dropbars();
 
-    const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.targetUuid);
-    QVariantMap stack;
-    if (targetIndex != DropbarStore::kNotFound) {
-        stack = dropbars.at(targetIndex).toMap();
-        stack.insert(kItems, DropbarStacks::items(stack) + job.newItems);
-        stack.insert(kLocked, DropbarStacks::isLocked(stack) || job.locked);
-    } else {
-        stack = {{kItems, job.newItems}, {kId, GridAction::kDropBarId}, {kLocked, job.locked}, {kUuid, job.stackUuid}};
+    QVariantList newStacks;
+    for (const Addition& addition : job.additions) {
+        const qsizetype targetIndex = addition.uuid == job.targetUuid
+            ? DropbarStacks::indexWithUuid(dropbars, job.targetUuid)
+            : DropbarStore::kNotFound;
+        QVariantMap stack;
+        if (targetIndex != DropbarStore::kNotFound) {
+            stack = dropbars.at(targetIndex).toMap();
+            stack.insert(kItems, DropbarStacks::items(stack) + addition.items);
+            stack.insert(kLocked, DropbarStacks::isLocked(stack) || job.locked);
+        } else {
+            stack = {
+                {kItems, addition.items}, {kId, GridAction::kDropBarId}, {kLocked, job.locked}, {kUuid, addition.uuid}};
+        }
+        stack.insert(kTitle, addition.title);
+        if (job.name && !DropbarStacks::hasName(stack))
+            stack.insert(kName, *job.name);
+        if (targetIndex != DropbarStore::kNotFound)
+            dropbars[targetIndex] = stack;
+        else
+            newStacks.prepend(stack);
     }
-    stack.insert(kTitle, request.title);
-    if (job.name && !DropbarStacks::hasName(stack))
-        stack.insert(kName, *job.name);
-    if (targetIndex != DropbarStore::kNotFound)
-        dropbars[targetIndex] = stack;
-    else
-        dropbars.insert(1, stack);
+    dropbars = dropbars.first(1) + newStacks + dropbars.sliced(1);
 
     // The moved stack leaves its old place; its files stay, they belong to the new one now.
     QString removedSourceUuid;
-    if (request.lastDragFromWithinQuillbin && job.sourceUuid.compare(job.stackUuid, Qt::CaseInsensitive) != 0) {
+    if (request.lastDragFromWithinQuillbin
+        && job.sourceUuid.compare(job.additions.first().uuid, Qt::CaseInsensitive) != 0) {
         const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.sourceUuid);
         if (sourceIndex != DropbarStore::kNotFound) {
             removedSourceUuid = job.sourceUuid;
@@ -185,15 +238,12 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
 
     if (m_store.commitDropbars(dropbars)) {
         m_current->stored = true;
-        m_store.thumbnails().setThumbnail(job.stackUuid, thumbnail);
+        for (const Addition& addition : job.additions)
+            m_store.thumbnails().setThumbnail(addition.uuid, addition.thumbnail);
         if (!removedSourceUuid.isEmpty())
             m_store.thumbnails().removeThumbnail(removedSourceUuid);
-        if (request.showAddedToDropBarNotification) {
-            NotificationController::shared().sendNotificationWithTitle(
-                QCoreApplication::translate("DropbarController", "Item Added to Drop Bar"),
-                QCoreApplication::translate("DropbarController", "%1 has been added to Drop Bar").arg(request.title),
-                thumbnail, QString());
-        }
+        if (request.showAddedToDropBarNotification)
+            notifyStored(job);
     }
 
     // Even an add that could not be stored rebuilds and moves on, so no later add waits forever.
@@ -204,9 +254,23 @@ void DropbarAddQueue::storeJob(const QImage& thumbnail)
     });
 }
 
+// One notification for the add, however many stacks it made; the stack in front shows.
+void DropbarAddQueue::notifyStored(const Job& job)
+{
+    const Addition& front = job.additions.last();
+    const QString body = job.additions.size() == 1
+        ? QCoreApplication::translate("DropbarController", "%1 has been added to Drop Bar").arg(front.title)
+        : QCoreApplication::translate("DropbarController", "%1 files have been added to Drop Bar")
+              .arg(job.additions.size());
+    NotificationController::shared().sendNotificationWithTitle(
+        QCoreApplication::translate("DropbarController", "Item Added to Drop Bar"), body, front.thumbnail, QString());
+}
+
 void DropbarAddQueue::endJob()
 {
     std::function<void(bool)> completion = std::move(m_current->request.completion);
+    if (m_current->request.leftOut)
+        m_current->request.leftOut(m_current->leftOut);
     const bool stored = m_current->stored;
     m_current.reset();
     if (completion)

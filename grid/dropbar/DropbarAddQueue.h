@@ -3,8 +3,11 @@
 #include "grid/dropbar/DropbarAddRequest.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 #include <deque>
@@ -14,10 +17,10 @@ class DropbarStore;
 class DropbarThumbnailMaker;
 
 // The one serial queue through which every add reaches the Drop Bar. An add makes its items (file
-// bookmarks, saved copies of texts), waits for its thumbnail, stores the stack, rebuilds the grid and
-// only then lets the next add start. Each add carries its own state and names its stacks by uuid, so
-// stacks removed, renamed or moved meanwhile never send it to the wrong place, and an add that finds
-// nothing to do still ends, calling its completion, so that the adds after it run.
+// bookmarks, saved copies of texts), waits for its thumbnails, stores its stacks in one write,
+// rebuilds the grid once and only then lets the next add start. Each add carries its own state and names its stacks by
+// uuid, so stacks removed, renamed or moved meanwhile never send it to the wrong place, and an add that finds nothing
+// to do still ends, calling its completion, so that the adds after it run.
 class DropbarAddQueue : public QObject
 {
 public:
@@ -39,6 +42,16 @@ public:
     bool isAdding() const { return m_current.has_value() || !m_queue.empty(); }
 
 private:
+    // One stack an add stores: a new one, or the stack added to with more items.
+    struct Addition
+    {
+        QString uuid;
+        QString title;
+        QVariantList items;
+        // The files its thumbnail shows, the stack's earlier files included.
+        QStringList thumbnailPaths;
+        QImage thumbnail;
+    };
     struct Job
     {
         quint64 serial = 0;
@@ -46,8 +59,9 @@ private:
         QString targetUuid;
         QString sourceUuid;
         // Made when the add starts.
-        QString stackUuid;
-        QVariantList newItems;
+        QList<Addition> additions;
+        QList<QUrl> leftOut;
+        qsizetype pendingThumbnails = 0;
         bool locked = false;
         std::optional<QString> name;
         bool stored = false;
@@ -56,8 +70,12 @@ private:
     void startNextJobs();
     // False when the add ended at once, with nothing stored.
     bool beginJob(Job& job);
-    void thumbnailFinished(quint64 serial, const QImage& thumbnail);
-    void storeJob(const QImage& thumbnail);
+    // Makes one stack of each file; false when none could be bookmarked.
+    bool beginStackPerFileJob(Job& job);
+    void requestThumbnails(Job& job);
+    void thumbnailFinished(quint64 serial, qsizetype addition, const QImage& thumbnail);
+    void storeJob();
+    void notifyStored(const Job& job);
     void endJob();
 
     DropbarStore& m_store;

@@ -30,6 +30,12 @@ struct DropbarAddRequest
     bool delayPrepareGridTillGridClose = false;
     // Ends with the "Item Added to Drop Bar" notification.
     bool showAddedToDropBarNotification = false;
-    // Called once when this add has ended, with whether its stack was stored.
+    // Each file makes a new stack of its own in front of the others (the last file in front), and
+    // all of them are stored in one write. A file that cannot be bookmarked any more is left out,
+    // and the others still go in.
+    bool stackPerFile = false;
+    // With stackPerFile: called when the add ends, before the completion, with the files left out.
+    std::function<void(const QList<QUrl>& leftOut)> leftOut {};
+    // Called once when this add has ended, with whether its stack (any of its stacks) was stored.
     std::function<void(bool stored)> completion {};
 };

@@ -15,22 +15,12 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 
 using namespace DropbarKeys;
-
-namespace {
-
-QString lastPathComponent(const QString& path)
-{
-    return QFileInfo(QDir::cleanPath(path)).fileName();
-}
-
-} // namespace
 
 std::unique_ptr<DropbarController> DropbarController::makeShared()
 {
@@ -359,7 +349,7 @@ void DropbarController::addFilePaths(const QStringList& paths)
     DropbarAddRequest request;
     for (const QString& path : paths)
         request.urls.append(QUrl::fromLocalFile(path));
-    request.title = lastPathComponent(paths.first());
+    request.title = DropbarStacks::fileTitle(paths.first());
     request.showAddedToDropBarNotification = true;
     addItemsToDropbar(std::move(request));
 }
@@ -374,9 +364,28 @@ void DropbarController::addURLs(const QList<QUrl>& urls, std::function<void(bool
 {
     DropbarAddRequest request;
     request.urls = urls;
-    request.title = urls.isEmpty() ? QString() : lastPathComponent(urls.first().path());
+    request.title = urls.isEmpty() ? QString() : DropbarStacks::fileTitle(urls.first().path());
     request.showAddedToDropBarNotification = true;
     request.completion = std::move(completion);
+    addItemsToDropbar(std::move(request));
+}
+
+void DropbarController::addURLsAsSeparateStacks(const QList<QUrl>& urls,
+                                                std::function<void(const QList<QUrl>& notStored)> completion)
+{
+    DropbarAddRequest request;
+    request.urls = urls;
+    request.title = urls.isEmpty() ? QString() : DropbarStacks::fileTitle(urls.first().path());
+    request.showAddedToDropBarNotification = true;
+    request.stackPerFile = true;
+    const auto leftOut = std::make_shared<QList<QUrl>>();
+    request.leftOut = [leftOut](const QList<QUrl>& urls) {
+        *leftOut = urls;
+    };
+    request.completion = [leftOut, urls, completion = std::move(completion)](bool stored) {
+        if (completion)
+            completion(stored ? *leftOut : urls);
+    };
     addItemsToDropbar(std::move(request));
 }
 

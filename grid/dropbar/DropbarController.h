@@ -92,6 +92,9 @@ public:
     // As addURLs; the completion is called when this add has ended, also when there was nothing to add,
     // with whether its stack was stored.
     void addURLs(const QList<QUrl>& urls, std::function<void(bool stored)> completion);
+    // Each file a new stack of its own, stored together in one write; the completion gets the files
+    // that got no stack (gone by the time the add began, or all when nothing could be stored).
+    void addURLsAsSeparateStacks(const QList<QUrl>& urls, std::function<void(const QList<QUrl>& notStored)> completion);
     // A new text stack from the text on the clipboard.
     void addTextToDropbarFromClipboard();
     // The add that drops on the grid make; false (and nothing queued) when the stack dropped on is gone.

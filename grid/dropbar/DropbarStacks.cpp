@@ -4,6 +4,7 @@
 #include "grid/dropbar/DropbarKeys.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -92,6 +93,11 @@ bool hasMissingSource(const QVariantMap& stack)
             return true;
     }
     return false;
+}
+
+QString fileTitle(const QString& path)
+{
+    return QFileInfo(QDir::cleanPath(path)).fileName();
 }
 
 QVariantMap fileItem(const QByteArray& bookmarkData)

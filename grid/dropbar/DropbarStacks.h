@@ -34,6 +34,8 @@ QList<QUrl> resolvableFileUrls(const QVariantMap& stack);
 // Whether a file item's bookmark no longer leads to an existing file.
 bool hasMissingSource(const QVariantMap& stack);
 
+// The title of a stack made from the file: its name.
+QString fileTitle(const QString& path);
 QVariantMap fileItem(const QByteArray& bookmarkData);
 QVariantMap textItem(const QString& text, const QString& savedPath);
 

@@ -40,12 +40,19 @@ int previewSide(qsizetype shownCount)
 
 QImage compose(const QStringList& shown, const QList<QImage>& fallbacks)
 {
-    return ImageHelpers::generateThumbnail(shown, [&fallbacks](const QString& path, int index, QSize size) {
-        const QImage preview = ImageHelpers::imagePreviewOfFileAtPath(path, size, true);
-        if (preview.isNull() && index < fallbacks.size() && !fallbacks.at(index).isNull())
-            return centred(fallbacks.at(index), size.width());
-        return preview;
-    });
+    QList<QImage> previews;
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        const QSize size(previewSide(shown.size()), previewSide(shown.size()));
+        const QImage preview = ImageHelpers::imagePreviewOfFileAtPath(shown.at(index), size, true);
+        const QImage fallback = fallbacks.value(index);
+        // A lone file without a preview is shown by its type's icon as it is: the stacks of a
+        // thousand such files then share one picture in memory instead of holding a thousand.
+        if (preview.isNull() && shown.size() == 1 && fallback.size() == size)
+            return fallback;
+        previews.append(preview.isNull() && !fallback.isNull() ? centred(fallback, size.width()) : preview);
+    }
+    return ImageHelpers::generateThumbnail(
+        shown, [&previews](const QString&, int index, QSize) { return previews.value(index); });
 }
 
 } // namespace DropbarThumbnailComposer

@@ -4,21 +4,8 @@
 #include "platform/widgets/ImageHelpers.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QThreadPool>
-
-namespace {
-
-// Judged by the name alone, so the main thread reads nothing of an image file.
-bool isImageByName(const QString& path)
-{
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    return QImageReader::supportedMimeTypes().contains(type.name().toLatin1());
-}
-
-} // namespace
 
 void IconStackThumbnailMaker::makeThumbnail(const QStringList& paths, QObject* context, Completion completion)
 {
@@ -26,8 +13,7 @@ void IconStackThumbnailMaker::makeThumbnail(const QStringList& paths, QObject* c
     const int side = DropbarThumbnailComposer::previewSide(shown.size());
     QList<QImage> fallbacks;
     for (const QString& path : shown)
-        fallbacks.append(isImageByName(path) ? QImage()
-                                             : ImageHelpers::imageWithPreviewOfFileAtPath(path, {side, side}, true));
+        fallbacks.append(typeIcon(path, side));
 
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([shown, fallbacks, guard, completion = std::move(completion)] {
@@ -42,4 +28,14 @@ void IconStackThumbnailMaker::makeThumbnail(const QStringList& paths, QObject* c
             },
             Qt::QueuedConnection);
     });
+}
+
+QImage IconStackThumbnailMaker::typeIcon(const QString& path, int side)
+{
+    const QMimeType type = ImageHelpers::fileTypeByName(path);
+    const QString key = type.name() + QLatin1Char('@') + QString::number(side);
+    auto cached = m_typeIcons.constFind(key);
+    if (cached == m_typeIcons.cend())
+        cached = m_typeIcons.insert(key, ImageHelpers::fileTypeIcon(type, {side, side}, true));
+    return *cached;
 }

@@ -1,5 +1,7 @@
 #include "DesktopEntry.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,10 +32,10 @@ QStringList candidatePaths(const QString& applicationsFolder, const QString& des
 
 std::optional<DesktopEntry> DesktopEntry::load(const QString& path)
 {
-    QFile file(path);
-    if (file.size() > kMaximumDesktopFileSize || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path);
+    if (!file || file->size() > kMaximumDesktopFileSize)
         return std::nullopt;
-    QTextStream stream(&file);
+    QTextStream stream(file.get());
     DesktopEntry entry;
     entry.m_path = path;
     bool inGroup = false;
@@ -81,7 +83,8 @@ QImage DesktopEntry::icon(int size) const
         return {};
     QImage image;
     if (QFileInfo(m_iconName).isAbsolute()) {
-        image.load(m_iconName);
+        if (const std::unique_ptr<QFile> file = RegularFile::openForReading(m_iconName))
+            image.load(file.get(), QFileInfo(m_iconName).suffix().toLower().toLatin1().constData());
     } else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // Theme icons are drawn through pixmaps, which exist only in an application with a GUI.
         const QIcon themed = QIcon::fromTheme(m_iconName);

@@ -1,5 +1,7 @@
 #include "ImageHelpers.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -57,14 +59,14 @@ bool onGuiThread()
     return application && QThread::currentThread() == application->thread();
 }
 
-QIcon fileTypeIcon(const QString& path)
+QIcon themeIcon(const QMimeType& type)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(type.genericIconName());
     if (icon.isNull())
-        icon = QApplication::style()->standardIcon(QFileInfo(path).isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+        icon = QApplication::style()->standardIcon(
+            type.inherits(QStringLiteral("inode/directory")) ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     return icon;
 }
 
@@ -110,7 +112,11 @@ QImage imagePreviewOfFileAtPath(const QString& path, const QSize& size, bool asI
 {
     if (size.isEmpty() || path.isEmpty())
         return {};
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path);
+    if (!file)
+        return {};
+    // The suffix is a hint for the formats that cannot be told by their contents alone.
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
@@ -127,8 +133,22 @@ QImage imageWithPreviewOfFileAtPath(const QString& path, const QSize& size, bool
     const QImage preview = imagePreviewOfFileAtPath(path, size, asIcon);
     if (!preview.isNull() || !onGuiThread())
         return preview;
+    return fileTypeIcon(fileTypeByName(path), size, asIcon);
+}
 
-    QImage icon = fileTypeIcon(path).pixmap(size, 1.0).toImage();
+QMimeType fileTypeByName(const QString& path)
+{
+    const QMimeDatabase types;
+    if (QFileInfo(path).isDir())
+        return types.mimeTypeForName(QStringLiteral("inode/directory"));
+    return types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+}
+
+QImage fileTypeIcon(const QMimeType& type, const QSize& size, bool asIcon)
+{
+    if (size.isEmpty())
+        return {};
+    QImage icon = themeIcon(type).pixmap(size, 1.0).toImage();
     if (icon.isNull())
         return {};
     if (icon.size() != size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMimeType>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -24,14 +25,22 @@ QImage recomposite(const QImage& image, int side, qreal devicePixelRatio = 1.0);
 QImage repeatImage(const QImage& image, int width);
 
 // A thumbnail of an image file fitting in `size`; with asIcon it is centred on a transparent canvas
-// of the whole size, as an icon of the file. Null for a missing, unreadable or non-image file.
-// Safe on any thread.
+// of the whole size, as an icon of the file. Null for a missing, unreadable or non-image file, for
+// anything but an ordinary file (a pipe, device or socket is never opened) and for an image too large
+// to decode safely. Reads the file: safe on any thread, best kept off the GUI thread.
 QImage imagePreviewOfFileAtPath(const QString& path, const QSize& size, bool asIcon);
 
 // As imagePreviewOfFileAtPath, and for a file that is not a readable image its type's icon from the
 // icon theme (a generic file or folder icon when the theme has none) scaled to the size. The icon
 // theme works on the GUI thread only: on other threads non-images give a null image.
 QImage imageWithPreviewOfFileAtPath(const QString& path, const QSize& size, bool asIcon);
+
+// A file's type judged by its name alone (a folder by its status), so that nothing of it is read:
+// safe on the GUI thread for any file, a pipe or a slow disk included.
+QMimeType fileTypeByName(const QString& path);
+// The icon theme's icon of the type (a generic file or folder icon when the theme has none) scaled
+// to fit the size, centred on a canvas of the size with asIcon. GUI thread only.
+QImage fileTypeIcon(const QMimeType& type, const QSize& size, bool asIcon);
 
 // A 150 by 150 stack of the icon previews of the last four files (at most): the last one in front at
 // the bottom-left corner, each earlier one moved up and to the right. Transparent for no files.

@@ -5,6 +5,7 @@
 #include "shell/cmdline/StoredChangeReply.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QUrl>
 
@@ -25,12 +26,10 @@ public:
     {
     }
 
-    void addEnded(const QStringList& paths, bool stored)
+    void addEnded(qsizetype stored, const QStringList& notStored)
     {
-        if (stored)
-            m_stored += paths.size();
-        else
-            m_notStored += paths;
+        m_stored += stored;
+        m_notStored += notStored;
         if (--m_pendingAdds == 0)
             answer();
     }
@@ -85,16 +84,24 @@ void start(const std::shared_ptr<CmdLineRequest>& request, const QStringList& fi
     }
 
     DropbarController& dropbar = DropbarController::sharedDropbarController();
-    // Counted before the first add is queued, since an add that cannot be made ends at once.
-    const auto tally = std::make_shared<Tally>(request, missing, oneStack ? 1 : urls.size());
+    // Counted before the add is queued, since an add that cannot be made ends at once.
+    const auto tally = std::make_shared<Tally>(request, missing, 1);
     if (oneStack) {
-        dropbar.addURLs(urls, [tally, present](bool stored) { tally->addEnded(present, stored); });
+        dropbar.addURLs(urls, [tally, present](bool stored) {
+            tally->addEnded(stored ? present.size() : 0, stored ? QStringList() : present);
+        });
         return;
     }
-    for (qsizetype i = 0; i < urls.size(); ++i) {
-        const QStringList path {present.at(i)};
-        dropbar.addURLs({urls.at(i)}, [tally, path](bool stored) { tally->addEnded(path, stored); });
-    }
+    // One add of a stack per file, stored in one write however many files there are.
+    dropbar.addURLsAsSeparateStacks(urls, [tally, present, urls](const QList<QUrl>& notStored) {
+        QHash<QUrl, QString> pathOf;
+        for (qsizetype index = 0; !notStored.isEmpty() && index < urls.size(); ++index)
+            pathOf.insert(urls.at(index), present.at(index));
+        QStringList paths;
+        for (const QUrl& url : notStored)
+            paths.append(pathOf.value(url));
+        tally->addEnded(present.size() - paths.size(), paths);
+    });
 }
 
 } // namespace DropBarAddCommand

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 
-QbResult runQb(const QStringList& arguments, const QString& busAddress, const QString& workingDirectory)
+QbResult runQb(const QStringList& arguments, const QString& busAddress, const QString& workingDirectory, int timeoutMs)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -15,7 +15,7 @@ QbResult runQb(const QStringList& arguments, const QString& busAddress, const QS
 
     QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), arguments);
-    if (!finished.wait(30000)) {
+    if (!finished.wait(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return {process.readAllStandardOutput(), process.readAllStandardError(), -1};

@@ -12,5 +12,9 @@ struct QbResult
 };
 
 // Runs the built qb on the given session bus (none usable when empty) and returns when it ends,
-// keeping this thread's event loop running so that D-Bus objects of the test can answer it.
-QbResult runQb(const QStringList& arguments, const QString& busAddress = {}, const QString& workingDirectory = {});
+// keeping this thread's event loop running so that D-Bus objects of the test can answer it. A qb
+// still running after the time-out is killed, and the result's exit code is -1.
+QbResult runQb(const QStringList& arguments,
+               const QString& busAddress = {},
+               const QString& workingDirectory = {},
+               int timeoutMs = 30000);

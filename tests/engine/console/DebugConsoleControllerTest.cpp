@@ -7,10 +7,10 @@
 #include "engine/task/support/TaskTestEnvironment.h"
 #include "platform/os/SecretStore.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextFragment>
 
 #include <gtest/gtest.h>
@@ -68,6 +68,7 @@ TEST_F(DebugConsoleControllerTest, ARunShowsMaskedSecretsABoldBannerAndUnrecogni
     const bool finished = env.runUntilFinished(task);
     SecretStore::deletePassword(kService, "carol");
     ASSERT_TRUE(finished);
+    console.showPendingOutput();
 
     const QTextDocument& document = *console.debugOutput()->document();
     const QString text = document.toPlainText();
@@ -110,7 +111,11 @@ TEST_F(DebugConsoleControllerTest, ClearingKeepsTheLastTaskAndARerunOfADeletedGr
     ASSERT_TRUE(console.lastRunTask());
 
     console.rerunLast();
-    ASSERT_TRUE(env.runUntil([&] { return console.debugOutput()->toPlainText().contains("[Task completed]"); }));
+    // A hidden console lays its text out only when asked.
+    ASSERT_TRUE(env.runUntil([&] {
+        console.showPendingOutput();
+        return console.debugOutput()->toPlainText().contains("[Task completed]");
+    }));
     EXPECT_TRUE(env.alerts.alerts().empty());
 
     GridDatabase::sharedGridDatabase().getGridActionWithId(action->aId())->remove();
@@ -119,6 +124,48 @@ TEST_F(DebugConsoleControllerTest, ClearingKeepsTheLastTaskAndARerunOfADeletedGr
     EXPECT_EQ(env.alerts.alerts().front().title, "Missing Grid Action");
     EXPECT_EQ(env.alerts.alerts().front().message, "The last run grid action could not be found.");
     EXPECT_FALSE(console.rerunLastButton()->isEnabled());
+}
+
+// Far more output than the console keeps, shown as it comes: the view holds the line saying what was
+// dropped and then exactly the history, never more.
+TEST_F(DebugConsoleControllerTest, AFloodOfOutputLeavesOnlyTheMostRecentInTheView)
+{
+    const QString line = QString(70, QLatin1Char('z')) + QLatin1Char('\n');
+    constexpr int kLines = 6 * 1024 * 1024 / 71;
+    for (int i = 0; i < kLines; ++i) {
+        console.appendDebugOutput(QString::number(i) + line,
+                                  i % 3 ? TaskConsole::Color::Red : TaskConsole::Color::Text);
+        if (i % 15000 == 0)
+            console.showPendingOutput();
+    }
+    console.showPendingOutput();
+
+    const ConsoleHistory& history = console.history();
+    ASSERT_GT(history.droppedLines(), 0);
+    EXPECT_LE(history.size(), ConsoleHistory::kDefaultLimit);
+    const QString shown = console.debugOutput()->toPlainText();
+    EXPECT_EQ(shown, history.droppedNotice() + history.text());
+    EXPECT_TRUE(shown.startsWith("[Earlier output dropped: "));
+    EXPECT_TRUE(shown.endsWith(QString::number(kLines - 1) + line));
+    EXPECT_FALSE(console.debugOutput()->document()->isUndoAvailable());
+
+    console.clear();
+    EXPECT_TRUE(console.debugOutput()->toPlainText().isEmpty());
+    EXPECT_EQ(console.history().size(), 0);
+}
+
+// On screen, the console shows what comes in batches of its own; hidden, it lays out nothing until shown.
+TEST_F(DebugConsoleControllerTest, TheViewCatchesUpByItselfWhileOnScreen)
+{
+    console.appendDebugOutput("while hidden\n", TaskConsole::Color::Text);
+    EXPECT_FALSE(env.runUntil([&] { return !console.debugOutput()->toPlainText().isEmpty(); }, 300));
+
+    console.show();
+    ASSERT_TRUE(env.runUntil([&] { return console.debugOutput()->toPlainText() == "while hidden\n"; }));
+    console.appendBoldDebugOutput("[Task completed]\n");
+    ASSERT_TRUE(
+        env.runUntil([&] { return console.debugOutput()->toPlainText() == "while hidden\n[Task completed]\n"; }));
+    console.hide();
 }
 
 } // namespace

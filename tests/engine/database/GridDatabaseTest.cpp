@@ -27,7 +27,11 @@ TEST(GridDatabase, StoresAndReadsOptionValuesOfEveryKind)
 {
     GridTestHome grid;
     GridDatabase& database = grid.database();
-    const QByteArray blob("\x00\x01bookmark\xff'\";", 15);
+    // Split so that the escape ends at 01: "\x01b" would read as one byte.
+    static constexpr char kBlobBytes[] = "\x00\x01"
+                                         "bookmark\xff'\";";
+    const QByteArray blob(kBlobBytes, sizeof kBlobBytes - 1);
+    ASSERT_EQ(blob.size(), 14);
 
     for (const QString& text : kHostileTexts) {
         const QVariantMap values {{"path", text}, {"port", qint64(2222)}, {"bookmark", blob}, {text, "key itself"}};

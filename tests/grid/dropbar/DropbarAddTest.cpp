@@ -1,4 +1,5 @@
 #include "DropbarTestEnvironment.h"
+#include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarSavedText.h"
@@ -65,6 +66,47 @@ TEST_F(DropbarAddTest, SeparateAddsAreCarriedOutInTheOrderTheyCame)
     EXPECT_FALSE(dropbar().isAdding());
     EXPECT_EQ(stackFileNames(100001), QStringList({"c.txt"}));
     EXPECT_EQ(stackFileNames(100003), QStringList({"a.txt"}));
+}
+
+// One stack per file, made by one add: every thumbnail is asked for at once, and all the stacks are
+// stored together when the last one is there, the last file in front; a file gone by then is left out.
+TEST_F(DropbarAddTest, FilesAddedAsSeparateStacksAreStoredTogetherInOneAdd)
+{
+    thumbnails().setHolding(true);
+    const QList<QUrl> files {url(desktopFile("a.txt")), url(desktopFile("b.txt")), url(m_home.home() + "/gone.txt"),
+                             url(desktopFile("c.txt"))};
+    std::optional<QList<QUrl>> notStored;
+    QStringList storedWhenCompleted;
+    int rebuilds = 0;
+    EngineHooks::shared().grid.prepareGrid.set([&] {
+        ++rebuilds;
+        dropbar().prepareDropbar(false);
+    });
+    dropbar().addURLsAsSeparateStacks(files, [&](const QList<QUrl>& urls) {
+        notStored = urls;
+        storedWhenCompleted = stackTitles();
+    });
+
+    ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 3; }));
+    for (int answered = 0; answered < 3; ++answered) {
+        EXPECT_TRUE(stackTitles().isEmpty());
+        thumbnails().finish(thumbnails().held().size() - 1);
+    }
+    ASSERT_TRUE(waitFor([&] { return notStored.has_value(); }));
+    EngineHooks::shared().grid.prepareGrid.set(nullptr);
+
+    EXPECT_EQ(*notStored, QList<QUrl>({files.at(2)}));
+    EXPECT_EQ(storedWhenCompleted, QStringList({"c.txt", "b.txt", "a.txt"}));
+    EXPECT_EQ(stackTitles(), QStringList({"c.txt", "b.txt", "a.txt"}));
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(thumbnails().requestCount(), 3);
+    for (const QString& name : {"a.txt", "b.txt", "c.txt"}) {
+        const qsizetype index = stackTitles().indexOf(name);
+        EXPECT_EQ(stackFileNames(100001 + index), QStringList({name})) << name.toStdString();
+        EXPECT_EQ(dropbar().dropBarGridActions().at(index + 1)->icon(),
+                  FakeThumbnailMaker::thumbnailFor({desktopFile(name)}))
+            << name.toStdString();
+    }
 }
 
 TEST_F(DropbarAddTest, FilesAddedTogetherMakeOneStackNamedByTheirCount)

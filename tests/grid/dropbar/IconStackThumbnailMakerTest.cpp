@@ -58,6 +58,20 @@ TEST_F(IconStackThumbnailMakerTest, PilesTheLastFilesUpWithTheLastInFrontOnTheMa
     EXPECT_EQ(result.pixel(100, 120), qRgb(0, 0, 255));
 }
 
+// A thousand stacks of one text file each must not hold a thousand pictures: a lone file without a
+// preview is shown by its type's icon, one picture in memory for all of them.
+TEST_F(IconStackThumbnailMakerTest, LoneFilesOfOneTypeShareOnePicture)
+{
+    QObject context;
+    QList<QImage> results;
+    for (const char* name : {"one.txt", "two.txt"})
+        m_maker.makeThumbnail({textFile(name)}, &context, [&](const QImage& thumbnail) { results.append(thumbnail); });
+    ASSERT_TRUE(waitFor([&] { return results.size() == 2; }));
+
+    EXPECT_EQ(results.at(0).size(), QSize(150, 150));
+    EXPECT_EQ(results.at(0).constBits(), results.at(1).constBits());
+}
+
 TEST_F(IconStackThumbnailMakerTest, NothingIsDeliveredOnceTheAskerIsGone)
 {
     auto context = std::make_unique<QObject>();

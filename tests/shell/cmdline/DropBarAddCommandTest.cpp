@@ -79,11 +79,12 @@ protected:
     QDBusConnection m_client = m_bus.connect("qb");
 };
 
-// The first file's add starts at once; every later one waits in the queue, where a third of them
-// are deleted. Only what was stored is counted, and the rest are reported with the missing file.
+// The files' add waits in the queue behind another add, and a third of them are deleted meanwhile.
+// Only what was stored is counted, and the rest are reported with the missing file.
 TEST_F(DropBarAddCommandTest, FilesDeletedWhileQueuedAreReportedAsMissing)
 {
     ASSERT_TRUE(m_bus.isRunning());
+    const QStringList first = makeFiles("first", 1);
     const QStringList files = makeFiles("file", 60);
     QStringList deleted;
     for (qsizetype i = 1; i < files.size(); i += 3)
@@ -93,16 +94,19 @@ TEST_F(DropBarAddCommandTest, FilesDeletedWhileQueuedAreReportedAsMissing)
         kept.removeOne(path);
     const QString never = folder() + "/never.txt";
 
+    const auto firstListener = add("first", first, false);
     const auto listener = add("many", QStringList {never} + files, false);
     for (const QString& path : deleted)
         ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(waitFor([&] { return finished(*listener, "many"); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return finished(*firstListener, "first") && finished(*listener, "many"); }, 60000));
 
-    EXPECT_EQ(listener->replies(),
+    EXPECT_EQ(listener->replies().filter(" many "),
               QStringList({"response many Error: The following files do not exist: "
                                + (QStringList {never} + deleted).join(", "),
                            "response many Successfully added 40 files to Drop Bar", "finish many false"}));
-    EXPECT_EQ(storedFiles(), kept);
+    QStringList stored = first + kept;
+    stored.sort();
+    EXPECT_EQ(storedFiles(), stored);
 }
 
 // A stack is stored whole or not at all: one vanished file keeps the others out too, and they are

@@ -1,0 +1,95 @@
+#include "BenchApplication.h"
+
+#include "ProcessMemory.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QUuid>
+
+#include <cstdio>
+
+BenchApplication::BenchApplication() = default;
+
+BenchApplication::~BenchApplication()
+{
+    if (m_application.state() != QProcess::NotRunning) {
+        m_application.terminate();
+        if (!m_application.waitForFinished(30000))
+            m_application.kill();
+        m_application.waitForFinished();
+    }
+    if (m_bus.state() != QProcess::NotRunning) {
+        m_bus.terminate();
+        m_bus.waitForFinished();
+    }
+}
+
+bool BenchApplication::start()
+{
+    m_bus.setStandardErrorFile(QProcess::nullDevice());
+    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
+    while (!m_bus.canReadLine() && m_bus.waitForReadyRead(10000)) { }
+    m_busAddress = QString::fromUtf8(m_bus.readLine().trimmed());
+    if (m_busAddress.isEmpty()) {
+        std::fprintf(stderr, "dbus-daemon did not start\n");
+        return false;
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_application.setProcessEnvironment(environment);
+    m_application.setStandardOutputFile(QProcess::nullDevice());
+    m_application.setStandardErrorFile(QProcess::nullDevice());
+    m_application.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
+
+    // Serving the command line comes last in the launch; before that qb would find no one to answer.
+    const QString name = QStringLiteral("bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool serving = false;
+    {
+        const QDBusConnection connection = QDBusConnection::connectToBus(m_busAddress, name);
+        const QDeadlineTimer deadline(60000);
+        while (!serving && !deadline.hasExpired() && m_application.state() != QProcess::NotRunning) {
+            const QDBusMessage reply
+                = connection.call(QDBusMessage::createMethodCall(QStringLiteral("com.velmora.Quillbin"),
+                                                                 QStringLiteral("/com/velmora/Quillbin/CmdLine"),
+                                                                 QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                                 QStringLiteral("Introspect")),
+                                  QDBus::Block, 2000);
+            serving = reply.type() == QDBusMessage::ReplyMessage
+                && reply.arguments().value(0).toString().contains(QStringLiteral("com.velmora.Quillbin.CmdLine"));
+            if (!serving)
+                QThread::msleep(20);
+        }
+    }
+    QDBusConnection::disconnectFromBus(name);
+    if (!serving)
+        std::fprintf(stderr, "Quillbin did not come up\n");
+    return serving;
+}
+
+int BenchApplication::runQb(const QStringList& arguments)
+{
+    QProcess qb;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    qb.setProcessEnvironment(environment);
+    qb.setStandardOutputFile(QProcess::nullDevice());
+    qb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    qb.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), arguments);
+    if (!qb.waitForFinished(-1) || qb.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return qb.exitCode();
+}
+
+double BenchApplication::residentMiB() const
+{
+    return ProcessMemory::statusMiB(QString::number(m_application.processId()), "VmRSS");
+}
+
+double BenchApplication::peakResidentMiB() const
+{
+    return ProcessMemory::statusMiB(QString::number(m_application.processId()), "VmHWM");
+}
