@@ -9,7 +9,6 @@ class SFTPError
 {
 public:
     static constexpr int kGenericError = 1;
-    static constexpr int kFile = 16;
     static constexpr int kAuthenticationFailed = 18;
     static constexpr int kPublicKeyUnverified = 19;
     static constexpr int kKnownHosts = 46;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../support/BuiltInRunFixture.h"
-#include "SshServer.h"
+#include "support/SshServer.h"
 #include "builtin_actions/sftp/SFTPError.h"
 
 #include <QByteArray>
