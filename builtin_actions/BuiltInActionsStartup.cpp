@@ -1,5 +1,6 @@
 #include "BuiltInActionsStartup.h"
 
+#include "builtin_actions/sftp/SFTPUpload.h"
 #include "builtin_actions/shortcut/RunShortcut.h"
 #include "builtin_actions/workspace/MoveToTrash.h"
 #include "builtin_actions/workspace/OpenApplication.h"
@@ -26,6 +27,7 @@ void applicationDidFinishLaunching()
     registerAction<OpenURL>("OpenURL");
     registerAction<MoveToTrash>("MoveToTrash");
     registerAction<RunShortcut>("RunShortcut");
+    registerAction<SFTPUpload>("SFTPUpload");
 }
 
 } // namespace BuiltInActionsStartup

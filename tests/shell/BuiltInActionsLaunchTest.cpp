@@ -13,7 +13,7 @@ class BuiltInActionsLaunchTest : public LaunchFixture
 TEST_F(BuiltInActionsLaunchTest, TheBuiltInActionsRunnableOnThisSystemAreRegisteredAtLaunch)
 {
     launch();
-    for (const char* className : {"OpenApplication", "OpenURL", "MoveToTrash", "RunShortcut"}) {
+    for (const char* className : {"OpenApplication", "OpenURL", "MoveToTrash", "RunShortcut", "SFTPUpload"}) {
         const BuiltInActionClasses::Factory factory = BuiltInActionClasses::classNamed(className);
         ASSERT_TRUE(factory) << className;
         EXPECT_TRUE(factory()) << className;

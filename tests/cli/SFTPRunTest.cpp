@@ -1,0 +1,63 @@
+#include "ApplicationUnderTest.h"
+#include "PreparedHome.h"
+#include "QbRunner.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateSessionBus.h"
+#include "support/SshServer.h"
+#include "support/TemporaryHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The real application uploads to a real sshd and the real qb prints the address it answers with.
+TEST(SFTPRun, QbPrintsTheAddressOfTheUploadedFile)
+{
+    if (SshServer::user().isEmpty())
+        GTEST_SKIP() << "no test user: run the tests through scripts/test, which creates one";
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    const FakeNotificationServer notifications(bus.connect("notifications"));
+    SshServer server;
+    ASSERT_TRUE(server.unavailableReason().isEmpty()) << server.unavailableReason().toStdString();
+    ASSERT_TRUE(writeFile(QDir::homePath() + "/.ssh/known_hosts", server.knownHostsLine(true, false)));
+    QTemporaryDir files;
+    ASSERT_TRUE(writeFile(files.filePath("a report.txt"), "quarterly"));
+
+    const QVariantMap options {
+        {"server", "127.0.0.1"},
+        {"port", QString::number(server.port())},
+        {"username", SshServer::user()},
+        {"path", server.authorizedKey()},
+        {"path_secondary", server.authorizedKey() + ".pub"},
+        {"blank_password", "1"},
+        {"root_url", "https://files.example.com/"},
+    };
+    ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Upload", "SFTP Upload", options}}));
+    ApplicationUnderTest application(bus.address());
+    ASSERT_TRUE(application.start()) << application.log().toStdString();
+
+    const QbResult result = runQb({"run", "Upload", "dragged", files.filePath("a report.txt")}, bus.address());
+    EXPECT_EQ(result.standardOutput.toStdString(), "https://files.example.com/a report.txt\n");
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.exitCode, 0);
+    QFile uploaded(server.remoteFolder() + "/a report.txt");
+    ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uploaded.readAll(), "quarterly");
+    EXPECT_TRUE(application.stop()) << application.log().toStdString();
+}
+
+} // namespace
