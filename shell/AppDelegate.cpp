@@ -6,6 +6,7 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
 #include "platform/core/Logging.h"
@@ -51,6 +52,8 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::awakeFromNib()
 {
     m_serviceHandler = std::make_unique<ServiceHandler>();
+    // Made with the rest of the main interface; it reaches the engine's hooks from now on.
+    m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
