@@ -38,7 +38,7 @@ PortalSettings::PortalSettings(const QDBusConnection& connection, QObject* paren
 {
     if (m_connection.isConnected())
         m_connection.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                             SLOT(handleSettingChanged(QString, QString, QDBusVariant)));
+                             SLOT(handleSettingChanged(QDBusMessage)));
 }
 
 std::optional<QVariant> PortalSettings::read(const QString& nameSpace, const QString& key) const
@@ -71,7 +71,10 @@ std::optional<bool> PortalSettings::prefersDarkColorScheme() const
     return value == 1;
 }
 
-void PortalSettings::handleSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value)
+void PortalSettings::handleSettingChanged(const QDBusMessage& message)
 {
-    emit settingChanged(nameSpace, key, unwrapped(value.variant()));
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 3)
+        return;
+    emit settingChanged(arguments.at(0).toString(), arguments.at(1).toString(), unwrapped(arguments.at(2)));
 }

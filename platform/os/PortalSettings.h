@@ -3,7 +3,7 @@
 #include "platform/core/SharedInstance.h"
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -37,7 +37,7 @@ signals:
     void settingChanged(const QString& nameSpace, const QString& key, const QVariant& value);
 
 private slots:
-    void handleSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+    void handleSettingChanged(const QDBusMessage& message);
 
 private:
     QDBusConnection m_connection;
