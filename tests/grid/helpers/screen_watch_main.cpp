@@ -3,14 +3,13 @@
 // printing whether it polls at all ("polling yes" or "polling no").
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "platform/core/NotificationCenter.h"
+#include "support/StandardInputLines.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSocketNotifier>
 
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -28,23 +27,10 @@ int main(int argc, char** argv)
     std::printf("polling %s\n", detector.isPolling() ? "yes" : "no");
     std::fflush(stdout);
 
-    QByteArray pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        const ssize_t length = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (length <= 0) {
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(buffer, length);
-        qsizetype end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QList<QByteArray> fields = pending.left(end).split(' ');
-            pending.remove(0, end + 1);
-            if (fields.size() == 2)
-                QCursor::setPos(fields.at(0).toInt(), fields.at(1).toInt());
-        }
+    StandardInputLines input([](const QByteArray& line) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2)
+            QCursor::setPos(fields.at(0).toInt(), fields.at(1).toInt());
     });
     return app.exec();
 }

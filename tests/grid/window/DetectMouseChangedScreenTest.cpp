@@ -1,9 +1,9 @@
-#include "support/WaitFor.h"
+#include "support/HelperProcess.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
 
@@ -13,57 +13,46 @@ namespace {
 
 // The screen watcher of the grid in a process of its own, on the offscreen platform cut into the
 // given screens (Xvfb cannot be cut into several monitors).
+QString screensConfig(const QTemporaryDir& dir, const QList<std::pair<QString, QRect>>& screens)
+{
+    QJsonArray array;
+    for (const auto& [name, geometry] : screens)
+        array.append(QJsonObject {{"name", name},
+                                  {"x", geometry.x()},
+                                  {"y", geometry.y()},
+                                  {"width", geometry.width()},
+                                  {"height", geometry.height()}});
+    QFile config(dir.filePath("screens.json"));
+    EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QJsonDocument(QJsonObject {{"screens", array}}).toJson());
+    return config.fileName();
+}
+
 class ScreenWatcher
 {
 public:
     explicit ScreenWatcher(const QList<std::pair<QString, QRect>>& screens)
+        : m_helper("screen_watch", platform(screens))
     {
-        QJsonArray array;
-        for (const auto& [name, geometry] : screens)
-            array.append(QJsonObject {{"name", name},
-                                      {"x", geometry.x()},
-                                      {"y", geometry.y()},
-                                      {"width", geometry.width()},
-                                      {"height", geometry.height()}});
-        QFile config(m_dir.filePath("screens.json"));
-        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(QJsonDocument(QJsonObject {{"screens", array}}).toJson());
-        config.close();
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(QUILLBIN_TEST_HELPERS_DIR "/screen_watch"));
-        EXPECT_TRUE(m_process.waitForStarted());
-    }
-
-    ~ScreenWatcher()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished())
-            m_process.kill();
     }
 
     void movePointer(const QPoint& position)
     {
-        m_process.write(QByteArray::number(position.x()) + ' ' + QByteArray::number(position.y()) + '\n');
+        m_helper.writeLine(QByteArray::number(position.x()) + ' ' + QByteArray::number(position.y()));
     }
-
-    // Waits until it has printed that many lines; all of them.
-    QStringList waitForLines(qsizetype count)
-    {
-        waitFor([&] {
-            m_output += QString::fromUtf8(m_process.readAllStandardOutput());
-            return m_output.count('\n') >= count;
-        });
-        return m_output.split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList waitForLines(qsizetype count) { return m_helper.waitForLines(count); }
 
 private:
+    QProcessEnvironment platform(const QList<std::pair<QString, QRect>>& screens)
+    {
+        QProcessEnvironment variables;
+        variables.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screensConfig(m_dir, screens));
+        return variables;
+    }
+
+    // Made before the helper that reads the configuration in it.
     QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_output;
+    HelperProcess m_helper;
 };
 
 const QList<std::pair<QString, QRect>> kTwoScreens {{"left", QRect(0, 0, 800, 600)},

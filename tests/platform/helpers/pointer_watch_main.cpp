@@ -2,12 +2,11 @@
 // elsewhere. Prints "monitoring yes" or "monitoring no" first, then "pressed" for every button press
 // anywhere; each line "down?" read on standard input is answered "down yes" or "down no".
 #include "platform/widgets/GlobalPointerMonitor.h"
+#include "support/StandardInputLines.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -20,16 +19,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     });
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        const ssize_t length = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (length <= 0) {
-            QCoreApplication::quit();
-            return;
-        }
-        for (int question = QByteArray(buffer, length).count('\n'); question > 0; --question)
-            std::printf("down %s\n", monitor.anyButtonDown() ? "yes" : "no");
+    StandardInputLines input([&monitor](const QByteArray&) {
+        std::printf("down %s\n", monitor.anyButtonDown() ? "yes" : "no");
         std::fflush(stdout);
     });
     return app.exec();
