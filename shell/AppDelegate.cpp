@@ -111,13 +111,15 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_isJustLaunched = true;
     DelayScheduler::shared().schedule(kJustLaunchedDuration, this, [this] { m_isJustLaunched = false; });
+    // Files and URLs handed to the application wait until everything that serves them is up;
+    // command-line requests also wait for the grid's first build, so that a "qb open" held during
+    // launch finds a grid to open.
+    ApplicationInstance::launchFinished();
+    QMetaObject::invokeMethod(
+        this, [this] { m_cmdLineTaskHandler->launchFinished(); }, Qt::QueuedConnection);
     // Queued behind the grid build and the post-update work, so it marks the end of all launch work.
     QMetaObject::invokeMethod(
         this, [] { qCInfo(lcShell) << "Start-up sequence finished"; }, Qt::QueuedConnection);
-    // Files and URLs handed to the application, and command-line requests, wait until everything
-    // that serves them is up.
-    ApplicationInstance::launchFinished();
-    m_cmdLineTaskHandler->launchFinished();
 }
 
 void AppDelegate::setInitialDefaults()

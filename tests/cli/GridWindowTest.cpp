@@ -1,19 +1,24 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
+#include "bus/BusNames.h"
 #include "grid/geometry/GridColumns.h"
 #include "grid/geometry/GridMetrics.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
+#include "support/QuillbinProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
 
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QFile>
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -143,6 +148,35 @@ TEST_F(GridWindowTest, StacksAddedByQbRebuildTheOpenGrid)
     const int wider = GridMetrics::gridWidth(64, GridColumns::numCols(5));
     EXPECT_TRUE(waitFor([&] { return gridWindowGeometry().width() == wider; }))
         << gridWindowGeometry().width() << " " << m_application.log().toStdString();
+}
+
+// A qb open held while the application launches is answered after the grid's first build, so it
+// opens a grid rather than nothing.
+TEST(GridWindowLaunchTest, AnOpenRequestMadeDuringLaunchOpensTheGrid)
+{
+    TestDisplay display(kScreen);
+    ASSERT_TRUE(display.isRunning());
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    const QString connectionName = "early-open-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        const QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), connectionName);
+        QDBusServiceWatcher watcher(CmdLineBridgeNames::service, connection, QDBusServiceWatcher::WatchForRegistration);
+        bool owned = false;
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&owned] { owned = true; });
+
+        QuillbinProcess application(bus.address());
+        application.useX11Display(display.name());
+        ASSERT_TRUE(application.start());
+        ASSERT_TRUE(waitFor([&] { return owned || !application.isRunning(); }, 30000));
+        EXPECT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
+        EXPECT_TRUE(waitFor([&] {
+            return !display.run("sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' || true"}).isEmpty();
+        })) << application.log().toStdString();
+        EXPECT_TRUE(application.terminate()) << application.log().toStdString();
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
 }
 
 } // namespace
