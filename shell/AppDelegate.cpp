@@ -13,6 +13,7 @@
 #include "platform/os/LoginItem.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/os/Workspace.h"
 #include "shell/ShellHooks.h"
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
@@ -40,12 +41,18 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     : QObject(parent)
     , m_cmdLineTaskHandler(std::move(cmdLineTaskHandler))
 {
+    // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be
+    // asked in the background from the start, so the catalogue never waits for it.
+    Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
     ActionFileParser::sharedActionFileParser();
     ActionLibraryStartup::applicationDidFinishLaunching();
     awakeFromNib();
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    Workspace::setDefaultApplicationsChangedHandler(nullptr);
+}
 
 // No interface file creates this object, so the constructor does what loading one would.
 void AppDelegate::awakeFromNib()
@@ -96,6 +103,12 @@ void AppDelegate::applicationDidFinishLaunching()
     const ShellHooks::Launch& launch = ShellHooks::shared().launch;
     launch.registerHotKeys();
     warnIfZombieEnabled();
+    // An answer that came back before now is in the grid built next; a later one rebuilds it.
+    Workspace::setDefaultApplicationsChangedHandler([] {
+        ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+        EngineHooks::shared().grid.prepareGrid.later();
+    });
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     EngineHooks::shared().grid.prepareGrid.later();
     QMetaObject::invokeMethod(this, &AppDelegate::performPostUpdateTasks, Qt::QueuedConnection);
     trackNumberOfLaunches();
