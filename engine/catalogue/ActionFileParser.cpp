@@ -12,6 +12,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
 
 namespace {
 
@@ -48,6 +50,22 @@ bool removeEntry(const QString& path, QString* error)
         return true;
     *error = file.errorString();
     return false;
+}
+
+// The names in a folder, read without a status call for each: the cache makes the one it needs.
+QStringList entryNames(const QString& folder)
+{
+    QStringList names;
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.append(QFile::decodeName(name));
+    }
+    ::closedir(directory);
+    return names;
 }
 
 } // namespace
@@ -105,8 +123,7 @@ void ActionFileParser::appendFolderEntries(const QString& folder,
         return;
     // Sorted by name: the order of a folder listing is undefined here, and shadowing and duplicate
     // reports must not change from one scan to the next.
-    QStringList names
-        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QStringList names = entryNames(folder);
     std::sort(names.begin(), names.end());
     const bool userScripts = QDir::cleanPath(folder) == QDir::cleanPath(userFolder);
     const auto reader = [&userFolder](const QString& path) {
