@@ -37,7 +37,7 @@ double timedTaskRun(const GridActionPtr& gridAction)
     bool handled = false;
     QElapsedTimer timer;
     double elapsed = 0;
-    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("QBTaskShowExitStatus"),
+    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("QBTaskFinished"),
                                                     [&](const QString&, const QVariantMap&) {
                                                         elapsed = double(timer.nsecsElapsed()) / 1e6;
                                                         handled = true;

@@ -14,7 +14,8 @@ namespace TaskRuns {
 void waitUntil(const std::function<bool()>& condition, const char* what);
 
 // Milliseconds from Task::run for a click on the grid action to the run's end (the process reaped
-// and its result handled, "QBTaskShowExitStatus"); waits until the task is gone as well.
+// and its output handled, "QBTaskFinished", with the delay before it taken out by an immediate
+// scheduler); waits until the task is gone as well.
 double timedTaskRun(const GridActionPtr& gridAction);
 
 } // namespace TaskRuns

@@ -28,7 +28,7 @@
 #include <vector>
 
 // The script task pipeline's own costs, with 500 installed actions in the catalogue:
-// - from Task::run to the run's end (the process reaped and its result handled, "QBTaskShowExitStatus"),
+// - from Task::run to the run's end (the process reaped and its output handled, "QBTaskFinished"),
 //   beside the bare interpreter started on the same arguments and ended at the same point, in turn,
 //   round after round; target: the application's share under 5 ms (the fixed 0.2 s before
 //   "QBTaskFinished" is not counted);
