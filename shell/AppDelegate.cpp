@@ -15,6 +15,7 @@
 #include "platform/os/LoginItem.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/os/Workspace.h"
 #include "shell/ShellHooks.h"
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
@@ -42,13 +43,19 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     : QObject(parent)
     , m_cmdLineTaskHandler(std::move(cmdLineTaskHandler))
 {
+    // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be
+    // asked in the background from the start, so the catalogue never waits for it.
+    Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
     ActionFileParser::sharedActionFileParser();
     ActionLibraryStartup::applicationDidFinishLaunching();
     BuiltInActionsStartup::applicationDidFinishLaunching();
     awakeFromNib();
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    Workspace::setDefaultApplicationsChangedHandler(nullptr);
+}
 
 // No interface file creates this object, so the constructor does what loading one would.
 void AppDelegate::awakeFromNib()
@@ -101,6 +108,12 @@ void AppDelegate::applicationDidFinishLaunching()
     const ShellHooks::Launch& launch = ShellHooks::shared().launch;
     launch.registerHotKeys();
     warnIfZombieEnabled();
+    // An answer that came back before now is in the grid built next; a later one rebuilds it.
+    Workspace::setDefaultApplicationsChangedHandler([] {
+        ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+        EngineHooks::shared().grid.prepareGrid.later();
+    });
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     EngineHooks::shared().grid.prepareGrid.later();
     QMetaObject::invokeMethod(this, &AppDelegate::performPostUpdateTasks, Qt::QueuedConnection);
     trackNumberOfLaunches();

@@ -5,34 +5,24 @@
 #include "platform/widgets/AlertHelper.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 // Building the action catalogue from 500 installed actions (half bundles, half single scripts) beside
 // the application's own, as every grid rebuild and task run does after dropping the cache, and the
-// lookups that follow it. Target: a cold catalogue in under 50 ms on one core.
+// lookups that follow it. Targets: a cold catalogue in under 50 ms on one core; the rescan before a
+// run, with nothing changed, under 3 ms, measured in turn with a cold catalogue as its baseline.
 namespace {
 
 constexpr int kActionCount = 500;
-
-void installActions()
-{
-    const QString folder = DirectoryLocations::userActionsDirectory();
-    for (int index = 0; index < kActionCount; ++index) {
-        if (index % 2 == 0) {
-            const QString bundle = folder + QStringLiteral("/Generated %1.qbbundle").arg(index);
-            QDir().mkpath(bundle);
-            GeneratedActions::writeFile(
-                bundle + (index % 4 == 0 ? QStringLiteral("/action.py") : QStringLiteral("/action.rb")),
-                GeneratedActions::script(index));
-        } else {
-            GeneratedActions::writeFile(folder + QStringLiteral("/Generated %1.quillbin").arg(index),
-                                        GeneratedActions::script(index));
-        }
-    }
-}
+constexpr int kRounds = 30;
+constexpr double kColdTargetMs = 50;
+constexpr double kRescanTargetMs = 3;
 
 void checkSize(benchmark::State& state, const ActionFileList& actionFiles)
 {
@@ -42,8 +32,8 @@ void checkSize(benchmark::State& state, const ActionFileList& actionFiles)
         state.SkipWithError("the catalogue did not list the generated actions");
 }
 
-// The first catalogue of the process also asks the desktop for its mail handler (xdg-mime), which
-// is slow and answered from memory afterwards.
+// The first catalogue of the process also starts the question for the desktop's mail handler
+// (xdg-mime), which is answered in the background.
 void BM_FirstCatalogueOfTheProcess(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -64,7 +54,8 @@ void BM_ColdCatalogue(benchmark::State& state)
 }
 BENCHMARK(BM_ColdCatalogue)->Unit(benchmark::kMillisecond);
 
-// What a grid rebuild pays: the cache dropped and every header read again.
+// What a grid rebuild or a run pays: the list dropped and every entry checked; unchanged ones are not
+// read again.
 void BM_RebuildAfterInvalidate(benchmark::State& state)
 {
     ActionFileParser parser;
@@ -93,6 +84,43 @@ void BM_CachedLookups(benchmark::State& state)
 }
 BENCHMARK(BM_CachedLookups)->Unit(benchmark::kMillisecond);
 
+double millisecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A cold catalogue and a rescan of a warm one in turn, round after round.
+void printRescanBesideCold()
+{
+    ActionFileParser warm;
+    warm.actionFiles();
+    std::vector<double> cold;
+    std::vector<double> rescan;
+    for (int round = 0; round < kRounds; ++round) {
+        cold.push_back(millisecondsOf([] {
+            ActionFileParser parser;
+            benchmark::DoNotOptimize(parser.actionFiles().size());
+        }));
+        rescan.push_back(millisecondsOf([&warm] {
+            warm.invalidateActionsCache();
+            benchmark::DoNotOptimize(warm.actionFiles().size());
+        }));
+    }
+    std::sort(cold.begin(), cold.end());
+    std::sort(rescan.begin(), rescan.end());
+    const double coldMedian = cold[cold.size() / 2];
+    const double rescanMedian = rescan[rescan.size() / 2];
+    std::printf("\ncatalogue of %d installed actions, medians of %d rounds in turn:\n", kActionCount, kRounds);
+    std::printf("  cold catalogue        %7.2f ms   target: under %.0f ms   %s\n", coldMedian, kColdTargetMs,
+                coldMedian < kColdTargetMs ? "MET" : "NOT MET");
+    std::printf("  rescan, none changed  %7.2f ms   target: under %.0f ms   %s   (%.1f%% of the cold catalogue)\n",
+                rescanMedian, kRescanTargetMs, rescanMedian < kRescanTargetMs ? "MET" : "NOT MET",
+                100 * rescanMedian / coldMedian);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,10 +136,11 @@ int main(int argc, char** argv)
         qWarning("alert: %s", qPrintable(alert.title));
         return 0;
     });
-    installActions();
+    GeneratedActions::install(DirectoryLocations::userActionsDirectory(), kActionCount);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printRescanBesideCold();
     return 0;
 }

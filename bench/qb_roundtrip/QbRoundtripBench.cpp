@@ -1,16 +1,12 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "RunningQuillbin.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,97 +19,25 @@
 // has a large cached icon, so an answer that decoded icons would show at once. The commands run in
 // turn, round after round, so the machine's load falls on each alike. "Qt floor", a program that only
 // loads QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on Qt would cost
-// before its own code runs; "Submit list" shows the application's answer alone.
+// before its own code runs; "Submit list" shows the application's answer alone, at 50 grid actions and
+// then at 1,000, with a target of under 2 ms at 1,000.
 
 namespace {
 
 constexpr int kActionCount = 50;
+constexpr int kLargeGridCount = 1000;
+constexpr double kLargeGridTargetMs = 2.0;
 constexpr int kIconSide = 2048;
 constexpr int kWarmupRounds = 20;
 constexpr int kRounds = 300;
 constexpr double kTargetRatio = 3.0;
 
-bool runTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed\n", qPrintable(program));
-        return false;
-    }
-    return true;
-}
-
-// The shipped initial database with the actions, and a large icon cached for each.
-bool prepareSupportFolder(const QString& support)
-{
-    const QString database = support + QStringLiteral("/Actions.qbdb");
-    if (!QDir().mkpath(support + QStringLiteral("/Icons"))
-        || !QFile::copy(QStringLiteral(QUILLBIN_SHARE_DIR_BUILD "/Resources/Actions.qbdb"), database))
-        return false;
-    QString sql = QStringLiteral("BEGIN;\n");
-    for (int id = 1; id <= kActionCount; ++id)
-        sql += QStringLiteral("INSERT INTO actions (id, name, services_key, type, position, category_id, "
-                              "using_default_icon) VALUES (%1, 'Action %1', '', 'Copy Files', %2, 2, 0);\n"
-                              "INSERT INTO action_variables (action_id, variable_name, variable_value) "
-                              "VALUES (%1, 'path', '/tmp');\n")
-                   .arg(QString::number(id), QString::number(id - 1));
-    sql += QStringLiteral("COMMIT;\n");
-    if (!runTool(QStringLiteral("sqlite3"), {database}, sql.toUtf8()))
-        return false;
-
-    QImage icon(kIconSide, kIconSide, QImage::Format_ARGB32);
-    for (int y = 0; y < kIconSide; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
-        for (int x = 0; x < kIconSide; ++x)
-            line[x] = qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256, 255);
-    }
-    const QString first = support + QStringLiteral("/Icons/1.png");
-    if (!icon.save(first))
-        return false;
-    for (int id = 2; id <= kActionCount; ++id) {
-        if (!QFile::copy(first, support + QStringLiteral("/Icons/%1.png").arg(id)))
-            return false;
-    }
-    return true;
-}
-
-QString startBus(QProcess& daemon)
-{
-    daemon.setStandardErrorFile(QProcess::nullDevice());
-    daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
-    while (!daemon.canReadLine() && daemon.waitForReadyRead(10000)) { }
-    return QString::fromUtf8(daemon.readLine().trimmed());
-}
-
-// Launch ends with the command line served; before that qb would find no one to answer.
-bool waitUntilServing(const QString& busAddress, const QProcess& quillbin)
-{
-    QDBusConnection connection = QDBusConnection::connectToBus(busAddress, QStringLiteral("bench"));
-    const QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired() && quillbin.state() == QProcess::Running) {
-        const QDBusMessage reply
-            = connection.call(QDBusMessage::createMethodCall(QStringLiteral("com.velmora.Quillbin"),
-                                                             QStringLiteral("/com/velmora/Quillbin/CmdLine"),
-                                                             QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                                             QStringLiteral("Introspect")),
-                              QDBus::Block, 2000);
-        if (reply.type() == QDBusMessage::ReplyMessage
-            && reply.arguments().value(0).toString().contains(QStringLiteral("com.velmora.Quillbin.CmdLine")))
-            return true;
-        QThread::msleep(20);
-    }
-    return false;
-}
-
 // The application's own part: requests from one connection that stays open, so no process starts and
 // no bus connection is made. Each call's reply is sent once the request before it has been answered
 // in full, since the application handles one request at a time.
-void printSubmitFigures(const QString& busAddress)
+// Each call's reply is sent once the request before it has been answered in full, since the
+// application handles one request at a time. Answers the median.
+double printSubmitFigures(const QString& busAddress, const char* name)
 {
     QDBusConnection connection = QDBusConnection::connectToBus(busAddress, QStringLiteral("bench-client"));
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -129,8 +53,9 @@ void printSubmitFigures(const QString& busAddress)
     }
     samples.erase(samples.begin());
     std::sort(samples.begin(), samples.end());
-    std::printf("%-12s median %7.3f ms   min %7.3f ms   max %7.3f ms\n", "Submit list", samples[samples.size() / 2],
+    std::printf("%-12s median %7.3f ms   min %7.3f ms   max %7.3f ms\n", name, samples[samples.size() / 2],
                 samples.front(), samples.back());
+    return samples[samples.size() / 2];
 }
 
 void printFigures(const char* name, const std::vector<double>& samples)
@@ -147,11 +72,12 @@ int main(int argc, char** argv)
     const BenchHome home;
     qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!prepareSupportFolder(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin")))
+    const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
+    if (!RunningQuillbin::writeGrid(support, kActionCount, kIconSide))
         return 1;
 
     QProcess daemon;
-    const QString busAddress = startBus(daemon);
+    const QString busAddress = RunningQuillbin::startPrivateBus(daemon);
     if (busAddress.isEmpty()) {
         std::fprintf(stderr, "dbus-daemon did not start\n");
         return 1;
@@ -159,10 +85,8 @@ int main(int argc, char** argv)
     qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toUtf8());
 
     QProcess quillbin;
-    quillbin.setStandardErrorFile(QProcess::nullDevice());
-    quillbin.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
     int status = 1;
-    if (!quillbin.waitForStarted(30000) || !waitUntilServing(busAddress, quillbin)) {
+    if (!RunningQuillbin::start(quillbin, QProcessEnvironment::systemEnvironment(), busAddress)) {
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     } else {
         const std::vector<std::vector<std::string>> commands {
@@ -175,18 +99,23 @@ int main(int argc, char** argv)
             printFigures("qb list", samples[0]);
             printFigures("/bin/true", samples[1]);
             printFigures("Qt floor", samples[2]);
-            printSubmitFigures(busAddress);
+            const double small = printSubmitFigures(busAddress, "Submit list");
             const double beside = AlternatingRuns::medianRatio(samples[0], samples[1]);
             std::printf("qb list beside /bin/true: %.2fx   target: at most %.2fx   %s\n", beside, kTargetRatio,
                         beside <= kTargetRatio ? "MET" : "NOT MET");
             std::printf("qb list beside Qt floor:  %.2fx   (the least a tool on Qt could cost)\n",
                         AlternatingRuns::medianRatio(samples[0], samples[2]));
-            status = 0;
+            if (RunningQuillbin::addGridActions(support, kActionCount + 1, kLargeGridCount)) {
+                const double large = printSubmitFigures(busAddress, "Submit 1,000");
+                std::printf("application's answer at %d grid actions: %.3f ms (%.3f ms at %d)   target: under "
+                            "%.1f ms   %s\n",
+                            kLargeGridCount, large, small, kActionCount, kLargeGridTargetMs,
+                            large < kLargeGridTargetMs ? "MET" : "NOT MET");
+                status = 0;
+            }
         }
     }
-    quillbin.terminate();
-    quillbin.waitForFinished(30000);
-    daemon.terminate();
-    daemon.waitForFinished(10000);
+    RunningQuillbin::stop(quillbin);
+    RunningQuillbin::stop(daemon);
     return status;
 }

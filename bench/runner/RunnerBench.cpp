@@ -1,4 +1,14 @@
-#include <QCoreApplication>
+#include "AlternatingRuns.h"
+#include "BenchHome.h"
+#include "GeneratedActions.h"
+#include "ImmediateScheduler.h"
+#include "TaskRuns.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/gridaction/GridAction.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,7 +30,19 @@
 // baseline is Ruby handing over to Python at once. Target: the runner and library add under 40 ms.
 // The processor time of the children is printed beside the wall time: on a busy machine it is the
 // steadier of the two.
+//
+// Then the application's share of one script run with 500 installed actions: the do-nothing Ruby
+// action run through the application's task pipeline (the catalogue rescanned, the description
+// written, the process started, its output read, its end handled), beside the runner started by hand
+// on the same action, in turn for 200 rounds; the share is the median of each round's difference.
+// Target: under 5 ms.
 namespace {
+
+constexpr int kCatalogueCount = 500;
+constexpr int kShareWarmupRounds = 5;
+constexpr int kShareRounds = 200;
+constexpr double kRunnerTargetMs = 40;
+constexpr double kShareTargetMs = 5;
 
 QString g_lib;
 QString g_ruby;
@@ -159,13 +181,67 @@ Sample medianOf(const std::function<Sample(const std::vector<Sample>&)>& pick)
     return {median(wall), median(cpu)};
 }
 
+// The Ruby action as a grid action of a private home holding 500 installed actions.
+GridActionPtr installInPrivateHome(const QString& bundle)
+{
+    UserDefaults::resetShared();
+    UserDefaults::standardUserDefaults().registerDefaults(
+        {{"PlaySounds", false}, {"NotificationsEnabled", false}, {"KeepTaskDescriptionFiles", false}});
+    const QString folder = DirectoryLocations::userActionsDirectory();
+    GeneratedActions::install(folder, kCatalogueCount);
+    const QString installed = folder + QStringLiteral("/Nothing Ruby.qbbundle");
+    writeFile(
+        installed + QStringLiteral("/action.rb"),
+        "# Quillbin Action Info\n# Name: Nothing Ruby\n# Description: Does nothing\n# Handles: Files\n"
+        "# Events: Clicked\n# Creator: Bench\n# URL: https://example.invalid\n\n"
+            + [&bundle] {
+                  QFile script(bundle + QStringLiteral("/action.rb"));
+                  script.open(QIODevice::ReadOnly);
+                  return script.readAll();
+              }());
+    if (!GridDatabase::sharedGridDatabase().loadDatabase())
+        return nullptr;
+    GridAction action;
+    action.setName(QStringLiteral("Nothing Ruby"));
+    action.setType(QStringLiteral("Nothing Ruby"));
+    action.setCategory(GridAction::kActionsCategory);
+    return GridDatabase::sharedGridDatabase().getGridActionWithId(action.createWithReload(false).value_or(0));
+}
+
+bool printApplicationShare(const QString& bundle)
+{
+    const BenchHome home;
+    const DelayScheduler::Replacement immediateScheduler
+        = DelayScheduler::replaceShared(std::make_unique<ImmediateScheduler>());
+    const GridActionPtr gridAction = installInPrivateHome(bundle);
+    if (!gridAction) {
+        std::fprintf(stderr, "the grid action could not be stored\n");
+        return false;
+    }
+    std::vector<double> shares;
+    for (int round = 0; round < kShareWarmupRounds + kShareRounds; ++round) {
+        const double run = TaskRuns::timedTaskRun(gridAction);
+        const double byHand = runOnce(g_ruby, {g_lib + QStringLiteral("/runner.rb"), g_rubyTask}).wall;
+        if (round >= kShareWarmupRounds)
+            shares.push_back(run - byHand);
+    }
+    const double share = AlternatingRuns::median(shares);
+    std::printf("Application's share of one run with %d installed actions, median of %d rounds in turn: %.2f ms   "
+                "target: under %.0f ms   %s\n",
+                kCatalogueCount, kShareRounds, share, kShareTargetMs, share < kShareTargetMs ? "MET" : "NOT MET");
+    return true;
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpRound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QUILLBIN_SHARE_DIR"))
+        qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     g_lib = QStringLiteral(QUILLBIN_SHARE_DIR_BUILD "/Actions/lib");
     g_ruby = g_lib + QStringLiteral("/ruby/ruby_%1/bin/ruby").arg(machineFolderName());
     g_python = g_lib + QStringLiteral("/python/python_%1/bin/python3").arg(machineFolderName());
@@ -199,9 +275,11 @@ int main(int argc, char** argv)
     }
     const Sample ruby = medianOf(added(1, 0));
     const Sample python = medianOf(added(3, 2));
-    std::printf("Added by the runner and library (target < 40 ms), wall / processor:\n"
-                "  Ruby action over bare ruby             %7.1f / %7.1f\n"
-                "  Python action over ruby then python    %7.1f / %7.1f\n",
-                ruby.wall, ruby.cpu, python.wall, python.cpu);
-    return 0;
+    std::printf("Added by the runner and library, wall / processor:\n"
+                "  Ruby action over bare ruby             %7.1f / %7.1f   target: under %.0f ms   %s\n"
+                "  Python action over ruby then python    %7.1f / %7.1f   target: under %.0f ms   %s\n",
+                ruby.wall, ruby.cpu, kRunnerTargetMs, ruby.wall < kRunnerTargetMs ? "MET" : "NOT MET", python.wall,
+                python.cpu, kRunnerTargetMs, python.wall < kRunnerTargetMs ? "MET" : "NOT MET");
+    std::fflush(stdout);
+    return printApplicationShare(rubyBundle) ? 0 : 1;
 }

@@ -1,5 +1,7 @@
+#include "AlternatingRuns.h"
 #include "BenchHome.h"
 #include "GeneratedActions.h"
+#include "RunningQuillbin.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
 #include "platform/os/DirectoryLocations.h"
@@ -11,38 +13,32 @@
 #include <QImage>
 #include <QProcess>
 
-#include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 // The real Quillbin started on the offscreen platform, from the start of its process to the end of
-// its start-up sequence (the log line that marks it), with 200 grid actions and 500 installed actions
-// in its home. Target: under 300 ms. The process is ended after each run, outside the measured time.
+// its start-up sequence (the log line that marks it), in three homes started in turn, round after
+// round:
+// - a known installation with 200 grid actions (each with a cached icon) and 500 installed actions;
+// - the baseline: a known installation with an empty grid and no installed actions;
+// - a new user's first start, where the grid database is made and filled with the defaults.
+// Start-up reads the grid database and scans the 500 actions; it reads no icon, since this build
+// shows no grid at start-up and icons are read only when a grid first shows them. Target: the known
+// installation starts in under 300 ms, and the 200 grid actions and 500 installed actions add under
+// 50 ms to the baseline.
 namespace {
 
 constexpr int kGridActionCount = 200;
 constexpr int kCatalogueCount = 500;
+constexpr int kRounds = 15;
+constexpr int kWarmupRounds = 2;
+constexpr double kTargetMs = 300;
+constexpr double kAddedTargetMs = 50;
 constexpr int kWaitMilliseconds = 30000;
 const QByteArray kFinishedMark = "Start-up sequence finished";
-
-QString s_busAddress;
-
-void installCatalogue()
-{
-    const QString folder = DirectoryLocations::userActionsDirectory();
-    for (int index = 0; index < kCatalogueCount; ++index) {
-        if (index % 2 == 0) {
-            const QString bundle = folder + QStringLiteral("/Generated %1.qbbundle").arg(index);
-            QDir().mkpath(bundle);
-            GeneratedActions::writeFile(bundle + QStringLiteral("/action.rb"), GeneratedActions::script(index));
-        } else {
-            GeneratedActions::writeFile(folder + QStringLiteral("/Generated %1.quillbin").arg(index),
-                                        GeneratedActions::script(index));
-        }
-    }
-}
 
 bool fillGrid()
 {
@@ -77,44 +73,38 @@ bool fillGrid()
     return true;
 }
 
-// The settings of an installation that has been started before.
-void writeSettings()
+// The settings of an installation that has been started before, written to disk.
+bool writeSettings()
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.setValue(QStringLiteral("NumLaunches"), qint64(10));
     defaults.setValue(QStringLiteral("CurrentAppVersion"), 4.0);
     defaults.setValue(QStringLiteral("AssignedServiceKeys"), true);
     defaults.setValue(QStringLiteral("LaunchAtLogin"), false);
+    const bool written = defaults.synchronize();
+    UserDefaults::resetShared();
+    return written;
 }
 
-// A session bus of the bench's own, so the measured start claims its name as it does at login and
-// never hands itself over to a Quillbin already running for the user.
-QProcess* startPrivateBus()
+// The environment of a home made by BenchHome, for the application started on the private bus.
+QProcessEnvironment launchEnvironment(const QString& busAddress)
 {
-    auto* bus = new QProcess;
-    bus->start(QStringLiteral("dbus-daemon"),
-               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus->waitForStarted(kWaitMilliseconds) || !bus->waitForReadyRead(kWaitMilliseconds))
-        return bus;
-    s_busAddress = QString::fromUtf8(bus->readLine()).trimmed();
-    return bus;
-}
-
-// Starts Quillbin and answers the time until it marked the end of its start-up, or a negative time
-// when it never did.
-double timedLaunch(benchmark::State& state)
-{
-    QProcess quillbin;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillbin.shell.info=true"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_busAddress);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     environment.remove(QStringLiteral("QUILLBIN_SHARE_DIR"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+// Milliseconds until Quillbin marked the end of its start-up, or a negative number when it never did.
+double timedLaunch(const QProcessEnvironment& environment)
+{
+    QProcess quillbin;
     quillbin.setProcessEnvironment(environment);
     quillbin.setReadChannel(QProcess::StandardError);
-
     const auto started = std::chrono::steady_clock::now();
     quillbin.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"), {});
     QByteArray log;
@@ -124,101 +114,90 @@ double timedLaunch(benchmark::State& state)
         finished = log.contains(kFinishedMark);
     }
     const auto marked = std::chrono::steady_clock::now();
-
     ::kill(static_cast<pid_t>(quillbin.processId()), SIGTERM);
     quillbin.waitForFinished(kWaitMilliseconds);
     if (!finished) {
-        state.SkipWithError(("Quillbin never finished its start-up:\n" + log).constData());
+        std::fprintf(stderr, "Quillbin never finished its start-up:\n%s\n", log.constData());
         return -1;
     }
-    return std::chrono::duration<double>(marked - started).count();
+    return std::chrono::duration<double, std::milli>(marked - started).count();
 }
 
-void BM_LaunchOfAKnownInstallation(benchmark::State& state)
+void printFigures(const char* name, const std::vector<double>& samples)
 {
-    for (auto _ : state) {
-        const double seconds = timedLaunch(state);
-        if (seconds < 0)
-            break;
-        state.SetIterationTime(seconds);
-    }
+    std::vector<double> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("  %-34s median %7.1f ms   min %7.1f ms   max %7.1f ms\n", name, AlternatingRuns::median(samples),
+                sorted.front(), sorted.back());
 }
-
-// A new user's first start: the grid database is made and filled with the defaults.
-void BM_FirstLaunch(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QFile::remove(DirectoryLocations::gridDatabasePath());
-        QFile::remove(UserDefaults::standardFilePath());
-        const double seconds = timedLaunch(state);
-        if (seconds < 0)
-            break;
-        state.SetIterationTime(seconds);
-    }
-    // The known installation back for whatever runs next.
-    QFile::remove(DirectoryLocations::gridDatabasePath());
-    QFile::remove(UserDefaults::standardFilePath());
-    UserDefaults::resetShared();
-    if (!fillGrid())
-        state.SkipWithError("the grid database could not be prepared again");
-    writeSettings();
-}
-
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
-BENCHMARK(BM_LaunchOfAKnownInstallation)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FirstLaunch)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum)
-    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const BenchHome home;
-    QDir().mkpath(qEnvironmentVariable("HOME") + QStringLiteral("/Downloads"));
     if (qEnvironmentVariableIsEmpty("QUILLBIN_SHARE_DIR"))
         qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
-    installCatalogue();
-    if (!fillGrid()) {
-        qWarning("the grid database could not be prepared");
-        return 1;
-    }
-    writeSettings();
-    const std::unique_ptr<QProcess> bus(startPrivateBus());
-    if (s_busAddress.isEmpty()) {
-        qWarning("no private session bus could be started (dbus-daemon)");
+    QProcess bus;
+    const QString busAddress = RunningQuillbin::startPrivateBus(bus);
+    if (busAddress.isEmpty()) {
+        std::fprintf(stderr, "no private session bus could be started (dbus-daemon)\n");
         return 1;
     }
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bus->terminate();
-    bus->waitForFinished(kWaitMilliseconds);
+    // Each home points the environment at itself when made; the environment is taken from it then.
+    const auto firstHome = std::make_unique<BenchHome>();
+    const QProcessEnvironment first = launchEnvironment(busAddress);
+    const QString firstDatabase = DirectoryLocations::gridDatabasePath();
+    const QString firstSettings = UserDefaults::standardFilePath();
+
+    const auto emptyHome = std::make_unique<BenchHome>();
+    if (!GridDatabase(DirectoryLocations::gridDatabasePath()).loadDatabase() || !writeSettings()) {
+        std::fprintf(stderr, "the empty installation could not be prepared\n");
+        return 1;
+    }
+    const QProcessEnvironment empty = launchEnvironment(busAddress);
+
+    const auto fullHome = std::make_unique<BenchHome>();
+    QDir().mkpath(qEnvironmentVariable("HOME") + QStringLiteral("/Downloads"));
+    GeneratedActions::install(DirectoryLocations::userActionsDirectory(), kCatalogueCount);
+    if (!fillGrid() || !writeSettings()) {
+        std::fprintf(stderr, "the grid database could not be prepared\n");
+        return 1;
+    }
+    const QProcessEnvironment full = launchEnvironment(busAddress);
+
+    std::vector<double> samples[3];
+    std::printf("Start-up to its end, %d rounds of three homes in turn:\n", kRounds);
+    std::fflush(stdout);
+    for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
+        QFile::remove(firstDatabase);
+        QFile::remove(firstSettings);
+        const double times[3] = {timedLaunch(full), timedLaunch(empty), timedLaunch(first)};
+        for (int index = 0; index < 3; ++index) {
+            if (times[index] < 0)
+                return 1;
+            if (round >= kWarmupRounds)
+                samples[index].push_back(times[index]);
+        }
+    }
+    bus.terminate();
+    bus.waitForFinished(kWaitMilliseconds);
+
+    printFigures("200 grid and 500 installed actions", samples[0]);
+    printFigures("empty grid, nothing installed", samples[1]);
+    printFigures("first launch", samples[2]);
+    std::vector<double> added;
+    for (std::size_t round = 0; round < samples[0].size(); ++round)
+        added.push_back(samples[0][round] - samples[1][round]);
+    const double known = AlternatingRuns::median(samples[0]);
+    const double addedMedian = AlternatingRuns::median(added);
+    std::printf("known installation: %.1f ms   target: under %.0f ms   %s\n", known, kTargetMs,
+                known < kTargetMs ? "MET" : "NOT MET");
+    std::printf("added by 200 grid and 500 installed actions beside the empty installation: %.1f ms   target: "
+                "under %.0f ms   %s\n",
+                addedMedian, kAddedTargetMs, addedMedian < kAddedTargetMs ? "MET" : "NOT MET");
     return 0;
 }

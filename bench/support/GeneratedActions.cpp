@@ -1,6 +1,11 @@
 #include "GeneratedActions.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace GeneratedActions {
 
@@ -24,6 +29,30 @@ QByteArray script(int index)
     for (int line = 0; line < 80; ++line)
         text += "puts \"line " + QByteArray::number(line) + " of the script body\"\n";
     return text;
+}
+
+void install(const QString& folder, int count)
+{
+    const timespec past {std::time(nullptr) - 3600, 0};
+    const timespec times[] = {past, past};
+    const auto age = [&times](const QString& path) {
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    };
+    for (int index = 0; index < count; ++index) {
+        if (index % 2 == 0) {
+            const QString bundle = folder + QStringLiteral("/Generated %1.qbbundle").arg(index);
+            const QString scriptPath
+                = bundle + (index % 4 == 0 ? QStringLiteral("/action.py") : QStringLiteral("/action.rb"));
+            QDir().mkpath(bundle);
+            writeFile(scriptPath, script(index));
+            age(scriptPath);
+            age(bundle);
+        } else {
+            const QString scriptPath = folder + QStringLiteral("/Generated %1.quillbin").arg(index);
+            writeFile(scriptPath, script(index));
+            age(scriptPath);
+        }
+    }
 }
 
 } // namespace GeneratedActions

@@ -1,12 +1,15 @@
+#include "AlternatingRuns.h"
+#include "GeneratedActions.h"
+#include "ImmediateScheduler.h"
+#include "StallMeter.h"
+#include "TaskRuns.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/Task.h"
 #include "engine/task/TaskOutputHandler.h"
-#include "engine/task/TaskStatusController.h"
+#include "engine/task/TaskRunner.h"
 #include "engine/task/TasksController.h"
-#include "engine/timing/DelayScheduler.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/UserDefaults.h"
 
@@ -17,45 +20,45 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <vector>
 
-// The script task pipeline's own costs:
-// - from Task::run to the handling of a do-nothing script's result ("QBTaskShowExitStatus"), beside the
-//   bare interpreter started on the same arguments and answered the same way; target: the
-//   application's share under 5 ms (the fixed 0.2 s before "QBTaskFinished" is not counted);
+// The script task pipeline's own costs, with 500 installed actions in the catalogue:
+// - from Task::run to the run's end (the process reaped and its output handled, "QBTaskFinished"),
+//   beside the bare interpreter started on the same arguments and ended at the same point, in turn,
+//   round after round; target: the application's share under 5 ms (the fixed 0.2 s before
+//   "QBTaskFinished" is not counted);
+// - the first run of the process (the first catalogue, the first questions to the desktop) beside the
+//   later ones, and the longest stall of the main loop during it; targets: the first run's share under
+//   twice the later runs' plus 5 ms, and no stall over 50 ms;
 // - the output handler's throughput on command lines with the console doing nothing; target: over
 //   1 million lines per second;
 // - the longest stall of the main loop while a script prints 100,000 progress lines as fast as it can;
 //   target: under 50 ms.
 // The interpreter is a shell script standing in for Ruby and the runner, so the figures hold the
-// application's work and not the interpreter's start.
+// application's work and not the interpreter's start. Every wait gives up after 30 s, so a run that
+// never ends (no database, say) fails the bench instead of hanging it.
 namespace {
+
+constexpr int kCatalogueCount = 500;
+constexpr int kWarmupRounds = 5;
+constexpr int kRounds = 200;
+constexpr double kShareTargetMs = 5;
+constexpr double kStallTargetMs = 50;
+constexpr double kThroughputTarget = 1e6;
+constexpr int kWaitMilliseconds = 30000;
 
 QTemporaryDir* g_sandbox = nullptr;
 GridActionPtr g_quietAction;
 GridActionPtr g_floodAction;
 QString g_interpreter;
 QString g_descriptionPath;
-std::vector<double> g_runSamples;
-std::vector<double> g_bareSamples;
 double g_throughput = 0;
 double g_longestStall = 0;
-
-// Runs every delayed call at the next turn of the event loop, so a run's end takes no real 0.2 s.
-class ImmediateScheduler : public DelayScheduler
-{
-public:
-    void schedule(std::chrono::milliseconds, QObject* context, std::function<void()> function) override
-    {
-        QTimer::singleShot(0, context, std::move(function));
-    }
-};
 
 void writeFile(const QString& path, const QByteArray& contents, bool executable = false)
 {
@@ -82,7 +85,7 @@ GridActionPtr addAction(const QString& name, const QString& body)
     return GridDatabase::sharedGridDatabase().getGridActionWithId(action.createWithReload(false).value_or(0));
 }
 
-void setUp()
+bool setUp()
 {
     g_sandbox = new QTemporaryDir();
     const QString base = g_sandbox->path();
@@ -105,72 +108,51 @@ void setUp()
     UserDefaults::resetShared();
     UserDefaults::standardUserDefaults().registerDefaults(
         {{"PlaySounds", false}, {"NotificationsEnabled", false}, {"KeepTaskDescriptionFiles", false}});
-    GridDatabase::sharedGridDatabase().loadDatabase();
+    GeneratedActions::install(DirectoryLocations::userActionsDirectory(), kCatalogueCount);
+    if (!GridDatabase::sharedGridDatabase().loadDatabase()) {
+        std::fprintf(stderr, "task_pipeline: the grid database could not be opened\n");
+        return false;
+    }
     g_quietAction = addAction("Quiet", "printf 'Text: 0\\n'");
     g_floodAction = addAction("Flood", "yes 'Progress: 50' | head -n 100000; printf 'Text: 0\\n'");
+    if (!g_quietAction || !g_floodAction) {
+        std::fprintf(stderr, "task_pipeline: the grid actions could not be stored\n");
+        return false;
+    }
     g_descriptionPath = base + "/task-bare";
     writeFile(g_descriptionPath,
               "ACTION: \"" + DirectoryLocations::userActionsDirectory().toUtf8()
                   + "/Quiet.quillbin\"\nEVENT: \"clicked\"");
+    return true;
 }
 
-double median(std::vector<double> samples)
+// Milliseconds from starting the interpreter to its end, its output read and answered as the
+// application does.
+double timedBareRun()
 {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-void waitUntil(const std::function<bool()>& condition)
-{
-    while (!condition())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
-void BM_TaskRunToResult(benchmark::State& state)
-{
-    QObject observer;
-    bool handled = false;
+    // The environment and folder the application gives its scripts, so both sides run the same work.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("NSUnbufferedIO", "NO");
+    environment.insert("LC_ALL", TaskRunner::scriptLocale());
+    environment.insert("RUBYOPT", "-Ku");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(DirectoryLocations::internalActionsDirectory() + "/lib");
     QElapsedTimer timer;
-    double elapsed = 0;
-    NotificationCenter::defaultCenter().addObserver(&observer, "QBTaskShowExitStatus",
-                                                    [&](const QString&, const QVariantMap&) {
-                                                        elapsed = double(timer.nsecsElapsed()) / 1e6;
-                                                        handled = true;
-                                                    });
-    for (auto _ : state) {
-        handled = false;
-        TaskPtr task = Task::create();
-        task->setGridAction(g_quietAction);
-        task->setEvent("clicked");
-        timer.start();
-        TasksController::sharedTasksController().runTask(task);
-        waitUntil([&] { return handled; });
-        state.SetIterationTime(elapsed / 1000.0);
-        g_runSamples.push_back(elapsed);
-        waitUntil([] { return !TasksController::sharedTasksController().hasTasks(); });
+    timer.start();
+    process.start(g_interpreter, {"runner.rb", g_descriptionPath});
+    QByteArray output;
+    while (!output.contains("Text: 0\n") && process.waitForReadyRead(kWaitMilliseconds)) {
+        output += process.readAll();
+        process.write("\n");
     }
-}
-
-void BM_BareInterpreter(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(g_interpreter, {"runner.rb", g_descriptionPath});
-        QByteArray output;
-        while (!output.contains("Text: 0\n") && process.waitForReadyRead(-1)) {
-            output += process.readAll();
-            process.write("\n");
-        }
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(elapsed / 1000.0);
-        g_bareSamples.push_back(elapsed);
-        process.waitForFinished(-1);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(kWaitMilliseconds)) {
+        std::fprintf(stderr, "task_pipeline: the bare interpreter did not end\n");
+        std::exit(1);
     }
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 void BM_OutputHandlerThroughput(benchmark::State& state)
@@ -207,28 +189,60 @@ void BM_OutputHandlerThroughput(benchmark::State& state)
 void BM_MainLoopStallDuringFlood(benchmark::State& state)
 {
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastTick = 0;
-        qint64 longest = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
-            lastTick = now;
-        });
-        ticker.start(1);
+        const StallMeter meter;
         TaskPtr task = Task::create();
         task->setGridAction(g_floodAction);
         task->setEvent("clicked");
         TasksController::sharedTasksController().runTask(task);
-        waitUntil([] { return !TasksController::sharedTasksController().hasTasks(); });
-        ticker.stop();
-        const double stall = double(longest) / 1e6;
+        TaskRuns::waitUntil([] { return !TasksController::sharedTasksController().hasTasks(); }, "the flood's end");
+        const double stall = meter.longestMilliseconds();
         state.SetIterationTime(stall / 1000.0);
         g_longestStall = std::max(g_longestStall, stall);
     }
+}
+
+const char* verdict(bool met)
+{
+    return met ? "MET" : "NOT MET";
+}
+
+// The first run, then rounds of a run and the bare interpreter in turn.
+void measureRuns()
+{
+    double firstStall = 0;
+    double firstRun = 0;
+    {
+        const StallMeter meter;
+        firstRun = TaskRuns::timedTaskRun(g_quietAction);
+        firstStall = meter.longestMilliseconds();
+    }
+    const double firstBare = timedBareRun();
+    std::vector<double> runs;
+    std::vector<double> bares;
+    std::vector<double> shares;
+    for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
+        const double run = TaskRuns::timedTaskRun(g_quietAction);
+        const double bare = timedBareRun();
+        if (round < kWarmupRounds)
+            continue;
+        runs.push_back(run);
+        bares.push_back(bare);
+        shares.push_back(run - bare);
+    }
+    const double share = AlternatingRuns::median(shares);
+    const double firstShare = firstRun - firstBare;
+    std::printf("\ntask_pipeline: %d rounds of a run and the bare interpreter in turn, %d installed actions\n", kRounds,
+                kCatalogueCount);
+    std::printf("task_pipeline: run %.2f ms, bare interpreter %.2f ms (medians); application's share %.2f ms   "
+                "target: under %.0f ms   %s\n",
+                AlternatingRuns::median(runs), AlternatingRuns::median(bares), share, kShareTargetMs,
+                verdict(share < kShareTargetMs));
+    std::printf("task_pipeline: first run of the process %.2f ms, its share %.2f ms beside the later runs' %.2f ms   "
+                "target: under %.2f ms   %s\n",
+                firstRun, firstShare, share, 2 * share + kShareTargetMs,
+                verdict(firstShare < 2 * share + kShareTargetMs));
+    std::printf("task_pipeline: longest main-loop stall during the first run %.1f ms   target: under %.0f ms   %s\n",
+                firstStall, kStallTargetMs, verdict(firstStall < kStallTargetMs));
 }
 
 } // namespace
@@ -239,16 +253,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const DelayScheduler::Replacement immediateScheduler
         = DelayScheduler::replaceShared(std::make_unique<ImmediateScheduler>());
-    setUp();
+    if (!setUp())
+        return 1;
+    measureRuns();
 
-    benchmark::RegisterBenchmark("task_run_to_result", BM_TaskRunToResult)
-        ->UseManualTime()
-        ->Iterations(40)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("bare_interpreter", BM_BareInterpreter)
-        ->UseManualTime()
-        ->Iterations(40)
-        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("output_handler_lines", BM_OutputHandlerThroughput)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("main_loop_longest_stall", BM_MainLoopStallDuringFlood)
         ->UseManualTime()
@@ -258,14 +266,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double run = median(g_runSamples);
-    const double bare = median(g_bareSamples);
-    std::printf("\ntask_pipeline: Task::run to the result handled, median %.2f ms; bare interpreter %.2f ms; "
-                "application's share %.2f ms (target < 5 ms)\n",
-                run, bare, run - bare);
-    std::printf("task_pipeline: output handler %.0f command lines per second (target > 1,000,000)\n", g_throughput);
-    std::printf("task_pipeline: longest main-loop stall during 100,000 progress lines %.1f ms (target < 50 ms)\n",
-                g_longestStall);
+    std::printf("task_pipeline: output handler %.0f command lines per second   target: over 1,000,000   %s\n",
+                g_throughput, verdict(g_throughput > kThroughputTarget));
+    std::printf("task_pipeline: longest main-loop stall during 100,000 progress lines %.1f ms   target: under %.0f ms"
+                "   %s\n",
+                g_longestStall, kStallTargetMs, verdict(g_longestStall < kStallTargetMs));
     delete g_sandbox;
     return 0;
 }

@@ -64,8 +64,13 @@ void BuiltInAction::finishAction()
     if (!self)
         return;
     postToMainThread([self] {
-        if (self->m_commandLineOrigin)
+        if (self->m_commandLineOrigin) {
+            // A terminal user sees why the run failed, as the desktop user does in the notification.
+            const QString& reason = self->m_builtInActionTaskBridge.failureReason();
+            if (!self->m_succeeded && !reason.isEmpty())
+                self->m_commandLineOrigin->sendResponse(QStringLiteral("Error: ") + reason);
             self->m_commandLineOrigin->sendFinish(self->m_succeeded);
+        }
         if (self->m_finishHandler)
             self->m_finishHandler(self);
     });

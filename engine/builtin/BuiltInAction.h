@@ -43,8 +43,9 @@ public:
     void cancel() override;
 
     // Reports, from any thread.
-    // Tells the command-line request (after every report made before) that the run is over; 1.0 s
-    // later the runner lets go of the action.
+    // Tells the command-line request (after every report made before) that the run is over, and for
+    // a failed run first "Error: " and the first failure notification's text; 1.0 s later the runner
+    // lets go of the action.
     void finishAction();
     void beginProgress(const QString& title);
     // 0 to 100; nothing shows before beginProgress() has made the row.

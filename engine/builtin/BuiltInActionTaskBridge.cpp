@@ -50,6 +50,8 @@ void BuiltInActionTaskBridge::completeTaskWithSuccess(bool success)
 
 void BuiltInActionTaskBridge::sendFinishNotification(const QString& description, bool success)
 {
+    if (!success && m_failureReason.isEmpty())
+        m_failureReason = description;
     const std::shared_ptr<ActionInfo> info = actionInfo();
     const QString name = info ? LocalizedActionNames::localizedStringForKey(info->name()) : QString();
     const QString status = success ? QCoreApplication::translate("BuiltInActionTaskBridge", "Completed")

@@ -27,8 +27,12 @@ public:
     void completeTaskWithSuccess(bool success);
     // "<name> Completed" or "<name> Failed", with the description below.
     void sendFinishNotification(const QString& description, bool success);
+    // The description of the first "Failed" notification, which a failed run's command-line request
+    // prints as its reason; empty when none was sent.
+    const QString& failureReason() const { return m_failureReason; }
 
 private:
     std::shared_ptr<ActionInfo> m_actionInfo;
     std::shared_ptr<TaskStatus> m_taskStatus;
+    QString m_failureReason;
 };

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
 
 namespace {
 
@@ -50,15 +52,47 @@ bool removeEntry(const QString& path, QString* error)
     return false;
 }
 
+// The names in a folder, read without a status call for each: the cache makes the one it needs.
+QStringList entryNames(const QString& folder)
+{
+    QStringList names;
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.append(QFile::decodeName(name));
+    }
+    ::closedir(directory);
+    return names;
+}
+
 } // namespace
 
 ActionFileParser::ActionFileParser() = default;
 
 const ActionFileList& ActionFileParser::actionFiles()
 {
-    if (!m_actionsCached)
-        m_actionsCached = buildCatalogue();
-    return *m_actionsCached;
+    return catalogue().actionFiles;
+}
+
+const ActionFileParser::Catalogue& ActionFileParser::catalogue()
+{
+    if (m_actionsCached)
+        return *m_actionsCached;
+    Catalogue built;
+    built.actionFiles = buildCatalogue();
+    built.byName.reserve(built.actionFiles.size());
+    built.byTaskPath.reserve(built.actionFiles.size());
+    for (const ActionFilePtr& actionFile : std::as_const(built.actionFiles)) {
+        // The first entry of a name or path wins, as in the list.
+        if (!built.byName.contains(actionFile->actionName()))
+            built.byName.insert(actionFile->actionName(), actionFile);
+        if (!built.byTaskPath.contains(actionFile->taskPath()))
+            built.byTaskPath.insert(actionFile->taskPath(), actionFile);
+    }
+    return m_actionsCached.emplace(std::move(built));
 }
 
 void ActionFileParser::invalidateActionsCache()
@@ -72,6 +106,7 @@ ActionFileList ActionFileParser::buildCatalogue()
     const QString userFolder = DirectoryLocations::userActionsDirectory();
     appendFolderEntries(DirectoryLocations::internalActionsDirectory(), userFolder, actionFiles);
     appendFolderEntries(userFolder, userFolder, actionFiles);
+    m_entryCache.forgetUnvisited();
     actionFiles.append(SharingServiceActions::sharingServiceActionFiles());
     for (const std::shared_ptr<ActionInfo>& info : m_builtInActions.availableActions())
         actionFiles.append(std::make_shared<ActionFile>(*info));
@@ -88,20 +123,31 @@ void ActionFileParser::appendFolderEntries(const QString& folder,
         return;
     // Sorted by name: the order of a folder listing is undefined here, and shadowing and duplicate
     // reports must not change from one scan to the next.
-    QStringList names
-        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QStringList names = entryNames(folder);
     std::sort(names.begin(), names.end());
+    const bool userScripts = QDir::cleanPath(folder) == QDir::cleanPath(userFolder);
+    const auto reader = [&userFolder](const QString& path) {
+        return readValidatedEntry(path, userFolder);
+    };
     for (const QString& name : std::as_const(names)) {
-        ActionFilePtr actionFile = readEntry(folder + QLatin1Char('/') + name, userFolder);
-        if (!actionFile)
+        if (name.startsWith(QLatin1Char('.')))
             continue;
-        QString problems;
-        const bool valid = validateMetaData(*actionFile, false, &problems);
-        actionFile->setMetaValidationFailed(!valid);
-        actionFile->setMetaValidationErrors(valid ? QString() : problems);
-        if (!actionFile->actionName().isEmpty())
+        ActionFilePtr actionFile = m_entryCache.entry(folder + QLatin1Char('/') + name, userScripts, reader);
+        if (actionFile && !actionFile->actionName().isEmpty())
             actionFiles.append(actionFile);
     }
+}
+
+ActionFilePtr ActionFileParser::readValidatedEntry(const QString& path, const QString& userFolder)
+{
+    ActionFilePtr actionFile = readEntry(path, userFolder);
+    if (!actionFile)
+        return nullptr;
+    QString problems;
+    const bool valid = validateMetaData(*actionFile, false, &problems);
+    actionFile->setMetaValidationFailed(!valid);
+    actionFile->setMetaValidationErrors(valid ? QString() : problems);
+    return actionFile;
 }
 
 void ActionFileParser::checkForDuplicateActionFiles(const ActionFileList& actionFiles)
@@ -154,18 +200,12 @@ ActionFileList ActionFileParser::getUserActionFiles()
 
 ActionFilePtr ActionFileParser::getActionWithType(const QString& name)
 {
-    for (const ActionFilePtr& actionFile : actionFiles())
-        if (actionFile->actionName() == name)
-            return actionFile;
-    return nullptr;
+    return catalogue().byName.value(name);
 }
 
 ActionFilePtr ActionFileParser::getActionWithTaskPath(const QString& path)
 {
-    for (const ActionFilePtr& actionFile : actionFiles())
-        if (actionFile->taskPath() == path)
-            return actionFile;
-    return nullptr;
+    return catalogue().byTaskPath.value(path);
 }
 
 ActionFileList ActionFileParser::getActionsWithPreferredOrder(const QStringList& names)

@@ -2,8 +2,10 @@
 
 #include "engine/catalogue/ActionFile.h"
 #include "engine/catalogue/BuiltInActions.h"
+#include "engine/catalogue/CatalogueEntryCache.h"
 #include "platform/core/SharedInstance.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,8 @@ class GridMembership;
 // The one catalogue of every action the application can run, in this order: the actions of the
 // application's own Actions folder, those of the user's Actions folder, the sharing actions and the
 // built-in actions. Lookups return the first match, so earlier blocks shadow later ones. The list is
-// built when first asked for and kept until invalidateActionsCache(). Main thread only.
+// built when first asked for and kept until invalidateActionsCache(); a rebuild reads again only the
+// entries whose files changed, and lookups by name or path go through an index. Main thread only.
 class ActionFileParser : public SharedInstance<ActionFileParser>
 {
 public:
@@ -55,13 +58,24 @@ public:
     void setShowSettingsHook(ShowSettingsHook hook) { m_showSettingsHook = std::move(hook); }
 
 private:
+    // The list with its first entry for each name and for each task path.
+    struct Catalogue
+    {
+        ActionFileList actionFiles;
+        QHash<QString, ActionFilePtr> byName;
+        QHash<QString, ActionFilePtr> byTaskPath;
+    };
+
+    const Catalogue& catalogue();
     ActionFileList buildCatalogue();
     void appendFolderEntries(const QString& folder, const QString& userFolder, ActionFileList& actionFiles);
     static ActionFilePtr readEntry(const QString& path, const QString& userFolder);
+    static ActionFilePtr readValidatedEntry(const QString& path, const QString& userFolder);
 
     QStringList m_lastDuplicateActionFileNames;
     bool m_skipDuplicatesCheck = false;
-    std::optional<ActionFileList> m_actionsCached;
+    std::optional<Catalogue> m_actionsCached;
+    CatalogueEntryCache m_entryCache;
     BuiltInActions m_builtInActions;
     const GridMembership* m_gridMembership = nullptr;
     ShowSettingsHook m_showSettingsHook;

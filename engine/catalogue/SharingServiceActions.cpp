@@ -14,7 +14,7 @@ constexpr int kIconSide = 512;
 ActionFileList SharingServiceActions::sharingServiceActionFiles()
 {
     ActionFileList actionFiles;
-    if (Workspace::defaultApplicationForUrlScheme(kMailtoScheme)) {
+    if (Workspace::knownDefaultApplicationForUrlScheme(kMailtoScheme)) {
         ActionFilePtr email = sharingServiceActionFileTemplate();
         email->setActionName(kEmailName);
         email->setActionDescription(
@@ -45,6 +45,6 @@ QImage SharingServiceActions::iconForActionName(const QString& name)
 
 QImage SharingServiceActions::emailIcon()
 {
-    const std::optional<DesktopEntry> handler = Workspace::defaultApplicationForUrlScheme(kMailtoScheme);
+    const std::optional<DesktopEntry> handler = Workspace::knownDefaultApplicationForUrlScheme(kMailtoScheme);
     return handler ? handler->icon(kIconSide) : QImage();
 }

@@ -254,6 +254,17 @@ QList<GridActionPtr> GridDatabase::getAllActions(bool* ok)
                        kSelectVariables + QStringLiteral(" ORDER BY rowid"), {}, ok);
 }
 
+QStringList GridDatabase::getAllActionNames(bool* ok)
+{
+    const QueryResult result = execute(QStringLiteral("SELECT name FROM actions ORDER BY position"));
+    setOk(ok, result.ok());
+    QStringList names;
+    names.reserve(result.rows.size());
+    for (const QVariantMap& row : result.rows)
+        names.append(row.value(QStringLiteral("name")).toString());
+    return names;
+}
+
 // Reads the option values of all the rows in one statement rather than one per row, so that
 // reading a large grid stays one pass over each table.
 QList<GridActionPtr>

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -56,6 +57,8 @@ public:
     GridActionPtr getGridActionWithName(const QString& name, bool* ok = nullptr);
     QList<GridActionPtr> getActionsForCategory(qint64 categoryId, bool* ok = nullptr);
     QList<GridActionPtr> getAllActions(bool* ok = nullptr) override;
+    // The names of all grid actions in grid order, empty ones included, read without their options.
+    QStringList getAllActionNames(bool* ok = nullptr);
     GridActionPtr getGridActionWithId(qint64 actionId, bool* ok = nullptr) override;
     GridActionPtr gridActionFromRowDict(const QVariantMap& row);
     QVariantMap getExtraVariablesForActionId(qint64 actionId, bool* ok = nullptr);

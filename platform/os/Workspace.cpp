@@ -2,11 +2,15 @@
 
 #include "platform/core/Logging.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <sys/stat.h>
 
@@ -21,6 +25,27 @@ struct CachedHandler
     QString signature;
     std::optional<DesktopEntry> handler;
 };
+
+// The answers by MIME type and environment, shared by the waiting and the background questions; the questions in
+// flight, so that one background question per type is enough.
+struct HandlerCache
+{
+    QMutex mutex;
+    QHash<QString, CachedHandler> answers;
+    QSet<QString> asking;
+    std::function<void()> changedHandler;
+};
+
+HandlerCache& handlerCache()
+{
+    static HandlerCache cache;
+    return cache;
+}
+
+QString mimeTypeForScheme(const QString& scheme)
+{
+    return QStringLiteral("x-scheme-handler/") + scheme;
+}
 
 QStringList environmentFolders(const char* variable, const QString& fallback)
 {
@@ -46,15 +71,22 @@ void appendStamp(QString& signature, const QString& path)
     signature += QLatin1Char('\n');
 }
 
-// What xdg-mime reads to answer: the mimeapps.list files of the configuration and data folders,
-// the applications folders themselves (a new desktop file changes its folder's time), and the
-// environment that decides which of them count and which xdg-mime runs.
-QString handlerSignature()
+// The environment that decides which files xdg-mime reads and which xdg-mime runs: answers are kept
+// apart by it, so another desktop never borrows this one's last answer.
+QString environmentSignature()
 {
     QString signature;
     for (const char* variable : {"PATH", "XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
                                  "XDG_DATA_DIRS", "HOME"})
         signature += qEnvironmentVariable(variable) + QLatin1Char('\n');
+    return signature;
+}
+
+// What xdg-mime reads to answer: the mimeapps.list files of the configuration and data folders, and
+// the applications folders themselves (a new desktop file changes its folder's time).
+QString handlerSignature()
+{
+    QString signature;
 
     const QStringList desktops
         = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -112,19 +144,66 @@ std::optional<DesktopEntry> queryDefaultApplication(const QString& mimeType)
 
 std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme)
 {
-    return defaultApplicationForMimeType(QStringLiteral("x-scheme-handler/") + scheme);
+    return defaultApplicationForMimeType(mimeTypeForScheme(scheme));
 }
 
 std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType)
 {
-    static QHash<QString, CachedHandler> cache;
+    HandlerCache& cache = handlerCache();
+    const QString key = mimeType + QLatin1Char('\n') + environmentSignature();
     const QString signature = handlerSignature();
-    auto found = cache.find(mimeType);
-    if (found != cache.end() && found->signature == signature)
-        return found->handler;
+    {
+        const QMutexLocker locker(&cache.mutex);
+        auto found = cache.answers.find(key);
+        if (found != cache.answers.end() && found->signature == signature)
+            return found->handler;
+    }
     std::optional<DesktopEntry> handler = queryDefaultApplication(mimeType);
-    cache.insert(mimeType, {signature, handler});
+    const QMutexLocker locker(&cache.mutex);
+    cache.answers.insert(key, {signature, handler});
     return handler;
+}
+
+std::optional<DesktopEntry> knownDefaultApplicationForUrlScheme(const QString& scheme)
+{
+    const QString mimeType = mimeTypeForScheme(scheme);
+    const QString key = mimeType + QLatin1Char('\n') + environmentSignature();
+    HandlerCache& cache = handlerCache();
+    const QString signature = handlerSignature();
+    const QMutexLocker locker(&cache.mutex);
+    const auto found = cache.answers.constFind(key);
+    const bool current = found != cache.answers.cend() && found->signature == signature;
+    if (!current && !cache.asking.contains(key)) {
+        cache.asking.insert(key);
+        QThreadPool::globalInstance()->start([mimeType, key, signature] {
+            std::optional<DesktopEntry> handler = queryDefaultApplication(mimeType);
+            HandlerCache& cache = handlerCache();
+            const QMutexLocker locker(&cache.mutex);
+            cache.asking.remove(key);
+            // Unknown read as none, so a first answer of none changes nothing.
+            const auto previous = cache.answers.constFind(key);
+            const std::optional<DesktopEntry> before
+                = previous != cache.answers.cend() ? previous->handler : std::nullopt;
+            const bool changed
+                = before.has_value() != handler.has_value() || (handler && before->path() != handler->path());
+            cache.answers.insert(key, {signature, std::move(handler)});
+            QCoreApplication* application = QCoreApplication::instance();
+            if (changed && cache.changedHandler && application)
+                QMetaObject::invokeMethod(application, cache.changedHandler, Qt::QueuedConnection);
+        });
+    }
+    return found != cache.answers.cend() ? found->handler : std::nullopt;
+}
+
+void prefetchDefaultApplicationForUrlScheme(const QString& scheme)
+{
+    knownDefaultApplicationForUrlScheme(scheme);
+}
+
+void setDefaultApplicationsChangedHandler(std::function<void()> handler)
+{
+    const QMutexLocker locker(&handlerCache().mutex);
+    handlerCache().changedHandler = std::move(handler);
 }
 
 bool openWithDefaultApplication(const QString& pathOrUrl)

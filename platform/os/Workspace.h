@@ -19,6 +19,15 @@ std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme
 // The desktop's default application for a MIME type ("image/png"), found and cached the same way.
 std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType);
 
+// The answer known now, for callers that must never wait for xdg-mime (the catalogue, icons): when
+// none is known, or the files that decide it changed since, the question goes to xdg-mime on a
+// background thread and the last answer (nothing at first) stands until it is back. Then, if the
+// answer changed, the handler set below runs on the main thread.
+std::optional<DesktopEntry> knownDefaultApplicationForUrlScheme(const QString& scheme);
+// Asks in the background now, so that the answers are known by the time they are first needed.
+void prefetchDefaultApplicationForUrlScheme(const QString& scheme);
+void setDefaultApplicationsChangedHandler(std::function<void()> handler);
+
 // Opens a file, folder or URL with the desktop's default application (xdg-open); false when the
 // opener could not be started.
 bool openWithDefaultApplication(const QString& pathOrUrl);

@@ -176,13 +176,13 @@ void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>
 QString CmdLineTaskHandler::listActions()
 {
     bool ok = false;
-    const QList<GridActionPtr> actions = GridDatabase::sharedGridDatabase().getAllActions(&ok);
+    const QStringList names = GridDatabase::sharedGridDatabase().getAllActionNames(&ok);
     if (!ok)
         return QStringLiteral("Error: Could not read the grid actions");
     QString reply = QStringLiteral("\nAvailable Quillbin Actions:\n---------------------------\n");
-    for (const GridActionPtr& action : actions) {
-        if (!action->name().isEmpty())
-            reply += action->name() + QLatin1Char('\n');
+    for (const QString& name : names) {
+        if (!name.isEmpty())
+            reply += name + QLatin1Char('\n');
     }
     return reply;
 }

@@ -49,6 +49,10 @@ void create()
         = Workspace::defaultApplicationForMimeType(QStringLiteral("image/png")))
         addItemForPath(viewer->path());
 
+    // The grid stored now is kept, so the first launch waits for the mail handler the catalogue
+    // otherwise learns of in the background.
+    Workspace::defaultApplicationForUrlScheme(QStringLiteral("mailto"));
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     const QStringList names = actionNames(hasEmailSharingAction());
     for (qsizetype position = 0; position < names.size(); ++position) {
         const ActionFilePtr actionFile

@@ -151,13 +151,56 @@ TEST_F(BuiltInActionTest, AFailureWithoutARowStillShowsFailure)
     });
     const auto origin = std::make_shared<OrderedReplyTarget>();
     runner.runActionWithClickWithGridAction(storedGridAction("Open URL"), origin);
-    ASSERT_TRUE(env.runUntil([&] { return !origin->replies.isEmpty(); }));
-    EXPECT_EQ(origin->replies, QStringList {"finish: failure"});
+    ASSERT_TRUE(env.runUntil([&] { return origin->replies.contains("finish: failure"); }));
+    EXPECT_EQ(origin->replies, QStringList({"response: Error: The address is not valid.", "finish: failure"}));
     EXPECT_EQ(TaskStatusController::sharedTaskStatusController().numTasks(), 0);
     EXPECT_EQ(env.notifications.last("QBTaskShowExitStatus").value("success"), false);
     ASSERT_TRUE(env.runUntil([&] { return !env.notificationServer->calls().empty(); }));
     EXPECT_EQ(env.notificationServer->calls().back().summary, "Open URL Failed");
     EXPECT_EQ(env.notificationServer->calls().back().body, "The address is not valid.");
+}
+
+// The command-line request of a run that ends after it started hears the reason its user was shown.
+TEST_F(BuiltInActionTest, AFailedRunTellsTheCommandLineTheFirstReasonShown)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ScriptedBuiltInAction&)> run;
+        QStringList replies;
+    } cases[] = {
+        {"failed with two notifications",
+         [](ScriptedBuiltInAction& action) {
+             action.builtInActionTaskBridge().sendFinishNotification("The address is not valid.", false);
+             action.builtInActionTaskBridge().sendFinishNotification("Something else.", false);
+             action.completeTask(false);
+             action.finishAction();
+         },
+         {"response: Error: The address is not valid.", "finish: failure"}},
+        {"failed without a notification",
+         [](ScriptedBuiltInAction& action) {
+             action.completeTask(false);
+             action.finishAction();
+         },
+         {"finish: failure"}},
+        {"succeeded with a notification",
+         [](ScriptedBuiltInAction& action) {
+             action.builtInActionTaskBridge().sendFinishNotification("All done.", true);
+             action.completeTask(true);
+             action.finishAction();
+         },
+         {"finish: success"}},
+    };
+    const GridActionPtr openURL = storedGridAction("Open URL");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedBuiltInClass scripted("OpenURL", c.run);
+        const auto origin = std::make_shared<OrderedReplyTarget>();
+        runner.runActionWithClickWithGridAction(openURL, origin);
+        ASSERT_TRUE(env.runUntil([&] { return origin->replies.filter("finish: ").size() == 1; }));
+        settle();
+        EXPECT_EQ(origin->replies, c.replies);
+    }
 }
 
 TEST_F(BuiltInActionTest, AReportQueuedForAnActionThatHasGoneDoesNothing)

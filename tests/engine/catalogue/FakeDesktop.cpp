@@ -1,5 +1,7 @@
 #include "FakeDesktop.h"
 
+#include "platform/os/Workspace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -31,6 +33,7 @@ FakeDesktop::FakeDesktop(const QString& root, const QString& dataHome)
     writeProgram(
         QStringLiteral("xdg-mime"),
         QStringLiteral("[ \"$1 $2\" = \"query default\" ] || exit 1\n"
+                       "while [ -e \"$0.held\" ]; do sleep 0.02; done\n"
                        "sed -n \"s|^$3=||p\" \"$XDG_CONFIG_HOME/mimeapps.list\" 2>/dev/null | cut -d';' -f1\n"));
     writeProgram(QStringLiteral("xdg-open"),
                  QStringLiteral("printf '%s\\0' \"$@\" >> \"$0.launches\"\n"
@@ -45,7 +48,7 @@ FakeDesktop::FakeDesktop(const QString& root, const QString& dataHome)
     // machine can ever be started by a test.
     const QString tools = root + QStringLiteral("/tools");
     QDir().mkpath(tools);
-    for (const char* tool : {"sed", "cut", "cat", "dirname"})
+    for (const char* tool : {"sed", "cut", "cat", "dirname", "sleep"})
         QFile::link(QStandardPaths::findExecutable(QLatin1String(tool)),
                     tools + QLatin1Char('/') + QLatin1String(tool));
     m_path.emplace("PATH", m_bin + QLatin1Char(':') + tools);
@@ -71,19 +74,37 @@ void FakeDesktop::setMailHandler(const QString& desktopFileId, const QString& na
     entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=%2\nExec=true %u\n")
                     .arg(name, iconPath)
                     .toUtf8());
+    entry.close();
     QFile list(mimeAppsList());
     list.open(QIODevice::WriteOnly | QIODevice::Truncate);
     list.write("[Default Applications]\nx-scheme-handler/mailto=" + desktopFileId.toUtf8() + ";\n");
+    list.close();
+    askForMailHandler();
 }
 
 void FakeDesktop::removeMailHandler()
 {
     QFile::remove(mimeAppsList());
+    askForMailHandler();
+}
+
+void FakeDesktop::askForMailHandler()
+{
+    Workspace::defaultApplicationForUrlScheme(QStringLiteral("mailto"));
 }
 
 QString FakeDesktop::mimeAppsList() const
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list");
+}
+
+void FakeDesktop::holdAnswers(bool held)
+{
+    QFile gate(m_bin + QStringLiteral("/xdg-mime.held"));
+    if (held)
+        gate.open(QIODevice::WriteOnly);
+    else
+        gate.remove();
 }
 
 void FakeDesktop::installCodeEditor()

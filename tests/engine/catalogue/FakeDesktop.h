@@ -28,8 +28,14 @@ public:
     FakeDesktop(const QString& root, const QString& dataHome);
 
     // Makes "<id>" the handler of mailto: with a desktop entry named name whose icon is a red image.
+    // Both this and removeMailHandler() wait until xdg-mime has given the new answer, as it has by the
+    // time a user acts after changing the desktop's settings.
     void setMailHandler(const QString& desktopFileId, const QString& name);
     void removeMailHandler();
+    // Asks xdg-mime and waits for the answer, which the catalogue then knows.
+    static void askForMailHandler();
+    // While held, xdg-mime answers nothing until released.
+    void holdAnswers(bool held);
     void installCodeEditor();
 
     // The argument lists a recording program was started with, in order.

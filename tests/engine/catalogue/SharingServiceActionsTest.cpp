@@ -2,9 +2,12 @@
 
 #include "FakeDesktop.h"
 #include "engine/catalogue/DragTypes.h"
+#include "platform/os/Workspace.h"
 #include "support/TemporaryHome.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,7 @@ TEST_F(SharingEntries, WithoutAMailHandlerThereIsNoSharingEntry)
     // A handler whose desktop entry is not installed counts as none.
     m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
     QFile::remove(m_home.dataHome() + "/applications/test-mail.desktop");
+    FakeDesktop::askForMailHandler();
     EXPECT_TRUE(SharingServiceActions::sharingServiceActionFiles().isEmpty());
 }
 
@@ -78,6 +82,26 @@ TEST_F(SharingEntries, OnlyEmailHasAnIcon)
     EXPECT_FALSE(SharingServiceActions::iconForActionName("Email").isNull());
     for (const char* name : {"AirDrop", "Messages", "email", ""})
         EXPECT_TRUE(SharingServiceActions::iconForActionName(name).isNull()) << name;
+}
+
+// The catalogue never waits for xdg-mime: the answer is asked for in the background, and whoever
+// set the handler hears when it changed.
+TEST_F(SharingEntries, TheMailHandlerIsLearnedInTheBackground)
+{
+    m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
+    m_desktop.holdAnswers(true);
+    // Changed since the last answer: asked again, held, and meanwhile the last answer stands.
+    QFile::remove(m_home.dataHome() + "/applications/test-mail.desktop");
+    int changes = 0;
+    Workspace::setDefaultApplicationsChangedHandler([&changes] { ++changes; });
+    EXPECT_EQ(SharingServiceActions::sharingServiceActionFiles().size(), 1);
+    EXPECT_FALSE(SharingServiceActions::iconForActionName("Email").isNull());
+    EXPECT_EQ(changes, 0);
+
+    m_desktop.holdAnswers(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 10000));
+    EXPECT_TRUE(SharingServiceActions::sharingServiceActionFiles().isEmpty());
+    Workspace::setDefaultApplicationsChangedHandler(nullptr);
 }
 
 } // namespace

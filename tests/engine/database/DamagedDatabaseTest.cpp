@@ -131,6 +131,9 @@ TEST(DamagedDatabase, ADatabaseLockedByAnotherProgramIsNeverRecreated)
     bool ok = true;
     EXPECT_TRUE(database.getAllActions(&ok).isEmpty());
     EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_TRUE(database.getAllActionNames(&ok).isEmpty());
+    EXPECT_FALSE(ok);
 
     // Even when asked to, it leaves a locked file alone and says why.
     GridRequests requests(database);

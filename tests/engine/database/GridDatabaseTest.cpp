@@ -104,6 +104,13 @@ TEST(GridDatabase, ReadsCategoriesInPositionOrderWithTheirOwnValues)
     EXPECT_EQ(actions.at(0)->extraVariables().value("n").toString(), "1");
     EXPECT_EQ(actions.at(1)->extraVariables().value("n").toString(), "2");
     EXPECT_EQ(database.getAllActions().size(), 3);
+    // The names alone, in the same order as the whole rows.
+    EXPECT_EQ(database.getAllActionNames(&ok), QStringList({"Folder", "First", "Second"}));
+    EXPECT_TRUE(ok);
+    QStringList names;
+    for (const GridActionPtr& action : database.getAllActions())
+        names.append(action->name());
+    EXPECT_EQ(database.getAllActionNames(), names);
     EXPECT_EQ(database.getNumActionsForCategoryId(1), 1);
     EXPECT_EQ(database.getNumActionsForCategoryId(2), 2);
     EXPECT_TRUE(database.hasAddedActionWithType("A"));

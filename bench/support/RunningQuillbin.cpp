@@ -1,0 +1,121 @@
+#include "RunningQuillbin.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+#include <cstdio>
+
+namespace RunningQuillbin {
+
+namespace {
+
+bool runSqlite(const QString& database, const QString& sql)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("sqlite3"), {database});
+    process.write(sql.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3 failed on %s\n", qPrintable(database));
+        return false;
+    }
+    return true;
+}
+
+// Launch ends with the command line served; before that qb would find no one to answer.
+bool waitUntilServing(const QString& busAddress, const QProcess& quillbin)
+{
+    QDBusConnection connection
+        = QDBusConnection::connectToBus(busAddress, QStringLiteral("bench-wait-%1").arg(quillbin.processId()));
+    const QDeadlineTimer deadline(60000);
+    bool serving = false;
+    while (!serving && !deadline.hasExpired() && quillbin.state() == QProcess::Running) {
+        const QDBusMessage reply
+            = connection.call(QDBusMessage::createMethodCall(QStringLiteral("com.velmora.Quillbin"),
+                                                             QStringLiteral("/com/velmora/Quillbin/CmdLine"),
+                                                             QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                             QStringLiteral("Introspect")),
+                              QDBus::Block, 2000);
+        serving = reply.type() == QDBusMessage::ReplyMessage
+            && reply.arguments().value(0).toString().contains(QStringLiteral("com.velmora.Quillbin.CmdLine"));
+        if (!serving)
+            QThread::msleep(20);
+    }
+    QDBusConnection::disconnectFromBus(connection.name());
+    return serving;
+}
+
+} // namespace
+
+QString startPrivateBus(QProcess& daemon)
+{
+    daemon.setStandardErrorFile(QProcess::nullDevice());
+    daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
+    while (!daemon.canReadLine() && daemon.waitForReadyRead(10000)) { }
+    return QString::fromUtf8(daemon.readLine().trimmed());
+}
+
+bool writeGrid(const QString& supportFolder, int count, int iconSide)
+{
+    const QString database = supportFolder + QStringLiteral("/Actions.qbdb");
+    if (!QDir().mkpath(supportFolder + QStringLiteral("/Icons"))
+        || !QFile::copy(QStringLiteral(QUILLBIN_SHARE_DIR_BUILD "/Resources/Actions.qbdb"), database)
+        || !addGridActions(supportFolder, 1, count))
+        return false;
+
+    QImage icon(iconSide, iconSide, QImage::Format_ARGB32);
+    for (int y = 0; y < iconSide; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
+        for (int x = 0; x < iconSide; ++x)
+            line[x] = qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256, 255);
+    }
+    const QString first = supportFolder + QStringLiteral("/Icons/1.png");
+    if (!icon.save(first))
+        return false;
+    for (int id = 2; id <= count; ++id) {
+        if (!QFile::copy(first, supportFolder + QStringLiteral("/Icons/%1.png").arg(id)))
+            return false;
+    }
+    return true;
+}
+
+bool addGridActions(const QString& supportFolder, int first, int last)
+{
+    QString sql = QStringLiteral("BEGIN;\n");
+    for (int id = first; id <= last; ++id)
+        sql += QStringLiteral("INSERT INTO actions (id, name, services_key, type, position, category_id, "
+                              "using_default_icon) VALUES (%1, 'Action %1', '', 'Copy Files', %2, 2, 0);\n"
+                              "INSERT INTO action_variables (action_id, variable_name, variable_value) "
+                              "VALUES (%1, 'path', '/tmp');\n")
+                   .arg(QString::number(id), QString::number(id - 1));
+    sql += QStringLiteral("COMMIT;\n");
+    return runSqlite(supportFolder + QStringLiteral("/Actions.qbdb"), sql);
+}
+
+bool start(QProcess& quillbin, const QProcessEnvironment& environment, const QString& busAddress)
+{
+    QProcessEnvironment withBus = environment;
+    withBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    quillbin.setProcessEnvironment(withBus);
+    quillbin.setStandardOutputFile(QProcess::nullDevice());
+    quillbin.setStandardErrorFile(QProcess::nullDevice());
+    quillbin.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
+    return quillbin.waitForStarted(30000) && waitUntilServing(busAddress, quillbin);
+}
+
+void stop(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+}
+
+} // namespace RunningQuillbin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// What the benchmarks that measure the built application around it share: a session bus of their
+// own, a grid database of a known size, and the application started on it until it serves the
+// command line.
+namespace RunningQuillbin {
+
+// Starts dbus-daemon on a bus of its own and answers its address; empty when it did not start.
+QString startPrivateBus(QProcess& daemon);
+
+// The shipped initial database with `count` grid actions ("Action 1" ...) holding one option value
+// each, in the support folder, and for each a cached icon of iconSide pixels.
+bool writeGrid(const QString& supportFolder, int count, int iconSide);
+
+// Adds grid actions numbered from `first` to `last` to the database of the support folder, as
+// another program writing it while the application runs.
+bool addGridActions(const QString& supportFolder, int first, int last);
+
+// Starts the built Quillbin in the environment and waits until it serves the command line on the bus.
+bool start(QProcess& quillbin, const QProcessEnvironment& environment, const QString& busAddress);
+
+// Ends it with SIGTERM and waits.
+void stop(QProcess& process);
+
+} // namespace RunningQuillbin

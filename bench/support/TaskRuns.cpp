@@ -1,0 +1,56 @@
+#include "TaskRuns.h"
+
+#include "engine/task/Task.h"
+#include "engine/task/TasksController.h"
+#include "platform/core/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace TaskRuns {
+
+namespace {
+
+constexpr int kWaitMilliseconds = 30000;
+
+} // namespace
+
+void waitUntil(const std::function<bool()>& condition, const char* what)
+{
+    const QDeadlineTimer deadline(kWaitMilliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "gave up waiting for %s\n", what);
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    }
+}
+
+double timedTaskRun(const GridActionPtr& gridAction)
+{
+    QObject observer;
+    bool handled = false;
+    QElapsedTimer timer;
+    double elapsed = 0;
+    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("QBTaskFinished"),
+                                                    [&](const QString&, const QVariantMap&) {
+                                                        elapsed = double(timer.nsecsElapsed()) / 1e6;
+                                                        handled = true;
+                                                    });
+    TaskPtr task = Task::create();
+    task->setGridAction(gridAction);
+    task->setEvent(QStringLiteral("clicked"));
+    timer.start();
+    TasksController::sharedTasksController().runTask(task);
+    waitUntil([&] { return handled; }, "the run's end");
+    waitUntil([] { return !TasksController::sharedTasksController().hasTasks(); }, "the task's removal");
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    return elapsed;
+}
+
+} // namespace TaskRuns
