@@ -5,6 +5,7 @@
 #include "engine/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
+#include "engine/task/AbandonedTaskFiles.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
@@ -89,6 +90,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     DirectoryLocations::createFilePromiseDirectory();
     DirectoryLocations::createSavedTextDirectory();
+    // Before any run can write one of its own.
+    AbandonedTaskFiles::remove(DirectoryLocations::applicationSupportDirectory() + QStringLiteral("/Tasks"));
     DropbarStartup::applicationDidFinishLaunching();
     // Created now so that every task, from the first, writes its output to the console.
     DebugConsoleController::sharedDebugConsoleController();
