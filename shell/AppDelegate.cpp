@@ -73,11 +73,17 @@ void AppDelegate::applicationDidFinishLaunching()
             adopted = m_migration.copyMasSupportFolder();
     }
     gridDatabase.loadDatabase();
+    // A first launch that ended before its grid was stored left the database marked; this start
+    // finishes it, as a first launch.
+    const bool resumed = !m_isFirstLaunch && gridDatabase.isFirstLaunchPending();
+    if (resumed)
+        qCInfo(lcShell) << "Finishing the first launch that ended before its grid was stored";
+    m_isFirstLaunch = m_isFirstLaunch || resumed;
     setInitialDefaults();
     setupLaunchAtLogin();
     const bool newUser = m_isFirstLaunch && !migrated && !adopted;
-    if (newUser)
-        createFirstLaunchGridActions();
+    gridDatabase.completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions
+                                             : GridDatabase::FirstLaunchWork::None);
 
     // A write to the standard input of a script that has already exited must fail quietly rather
     // than end the application.
@@ -151,11 +157,6 @@ void AppDelegate::toggleLaunchAtLogin(bool enabled)
     const QString text = enabled ? QStringLiteral("Couldn't add Helper App to launch at login item list.")
                                  : QStringLiteral("Couldn't remove Helper App from launch at login item list.");
     qCWarning(lcShell).noquote() << text + QLatin1Char('\n') + error;
-}
-
-void AppDelegate::createFirstLaunchGridActions()
-{
-    FirstLaunchGridActions::create();
 }
 
 void AppDelegate::performPostUpdateTasks()
