@@ -33,8 +33,9 @@ bool makePrivate(QSaveFile& file)
 
 } // namespace
 
-SettingsFileWriter::SettingsFileWriter(const QString& filePath)
+SettingsFileWriter::SettingsFileWriter(const QString& filePath, qint64 maximumSize)
     : m_filePath(filePath)
+    , m_maximumSize(maximumSize)
 {
 }
 
@@ -121,6 +122,16 @@ bool SettingsFileWriter::writeFile(const QVariantMap& values) const
     const std::optional<QByteArray> xml = PropertyList::toXml(values, &error);
     if (!xml) {
         qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, error);
+        return false;
+    }
+    // A file the next start would refuse as damaged must never replace one it can read.
+    if (xml->size() > m_maximumSize) {
+        qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2")
+                                               .arg(m_filePath,
+                                                    QStringLiteral("the settings need %1 bytes, more than the %2 a "
+                                                                   "settings file may hold")
+                                                        .arg(xml->size())
+                                                        .arg(m_maximumSize));
         return false;
     }
     const QString folder = QFileInfo(m_filePath).absolutePath();
