@@ -6,6 +6,7 @@
 #include "engine/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
+#include "engine/task/AbandonedTaskFiles.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
@@ -84,11 +85,17 @@ void AppDelegate::applicationDidFinishLaunching()
             adopted = m_migration.copyMasSupportFolder();
     }
     gridDatabase.loadDatabase();
+    // A first launch that ended before its grid was stored left the database marked; this start
+    // finishes it, as a first launch.
+    const bool resumed = !m_isFirstLaunch && gridDatabase.isFirstLaunchPending();
+    if (resumed)
+        qCInfo(lcShell) << "Finishing the first launch that ended before its grid was stored";
+    m_isFirstLaunch = m_isFirstLaunch || resumed;
     setInitialDefaults();
     setupLaunchAtLogin();
     const bool newUser = m_isFirstLaunch && !migrated && !adopted;
-    if (newUser)
-        createFirstLaunchGridActions();
+    gridDatabase.completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions
+                                             : GridDatabase::FirstLaunchWork::None);
 
     // A write to the standard input of a script that has already exited must fail quietly rather
     // than end the application.
@@ -101,6 +108,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     DirectoryLocations::createFilePromiseDirectory();
     DirectoryLocations::createSavedTextDirectory();
+    // Before any run can write one of its own.
+    AbandonedTaskFiles::remove(DirectoryLocations::applicationSupportDirectory() + QStringLiteral("/Tasks"));
     DropbarStartup::applicationDidFinishLaunching();
     // Created now so that every task, from the first, writes its output to the console.
     DebugConsoleController::sharedDebugConsoleController();
@@ -168,11 +177,6 @@ void AppDelegate::toggleLaunchAtLogin(bool enabled)
     const QString text = enabled ? QStringLiteral("Couldn't add Helper App to launch at login item list.")
                                  : QStringLiteral("Couldn't remove Helper App from launch at login item list.");
     qCWarning(lcShell).noquote() << text + QLatin1Char('\n') + error;
-}
-
-void AppDelegate::createFirstLaunchGridActions()
-{
-    FirstLaunchGridActions::create();
 }
 
 void AppDelegate::performPostUpdateTasks()

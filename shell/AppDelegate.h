@@ -31,7 +31,6 @@ public:
     void setupLaunchAtLogin();
     // Also called by the settings' "launch at login" switch; changes no setting itself.
     void toggleLaunchAtLogin(bool enabled);
-    void createFirstLaunchGridActions();
     void performPostUpdateTasks();
     void trackNumberOfLaunches();
     void warnIfZombieEnabled();

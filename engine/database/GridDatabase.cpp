@@ -14,13 +14,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 const QString kInitialDatabaseResource = QStringLiteral("Actions.qbdb");
+// Present from the moment a new database takes its name until its first-launch work is stored.
+const QString kFirstLaunchPendingTable = QStringLiteral("first_launch_pending");
 const QString kSelectActions = QStringLiteral("SELECT * FROM actions");
 const QString kSelectVariables
     = QStringLiteral("SELECT action_id, variable_name, variable_value, variable_value_blob FROM action_variables");
@@ -64,24 +68,64 @@ bool GridDatabase::dbExists() const
     return QFileInfo::exists(m_dbPath);
 }
 
+// The copy is marked as waiting for its first-launch grid actions before it takes the database's
+// name, so a database at that name is either marked or finished, whenever the process is killed.
 bool GridDatabase::copyInInitalDb()
 {
     const QString resource = ResourceLocations::resourcePath(kInitialDatabaseResource);
+    const QString staged = m_dbPath + QStringLiteral(".new");
+    // A journal left by a killed earlier try would be rolled back into the fresh copy.
+    QFile::remove(staged + QStringLiteral("-journal"));
     QFile source(resource);
-    QSaveFile target(m_dbPath);
+    QFile target(staged);
     QString error;
     if (resource.isEmpty() || !source.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("The resource %1 cannot be read").arg(kInitialDatabaseResource);
-    } else if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 || !target.commit()) {
+    } else if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(source.readAll()) < 0
+               || !target.flush()) {
         error = target.errorString();
+    } else {
+        target.close();
+        // The installed resource may be read-only; the user's copy must be writable by the user alone.
+        QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner);
+        error = markFirstLaunchPending(staged);
     }
+    if (error.isEmpty()
+        && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(m_dbPath).constData()) != 0)
+        error = QString::fromLocal8Bit(std::strerror(errno));
     if (!error.isEmpty()) {
+        QFile::remove(staged);
         qCWarning(lcEngine).noquote() << QStringLiteral("Error creating intial actions database: %1").arg(error);
         return false;
     }
-    // The installed resource may be read-only; the user's copy must be writable by the user alone.
-    QFile::setPermissions(m_dbPath, QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+QString GridDatabase::markFirstLaunchPending(const QString& path) const
+{
+    SqliteConnection staged;
+    QueryResult result = staged.open(path, m_busyTimeoutMs);
+    if (result.ok())
+        result = staged.execute(QStringLiteral("CREATE TABLE %1 (created TEXT)").arg(kFirstLaunchPendingTable));
+    return result.ok() ? QString() : result.errorMessage;
+}
+
+bool GridDatabase::isFirstLaunchPending()
+{
+    const QueryResult result = execute(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                       {kFirstLaunchPendingTable});
+    return result.ok() && !result.rows.isEmpty();
+}
+
+bool GridDatabase::completeFirstLaunch(FirstLaunchWork work)
+{
+    if (!isFirstLaunchPending())
+        return true;
+    return inTransaction([&] {
+        if (work == FirstLaunchWork::AddGridActions && m_firstLaunchActionsCreator)
+            m_firstLaunchActionsCreator();
+        return execute(QStringLiteral("DROP TABLE %1").arg(kFirstLaunchPendingTable)).ok();
+    });
 }
 
 bool GridDatabase::loadDatabase()
@@ -152,8 +196,7 @@ DatabaseRecreation GridDatabase::recreateDatabase()
         return result;
     }
     result.outcome = DatabaseRecreation::Outcome::Recreated;
-    if (m_firstLaunchActionsCreator)
-        m_firstLaunchActionsCreator();
+    completeFirstLaunch(FirstLaunchWork::AddGridActions);
     return result;
 }
 

@@ -40,11 +40,19 @@ public:
     // The alert for a damaged database: "Close" quits, "Recreate Database" recreates it and rebuilds the grid.
     void handleDBCorrupt();
     bool dbExists() const;
-    // Called by the first recreation's end to fill the new database with the first-launch actions.
+    // Called by completeFirstLaunch to fill a new database with the first-launch actions.
     void setFirstLaunchActionsCreator(std::function<void()> creator)
     {
         m_firstLaunchActionsCreator = std::move(creator);
     }
+    // True while the database made by copyInInitalDb has not had its first-launch work stored: the
+    // launch that made it ended before, and the next one finishes it.
+    bool isFirstLaunchPending();
+    enum class FirstLaunchWork { AddGridActions, None };
+    // Stores the first-launch grid actions (or, for a user whose grid came from elsewhere, nothing)
+    // and clears the pending mark in one transaction, so the work is done whole or not at all; does
+    // nothing when no first launch is pending.
+    bool completeFirstLaunch(FirstLaunchWork work);
 
     QueryResult getCategories();
     // True when the categories read shows a damaged database: no rows, or a failure that is no lock or
@@ -84,6 +92,8 @@ private:
     bool inTransaction(const std::function<bool()>& steps);
     QueryResult execute(const QString& sql, const QVariantList& values = {});
     QueryResult probeFile() const;
+    // Marks the database file at path as waiting for its first launch; the error, or empty.
+    QString markFirstLaunchPending(const QString& path) const;
 
     QString m_dbPath;
     int m_busyTimeoutMs;

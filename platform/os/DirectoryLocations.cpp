@@ -56,8 +56,10 @@ bool makePath(const QString& path, QString* error)
     return true;
 }
 
+enum class LinkPolicy { Refuse, Follow };
+
 // The folder is created 0700 from the start, so it is never readable by others, not even briefly.
-bool makePrivateFolder(const QString& path, QString* error)
+bool makePrivateFolder(const QString& path, LinkPolicy links, QString* error)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST) {
@@ -68,7 +70,9 @@ bool makePrivateFolder(const QString& path, QString* error)
     struct stat status
     {
     };
-    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    const int found
+        = links == LinkPolicy::Follow ? ::stat(native.constData(), &status) : ::lstat(native.constData(), &status);
+    if (found != 0 || !S_ISDIR(status.st_mode)) {
         if (error)
             *error = QStringLiteral("%1 exists and is not a folder").arg(path);
         return false;
@@ -82,6 +86,20 @@ bool makePrivateFolder(const QString& path, QString* error)
     if (error)
         error->clear();
     return true;
+}
+
+// The support folder holds the user's texts (saved Drop Bar text, promised files, thumbnails, icons),
+// so it is the user's alone, and everything inside is closed to others whatever its own mode. A user
+// may have put a link to another disk in its place.
+bool makeSupportFolder(QString* error)
+{
+    return makePath(dataHome(), error) && makePrivateFolder(supportPath(), LinkPolicy::Follow, error);
+}
+
+// `path` and its parents, the support folder among them private.
+bool makeSupportPath(const QString& path, QString* error)
+{
+    return makeSupportFolder(error) && makePath(path, error);
 }
 
 // mkdir fails when the name exists, so the folder returned is always a new one of ours.
@@ -155,14 +173,14 @@ QString findOrCreateApplicationSupportSubdirectory(const QString& component, QSt
         return {};
     }
     const QString path = component.isEmpty() ? supportPath() : supportPath() + QLatin1Char('/') + component;
-    return makePath(path, error) ? path : QString();
+    return makeSupportPath(path, error) ? path : QString();
 }
 
 QString userActionsDirectory()
 {
     const QString path = supportPath() + QStringLiteral("/Actions");
     QString error;
-    if (!makePath(path, &error))
+    if (!makeSupportPath(path, &error))
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("Error creating userActionsDirectory directory at: %1\n%2").arg(path, error);
     return path;
@@ -171,7 +189,7 @@ QString userActionsDirectory()
 QString iconsDirectory(QString* error)
 {
     const QString path = supportPath() + QStringLiteral("/Icons");
-    makePath(path, error);
+    makeSupportPath(path, error);
     return path;
 }
 
@@ -179,8 +197,8 @@ QString iconsDirectory(QString* error)
 QString tasksDirectory(QString* error)
 {
     const QString path = supportPath() + QStringLiteral("/Tasks");
-    if (makePath(supportPath(), error))
-        makePrivateFolder(path, error);
+    if (makeSupportFolder(error))
+        makePrivateFolder(path, LinkPolicy::Refuse, error);
     return path;
 }
 

@@ -1,5 +1,8 @@
 #include "ProcessInformation.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <sys/utsname.h>
 
 namespace {
@@ -34,6 +37,26 @@ QString kernelRelease()
     if (uname(&info) != 0)
         return {};
     return withoutControlCharacters(info.release);
+}
+
+QSet<QString> argumentsOfRunningProcesses()
+{
+    QSet<QString> arguments;
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& process : processes) {
+        bool isNumber = false;
+        process.toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        // A process that ended meanwhile, or one of another user hidden by the system, reads as nothing.
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(process));
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& argument : commandLine.readAll().split('\0'))
+            if (!argument.isEmpty())
+                arguments.insert(QFile::decodeName(argument));
+    }
+    return arguments;
 }
 
 } // namespace ProcessInformation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // Facts about the machine and system the application runs on.
@@ -10,6 +11,9 @@ namespace ProcessInformation {
 QString machineHardwareName();
 // Whether the processor is a 64-bit ARM one, whichever name the system gives it ("arm64", "aarch64").
 bool isArm64(const QString& machineHardwareName);
+// Every command-line argument of every running process this user may see; empty when the process
+// table cannot be read.
+QSet<QString> argumentsOfRunningProcesses();
 // The kernel release of uname ("6.1.0-18-amd64"); empty when it cannot be read.
 QString kernelRelease();
 

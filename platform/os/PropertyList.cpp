@@ -1,12 +1,20 @@
 #include "PropertyList.h"
 
+#include "platform/os/BinaryPropertyListCheck.h"
+#include "platform/os/FileDescriptor.h"
+
 #include <QDateTime>
+#include <QFile>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
+#include <sys/stat.h>
 
 namespace PropertyList {
 
@@ -79,6 +87,11 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
     case PLIST_STRING: {
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
+        // The XML reader lets a NUL byte into a string, which could never be written back.
+        if (!text || std::memchr(text, '\0', length)) {
+            setError(error, QStringLiteral("a string holds a NUL character"));
+            return std::nullopt;
+        }
         return QVariant(QString::fromUtf8(text, static_cast<qsizetype>(length)));
     }
     case PLIST_DATA: {
@@ -338,8 +351,12 @@ std::optional<QVariant> normalizedValue(const QVariant& value, int depth, bool* 
 
 std::optional<QVariant> fromData(const QByteArray& bytes, QString* error)
 {
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max()) {
+    if (bytes.isEmpty() || bytes.size() > kMaximumFileSize) {
         setError(error, QStringLiteral("the file is empty or too large to be a property list"));
+        return std::nullopt;
+    }
+    if (std::optional<QString> refusal = BinaryPropertyListCheck::refusal(bytes)) {
+        setError(error, *refusal);
         return std::nullopt;
     }
     plist_t parsed = nullptr;
@@ -350,6 +367,39 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error)
     }
     Node root(parsed);
     return toVariant(root.get(), 0, error);
+}
+
+std::optional<QVariant> fromFile(const QString& path, QString* error)
+{
+    // Non-blocking, so a pipe put in the file's place cannot hold the caller waiting for a writer.
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status = {};
+    if (!fd.isValid() || ::fstat(fd.get(), &status) != 0) {
+        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        setError(error, QStringLiteral("a folder is in the place of the file"));
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        setError(error, QStringLiteral("something other than a file is in its place"));
+        return std::nullopt;
+    }
+    if (status.st_size > kMaximumFileSize) {
+        setError(error,
+                 QStringLiteral("the file holds %1 bytes, more than the %2 a property list may")
+                     .arg(status.st_size)
+                     .arg(kMaximumFileSize));
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return std::nullopt;
+    }
+    // A file that grew since the check is read no further than the limit allows.
+    return fromData(file.read(kMaximumFileSize + 1), error);
 }
 
 std::optional<QByteArray> toXml(const QVariant& value, QString* error)

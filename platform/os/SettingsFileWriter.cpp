@@ -8,19 +8,34 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The settings hold parked Drop Bar texts and recently shared entries, which may be passwords.
+constexpr mode_t kPrivateMode = S_IRUSR | S_IWUSR;
 
 QString backupPath(const QString& filePath)
 {
     return filePath + QStringLiteral(".bak");
 }
 
+// Set on the open file before a byte is written, so the contents are never readable by others; the
+// file then keeps its mode when it replaces the old one.
+bool makePrivate(QSaveFile& file)
+{
+    if (::fchmod(file.handle(), kPrivateMode) == 0)
+        return true;
+    file.cancelWriting();
+    return false;
+}
+
 } // namespace
 
-SettingsFileWriter::SettingsFileWriter(const QString& filePath)
+SettingsFileWriter::SettingsFileWriter(const QString& filePath, qint64 maximumSize)
     : m_filePath(filePath)
+    , m_maximumSize(maximumSize)
 {
 }
 
@@ -109,6 +124,16 @@ bool SettingsFileWriter::writeFile(const QVariantMap& values) const
         qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, error);
         return false;
     }
+    // A file the next start would refuse as damaged must never replace one it can read.
+    if (xml->size() > m_maximumSize) {
+        qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2")
+                                               .arg(m_filePath,
+                                                    QStringLiteral("the settings need %1 bytes, more than the %2 a "
+                                                                   "settings file may hold")
+                                                        .arg(xml->size())
+                                                        .arg(m_maximumSize));
+        return false;
+    }
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
         qCWarning(lcPlatform).noquote()
@@ -119,7 +144,7 @@ bool SettingsFileWriter::writeFile(const QVariantMap& values) const
         return false;
 
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*xml) != xml->size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !makePrivate(file) || file.write(*xml) != xml->size() || !file.commit()) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, file.errorString());
         return false;
@@ -140,7 +165,8 @@ bool SettingsFileWriter::keepPreviousVersion() const
     const QByteArray staged = backup + "-new";
     ::unlink(staged.constData());
     if (::link(source.constData(), staged.constData()) == 0) {
-        if (::rename(staged.constData(), backup.constData()) == 0)
+        // The link shares the previous file's mode, which a file written before it was private lacks.
+        if (::chmod(staged.constData(), kPrivateMode) == 0 && ::rename(staged.constData(), backup.constData()) == 0)
             return true;
         ::unlink(staged.constData());
     }
@@ -148,7 +174,7 @@ bool SettingsFileWriter::keepPreviousVersion() const
     // File systems without hard links get a copy, itself written atomically.
     QFile original(m_filePath);
     QSaveFile copy(backupPath(m_filePath));
-    if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
+    if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly) || !makePrivate(copy)) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("Error writing file at %1\n%2").arg(backupPath(m_filePath), copy.errorString());
         return false;

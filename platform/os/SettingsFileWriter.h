@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/PropertyList.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -22,7 +24,8 @@
 class SettingsFileWriter
 {
 public:
-    explicit SettingsFileWriter(const QString& filePath);
+    // A file larger than maximumSize is never written: the next start would refuse it as damaged.
+    explicit SettingsFileWriter(const QString& filePath, qint64 maximumSize = PropertyList::kMaximumFileSize);
     // Writes whatever is still waiting before it returns.
     ~SettingsFileWriter();
 
@@ -44,6 +47,7 @@ private:
     bool keepPreviousVersion() const;
 
     const QString m_filePath;
+    const qint64 m_maximumSize;
     std::mutex m_mutex;
     // Wakes the writer: values are waiting, or it must stop.
     std::condition_variable m_wakeWriter;

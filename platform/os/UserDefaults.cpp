@@ -102,16 +102,7 @@ void UserDefaults::load()
 
 std::optional<QVariantMap> UserDefaults::readFile(const QString& path, QString* error) const
 {
-    if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("a folder is in the place of the file");
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    std::optional<QVariant> parsed = PropertyList::fromData(file.readAll(), error);
+    std::optional<QVariant> parsed = PropertyList::fromFile(path, error);
     if (!parsed)
         return std::nullopt;
     if (parsed->typeId() != QMetaType::QVariantMap) {

@@ -5,7 +5,6 @@
 #include "platform/os/PropertyList.h"
 #include "platform/os/UserDefaults.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 bool EarlierInstallationMigration::migrateFromQuillbin3()
@@ -47,13 +46,8 @@ void EarlierInstallationMigration::copyUserDefaultsFromPath(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return;
-    QFile file(path);
     QString error;
-    std::optional<QVariant> values;
-    if (file.open(QIODevice::ReadOnly))
-        values = PropertyList::fromData(file.readAll(), &error);
-    else
-        error = file.errorString();
+    const std::optional<QVariant> values = PropertyList::fromFile(path, &error);
     if (!values || values->typeId() != QMetaType::QVariantMap) {
         qCWarning(lcShell).noquote() << QStringLiteral("Error reading file at %1\n%2")
                                             .arg(path, error.isEmpty() ? QStringLiteral("no dictionary") : error);

@@ -109,4 +109,6 @@ void LaunchFixture::writeDatabase(const QString& path, const std::vector<GridRow
         };
         ASSERT_TRUE(database.addAction(dict, {}).has_value()) << row.name.toStdString();
     }
+    // Written by an earlier launch, whose first launch has long been finished.
+    ASSERT_TRUE(database.completeFirstLaunch(GridDatabase::FirstLaunchWork::None));
 }

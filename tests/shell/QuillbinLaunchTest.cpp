@@ -6,10 +6,12 @@
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +103,10 @@ TEST_P(QuillbinLaunchTest, CreatesTheLaunchFoldersAndQuitsOnSigterm)
     const QString errors = quillbin.log();
     EXPECT_FALSE(errors.contains("DefaultUserDefaults.plist")) << errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(support + "/Sounds"));
+    // It holds the user's texts: the folders launch makes are reached only through it.
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(support).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700);
     // Registered defaults are never written: the settings file holds only what launch stores.
     const UserDefaults stored(UserDefaults::standardFilePath());
     EXPECT_FALSE(stored.hasStoredValue("PlaySounds"));

@@ -108,6 +108,9 @@ TEST_P(SupportPaths, NameTheirPathAndCreateOnlyWhatTheySay)
     EXPECT_EQ(row.call(), home.dataHome() + "/" + row.relativePath);
     EXPECT_EQ(QFileInfo(home.dataHome() + "/" + row.relativePath).isDir(), row.createsFolder);
     EXPECT_EQ(QFileInfo(home.supportFolder()).isDir(), row.createsSupportFolder);
+    // The support folder holds the user's texts; whatever is made inside is reached only through it.
+    if (row.createsSupportFolder)
+        EXPECT_EQ(modeOf(home.supportFolder()), 0700);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,6 +165,32 @@ TEST(DirectoryLocations, TasksDirectoryIsPrivateEvenWhenItExistedOpen)
     EXPECT_EQ(DirectoryLocations::tasksDirectory(&error), path);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(modeOf(path), 0700);
+}
+
+// A support folder of an earlier version, or one copied from elsewhere, may be open to others.
+TEST(DirectoryLocations, SupportFolderIsPrivateEvenWhenItExistedOpen)
+{
+    TemporaryHome home;
+    ASSERT_TRUE(QDir().mkpath(home.supportFolder() + "/Saved Text"));
+    ASSERT_EQ(::chmod(QFile::encodeName(home.supportFolder()).constData(), 0755), 0);
+
+    EXPECT_EQ(DirectoryLocations::applicationSupportDirectory(), home.supportFolder());
+    EXPECT_EQ(modeOf(home.supportFolder()), 0700);
+}
+
+// A user may keep the support folder on another disk behind a link; the link stays and the folder it
+// names becomes private.
+TEST(DirectoryLocations, SupportFolderBehindALinkIsKeptAndMadePrivate)
+{
+    TemporaryHome home;
+    const QString elsewhere = home.root() + "/other-disk/Quillbin";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(home.dataHome()));
+    ASSERT_TRUE(QFile::link(elsewhere, home.supportFolder()));
+
+    EXPECT_EQ(DirectoryLocations::applicationSupportDirectory(), home.supportFolder());
+    EXPECT_TRUE(QFileInfo(home.supportFolder()).isSymLink());
+    EXPECT_EQ(modeOf(elsewhere), 0700);
 }
 
 TEST(DirectoryLocations, FixedPathsTouchNothing)

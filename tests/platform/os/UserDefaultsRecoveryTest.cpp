@@ -1,3 +1,4 @@
+#include "BinaryPropertyListBuilder.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/UserDefaults.h"
 #include "support/TemporaryHome.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -57,6 +59,32 @@ const DamagedFile kDamagedFiles[] = {
      [](const QString& path) {
          return damageWithBytes(path, *PropertyList::toXml(QVariantList {1}));
      }},
+    {"NulInUtf16Key",
+     [](const QString& path) {
+         namespace Builder = BinaryPropertyListBuilder;
+         return damageWithBytes(
+             path,
+             Builder::file({Builder::dictionary(1, 2),
+                            Builder::utf16String(QStringLiteral("Play%1Sounds").arg(QChar(0))), Builder::trueValue()}));
+     }},
+    {"Oversize",
+     [](const QString& path) {
+         QFile file(path);
+         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+         EXPECT_GT(file.write(*PropertyList::toXml(QVariantMap {{"PlaySounds", true}})), 0);
+         // Sparse: the size is what is refused, not the bytes.
+         EXPECT_TRUE(file.resize(PropertyList::kMaximumFileSize + 1));
+         return std::function<bool(const QString&)>(
+             [](const QString& moved) { return QFileInfo(moved).size() == PropertyList::kMaximumFileSize + 1; });
+     }},
+    {"Pipe",
+     [](const QString& path) {
+         EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         return std::function<bool(const QString&)>([](const QString& moved) {
+             struct stat status = {};
+             return ::lstat(QFile::encodeName(moved).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+         });
+     }},
     {"Folder",
      [](const QString& path) {
          EXPECT_TRUE(QDir().mkpath(path));
@@ -89,8 +117,8 @@ TEST_P(UserDefaultsRecoveryTest, AnUnreadableFileIsSetAsideAndTheBackupUsed)
     UserDefaults defaults(path);
     EXPECT_FALSE(defaults.isHealthy());
 
-    const QStringList setAside
-        = QDir(folder).entryList({"com.velmora.Quillbin.plist.corrupt-*"}, QDir::AllEntries | QDir::Hidden);
+    const QStringList setAside = QDir(folder).entryList({"com.velmora.Quillbin.plist.corrupt-*"},
+                                                        QDir::AllEntries | QDir::Hidden | QDir::System);
     ASSERT_EQ(setAside.size(), 1);
     EXPECT_TRUE(isOriginal(folder + "/" + setAside.first()));
 

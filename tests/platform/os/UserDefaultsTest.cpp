@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -317,6 +318,33 @@ TEST(UserDefaultsTest, EveryChangeReachesTheFileWithThePreviousFileKept)
     EXPECT_EQ(changes.at(2).at(0).toString(), "Step");
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               (QStringList {"com.velmora.Quillbin.plist", "com.velmora.Quillbin.plist.bak"}));
+}
+
+// The settings hold parked Drop Bar texts and recently shared entries, which may be passwords; a file
+// left readable by an earlier version is private after the next change, and so is the copy kept of it.
+TEST(UserDefaultsTest, TheFileAndItsPreviousVersionAreTheUsersAlone)
+{
+    TemporaryHome home;
+    const QString path = UserDefaults::standardFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        ASSERT_GT(earlier.write(*PropertyList::toXml(QVariantMap {{"Text", "hunter2"}})), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+
+    UserDefaults defaults(path);
+    ASSERT_TRUE(defaults.setValue("Step", qint64(1)));
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(defaults.setValue("Step", qint64(2)));
+    ASSERT_TRUE(defaults.synchronize());
+
+    for (const QString& file : {path, path + ".bak"}) {
+        struct stat status = {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0) << file.toStdString();
+        EXPECT_EQ(status.st_mode & 07777, 0600) << file.toStdString();
+    }
 }
 
 // Changes made faster than the file can be written are read back at once, and the file ends with

@@ -1,0 +1,127 @@
+#include "platform/os/PropertyList.h"
+
+#include "BinaryPropertyListBuilder.h"
+#include "support/TemporaryHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace Builder = BinaryPropertyListBuilder;
+
+// Every byte of a literal, NULs inside it included.
+template<std::size_t N>
+QByteArray bytesOf(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+struct ReadCase
+{
+    const char* name;
+    QByteArray bytes;
+    // Nothing when the file must be refused.
+    std::optional<QVariantMap> read;
+};
+
+std::vector<ReadCase> readCases()
+{
+    using namespace Qt::StringLiterals;
+    return {
+        {"AsciiKey", Builder::file({Builder::dictionary(1, 2), Builder::asciiString("Sound"), Builder::trueValue()}),
+         QVariantMap {{"Sound", true}}},
+        {"Utf16KeyAndString",
+         Builder::file({Builder::dictionary(1, 2), Builder::utf16String(u"Zoë"_s), Builder::utf16String(u"日本"_s)}),
+         QVariantMap {{u"Zoë"_s, u"日本"_s}}},
+        {"NulInsideUtf16Key",
+         Builder::file({Builder::dictionary(1, 2), Builder::utf16String(QString(u"a\0b"_s)), Builder::trueValue()}),
+         std::nullopt},
+        {"NulEndingUtf16Key",
+         Builder::file({Builder::dictionary(1, 2), Builder::utf16String(QString(u"ab\0"_s)), Builder::trueValue()}),
+         std::nullopt},
+        {"NulInsideAsciiKey",
+         Builder::file({Builder::dictionary(1, 2), Builder::asciiString(bytesOf("a\0b")), Builder::trueValue()}),
+         std::nullopt},
+        {"NulInsideString",
+         Builder::file(
+             {Builder::dictionary(1, 2), Builder::asciiString("Text"), Builder::asciiString(bytesOf("pass\0word"))}),
+         std::nullopt},
+        {"XmlDictionary",
+         QByteArray("<plist version=\"1.0\"><dict><key>Text</key><string>password</string></dict></plist>"),
+         QVariantMap {{"Text", "password"}}},
+        // Read, it could never be written back, and no setting could be saved again.
+        {"NulInsideXmlString",
+         bytesOf("<plist version=\"1.0\"><dict><key>Text</key><string>pass\0word</string></dict></plist>"),
+         std::nullopt},
+        {"OffsetTablePastTheEnd",
+         [] {
+             QByteArray bytes = Builder::file({Builder::trueValue()});
+             bytes[bytes.size() - 1] = '\x7f';
+             return bytes;
+         }(),
+         std::nullopt},
+        {"ObjectOffsetInTheTrailer",
+         [] {
+             QByteArray bytes = Builder::file({Builder::trueValue()});
+             bytes[9] = static_cast<char>(bytes.size() - 4);
+             return bytes;
+         }(),
+         std::nullopt},
+    };
+}
+
+class PropertyListReadTest : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+} // namespace
+
+// A refused file is a damaged one; none may end the process, as the property-list library does when
+// it meets a key holding a NUL.
+TEST_P(PropertyListReadTest, ReadsOrRefusesWithoutEndingTheProcess)
+{
+    const ReadCase& file = GetParam();
+    QString error;
+    const std::optional<QVariant> read = PropertyList::fromData(file.bytes, &error);
+    if (file.read) {
+        ASSERT_TRUE(read) << error.toStdString();
+        EXPECT_EQ(read->toMap(), *file.read);
+    } else {
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PropertyListReadTest, ::testing::ValuesIn(readCases()), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(PropertyListFileTest, RefusesAFileOverTheLimitWithoutReadingIt)
+{
+    TemporaryHome home;
+    const QString path = home.root() + "/large.plist";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(*PropertyList::toXml(QVariantMap {{"Small", true}})) > 0);
+    // Sparse, so the test itself costs no disk.
+    ASSERT_TRUE(file.resize(PropertyList::kMaximumFileSize + 1));
+    file.close();
+
+    QString error;
+    EXPECT_FALSE(PropertyList::fromFile(path, &error));
+    EXPECT_TRUE(error.contains(QString::number(PropertyList::kMaximumFileSize))) << error.toStdString();
+}
+
+TEST(PropertyListFileTest, RefusesAPipeWithoutWaitingForAWriter)
+{
+    TemporaryHome home;
+    const QString path = home.root() + "/pipe.plist";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    QString error;
+    EXPECT_FALSE(PropertyList::fromFile(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
