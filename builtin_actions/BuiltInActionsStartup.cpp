@@ -1,5 +1,7 @@
 #include "BuiltInActionsStartup.h"
 
+#include "builtin_actions/images/ConvertImages.h"
+#include "builtin_actions/images/ResizeImages.h"
 #include "builtin_actions/shortcut/RunShortcut.h"
 #include "builtin_actions/workspace/MoveToTrash.h"
 #include "builtin_actions/workspace/OpenApplication.h"
@@ -26,6 +28,8 @@ void applicationDidFinishLaunching()
     registerAction<OpenURL>("OpenURL");
     registerAction<MoveToTrash>("MoveToTrash");
     registerAction<RunShortcut>("RunShortcut");
+    registerAction<ResizeImages>("ResizeImages");
+    registerAction<ConvertImages>("ConvertImages");
 }
 
 } // namespace BuiltInActionsStartup
