@@ -11,11 +11,14 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTransform>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -379,6 +382,11 @@ TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
     // The third image arrives through a pipe, so the batch is surely at work on it when the test
     // cancels, and goes on only when the test lets it.
     ASSERT_EQ(mkfifo(QFile::encodeName(sources.at(2)).constData(), 0600), 0);
+    // Should the test stop early, the batch still reads the end of the pipe instead of waiting for ever.
+    const auto unblock = qScopeGuard([pipe = QFile::encodeName(sources.at(2))] {
+        if (const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    });
     QDir().mkpath(outputFolder());
     const auto reply = drop(item("Resize Images",
                                  {{"output_format", "1"},
