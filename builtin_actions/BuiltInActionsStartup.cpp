@@ -1,5 +1,7 @@
 #include "BuiltInActionsStartup.h"
 
+#include "builtin_actions/images/ConvertImages.h"
+#include "builtin_actions/images/ResizeImages.h"
 #include "builtin_actions/sftp/SFTPUpload.h"
 #include "builtin_actions/shortcut/RunShortcut.h"
 #include "builtin_actions/workspace/MoveToTrash.h"
@@ -28,6 +30,8 @@ void applicationDidFinishLaunching()
     registerAction<MoveToTrash>("MoveToTrash");
     registerAction<RunShortcut>("RunShortcut");
     registerAction<SFTPUpload>("SFTPUpload");
+    registerAction<ResizeImages>("ResizeImages");
+    registerAction<ConvertImages>("ConvertImages");
 }
 
 } // namespace BuiltInActionsStartup

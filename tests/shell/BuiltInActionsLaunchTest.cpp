@@ -13,7 +13,8 @@ class BuiltInActionsLaunchTest : public LaunchFixture
 TEST_F(BuiltInActionsLaunchTest, TheBuiltInActionsRunnableOnThisSystemAreRegisteredAtLaunch)
 {
     launch();
-    for (const char* className : {"OpenApplication", "OpenURL", "MoveToTrash", "RunShortcut", "SFTPUpload"}) {
+    for (const char* className :
+         {"OpenApplication", "OpenURL", "MoveToTrash", "RunShortcut", "SFTPUpload", "ResizeImages", "ConvertImages"}) {
         const BuiltInActionClasses::Factory factory = BuiltInActionClasses::classNamed(className);
         ASSERT_TRUE(factory) << className;
         EXPECT_TRUE(factory()) << className;

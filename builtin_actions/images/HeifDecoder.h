@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Decodes the primary image of a HEIF file (HEIC, HEIF and AVIF), which Qt's own readers do not
+// read, with the file's rotation and mirroring applied.
+namespace HeifDecoder {
+
+// A null image when the file cannot be decoded, with the reason in *error.
+QImage decode(const QString& path, QString* error);
+
+} // namespace HeifDecoder

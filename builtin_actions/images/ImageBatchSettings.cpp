@@ -1,0 +1,76 @@
+#include "ImageBatchSettings.h"
+
+#include "builtin_actions/images/OptionText.h"
+
+namespace {
+
+struct OutputFormat
+{
+    const char* extension;
+    const char* writerFormat;
+};
+
+// By "output_format"; any other value writes JPEG.
+constexpr OutputFormat kOutputFormats[] = {{"jpg", "jpeg"}, {"png", "png"}, {"tiff", "tiff"}, {"webp", ""}};
+constexpr int kWebPFormat = 3;
+
+float numberOr(const QVariantMap& options, const QString& key, std::optional<float> fallback)
+{
+    const QVariant value = options.value(key);
+    if (fallback && value.typeId() != QMetaType::QString)
+        return *fallback;
+    return OptionText::numberValue(value);
+}
+
+} // namespace
+
+ImageBatchSettings ImageBatchSettings::fromOptions(const QVariantMap& options, const Defaults& defaults)
+{
+    ImageBatchSettings settings;
+    const int format = OptionText::integerValue(options.value(QStringLiteral("output_format")));
+    const OutputFormat& chosen
+        = format >= 0 && format < int(std::size(kOutputFormats)) ? kOutputFormats[format] : kOutputFormats[0];
+    settings.webp = format == kWebPFormat;
+    settings.extension = QLatin1String(chosen.extension);
+    settings.writerFormat = chosen.writerFormat;
+    settings.quality = numberOr(options, QStringLiteral("output_quality"), defaults.quality) / 100.0F;
+    settings.width = numberOr(options, QStringLiteral("output_width"), defaults.width);
+    const QVariant keep = options.value(QStringLiteral("keep_originals"));
+    // Without the option the sources stay, unless the action's own default says otherwise: a missing
+    // value never sends the user's files to the Trash by accident.
+    settings.keepOriginals
+        = keep.typeId() == QMetaType::QString ? OptionText::truthValue(keep) : defaults.keepOriginals.value_or(true);
+    settings.convertOnly = OptionText::truthValue(options.value(QStringLiteral("convert_only")));
+    return settings;
+}
+
+QString ImageBatchSettings::firstStatusText() const
+{
+    return convertOnly ? QStringLiteral("Converting Images...") : QStringLiteral("Resizing Images...");
+}
+
+QString ImageBatchSettings::statusText(const QString& fileName) const
+{
+    return (convertOnly ? QStringLiteral("Converting ") : QStringLiteral("Resizing ")) + fileName
+        + QStringLiteral("...");
+}
+
+QString ImageBatchSettings::nameSuffix() const
+{
+    return convertOnly ? QStringLiteral("-converted") : QStringLiteral("-resized");
+}
+
+QString ImageBatchSettings::successText() const
+{
+    return convertOnly ? QStringLiteral("Conversion Successful") : QStringLiteral("Resize Successful");
+}
+
+QString ImageBatchSettings::partialFailureText(int failed, int total) const
+{
+    return successText() + QStringLiteral("\n%1 of %2 images could not be written").arg(failed).arg(total);
+}
+
+QString ImageBatchSettings::totalFailureText() const
+{
+    return convertOnly ? QStringLiteral("No image could be converted") : QStringLiteral("No image could be resized");
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QImageReader>
+#include <QSize>
+#include <QString>
+
+// One source image, opened by reference: its size comes from the file's header, and its pixels are
+// read only by image(). The size and the pixels are as the image is meant to be seen: a camera's
+// portrait photo, stored sideways with an orientation tag, is upright here, so that the width rule
+// applies to the width the user sees. HEIF files, which Qt cannot read, are decoded whole by
+// libheif when opened.
+class ImageSource
+{
+public:
+    explicit ImageSource(const QString& path);
+
+    // Invalid when the file holds no readable image.
+    QSize size() const { return m_size; }
+    // The pixels, at the given size when the reader can decode straight to it (a JPEG decoded at a
+    // fraction of its size is much faster), else at the image's own size; null when unreadable.
+    QImage image(const QSize& wanted);
+    QString errorString() const { return m_error; }
+
+private:
+    QImageReader m_reader;
+    QImage m_decoded;
+    QSize m_size;
+    QString m_error;
+};

@@ -1,0 +1,438 @@
+#include "../support/BuiltInRunFixture.h"
+#include "builtin_actions/images/ImageCollector.h"
+#include "engine/builtin/BuiltInActionRunner.h"
+#include "engine/task/TaskStatus.h"
+#include "engine/task/TaskStatusController.h"
+#include "support/ImageBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTransform>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Found before a test narrows PATH to the desktop's stand-ins.
+const QString kHeifEncoder = QStandardPaths::findExecutable("heif-enc");
+
+// A picture whose halves differ, so that a turned or mirrored output would show.
+QImage testImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < size.height() / 2; ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+bool writeImage(const QString& path,
+                const QSize& size,
+                QImageIOHandler::Transformations stored = QImageIOHandler::TransformationNone)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    if (path.endsWith(".heic")) {
+        // Qt writes no HEIF: the HEIF encoder's command-line tool does, from a PNG beside it.
+        const QString png = path + ".png";
+        const bool made
+            = writeImage(png, size) && QProcess::execute(kHeifEncoder, {"--quality", "90", "-o", path, png}) == 0;
+        QFile::remove(png);
+        return made;
+    }
+    QImageWriter writer(path);
+    writer.setTransformation(stored);
+    return writer.write(testImage(size));
+}
+
+struct Output
+{
+    QSize size;
+    QByteArray format;
+    // 0 where the format keeps no resolution.
+    int dotsPerInch = 0;
+};
+
+Output readOutput(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    // Told by the content, not by the name.
+    const QByteArray format = QImageReader::imageFormat(&file);
+    QImageReader reader(&file, format);
+    reader.setAutoTransform(false);
+    const QImage image = reader.read();
+    return {image.size(), format, qRound(image.dotsPerMeterX() * 0.0254)};
+}
+
+// Which of the four sides' middles are red rather than blue: where the picture's halves lie.
+QList<bool> redSides(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    QList<bool> sides;
+    for (const QPoint& point : {QPoint(w / 2, 1), QPoint(w - 2, h / 2), QPoint(w / 2, h - 2), QPoint(1, h / 2)})
+        sides.append(qRed(image.pixel(point)) > qBlue(image.pixel(point)));
+    return sides;
+}
+
+class ImageActionsTest : public BuiltInRunFixture
+{
+protected:
+    QString dropped(const QString& name) const { return dispatch.env.home.root() + "/dropped/" + name; }
+    QString outputFolder() const { return dispatch.env.home.root() + "/out"; }
+    QString trashed(const QString& name) const { return dispatch.env.home.dataHome() + "/Trash/files/" + name; }
+
+    GridActionPtr item(const QString& type, QVariantMap options) const
+    {
+        return dispatch.storedGridAction(type, options);
+    }
+
+    // Drops the files, moves the clock past the wait for the output folder and waits for the end.
+    std::shared_ptr<RecordingReplyTarget> run(const GridActionPtr& action, const QStringList& paths)
+    {
+        auto reply = drop(action, paths);
+        EXPECT_TRUE(waitForFinish(*reply));
+        return reply;
+    }
+
+    QStringList outputNames() const { return QDir(outputFolder()).entryList(QDir::Files, QDir::Name); }
+
+    QList<int> progressValues() const
+    {
+        QList<int> values;
+        for (const auto& posted : dispatch.env.notifications.posted())
+            if (posted.name == "QBTasksOverallProgressUpdated")
+                if (const int value = posted.userInfo.value("progress").toInt();
+                    values.isEmpty() || values.last() != value)
+                    values.append(value);
+        return values;
+    }
+
+    QStringList notificationsOnceSent(int count)
+    {
+        dispatch.env.runUntil([&] { return sentNotifications().size() >= count; });
+        return sentNotifications();
+    }
+};
+
+struct OutputCase
+{
+    const char* name;
+    const char* action;
+    QString source;
+    QSize sourceSize;
+    QVariantMap options;
+    QString output;
+    Output expected;
+    QImageIOHandler::Transformations stored = QImageIOHandler::TransformationNone;
+};
+
+class ImageOutputTest : public ImageActionsTest, public ::testing::WithParamInterface<OutputCase>
+{
+};
+
+TEST_P(ImageOutputTest, WritesTheFormatAtTheSizeRuleNextToTheImage)
+{
+    const OutputCase& test = GetParam();
+    ASSERT_TRUE(writeImage(dropped(test.source), test.sourceSize, test.stored));
+    QVariantMap options = test.options;
+    options.insert({{"output_folder_option", "0"}, {"keep_originals", "1"}, {"output_quality", "80"}});
+    const auto reply = run(item(test.action, options), {dropped(test.source)});
+
+    EXPECT_EQ(reply->finishes, QList<bool> {true});
+    const Output output = readOutput(dropped(test.output));
+    EXPECT_EQ(output.size, test.expected.size);
+    EXPECT_EQ(output.format, test.expected.format);
+    if (test.expected.dotsPerInch) {
+        EXPECT_EQ(output.dotsPerInch, test.expected.dotsPerInch);
+    }
+    EXPECT_TRUE(QFileInfo::exists(dropped(test.source)));
+    // The output shows the picture as the source is meant to be seen, not as it is stored.
+    const QImage seen = test.stored.testFlag(QImageIOHandler::TransformationRotate90)
+        ? testImage(test.sourceSize).transformed(QTransform().rotate(90))
+        : testImage(test.sourceSize);
+    EXPECT_EQ(redSides(QImage(dropped(test.output))), redSides(seen));
+}
+
+const OutputCase kOutputs[] = {
+    {"JpegEnlargedToWidthInItsOwnFolder",
+     "Resize Images",
+     "a.jpg",
+     {1000, 750},
+     {{"output_format", "0"}, {"output_width", "1024"}},
+     "a-resized.jpg",
+     {{1024, 768}, "jpeg", 72}},
+    {"PngHeightTruncated",
+     "Resize Images",
+     "b.png",
+     {3000, 2000},
+     {{"output_format", "1"}, {"output_width", "1000"}},
+     "b-resized.png",
+     {{1000, 666}, "png", 72}},
+    {"WebPFromASmallerImage",
+     "Resize Images",
+     "c.png",
+     {400, 300},
+     {{"output_format", "3"}, {"output_width", "1024"}},
+     "c.webp",
+     {{1024, 768}, "webp"}},
+    {"TiffAtItsOwnSize",
+     "Resize Images",
+     "d.webp",
+     {300, 200},
+     {{"output_format", "2"}, {"output_width", "50"}, {"convert_only", "1"}},
+     "d.tiff",
+     {{300, 200}, "tiff"}},
+    {"PortraitPhotoComesOutUpright",
+     "Resize Images",
+     "e.jpg",
+     {400, 300},
+     {{"output_format", "0"}, {"output_width", "150"}},
+     "e-resized.jpg",
+     {{150, 200}, "jpeg", 72},
+     QImageIOHandler::TransformationRotate90},
+    {"HeicConvertedToPng",
+     "Convert Images",
+     "image.heic",
+     {64, 48},
+     {{"output_format", "1"}, {"convert_only", "1"}},
+     "image.png",
+     {{64, 48}, "png", 72}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageOutputTest, ::testing::ValuesIn(kOutputs), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(ImageActionsTest, TakenNamesGetTheSuffixAndThenANumberSoNothingIsReplaced)
+{
+    ASSERT_TRUE(writeImage(dropped("png/a.png"), {20, 10}));
+    ASSERT_TRUE(writeImage(dropped("heic/a.heic"), {20, 10}));
+    const GridActionPtr action = item("Convert Images",
+                                      {{"output_format", "0"},
+                                       {"convert_only", "1"},
+                                       {"keep_originals", "1"},
+                                       {"output_folder_option", "2"},
+                                       {"path", outputFolder()}});
+    QDir().mkpath(outputFolder());
+    const QStringList sources {dropped("png/a.png"), dropped("heic/a.heic")};
+    run(action, sources);
+    EXPECT_EQ(outputNames(), QStringList({"a-converted.jpg", "a.jpg"}));
+    const QDateTime firstWritten = QFileInfo(outputFolder() + "/a.jpg").lastModified();
+
+    run(action, sources);
+    EXPECT_EQ(outputNames(), QStringList({"a-converted-2.jpg", "a-converted-3.jpg", "a-converted.jpg", "a.jpg"}));
+    EXPECT_EQ(QFileInfo(outputFolder() + "/a.jpg").lastModified(), firstWritten);
+    EXPECT_EQ(notificationsOnceSent(2),
+              QStringList({"Convert Images Completed|Conversion Successful",
+                           "Convert Images Completed|Conversion Successful"}));
+}
+
+TEST_F(ImageActionsTest, SevenImagesMoveTheBarInSevenSteps)
+{
+    QStringList sources;
+    for (int index = 1; index <= 7; ++index) {
+        sources.append(dropped(QString("p%1.png").arg(index)));
+        ASSERT_TRUE(writeImage(sources.last(), {30, 20}));
+    }
+    QDir().mkpath(outputFolder());
+    const auto reply = run(item("Resize Images",
+                                {{"output_format", "1"},
+                                 {"output_width", "15"},
+                                 {"keep_originals", "1"},
+                                 {"output_quality", "100"},
+                                 {"output_folder_option", "2"},
+                                 {"path", outputFolder()}}),
+                           sources);
+    EXPECT_EQ(reply->finishes, QList<bool> {true});
+    EXPECT_EQ(progressValues(), QList<int>({14, 28, 42, 57, 71, 85, 100}));
+    EXPECT_EQ(outputNames().size(), 7);
+}
+
+TEST_F(ImageActionsTest, ANewOutputFolderHandsExactlyTheOutputsToTheDropBar)
+{
+    ASSERT_TRUE(writeImage(dropped("first.png"), {40, 30}));
+    ASSERT_TRUE(writeImage(dropped("second.jpg"), {40, 30}));
+    QFile broken(dropped("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    run(item("Resize Images",
+             {{"output_format", "3"},
+              {"output_width", "20"},
+              {"keep_originals", "0"},
+              {"output_quality", "70"},
+              {"output_folder_option", "3"}}),
+        {dropped("first.png"), dropped("broken.png"), dropped("second.jpg")});
+
+    ASSERT_EQ(dispatch.env.dropbarAdditions.size(), 1);
+    const QStringList outputs = dispatch.env.dropbarAdditions.first();
+    ASSERT_EQ(outputs.size(), 2);
+    const QFileInfo folder(QFileInfo(outputs.first()).path());
+    EXPECT_EQ(folder.path(), dispatch.env.home.supportFolder() + "/Action Outputs");
+    EXPECT_TRUE(folder.fileName().startsWith("QbActionOutput-"));
+    EXPECT_EQ(outputs, QStringList({folder.filePath() + "/first.webp", folder.filePath() + "/second.webp"}));
+    EXPECT_EQ(QDir(folder.filePath()).entryList(QDir::Files).size(), 2);
+    // Only the sources whose output was written went to the Trash.
+    EXPECT_TRUE(QFileInfo::exists(trashed("first.png")));
+    EXPECT_TRUE(QFileInfo::exists(trashed("second.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(dropped("broken.png")));
+    EXPECT_EQ(notificationsOnceSent(1),
+              QStringList {"Resize Images Completed|Resize Successful\n1 of 3 images could not be written"});
+}
+
+struct FailureCase
+{
+    const char* name;
+    QStringList files;
+    QVariantMap options;
+    QStringList folderAnswer;
+    QString notification;
+    bool rowShown;
+};
+
+class ImageFailureTest : public ImageActionsTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(ImageFailureTest, TheRunFailsWithItsReason)
+{
+    const FailureCase& test = GetParam();
+    QStringList paths;
+    for (const QString& name : test.files)
+        paths.append(dispatch.makeFile(name));
+    dispatch.env.folderPicker.queueAnswer(test.folderAnswer);
+    const auto reply = run(item("Resize Images", test.options), paths);
+
+    EXPECT_EQ(reply->finishes, QList<bool> {false});
+    EXPECT_EQ(notificationsOnceSent(1), QStringList {test.notification});
+    EXPECT_EQ(dispatch.env.notifications.last("QBTaskShowExitStatus").value("success"), false);
+    EXPECT_EQ(dispatch.env.notifications.count("QBTasksOverallProgressUpdated") > 0, test.rowShown);
+    EXPECT_TRUE(dispatch.env.dropbarAdditions.isEmpty());
+}
+
+const QVariantMap kPngOptions {{"output_format", "1"}, {"output_width", "10"}, {"keep_originals", "0"}};
+
+const QVariantMap kNextToImage {{"output_format", "1"}, {"output_width", "10"}, {"output_folder_option", "0"}};
+
+const FailureCase kFailures[] = {
+    {"NoImagesFound",
+     {"notes.txt", "scan.tif", "empty folder/"},
+     kPngOptions,
+     {},
+     "Resize Images Failed|No images found",
+     false},
+    {"PanelCancelled",
+     {"photo.PNG"},
+     kPngOptions,
+     {},
+     "Resize Images Failed|You must choose a destination folder",
+     false},
+    {"FixedFolderNotSet",
+     {"photo.png"},
+     {{"output_format", "1"}, {"output_width", "10"}, {"output_folder_option", "2"}},
+     {},
+     "Resize Images Failed|You must choose a destination folder",
+     false},
+    {"EveryImageFailed", {"empty.png"}, kNextToImage, {}, "Resize Images Failed|No image could be resized", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageFailureTest, ::testing::ValuesIn(kFailures), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(ImageActionsTest, ConvertImagesDefaultsResizeTo100PixelsAndTrashTheSource)
+{
+    ASSERT_TRUE(writeImage(dropped("wide.png"), {1000, 500}));
+    QDir().mkpath(outputFolder());
+    dispatch.env.folderPicker.queueAnswer({outputFolder()});
+    const auto reply = run(item("Convert Images", {{"output_format", "0"}}), {dropped("wide.png")});
+
+    EXPECT_EQ(reply->finishes, QList<bool> {true});
+    ASSERT_EQ(dispatch.env.folderPicker.requests().size(), 1U);
+    const FilePicker::Request& request = dispatch.env.folderPicker.requests().front();
+    EXPECT_EQ(request.kind, FilePicker::Kind::Folder);
+    EXPECT_EQ(request.title, "Choose an output folder for the converted image.");
+    EXPECT_EQ(request.directory, dispatch.env.home.home() + "/Desktop");
+    EXPECT_EQ(readOutput(outputFolder() + "/wide.jpg").size, QSize(100, 50));
+    EXPECT_FALSE(QFileInfo::exists(dropped("wide.png")));
+    EXPECT_TRUE(QFileInfo::exists(trashed("wide.png")));
+    EXPECT_EQ(notificationsOnceSent(1), QStringList {"Convert Images Completed|Resize Successful"});
+}
+
+TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
+{
+    QStringList sources;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+        sources.append(dropped(name));
+        if (sources.size() != 3) {
+            ASSERT_TRUE(writeImage(sources.last(), {30, 20}));
+        }
+    }
+    // The third image arrives through a pipe, so the batch is surely at work on it when the test
+    // cancels, and goes on only when the test lets it.
+    ASSERT_EQ(mkfifo(QFile::encodeName(sources.at(2)).constData(), 0600), 0);
+    // Should the test stop early, the batch still reads the end of the pipe instead of waiting for ever.
+    const auto unblock = qScopeGuard([pipe = QFile::encodeName(sources.at(2))] {
+        if (const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    });
+    QDir().mkpath(outputFolder());
+    const auto reply = drop(item("Resize Images",
+                                 {{"output_format", "1"},
+                                  {"output_width", "10"},
+                                  {"keep_originals", "0"},
+                                  {"output_quality", "100"},
+                                  {"output_folder_option", "2"},
+                                  {"path", outputFolder()}}),
+                            sources);
+    std::shared_ptr<TaskStatus> row;
+    ASSERT_TRUE(dispatch.env.runUntil([&] {
+        const auto& rows = TaskStatusController::sharedTaskStatusController().taskStatuses();
+        row = rows.isEmpty() ? nullptr : rows.first();
+        return row && row->statusText() == "Resizing c.png...";
+    }));
+    row->cancel();
+    QFile pipe(sources.at(2));
+    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+    pipe.write(pngBytes({30, 20}, Qt::green));
+    pipe.close();
+    ASSERT_TRUE(waitForFinish(*reply));
+    ASSERT_TRUE(dispatch.env.runUntil([&] { return outputNames().size() == 3; }));
+    // Long enough for a batch that went on to write the next image.
+    dispatch.env.runUntil([] { return BuiltInActionRunner::shared().runningBuiltInActions().isEmpty(); });
+
+    EXPECT_EQ(outputNames(), QStringList({"a.png", "b.png", "c.png"}));
+    EXPECT_TRUE(QFileInfo::exists(sources.at(3)));
+    EXPECT_TRUE(QFileInfo::exists(sources.at(4)));
+    EXPECT_TRUE(QFileInfo::exists(trashed("c.png")));
+    EXPECT_TRUE(dispatch.env.dropbarAdditions.isEmpty());
+    EXPECT_TRUE(sentNotifications().isEmpty());
+    EXPECT_EQ(dispatch.env.notifications.last("QBTaskShowExitStatus").value("success"), false);
+}
+
+TEST_F(ImageActionsTest, FoldersAreSearchedWithTheExtensionAsWrittenDroppedFilesLowerCased)
+{
+    const QStringList made {dispatch.makeFile("tree/top.png"),       dispatch.makeFile("tree/deep/down/x.heic"),
+                            dispatch.makeFile("tree/Photo.JPG"),     dispatch.makeFile("tree/.hidden.png"),
+                            dispatch.makeFile("tree/.hidden/y.png"), dispatch.makeFile("tree/scan.tif"),
+                            dispatch.makeFile("Loose.JPG")};
+    QStringList found = ImageCollector::imagePathsFromDroppedURLs(
+        {QUrl::fromLocalFile(made.last()), QUrl::fromLocalFile(dropped("tree"))});
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.takeFirst(), made.last());
+    found.sort();
+    EXPECT_EQ(found, QStringList({made.at(1), made.at(0)}));
+}
+
+} // namespace
