@@ -6,6 +6,7 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
 #include "platform/core/Logging.h"
@@ -51,6 +52,8 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::awakeFromNib()
 {
     m_serviceHandler = std::make_unique<ServiceHandler>();
+    // Made with the rest of the main interface; it reaches the engine's hooks from now on.
+    m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -108,13 +111,15 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_isJustLaunched = true;
     DelayScheduler::shared().schedule(kJustLaunchedDuration, this, [this] { m_isJustLaunched = false; });
+    // Files and URLs handed to the application wait until everything that serves them is up;
+    // command-line requests also wait for the grid's first build, so that a "qb open" held during
+    // launch finds a grid to open.
+    ApplicationInstance::launchFinished();
+    QMetaObject::invokeMethod(
+        this, [this] { m_cmdLineTaskHandler->launchFinished(); }, Qt::QueuedConnection);
     // Queued behind the grid build and the post-update work, so it marks the end of all launch work.
     QMetaObject::invokeMethod(
         this, [] { qCInfo(lcShell) << "Start-up sequence finished"; }, Qt::QueuedConnection);
-    // Files and URLs handed to the application, and command-line requests, wait until everything
-    // that serves them is up.
-    ApplicationInstance::launchFinished();
-    m_cmdLineTaskHandler->launchFinished();
 }
 
 void AppDelegate::setInitialDefaults()

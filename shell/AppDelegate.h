@@ -7,6 +7,7 @@
 #include <memory>
 
 class CmdLineTaskHandler;
+class GridController;
 class ServiceHandler;
 
 // Brings the application up in its fixed order once the event loop exists, and keeps what the
@@ -42,6 +43,7 @@ public:
     // True from the end of launch until 2.0 s later; a reopen meanwhile does not open the grid.
     bool isJustLaunched() const { return m_isJustLaunched; }
     ServiceHandler* serviceHandler() const { return m_serviceHandler.get(); }
+    GridController* gridController() const { return m_gridController.get(); }
     CmdLineTaskHandler* cmdLineTaskHandler() const { return m_cmdLineTaskHandler.get(); }
     EarlierInstallationMigration& migration() { return m_migration; }
 
@@ -49,6 +51,7 @@ private:
     void awakeFromNib();
 
     std::unique_ptr<ServiceHandler> m_serviceHandler;
+    std::unique_ptr<GridController> m_gridController;
     std::unique_ptr<CmdLineTaskHandler> m_cmdLineTaskHandler;
     EarlierInstallationMigration m_migration;
     bool m_isFirstLaunch = false;

@@ -106,6 +106,7 @@ public:
     void setDelayPrepareGridTillGridClose(bool delay) { m_delayPrepareGridTillGridClose = delay; }
     // A drag out of a stack sets these while it is under way; every load forgets the stack's id.
     void setDragInProgress(bool inProgress) { m_dragInProgress = inProgress; }
+    bool dragInProgress() const { return m_dragInProgress; }
     void setLastDropbarIdDraggedFrom(qint64 id) { m_lastDropbarIdDraggedFrom = id; }
     qint64 lastDropbarIdDraggedFrom() const { return m_lastDropbarIdDraggedFrom; }
     // Set by every drop, so that the end of a drag inside the grid does not store a new order.

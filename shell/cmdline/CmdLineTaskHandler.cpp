@@ -6,6 +6,7 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/sharing/SharingServices.h"
+#include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "platform/core/Logging.h"
@@ -161,6 +162,12 @@ void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>
                                 dropbar.dropbars().size() <= 1
                                     ? QStringLiteral("Successfully cleared Drop Bar items")
                                     : QStringLiteral("Error: Could not clear Drop Bar items"));
+    } else if (*action == QLatin1String("open") && GridController::getGridController()) {
+        GridController::getGridController()->openGrid();
+        request->reply(QStringLiteral("Quillbin grid opened"));
+    } else if (*action == QLatin1String("close") && GridController::getGridController()) {
+        GridController::getGridController()->closeGrid();
+        request->reply(QStringLiteral("Quillbin grid closed"));
     } else {
         request->reply(QStringLiteral("Error: Unknown command: ") + *action);
     }

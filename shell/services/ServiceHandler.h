@@ -1,11 +1,13 @@
 #pragma once
 
+#include "grid/controller/GridServicesActivation.h"
+
 #include <QObject>
 #include <QString>
 
 // Reaches the grid from other applications' selections, and gives the grid actions their one-key
 // shortcuts. One instance, made by the application delegate and kept until quit.
-class ServiceHandler : public QObject
+class ServiceHandler : public QObject, public GridServicesActivation
 {
     Q_OBJECT
 public:
@@ -18,4 +20,11 @@ public:
     // holds yet, once per installation. A grid that cannot be read or written is tried again at the
     // next launch rather than marked as done.
     void assignServiceKeys();
+
+    // Whether the grid is open for another application's selection; ended when the grid closes.
+    bool activatedViaServices() const override { return m_activatedViaServices; }
+    void activationCompleted() override { m_activatedViaServices = false; }
+
+private:
+    bool m_activatedViaServices = false;
 };

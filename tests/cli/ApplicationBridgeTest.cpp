@@ -185,12 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                 fixture.allowWarning("Error creating folder at " + tasks);
                 fixture.allowWarning("Error writing task description file");
             }},
-        // The grid's window commands are not offered until there is a grid.
+        // The grid's window commands report the call; the pinned Drop Bar is not offered until it exists.
         BridgeCase {"WindowCommands",
                     kGrid,
                     {},
-                    {{{"open"}, "Error: Unknown command: open\n", 1},
-                     {{"close"}, "Error: Unknown command: close\n", 1},
+                    {{{"open"}, "Quillbin grid opened\n", 0},
+                     {{"close"}, "Quillbin grid closed\n", 0},
                      {{"open-dropbar"}, "Error: Unknown command: open-dropbar\n", 1},
                      {{"close-dropbar"}, "Error: Unknown command: close-dropbar\n", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });

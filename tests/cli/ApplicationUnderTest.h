@@ -14,6 +14,8 @@ public:
     // Starts it and waits until it serves the command line and has finished its launch; false when
     // it did not come up.
     bool start();
+    // Runs it on that X display instead of offscreen.
+    void useX11Display(const QString& display) { m_process.useX11Display(display); }
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();
     // Ends it with SIGKILL, as a crash or a power cut does, and waits until it is gone.

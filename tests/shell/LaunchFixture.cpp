@@ -31,8 +31,6 @@ LaunchFixture::LaunchFixture()
             completion(*m_promotionAnswer);
     });
     launch.showSplashScreen.set([this] { m_calls.append("introduction"); });
-    EngineHooks::shared().grid.closeGrid.set([this] { m_calls.append("close grid"); });
-    EngineHooks::shared().grid.prepareGrid.set([this] { m_calls.append("prepare grid"); });
 }
 
 LaunchFixture::~LaunchFixture()
@@ -57,6 +55,9 @@ AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prep
     dropSharedObjects();
     m_calls.clear();
     m_delegate = std::make_unique<AppDelegate>(std::make_unique<CmdLineTaskHandler>());
+    // Set after the delegate made its grid controller, which fills these hooks with the real grid.
+    EngineHooks::shared().grid.closeGrid.set([this] { m_calls.append("close grid"); });
+    EngineHooks::shared().grid.prepareGrid.set([this] { m_calls.append("prepare grid"); });
     if (prepare)
         prepare(*m_delegate);
     m_delegate->applicationDidFinishLaunching();

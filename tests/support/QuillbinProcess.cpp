@@ -75,6 +75,12 @@ void QuillbinProcess::setEnvironmentVariable(const QString& name, const QString&
         m_environment.insert(name, value);
 }
 
+void QuillbinProcess::useX11Display(const QString& display)
+{
+    m_environment.insert("QT_QPA_PLATFORM", "xcb");
+    m_environment.insert("DISPLAY", display);
+}
+
 void QuillbinProcess::setWorkingDirectory(const QString& directory)
 {
     m_process.setWorkingDirectory(directory);

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The built Quillbin run as a child process on the offscreen platform, with this test's HOME and
-// XDG folders and either a given session bus or none at all. What it logs is collected as it comes.
+// The built Quillbin run as a child process on the offscreen platform (or on an X display, for the
+// tests that look at its windows), with this test's HOME and XDG folders and either a given session
+// bus or none at all. What it logs is collected as it comes.
 //
 // When it is gone, every warning, error and fatal message in its log fails the running test, unless
 // the test allowed it: a message the application did not mean to log (a Qt warning, a missing class,
@@ -25,6 +26,9 @@ public:
     // An empty value leaves the variable out of its environment.
     void setEnvironmentVariable(const QString& name, const QString& value);
     void setWorkingDirectory(const QString& directory);
+    // Runs it on that X display through xcb instead of offscreen: the display scripts/test starts,
+    // composited, unless a test brings its own (TestDisplay).
+    void useX11Display(const QString& display = qEnvironmentVariable("QUILLBIN_TEST_DISPLAY"));
     // A warning or error whose text holds `text` is part of the test's scenario, not a failure.
     void allowWarning(const QString& text);
     bool start(const QStringList& arguments = {});

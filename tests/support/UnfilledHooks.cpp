@@ -5,11 +5,8 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // The grid controller and its window; stacks are clicked, and promised files dropped, only there.
-        "engine.grid.prepareGrid",
-        "engine.grid.saveGridActionPositions",
+        // The grid's drawing and the pinned Drop Bar; stacks are clicked, and promised files dropped, only there.
         "engine.grid.updateLayersDisabledAndUtilities",
-        "engine.grid.closeGrid",
         "engine.grid.showDropBarSecondaryPinned",
         "engine.grid.getPromisedFiles",
         "engine.dropbar.openItem",

@@ -1,0 +1,125 @@
+#include "BenchHome.h"
+#include "engine/database/GridDatabase.h"
+#include "grid/controller/GridController.h"
+#include "grid/window/GridWindow.h"
+#include "platform/os/ResourceLocations.h"
+#include "platform/os/UserDefaults.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGraphicsView>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+// From the grid controller's openGrid (what "qb open" calls once its request has arrived; bench_qb_roundtrip
+// measures the way there) to the first frame of the grid window painted, with 50 grid actions. Target:
+// under 16 ms, after which the 0.2 s opening animation runs. Runs on the platform QT_QPA_PLATFORM names
+// (offscreen unless set; xcb with DISPLAY for a real X server). The closing between runs is not measured.
+namespace {
+
+constexpr int kGridActionCount = 50;
+constexpr int kWaitMilliseconds = 5000;
+
+bool fillGrid()
+{
+    GridDatabase& database = GridDatabase::sharedGridDatabase();
+    if (!database.loadDatabase())
+        return false;
+    database.runQuery(QStringLiteral("BEGIN"));
+    for (int index = 0; index < kGridActionCount; ++index) {
+        const QVariantMap dict {
+            {QStringLiteral("name"), QStringLiteral("Upload %1").arg(index)},
+            {QStringLiteral("services_key"), QVariant()},
+            {QStringLiteral("type"), QStringLiteral("Generated Action %1").arg(index)},
+            {QStringLiteral("category_id"), qint64(2)},
+            {QStringLiteral("position"), qint64(index)},
+            {QStringLiteral("bundled_icon"), QVariant()},
+            {QStringLiteral("using_default_icon"), 1},
+        };
+        if (!database.addAction(dict, {}))
+            return false;
+    }
+    database.runQuery(QStringLiteral("COMMIT"));
+    return true;
+}
+
+// Counts the paints of the grid's drawing surface.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool spinUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > kWaitMilliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+void BM_GridOpenToFirstFrame(benchmark::State& state)
+{
+    BenchHome home;
+    UserDefaults::resetShared();
+    GridDatabase::resetShared();
+    UserDefaults::standardUserDefaults().registerDefaultsFromFile(
+        ResourceLocations::resourcePath(QStringLiteral("DefaultUserDefaults.plist")));
+    if (!fillGrid()) {
+        state.SkipWithError("could not fill the grid database");
+        return;
+    }
+    GridController controller(nullptr, nullptr);
+    controller.prepareGrid();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
+
+    for (auto _ : state) {
+        const int before = counter.paints;
+        const auto start = std::chrono::steady_clock::now();
+        controller.openGrid();
+        if (!spinUntil([&] { return counter.paints > before; })) {
+            state.SkipWithError("the grid window was never painted");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        controller.closeGrid();
+        if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); })) {
+            state.SkipWithError("the grid window never closed");
+            break;
+        }
+    }
+    GridDatabase::resetShared();
+    UserDefaults::resetShared();
+}
+BENCHMARK(BM_GridOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

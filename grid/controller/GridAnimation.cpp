@@ -1,0 +1,133 @@
+#include "GridAnimation.h"
+
+#include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridController.h"
+#include "grid/layers/KeyedAnimator.h"
+#include "grid/layers/Layer.h"
+#include "platform/os/UserDefaults.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// One key for both properties: they always move together, so one replaces both.
+const QString kAnimationKey = QStringLiteral("transform");
+
+bool isShiftKeyDown()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+} // namespace
+
+std::chrono::milliseconds
+GridAnimation::duration(bool opening, bool shiftHeld, bool disableSlowAnimation, bool activatedViaServices)
+{
+    if (!shiftHeld || disableSlowAnimation || (!opening && activatedViaServices))
+        return kDuration;
+    return kSlowDuration;
+}
+
+GridAnimation::GridAnimation(GridController& gridController, Layer* mainLayer, QObject* parent)
+    : QObject(parent)
+    , m_gridController(gridController)
+    , m_mainLayer(mainLayer)
+{
+}
+
+void GridAnimation::setup()
+{
+    if (m_gridController.isGridOpen() || !m_mainLayer)
+        return;
+    KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
+    setLayerState(kClosedScale, 0);
+    m_mainLayer->setHidden(true);
+    m_gridController.orderGridWindowOut();
+}
+
+void GridAnimation::openGrid()
+{
+    if (!m_mainLayer)
+        return;
+    const std::chrono::milliseconds d = duration(true, isShiftKeyDown(), m_gridController.disableSlowAnimation(),
+                                                 m_gridController.activatedViaServices());
+    m_mainLayer->setHidden(false);
+    if (animates()) {
+        KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
+        m_mainLayer->setScale(kClosedScale);
+        addAnimation(kOpenScale, 1, d);
+        return;
+    }
+    KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
+    setLayerState(kOpenScale, 1);
+    DelayScheduler::shared().schedule(kUnanimatedEndDelay, this, [this] { finishAnimation(); });
+}
+
+void GridAnimation::closeGrid()
+{
+    if (!m_mainLayer)
+        return;
+    const std::chrono::milliseconds d = duration(false, isShiftKeyDown(), m_gridController.disableSlowAnimation(),
+                                                 m_gridController.activatedViaServices());
+    m_mainLayer->setHidden(false);
+    if (animates()) {
+        addAnimation(kClosedScale, 0, d);
+        return;
+    }
+    KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
+    setLayerState(kClosedScale, 0);
+    m_mainLayer->setHidden(true);
+    DelayScheduler::shared().schedule(kUnanimatedEndDelay, this, [this] { finishAnimation(); });
+}
+
+bool GridAnimation::animates() const
+{
+    return UserDefaults::standardUserDefaults().boolForKey(kAnimateGridKey) && !m_gridController.resizingFromSlider();
+}
+
+void GridAnimation::addAnimation(qreal scale, qreal opacity, std::chrono::milliseconds duration)
+{
+    // From what the layer shows now, so a closing that interrupts an opening shrinks from there.
+    const qreal fromScale = m_mainLayer->scale();
+    const qreal fromOpacity = m_mainLayer->opacity();
+    KeyedAnimator::Animation animation;
+    animation.duration = duration;
+    animation.easing = QEasingCurve::InOutQuad;
+    animation.step = [layer = m_mainLayer, fromScale, fromOpacity, scale, opacity](qreal progress) {
+        if (!layer)
+            return;
+        layer->setScale(fromScale + (scale - fromScale) * progress);
+        layer->setOpacity(fromOpacity + (opacity - fromOpacity) * progress);
+    };
+    animation.completion = [guard = QPointer<GridAnimation>(this)] {
+        if (guard)
+            guard->animationDidStop();
+    };
+    KeyedAnimator::shared().start(m_mainLayer, kAnimationKey, std::move(animation));
+}
+
+void GridAnimation::setLayerState(qreal scale, qreal opacity)
+{
+    m_mainLayer->setScale(scale);
+    m_mainLayer->setOpacity(opacity);
+}
+
+void GridAnimation::animationDidStop()
+{
+    if (m_gridController.isGridOpen()) {
+        m_gridController.enterOrExitGridEditModeByOptionKey();
+        emit openingEnded();
+        return;
+    }
+    if (m_mainLayer)
+        m_mainLayer->setHidden(true);
+    m_gridController.closingAnimationEnded();
+    emit closingEnded();
+}
+
+void GridAnimation::finishAnimation()
+{
+    animationDidStop();
+    if (m_mainLayer)
+        m_mainLayer->setHidden(false);
+}

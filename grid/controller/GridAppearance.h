@@ -1,0 +1,13 @@
+#pragma once
+
+// Whether the grid is drawn dark: "GridAlwaysUseDarkMode", else the colour scheme the desktop's
+// settings portal asks for, else the lightness of the application's palette.
+namespace GridAppearance {
+
+inline constexpr const char* kAlwaysUseDarkModeKey = "GridAlwaysUseDarkMode";
+
+bool isDarkMode();
+// With ignoreDefault, "GridAlwaysUseDarkMode" is not consulted.
+bool isDarkModeIgnoringDefault(bool ignoreDefault);
+
+} // namespace GridAppearance

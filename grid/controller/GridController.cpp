@@ -1,0 +1,449 @@
+#include "GridController.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/task/TaskStatusController.h"
+#include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridAnimation.h"
+#include "grid/controller/GridAppearance.h"
+#include "grid/controller/GridServicesActivation.h"
+#include "grid/controller/PointerItemFrameSource.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/geometry/DividerPlacement.h"
+#include "grid/geometry/GridItemFrames.h"
+#include "grid/geometry/GridPlacement.h"
+#include "grid/geometry/ReferenceScreen.h"
+#include "grid/geometry/YUpSpace.h"
+#include "grid/layers/KeyedAnimator.h"
+#include "grid/layers/Layer.h"
+#include "grid/window/DetectMouseChangedScreen.h"
+#include "grid/window/GridEventsWindow.h"
+#include "grid/window/GridWindow.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/PortalSettings.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/widgets/GlobalPointerMonitor.h"
+#include "platform/widgets/WindowLevels.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+GridController* s_gridController = nullptr;
+
+const QString kGridBackgroundName = QStringLiteral("GridBackground");
+const QString kGridLayerName = QStringLiteral("GridLayer");
+const QString kFadeKey = QStringLiteral("opacity");
+
+// Until the background is drawn with its arrow and material, a translucent panel shows where the grid stands.
+constexpr qreal kBackgroundCornerRadius = 10;
+QColor backgroundColor(bool dark)
+{
+    return dark ? QColor(30, 30, 30, 200) : QColor(245, 245, 245, 200);
+}
+
+} // namespace
+
+GridController::GridController(GridServicesActivation* servicesActivation,
+                               std::unique_ptr<TrayItemFrameSource> itemFrameSource,
+                               QObject* parent)
+    : QObject(parent)
+    , m_servicesActivation(servicesActivation)
+    , m_itemFrameSource(itemFrameSource ? std::move(itemFrameSource) : std::make_unique<PointerItemFrameSource>())
+    , m_pointerMonitor(std::make_unique<GlobalPointerMonitor>())
+    , m_gridWindow(std::make_unique<GridWindow>(
+          QRect(0, 0, GridMetrics::kMinimumGridWidth, GridMetrics::kMinimumGridWidth), GridWindow::kMainTitle))
+    , m_detectMouseChangedScreen(std::make_unique<DetectMouseChangedScreen>())
+{
+    s_gridController = this;
+    m_gridEventsWindow = std::make_unique<GridEventsWindow>(m_gridWindow.get(), m_pointerMonitor.get(),
+                                                            GridEventsWindow::MainGrid {[this] { return m_isGridOpen; },
+                                                                                        [this] {
+                                                                                            closeGrid();
+                                                                                        }});
+    connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &GridController::closeGrid);
+
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, kEnterGridEditModeNotification,
+                       [this](const QString&, const QVariantMap&) { enterGridEditMode(); });
+    center.addObserver(this, kExitGridEditModeNotification,
+                       [this](const QString&, const QVariantMap&) { exitGridEditMode(); });
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &GridController::didChangeScreenParameters);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(application, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        didChangeScreenParameters();
+    });
+    connect(application, &QGuiApplication::screenRemoved, this, &GridController::didChangeScreenParameters);
+    connect(&PortalSettings::shared(), &PortalSettings::settingChanged, this, [this](const QString& nameSpace) {
+        if (nameSpace == PortalSettings::kAppearanceNamespace)
+            themeChanged();
+    });
+    connect(&TaskStatusController::sharedTaskStatusController(), &TaskStatusController::progressAreaHeightChanged, this,
+            [this](double height) { setProgressAreaHeight(int(height)); });
+
+    m_detectMouseChangedScreen->setupDetectMouseChangedScreenTimer();
+
+    EngineHooks::Grid& hooks = EngineHooks::shared().grid;
+    hooks.prepareGrid.set([this] { prepareGrid(); });
+    hooks.saveGridActionPositions.set([this] { saveGridActionPositions(); });
+    hooks.closeGrid.set([this] { closeGrid(); });
+}
+
+GridController::~GridController()
+{
+    EngineHooks::Grid& hooks = EngineHooks::shared().grid;
+    hooks.prepareGrid.set({});
+    hooks.saveGridActionPositions.set({});
+    hooks.closeGrid.set({});
+    if (s_gridController == this)
+        s_gridController = nullptr;
+}
+
+GridController* GridController::getGridController()
+{
+    return s_gridController;
+}
+
+void GridController::prepareGrid()
+{
+    m_gridInitialized = false;
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
+
+    delete m_gridBackground;
+    auto* background = new Layer;
+    background->setName(kGridBackgroundName);
+    background->setBackgroundColor(backgroundColor(isDarkMode()));
+    background->setCornerRadius(kBackgroundCornerRadius);
+    m_gridWindow->scene()->addItem(background);
+    m_gridBackground = background;
+    auto* gridLayer = new Layer(background);
+    gridLayer->setName(kGridLayerName);
+    m_gridLayer = gridLayer;
+
+    m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
+    readGridContents();
+    recordLastLoadedActionIds();
+    raiseMinimumIconSize();
+
+    if (m_reloadingWithFade) {
+        gridLayer->setOpacity(0);
+        DelayScheduler::shared().schedule(kReloadFadeDelay, gridLayer, [this, gridLayer] {
+            KeyedAnimator::Animation fadeIn;
+            fadeIn.duration = kReloadFadeDelay;
+            fadeIn.step = [gridLayer](qreal progress) {
+                gridLayer->setOpacity(progress);
+            };
+            KeyedAnimator::shared().start(gridLayer, kFadeKey, std::move(fadeIn));
+            m_reloadingWithFade = false;
+        });
+    }
+
+    m_gridAnimation = std::make_unique<GridAnimation>(*this, background);
+    if (!m_isGridOpen) {
+        background->setHidden(true);
+        orderGridWindowOut();
+    }
+    DelayScheduler::shared().schedule(0ms, m_gridAnimation.get(),
+                                      [animation = m_gridAnimation.get()] { animation->setup(); });
+
+    m_hasBuilt = true;
+    setProgressAreaHeight(m_progressAreaHeight);
+    updateGridFrameWithAnimation(true);
+    background->update();
+    m_actionMenusDisabled = false;
+
+    if (std::exchange(m_inGridEditMode, false))
+        enterGridEditMode();
+    if (std::exchange(m_isShowingServiceKeyLabels, false))
+        showServicesKeyLabels();
+    m_gridInitialized = true;
+    m_isActionDeletionInProgress = false;
+}
+
+void GridController::readGridContents()
+{
+    GridDatabase& database = GridDatabase::sharedGridDatabase();
+    const QueryResult categories = database.getCategories();
+    // A locked or unreadable file may well be sound: only a read that shows damage offers recreation.
+    if (GridDatabase::categoriesShowDamage(categories))
+        database.handleDBCorrupt();
+
+    m_categoryActions.clear();
+    QList<qsizetype> counts;
+    for (const QVariantMap& category : categories.rows) {
+        m_categoryActions.append(database.getActionsForCategory(category.value(QStringLiteral("id")).toLongLong()));
+        counts.append(m_categoryActions.constLast().size());
+    }
+
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    dropbar.prepareDropbar(isDarkMode());
+    m_dropBarGridActions = dropbar.dropBarGridActions();
+    const qsizetype specialItems = m_specialActionsSectionHidden ? 0 : dropbar.numDropbars() + 1;
+    m_gridShape = GridMetrics::mainGridShape(specialItems, counts);
+}
+
+void GridController::recordLastLoadedActionIds()
+{
+    m_lastLoadedActionIds.clear();
+    if (!m_specialActionsSectionHidden) {
+        m_lastLoadedActionIds.append(GridAction::kAddToGridId);
+        for (const GridActionPtr& stack : std::as_const(m_dropBarGridActions))
+            m_lastLoadedActionIds.append(stack->aId());
+    }
+    for (const QList<GridActionPtr>& actions : std::as_const(m_categoryActions)) {
+        for (const GridActionPtr& action : actions)
+            m_lastLoadedActionIds.append(action->aId());
+    }
+}
+
+void GridController::raiseMinimumIconSize()
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const int minSize = minGridIconSize();
+    if (defaults.integerForKey(kGridIconSizeKey) < minSize)
+        defaults.setValue(kGridIconSizeKey, qint64(minSize));
+    NotificationCenter::defaultCenter().post(kMinIconSizeDidChangeNotification, {{kMinSizeKey, minSize}});
+}
+
+int GridController::minGridIconSize() const
+{
+    return GridMetrics::minGridIconSize(m_gridShape.numCols);
+}
+
+void GridController::openGrid()
+{
+    if (!m_hasBuilt)
+        return;
+    m_openedItemFrame = m_itemFrameSource->frameOnScreen();
+    updateGridFrameWithAnimation(false);
+    m_gridBackground->update();
+
+    m_isShowingServiceKeyLabels = false;
+    const bool keyOverlays = UserDefaults::standardUserDefaults().boolForKey(kServiceKeyOverlaysKey);
+    DropbarController::sharedDropbarController().updateDropbarMissingSources();
+    if ((activatedViaServices() || keyOverlays) && !m_resizingFromSlider)
+        showServicesKeyLabels();
+
+    m_gridAnimation->openGrid();
+    m_isGridOpen = true;
+    m_gridEventsWindow->setIgnoresMouseEvents(false);
+    m_gridWindow->show();
+    WindowLevels::shared().setLevel(m_gridWindow.get(), WindowLevel::AboveStatus);
+    m_gridOpenedOnScreen = m_gridWindow->screen();
+    if (!m_resizingFromSlider) {
+        m_gridWindow->raise();
+        m_gridWindow->activateWindow();
+        m_gridWindow->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    emit gridOpenChanged(true);
+}
+
+void GridController::closeGrid()
+{
+    if (m_gridAnimation)
+        m_gridAnimation->closeGrid();
+    exitGridEditMode();
+    m_isGridOpen = false;
+    m_gridOpenedFromScreenTopDrag = false;
+    m_gridOpenedOnScreen = nullptr;
+    m_openedItemFrame.reset();
+    if (m_servicesActivation)
+        m_servicesActivation->activationCompleted();
+    emit gridOpenChanged(false);
+}
+
+void GridController::toggleGrid()
+{
+    if (m_isGridOpen)
+        closeGrid();
+    else
+        openGrid();
+}
+
+void GridController::closingAnimationEnded()
+{
+    hideServicesKeyLabels();
+    // A drag out of a Drop Bar stack still needs the window's drop handling, but not its looks.
+    if (DropbarController::sharedDropbarController().dragInProgress()) {
+        m_gridEventsWindow->setIgnoresMouseEvents(true);
+        return;
+    }
+    orderGridWindowOut();
+}
+
+void GridController::orderGridWindowOut()
+{
+    m_gridWindow->hide();
+}
+
+void GridController::reloadGridWithFade()
+{
+    m_reloadingWithFade = true;
+    if (m_gridLayer)
+        m_gridLayer->setOpacity(0);
+    DelayScheduler::shared().schedule(kReloadFadeDelay, this, [this] { prepareGrid(); });
+}
+
+void GridController::saveGridActionPositions()
+{
+    for (const QList<GridActionPtr>& actions : std::as_const(m_categoryActions)) {
+        for (qsizetype position = 0; position < actions.size(); ++position) {
+            actions.at(position)->setPosition(position);
+            actions.at(position)->update();
+        }
+    }
+}
+
+void GridController::didChangeScreenParameters()
+{
+    if (m_isGridOpen)
+        closeGrid();
+    DelayScheduler::shared().schedule(kRebuildAfterScreenChange, this, [this] { prepareGrid(); });
+    m_detectMouseChangedScreen->setupDetectMouseChangedScreenTimer();
+}
+
+void GridController::themeChanged()
+{
+    DelayScheduler::shared().schedule(0ms, this, [this] { prepareGrid(); });
+}
+
+void GridController::updateGridFrameWithAnimation(bool animate)
+{
+    WindowLevels::shared().setLevel(m_gridWindow.get(), WindowLevel::MainMenu);
+    setGridSize(int(UserDefaults::standardUserDefaults().integerForKey(kGridIconSizeKey)), animate);
+}
+
+void GridController::setGridSize(int iconSize, bool animate)
+{
+    if (!m_hasBuilt)
+        return;
+    const qsizetype numTasks = TaskStatusController::sharedTaskStatusController().numTasks();
+    QList<int> dividerMargins;
+    for (qsizetype section = 0; section < m_gridShape.numCategoriesWithItems; ++section) {
+        DividerPlacement::Input divider;
+        divider.belowDropbarSection = section == 0 && !m_specialActionsSectionHidden;
+        divider.hangsUnderAddButton = section == 0 && m_specialActionsSectionHidden;
+        dividerMargins.append(DividerPlacement::of(divider).additionalMargin);
+    }
+    GridMetrics::DividerMarginsInput margins;
+    margins.additionalMargins = dividerMargins;
+    margins.hasTasks = numTasks > 0;
+    margins.numRows = m_gridShape.numRows;
+    margins.numCategoriesWithItems = m_gridShape.numCategoriesWithItems;
+    GridMetrics::HeightInput height;
+    height.iconSize = iconSize;
+    height.numRows = m_gridShape.numRows;
+    height.taskProgressAreaHeight = m_progressAreaHeight;
+    height.numTasks = numTasks;
+    height.dividersExtraHeight = GridMetrics::dividersExtraHeightAmount(margins);
+    const QSize size(GridMetrics::gridWidth(iconSize, m_gridShape.numCols), GridMetrics::gridHeight(height));
+    const QRect frame = gridFrameInQt(size);
+
+    // A closed grid has nothing to show moving: it takes its new frame at once.
+    if (animate && m_gridWindow->isVisible()) {
+        m_gridWindow->setAnimatedWindowFrame(frame, kResizeDuration);
+    } else {
+        m_gridWindow->setIsFinishedAnimatingWindowResize();
+        m_gridWindow->setWindowFrame(frame);
+    }
+    m_gridWindow->scene()->setSceneRect(0, 0, size.width(), size.height());
+    m_gridBackground->setFrame(QRectF(QPointF(0, 0), QSizeF(size)));
+    GridItemFrames::GridLayerMargins layerMargins;
+    layerMargins.dividersExtraHeight = height.dividersExtraHeight;
+    layerMargins.extraHeight = GridMetrics::taskAreaHeight(m_progressAreaHeight);
+    m_gridLayer->setFrame(
+        YUpSpace::toQtLocal(GridItemFrames::gridLayerFrame(QSizeF(size), layerMargins), size.height()));
+    updateAnchorPoint();
+}
+
+void GridController::setProgressAreaHeight(int height)
+{
+    m_progressAreaHeight = height;
+    if (m_isGridOpen)
+        updateGridFrameWithAnimation(true);
+}
+
+QRectF GridController::itemFrame() const
+{
+    return m_openedItemFrame.value_or(m_itemFrameSource->frameOnScreen());
+}
+
+QRect GridController::gridFrameInQt(const QSize& size) const
+{
+    const YUpSpace space = YUpSpace::ofPrimaryScreen();
+    const QRectF item = itemFrame();
+    const QScreen* screen = ReferenceScreen::forPlacement(m_isGridOpen ? m_gridOpenedOnScreen.data() : nullptr);
+    const ScreenFrame reference = screen ? space.screenFrame(screen) : ScreenFrame {item, item};
+    const QPointF origin
+        = GridPlacement::gridWindowOrigin(QSizeF(size), item, reference, m_itemFrameSource->panelEdge());
+    return space.toQt(QRectF(origin, QSizeF(size))).toAlignedRect();
+}
+
+void GridController::updateAnchorPoint()
+{
+    const YUpSpace space = YUpSpace::ofPrimaryScreen();
+    const QRectF windowFrame = space.fromQt(QRectF(m_gridWindow->dragWindowFrame()));
+    const QPointF anchor = GridPlacement::backgroundAnchorPoint(windowFrame, itemFrame(), m_gridBackground->size(),
+                                                                m_itemFrameSource->panelEdge());
+    m_gridBackground->setAnchorPoint(YUpSpace::unitPointToQt(anchor));
+}
+
+bool GridController::isDarkMode() const
+{
+    return GridAppearance::isDarkMode();
+}
+
+bool GridController::isDarkModeIgnoringDefault(bool ignoreDefault) const
+{
+    return GridAppearance::isDarkModeIgnoringDefault(ignoreDefault);
+}
+
+bool GridController::activatedViaServices() const
+{
+    return m_servicesActivation && m_servicesActivation->activatedViaServices();
+}
+
+void GridController::enterGridEditMode()
+{
+    m_inGridEditMode = true;
+}
+
+void GridController::exitGridEditMode()
+{
+    m_inGridEditMode = false;
+}
+
+void GridController::enterOrExitGridEditModeByOptionKey()
+{
+    if (activatedViaServices())
+        return;
+    if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier))
+        enterGridEditMode();
+    else if (m_inGridEditMode)
+        exitGridEditMode();
+}
+
+void GridController::showServicesKeyLabels()
+{
+    m_isShowingServiceKeyLabels = true;
+}
+
+void GridController::hideServicesKeyLabels()
+{
+    if (m_isShowingServiceKeyLabels && !activatedViaServices())
+        m_isShowingServiceKeyLabels = false;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "engine/gridaction/GridAction.h"
+#include "grid/controller/TrayItemFrameSource.h"
+#include "grid/geometry/GridMetrics.h"
+#include "grid/layers/Layer.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class DetectMouseChangedScreen;
+class GlobalPointerMonitor;
+class GridAnimation;
+class GridEventsWindow;
+class GridServicesActivation;
+class GridWindow;
+class QScreen;
+
+// The one owner of the main grid: it builds the grid from the grid database and the Drop Bar and
+// builds it again after every change, opens it under the tray item and closes it, follows screen and
+// appearance changes, and keeps the state flags that the grid's parts consult. The shell makes the one
+// instance at start-up, which getGridController() returns from then on. Main thread only.
+class GridController : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString kGridIconSizeKey = QStringLiteral("GridIconSize");
+    static inline const QString kSpecialActionsHiddenKey = QStringLiteral("SpecialActionsHidden");
+    static inline const QString kServiceKeyOverlaysKey = QStringLiteral("ServiceKeyOverlays");
+    static inline const QString kMinIconSizeDidChangeNotification
+        = QStringLiteral("QBGridMinIconSizeDidChangeNotification");
+    static inline const QString kMinSizeKey = QStringLiteral("minSize");
+    static inline const QString kCloseActionConfigWindowsNotification = QStringLiteral("QBCloseActionConfigWindows");
+    static inline const QString kEnterGridEditModeNotification = QStringLiteral("QBEnterGridEditMode");
+    static inline const QString kExitGridEditModeNotification = QStringLiteral("QBExitGridEditMode");
+
+    static constexpr std::chrono::milliseconds kRebuildAfterScreenChange {1000};
+    static constexpr std::chrono::milliseconds kReloadFadeDelay {100};
+    static constexpr std::chrono::milliseconds kResizeDuration {250};
+
+    // servicesActivation may be null (nothing opens the grid for Services then); the item frame source
+    // says where the tray item stands, the pointer's place when null.
+    GridController(GridServicesActivation* servicesActivation,
+                   std::unique_ptr<TrayItemFrameSource> itemFrameSource,
+                   QObject* parent = nullptr);
+    ~GridController() override;
+
+    // The application's one grid controller, or null before the shell made it.
+    static GridController* getGridController();
+
+    void prepareGrid();
+    // Nothing before the first build; opening an open grid runs every step again.
+    void openGrid();
+    // Also on a closed grid: a Services request is ended and the Drop Bar selection cleared anyway.
+    void closeGrid();
+    void toggleGrid();
+    void reloadGridWithFade();
+    void saveGridActionPositions();
+    void didChangeScreenParameters();
+    void themeChanged();
+
+    // Sizes and places the grid window for that icon size, under the tray item.
+    void setGridSize(int iconSize, bool animate);
+    void updateGridFrameWithAnimation(bool animate);
+    void setProgressAreaHeight(int height);
+    int progressAreaHeight() const { return m_progressAreaHeight; }
+    // The icon size of a grid 370 points wide with the current number of columns.
+    int minGridIconSize() const;
+
+    bool isDarkMode() const;
+    bool isDarkModeIgnoringDefault(bool ignoreDefault) const;
+    bool activatedViaServices() const;
+
+    void enterGridEditMode();
+    void exitGridEditMode();
+    // At the end of an opening: Option held enters edit mode, else edit mode ends.
+    void enterOrExitGridEditModeByOptionKey();
+    void showServicesKeyLabels();
+    // Only when the grid was not opened for a Services request.
+    void hideServicesKeyLabels();
+
+    // The closing animation ended: the window leaves the screen, unless a Drop Bar drag still needs
+    // it, in which case it stays and lets the pointer through.
+    void closingAnimationEnded();
+    void orderGridWindowOut();
+
+    bool isGridOpen() const { return m_isGridOpen; }
+    bool gridInitialized() const { return m_gridInitialized; }
+    bool inGridEditMode() const { return m_inGridEditMode; }
+    bool isShowingServiceKeyLabels() const { return m_isShowingServiceKeyLabels; }
+    bool disableSlowAnimation() const { return m_disableSlowAnimation; }
+    void setDisableSlowAnimation(bool disable) { m_disableSlowAnimation = disable; }
+    bool resizingFromSlider() const { return m_resizingFromSlider; }
+    void setResizingFromSlider(bool resizing) { m_resizingFromSlider = resizing; }
+    bool reloadingWithFade() const { return m_reloadingWithFade; }
+    bool specialActionsSectionHidden() const { return m_specialActionsSectionHidden; }
+    bool actionMenusDisabled() const { return m_actionMenusDisabled; }
+    void setActionMenusDisabled(bool disabled) { m_actionMenusDisabled = disabled; }
+    bool isActionDeletionInProgress() const { return m_isActionDeletionInProgress; }
+    void setIsActionDeletionInProgress(bool inProgress) { m_isActionDeletionInProgress = inProgress; }
+    bool gridOpenedFromScreenTopDrag() const { return m_gridOpenedFromScreenTopDrag; }
+    void setGridOpenedFromScreenTopDrag(bool opened) { m_gridOpenedFromScreenTopDrag = opened; }
+
+    GridWindow* gridWindow() const { return m_gridWindow.get(); }
+    GridEventsWindow* gridEventsWindow() const { return m_gridEventsWindow.get(); }
+    Layer* gridBackground() const { return m_gridBackground; }
+    GridAnimation* gridAnimation() const { return m_gridAnimation.get(); }
+    DetectMouseChangedScreen* detectMouseChangedScreen() const { return m_detectMouseChangedScreen.get(); }
+    const GridShape& gridShape() const { return m_gridShape; }
+    // The grid actions of the last build by stored category, in category order, and the Drop Bar's.
+    const QList<QList<GridActionPtr>>& categoryActions() const { return m_categoryActions; }
+    const QList<qint64>& lastLoadedActionIds() const { return m_lastLoadedActionIds; }
+
+signals:
+    // The grid was opened or closed (the window leaves the screen later, when its animation ends).
+    void gridOpenChanged(bool open);
+
+private:
+    void readGridContents();
+    void recordLastLoadedActionIds();
+    void raiseMinimumIconSize();
+    // The tray item's frame: where it stood when the grid opened, while the grid is open.
+    QRectF itemFrame() const;
+    QRect gridFrameInQt(const QSize& size) const;
+    void updateAnchorPoint();
+
+    GridServicesActivation* m_servicesActivation;
+    std::unique_ptr<TrayItemFrameSource> m_itemFrameSource;
+    std::unique_ptr<GlobalPointerMonitor> m_pointerMonitor;
+    std::unique_ptr<GridWindow> m_gridWindow;
+    std::unique_ptr<GridEventsWindow> m_gridEventsWindow;
+    std::unique_ptr<DetectMouseChangedScreen> m_detectMouseChangedScreen;
+    std::unique_ptr<GridAnimation> m_gridAnimation;
+    QPointer<Layer> m_gridBackground;
+    QPointer<Layer> m_gridLayer;
+    QPointer<QScreen> m_gridOpenedOnScreen;
+    std::optional<QRectF> m_openedItemFrame;
+
+    GridShape m_gridShape;
+    QList<QList<GridActionPtr>> m_categoryActions;
+    QList<GridActionPtr> m_dropBarGridActions;
+    QList<qint64> m_lastLoadedActionIds;
+    int m_progressAreaHeight = 0;
+    bool m_hasBuilt = false;
+
+    bool m_isGridOpen = false;
+    bool m_gridOpenedFromScreenTopDrag = false;
+    bool m_inGridEditMode = false;
+    bool m_isShowingServiceKeyLabels = false;
+    bool m_disableSlowAnimation = false;
+    bool m_resizingFromSlider = false;
+    bool m_reloadingWithFade = false;
+    bool m_actionMenusDisabled = false;
+    bool m_specialActionsSectionHidden = false;
+    bool m_gridInitialized = false;
+    bool m_isActionDeletionInProgress = false;
+};

@@ -1,0 +1,130 @@
+#include "GridWindow.h"
+
+#include "engine/timing/DelayScheduler.h"
+#include "platform/core/NotificationCenter.h"
+
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Steps of an animated resize pass unchanged for a little longer than the animation runs.
+constexpr std::chrono::milliseconds kAnimatedResizeWindow = 300ms;
+
+} // namespace
+
+GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* parent)
+    : TransparentWindow(contentRect, parent)
+    , m_scene(new QGraphicsScene(this))
+    , m_gridView(new QGraphicsView(m_scene, this))
+{
+    setWindowTitle(title);
+    setObjectName(title);
+    setFocusPolicy(Qt::StrongFocus);
+    m_gridView->setObjectName(QStringLiteral("gridView"));
+    m_gridView->setFrameShape(QFrame::NoFrame);
+    m_gridView->setStyleSheet(QStringLiteral("background: transparent"));
+    m_gridView->viewport()->setAutoFillBackground(false);
+    m_gridView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridView->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    m_gridView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_gridView->setFocusProxy(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_gridView);
+
+    m_resizeAnimation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_resizeAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setGeometry(value.toRect()); });
+}
+
+GridWindow::~GridWindow() = default;
+
+void GridWindow::setWindowFrame(const QRect& frame)
+{
+    m_resizeAnimation.stop();
+    m_dragWindowFrame = frame;
+    setGeometry(frame);
+}
+
+void GridWindow::setAnimatedWindowFrame(const QRect& frame, std::chrono::milliseconds duration)
+{
+    m_isAnimatingWindowResize = true;
+    DelayScheduler::shared().schedule(kAnimatedResizeWindow, this, [this] { setIsFinishedAnimatingWindowResize(); });
+    m_dragWindowFrame = frame;
+    m_resizeAnimation.stop();
+    m_resizeAnimation.setDuration(int(duration.count()));
+    m_resizeAnimation.setStartValue(geometry());
+    m_resizeAnimation.setEndValue(frame);
+    m_resizeAnimation.start();
+}
+
+void GridWindow::setIsFinishedAnimatingWindowResize()
+{
+    m_isAnimatingWindowResize = false;
+}
+
+void GridWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit escapePressed();
+        return;
+    }
+    TransparentWindow::keyPressEvent(event);
+}
+
+void GridWindow::focusOutEvent(QFocusEvent* event)
+{
+    TransparentWindow::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        emit focusLost();
+}
+
+void GridWindow::moveEvent(QMoveEvent* event)
+{
+    TransparentWindow::moveEvent(event);
+    restoreKeptFrame();
+}
+
+void GridWindow::resizeEvent(QResizeEvent* event)
+{
+    TransparentWindow::resizeEvent(event);
+    restoreKeptFrame();
+}
+
+bool GridWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal)
+        NotificationCenter::defaultCenter().post(kBackingPropertiesDidChangeNotification,
+                                                 {{QStringLiteral("window"), QVariant::fromValue<QObject*>(this)}});
+    return TransparentWindow::event(event);
+}
+
+bool GridWindow::keepsFrame() const
+{
+    return windowTitle() == kMainTitle || windowTitle() == kSecondaryTitle;
+}
+
+// Window managers place a newly mapped window where they like; the frame the grid computed wins.
+void GridWindow::restoreKeptFrame()
+{
+    if (!keepsFrame() || m_dragWindowFrame.isEmpty() || m_restoreScheduled)
+        return;
+    if (m_isAnimatingWindowResize || m_resizeAnimation.state() == QAbstractAnimation::Running)
+        return;
+    if (geometry() == m_dragWindowFrame)
+        return;
+    m_restoreScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_restoreScheduled = false;
+        if (!m_isAnimatingWindowResize && geometry() != m_dragWindowFrame && !m_dragWindowFrame.isEmpty())
+            setGeometry(m_dragWindowFrame);
+    });
+}

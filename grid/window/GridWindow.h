@@ -1,0 +1,64 @@
+#pragma once
+
+#include "grid/window/TransparentWindow.h"
+
+#include <QRect>
+#include <QVariantAnimation>
+
+#include <chrono>
+
+class QGraphicsScene;
+class QGraphicsView;
+
+// The window a grid is drawn in, with its layers in a scene that fills it. It is also the grid's
+// input layer: X11 cannot keep two see-through windows stacked in step while one moves, so the
+// pointer, drag and key events that a separate invisible window over the grid would take arrive
+// here, and GridEventsWindow keeps that window's rules.
+//
+// A grid window titled "GridWindow" or "SecondaryGridWindow" keeps the frame the application gave
+// it: a window manager that moves or resizes it is undone, except for the steps of an animated
+// resize. Before the first frame is given it takes any frame.
+class GridWindow : public TransparentWindow
+{
+    Q_OBJECT
+public:
+    static inline const QString kMainTitle = QStringLiteral("GridWindow");
+    static inline const QString kSecondaryTitle = QStringLiteral("SecondaryGridWindow");
+    static inline const QString kBackingPropertiesDidChangeNotification
+        = QStringLiteral("GridWindowBackingPropertiesDidChangeNotification");
+
+    GridWindow(const QRect& contentRect, const QString& title, QWidget* parent = nullptr);
+    ~GridWindow() override;
+
+    QGraphicsScene* scene() const { return m_scene; }
+    QGraphicsView* gridView() const { return m_gridView; }
+
+    // Frames in Qt's global coordinates.
+    void setWindowFrame(const QRect& frame);
+    void setAnimatedWindowFrame(const QRect& frame, std::chrono::milliseconds duration);
+    void setIsFinishedAnimatingWindowResize();
+    QRect dragWindowFrame() const { return m_dragWindowFrame; }
+    bool isAnimatingWindowResize() const { return m_isAnimatingWindowResize; }
+
+signals:
+    void escapePressed();
+    void focusLost();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool keepsFrame() const;
+    void restoreKeptFrame();
+
+    QGraphicsScene* m_scene;
+    QGraphicsView* m_gridView;
+    QVariantAnimation m_resizeAnimation;
+    QRect m_dragWindowFrame;
+    bool m_isAnimatingWindowResize = false;
+    bool m_restoreScheduled = false;
+};

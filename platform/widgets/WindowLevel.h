@@ -1,0 +1,13 @@
+#pragma once
+
+// How high a window of ours stands among the application's windows that stay above all others, in
+// order: a window of a higher level is always above one of a lower level. X11 knows only "above", so
+// WindowLevels re-raises the windows in this order whenever one of them changes level or appears.
+enum class WindowLevel {
+    // Every transparent window on creation, and a grid window after each change of its frame.
+    MainMenu = 24,
+    // The main grid's input, and the pinned grid window once open.
+    Status = 25,
+    // The main grid window once open.
+    AboveStatus = 26,
+};

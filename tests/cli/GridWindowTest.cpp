@@ -1,0 +1,182 @@
+#include "ApplicationUnderTest.h"
+#include "PreparedHome.h"
+#include "QbRunner.h"
+#include "bus/BusNames.h"
+#include "grid/geometry/GridColumns.h"
+#include "grid/geometry/GridMetrics.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateSessionBus.h"
+#include "support/QuillbinProcess.h"
+#include "support/ScreenCapture.h"
+#include "support/TemporaryHome.h"
+#include "support/TestDisplay.h"
+#include "support/WaitFor.h"
+
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#include <QFile>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Where the user asks for the grid: it opens under the pointer until the tray item places it.
+const QPoint kPointer(800, 40);
+const QSize kScreen(1600, 1000);
+
+// The real application on an X display of its own, composited, reached with the real qb.
+class GridWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_display.isRunning());
+        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        // The desktop's notification server, which hears of every stack added to the Drop Bar.
+        m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
+        ASSERT_TRUE(m_notifications->isRegistered());
+        ASSERT_TRUE(PreparedHome::writeGrid(m_home,
+                                            {{"Template", "Custom Action Ruby Template"},
+                                             {"Second", "Custom Action Ruby Template"},
+                                             {"Third", "Custom Action Ruby Template"},
+                                             {"Fourth", "Custom Action Ruby Template"}}));
+        m_application.useX11Display(m_display.name());
+        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+    }
+
+    void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
+
+    QString qb(const QStringList& arguments)
+    {
+        return QString::fromUtf8(runQb(arguments, m_bus.address()).standardOutput);
+    }
+
+    // The visible window titled "GridWindow", as the X server sees it; an empty rectangle when none is mapped.
+    QRect gridWindowGeometry() const
+    {
+        const QByteArray found = m_display.run(
+            "sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' getwindowgeometry --shell || true"});
+        static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
+        QMap<QString, int> values;
+        QRegularExpressionMatchIterator match = field.globalMatch(QString::fromUtf8(found));
+        while (match.hasNext()) {
+            const QRegularExpressionMatch next = match.next();
+            values.insert(next.captured(1), next.captured(2).toInt());
+        }
+        if (values.size() != 4)
+            return {};
+        return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+    }
+
+    bool gridIsMapped() const { return !gridWindowGeometry().isEmpty(); }
+
+    bool openGrid()
+    {
+        return qb({"open"}) == "Quillbin grid opened\n" && waitFor([&] { return gridIsMapped(); });
+    }
+
+    TestDisplay m_display {kScreen};
+    TemporaryHome m_home;
+    PrivateSessionBus m_bus;
+    std::unique_ptr<FakeNotificationServer> m_notifications;
+    ApplicationUnderTest m_application {m_bus.address()};
+};
+
+TEST_F(GridWindowTest, OpensUnderThePointerAtItsComputedSizeAndShowsATranslucentPanel)
+{
+    ASSERT_TRUE(openGrid()) << m_application.log().toStdString();
+    const QRect frame = gridWindowGeometry();
+
+    // Four actions beside the Drop Bar section's two items: the widest section has four.
+    const int columns = GridColumns::numCols(4);
+    EXPECT_EQ(frame.width(), GridMetrics::gridWidth(64, columns));
+    EXPECT_NEAR(frame.center().x(), kPointer.x(), 1);
+    EXPECT_LE(frame.top(), kPointer.y());
+
+    // After the opening animation the middle of the panel is the panel's colour mixed with the desktop
+    // behind it: lighter than the desktop, darker than the opaque panel colour.
+    const int desktop
+        = ScreenCapture::grab(m_display.name(), QRect(0, kScreen.height() - 10, 10, 10)).pixelColor(5, 5).lightness();
+    QImage shown;
+    int middle = desktop;
+    EXPECT_TRUE(waitFor([&] {
+        shown = ScreenCapture::grab(m_display.name(), frame);
+        middle = shown.isNull() ? desktop : shown.pixelColor(shown.width() / 2, shown.height() / 2).lightness();
+        return middle > desktop + 40;
+    })) << middle
+        << " over " << desktop << " " << ScreenCapture::keep(shown, "grid-open").toStdString();
+    EXPECT_LT(middle, 240) << "an opaque panel hides what lies behind it";
+    ScreenCapture::keep(shown, "grid-open");
+}
+
+TEST_F(GridWindowTest, ClosesOnQbCloseOnEscapeAndOnAClickOnTheDesktop)
+{
+    ASSERT_TRUE(openGrid()) << m_application.log().toStdString();
+    EXPECT_EQ(qb({"close"}), "Quillbin grid closed\n");
+    EXPECT_TRUE(waitFor([&] { return !gridIsMapped(); }));
+
+    ASSERT_TRUE(openGrid());
+    ASSERT_TRUE(m_display.pressKey("Escape"));
+    EXPECT_TRUE(waitFor([&] { return !gridIsMapped(); })) << m_application.log().toStdString();
+
+    ASSERT_TRUE(openGrid());
+    ASSERT_TRUE(m_display.click(QPoint(100, kScreen.height() - 100)));
+    EXPECT_TRUE(waitFor([&] { return !gridIsMapped(); })) << m_application.log().toStdString();
+}
+
+TEST_F(GridWindowTest, StacksAddedByQbRebuildTheOpenGrid)
+{
+    ASSERT_TRUE(openGrid());
+    ASSERT_EQ(gridWindowGeometry().width(), GridMetrics::gridWidth(64, GridColumns::numCols(4)));
+
+    // Three stacks beside the "Add to Grid" and Drop Bar items make the Drop Bar section the widest.
+    QTemporaryDir files;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        QFile file(files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_EQ(QString::fromUtf8(runQb({"add", name}, m_bus.address(), files.path()).standardOutput),
+                  QStringLiteral("Successfully added 1 file to Drop Bar\n"));
+    }
+
+    const int wider = GridMetrics::gridWidth(64, GridColumns::numCols(5));
+    EXPECT_TRUE(waitFor([&] { return gridWindowGeometry().width() == wider; }))
+        << gridWindowGeometry().width() << " " << m_application.log().toStdString();
+}
+
+// A qb open held while the application launches is answered after the grid's first build, so it
+// opens a grid rather than nothing.
+TEST(GridWindowLaunchTest, AnOpenRequestMadeDuringLaunchOpensTheGrid)
+{
+    TestDisplay display(kScreen);
+    ASSERT_TRUE(display.isRunning());
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    const QString connectionName = "early-open-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        const QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), connectionName);
+        QDBusServiceWatcher watcher(CmdLineBridgeNames::service, connection, QDBusServiceWatcher::WatchForRegistration);
+        bool owned = false;
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&owned] { owned = true; });
+
+        QuillbinProcess application(bus.address());
+        application.useX11Display(display.name());
+        ASSERT_TRUE(application.start());
+        ASSERT_TRUE(waitFor([&] { return owned || !application.isRunning(); }, 30000));
+        EXPECT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
+        EXPECT_TRUE(waitFor([&] {
+            return !display.run("sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' || true"}).isEmpty();
+        })) << application.log().toStdString();
+        EXPECT_TRUE(application.terminate()) << application.log().toStdString();
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+}
+
+} // namespace

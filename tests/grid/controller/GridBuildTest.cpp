@@ -1,0 +1,155 @@
+#include "GridControllerFixture.h"
+#include "engine/database/GridDatabase.h"
+#include "grid/geometry/GridMetrics.h"
+#include "grid/window/GridWindow.h"
+#include "platform/os/UserDefaults.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using GridControllerTest = GridControllerFixture;
+
+struct IconSizeCase
+{
+    const char* name;
+    qint64 storedSize;
+    bool raised;
+};
+
+class GridIconSizeTest : public GridControllerFixture, public ::testing::WithParamInterface<IconSizeCase>
+{
+};
+
+TEST_P(GridIconSizeTest, EveryBuildRaisesTheIconSizeToTheMinimumAndAnnouncesTheMinimum)
+{
+    observe(GridController::kMinIconSizeDidChangeNotification);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    ASSERT_TRUE(defaults.setValue(GridController::kGridIconSizeKey, GetParam().storedSize));
+
+    controller().prepareGrid();
+
+    const int minimum = controller().minGridIconSize();
+    EXPECT_EQ(minimum, GridMetrics::iconSizeForGridWidth(370, controller().gridShape().numCols));
+    EXPECT_EQ(defaults.integerForKey(GridController::kGridIconSizeKey),
+              GetParam().raised ? minimum : GetParam().storedSize);
+    const QList<QVariantMap> posted = posts(GridController::kMinIconSizeDidChangeNotification);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.first().value(GridController::kMinSizeKey).toInt(), minimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes,
+                         GridIconSizeTest,
+                         ::testing::Values(IconSizeCase {"BelowTheMinimum", 20, true},
+                                           IconSizeCase {"AtTheMinimum", 90, false},
+                                           IconSizeCase {"AboveTheMinimum", 120, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridControllerTest, TheEngineRebuildsTheOpenGridWhenTheStoredActionsChange)
+{
+    const qint64 first = addAction("First");
+    EngineHooks::shared().grid.prepareGrid();
+    EXPECT_TRUE(controller().gridInitialized());
+    EXPECT_TRUE(controller().lastLoadedActionIds().contains(first));
+
+    controller().openGrid();
+    advance(300ms);
+    const qint64 second = addAction("Second");
+    observe(GridController::kCloseActionConfigWindowsNotification);
+    EngineHooks::shared().grid.prepareGrid();
+
+    EXPECT_TRUE(controller().lastLoadedActionIds().contains(second));
+    EXPECT_EQ(posts(GridController::kCloseActionConfigWindowsNotification).size(), 1);
+    advance(300ms);
+    EXPECT_TRUE(controller().isGridOpen());
+    EXPECT_TRUE(controller().gridWindow()->isVisible());
+    EXPECT_TRUE(m_alerts.alerts().empty());
+}
+
+TEST_F(GridControllerTest, ADatabaseLockedByAnotherProgramIsNotOfferedForRecreation)
+{
+    const QString path = GridDatabase::sharedGridDatabase().dbPath();
+    GridDatabase::resetShared();
+    auto patient = GridDatabase::replaceShared(std::make_unique<GridDatabase>(path, 20));
+    ASSERT_TRUE(GridDatabase::sharedGridDatabase().loadDatabase());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE categories SET name = name;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    controller().prepareGrid();
+
+    EXPECT_TRUE(m_alerts.alerts().empty());
+    EXPECT_TRUE(controller().gridInitialized());
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(GridControllerTest, ADamagedDatabaseIsOfferedForRecreation)
+{
+    ASSERT_TRUE(GridDatabase::sharedGridDatabase().runQuery("DELETE FROM categories").ok());
+    m_alerts.queueAnswer(0);
+
+    controller().prepareGrid();
+
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    EXPECT_TRUE(controller().gridInitialized());
+}
+
+TEST_F(GridControllerTest, SavingPositionsNumbersEachCategoryInItsOrder)
+{
+    const QList<qint64> ids {addAction("A"), addAction("B"), addAction("C")};
+    controller().prepareGrid();
+
+    controller().saveGridActionPositions();
+
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        const GridActionPtr stored = GridDatabase::sharedGridDatabase().getGridActionWithId(ids.at(index));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->position(), index);
+    }
+}
+
+TEST_F(GridControllerTest, AScreenChangeClosesTheGridAndRebuildsItASecondLater)
+{
+    controller().prepareGrid();
+    controller().openGrid();
+    observe(GridController::kCloseActionConfigWindowsNotification);
+
+    controller().didChangeScreenParameters();
+    EXPECT_FALSE(controller().isGridOpen());
+    advance(990ms);
+    EXPECT_TRUE(posts(GridController::kCloseActionConfigWindowsNotification).isEmpty());
+    advance(10ms);
+    EXPECT_EQ(posts(GridController::kCloseActionConfigWindowsNotification).size(), 1);
+}
+
+TEST_F(GridControllerTest, OpeningBeforeTheFirstBuildDoesNothingAndClosingAlwaysEndsAServicesRequest)
+{
+    controller().openGrid();
+    EXPECT_FALSE(controller().isGridOpen());
+    EXPECT_FALSE(controller().gridWindow()->isVisible());
+
+    m_services.activated = true;
+    controller().closeGrid();
+    EXPECT_EQ(m_services.completions, 1);
+    EXPECT_FALSE(m_services.activated);
+}
+
+TEST_F(GridControllerTest, TheGridWindowStandsWhereTheGeometrySaysForTheStoredActions)
+{
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
+        addAction(name);
+    controller().prepareGrid();
+    controller().openGrid();
+
+    const int iconSize = int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey));
+    const QRect frame = controller().gridWindow()->geometry();
+    EXPECT_EQ(frame.width(), GridMetrics::gridWidth(iconSize, controller().gridShape().numCols));
+    EXPECT_EQ(frame, controller().gridWindow()->dragWindowFrame());
+    EXPECT_EQ(controller().gridWindow()->windowTitle(), "GridWindow");
+}
+
+} // namespace

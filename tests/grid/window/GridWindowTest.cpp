@@ -1,0 +1,109 @@
+#include "grid/window/GridWindow.h"
+
+#include "grid/window/GridEventsWindow.h"
+#include "support/ManualScheduler.h"
+#include "support/WaitFor.h"
+
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(GridWindow, KeepsTheFrameTheApplicationGaveItButTakesAnyFrameBefore)
+{
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
+    window.show();
+    window.setGeometry(QRect(50, 60, 200, 150));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.geometry(), QRect(50, 60, 200, 150));
+
+    window.setWindowFrame(QRect(100, 120, 300, 200));
+    window.setGeometry(QRect(0, 0, 80, 80));
+    EXPECT_TRUE(waitFor([&] { return window.geometry() == QRect(100, 120, 300, 200); }));
+}
+
+TEST(GridWindow, WindowsOfOtherTitlesBehaveLikePlainWindows)
+{
+    GridWindow window(QRect(10, 10, 100, 100), QStringLiteral("Other"));
+    window.show();
+    window.setWindowFrame(QRect(100, 120, 300, 200));
+    window.setGeometry(QRect(0, 0, 80, 80));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.geometry(), QRect(0, 0, 80, 80));
+}
+
+TEST(GridWindow, EscapeAsksToClose)
+{
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
+    int escapes = 0;
+    QObject::connect(&window, &GridWindow::escapePressed, [&] { ++escapes; });
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(escapes, 1);
+}
+
+struct CloseRecord
+{
+    bool open = true;
+    int closes = 0;
+    GridEventsWindow::MainGrid mainGrid()
+    {
+        return {[this] { return open; },
+                [this] {
+                    ++closes;
+                }};
+    }
+};
+
+TEST(GridEventsWindow, LosingTheMainGridClosesItUnlessAnotherWindowOfTheApplicationIsShown)
+{
+    ManualScheduler scheduler;
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
+    CloseRecord record;
+    GridEventsWindow events(&window, nullptr, record.mainGrid());
+    window.show();
+
+    QDialog settings;
+    settings.show();
+    events.resignMainWindow();
+    EXPECT_EQ(record.closes, 0);
+    EXPECT_EQ(GridEventsWindow::otherVisibleWindows(), QList<QWidget*> {&settings});
+
+    settings.hide();
+    events.resignMainWindow();
+    EXPECT_EQ(record.closes, 1);
+
+    record.open = false;
+    events.resignMainWindow();
+    EXPECT_EQ(record.closes, 1);
+}
+
+TEST(GridEventsWindow, ThePinnedGridStaysOpenWhenItsInputLosesTheFocus)
+{
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kSecondaryTitle);
+    CloseRecord record;
+    GridEventsWindow events(&window, nullptr, record.mainGrid());
+    events.setIsSecondaryGrid(true);
+
+    events.resignMainWindow();
+    EXPECT_EQ(record.closes, 0);
+}
+
+TEST(GridEventsWindow, IgnoringTheMouseLetsPointerEventsThroughTheGridWindow)
+{
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
+    CloseRecord record;
+    GridEventsWindow events(&window, nullptr, record.mainGrid());
+
+    events.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TransparentForMouseEvents));
+    events.setIgnoresMouseEvents(false);
+    EXPECT_FALSE(events.ignoresMouseEvents());
+}
+
+} // namespace
