@@ -67,7 +67,8 @@ void GridBackground::paintLayer(QPainter* painter)
         QPen shadow(QColor(0, 0, 0, m_dark ? 22 - 4 * ring : 14 - 3 * ring), ring * 2.0);
         painter->strokePath(path, shadow);
     }
-    painter->fillPath(path, m_dark ? QColor(40, 40, 44, 236) : QColor(248, 248, 250, 236));
+    // Translucent enough to let the desktop show through faintly.
+    painter->fillPath(path, m_dark ? QColor(40, 40, 44, 222) : QColor(248, 248, 250, 212));
     painter->strokePath(path, QPen(m_dark ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 40), 1));
 
     // The strip under the toolbar: a faint shade that ends in a hairline, separating the buttons

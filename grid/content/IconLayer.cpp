@@ -32,6 +32,7 @@ constexpr qreal kTint = 0.5;
 // The drag image is larger than the icon so its label fits under it.
 constexpr QPointF kDragImageOrigin {7, 30};
 constexpr QSizeF kDragImageExtra {15, 30};
+constexpr qreal kIconMarginFraction = 0.09;
 
 // Neighbouring icons wobble in opposite phase.
 int s_jiggleCounter = 0;
@@ -226,6 +227,10 @@ void IconLayer::paintLayer(QPainter* painter)
     const QImage icon = m_gridAction->icon();
     if (icon.isNull())
         return;
+    // The picture leaves a margin at the sides and the bottom, where the label's box reaches up
+    // over the icon.
+    const qreal margin = size().width() * kIconMarginFraction;
+    const QRectF picture(margin, 0, size().width() - 2 * margin, size().height() - 2 * margin);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(boundingRect(), icon);
+    painter->drawImage(picture, icon);
 }
