@@ -120,6 +120,8 @@ void GridController::prepareGrid()
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
+    // The old layout's icons go with the old background; nothing may reach them through it.
+    m_gridLayout.reset();
     delete m_gridBackground;
     auto* background = new GridBackground(isDarkMode());
     background->setName(kGridBackgroundName);

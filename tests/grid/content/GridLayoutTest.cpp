@@ -221,6 +221,12 @@ TEST_F(GridIconStateTest, AStackLockedWhileTheGridIsOpenDarkensAndShowsItsLock)
     EXPECT_FALSE(iconLayer(stack + 1)->hasLockedHighlight());
     EXPECT_TRUE(sceneLayers().contains(BadgeLayer::layerName(BadgeGeometry::Badge::Lock)));
 
+    // A rebuild keeps the look.
+    buildAndOpen();
+    locked = iconLayer(stack);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->hasLockedHighlight());
+
     // The drag image of a locked stack shows no lock, and the lock comes back after it.
     EXPECT_FALSE(locked->dragImageWithHighlight(false, true).isNull());
     EXPECT_NE(locked->utilitiesLayer()->badge(BadgeGeometry::Badge::Lock), nullptr);
