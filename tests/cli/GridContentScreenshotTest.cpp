@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "platform/os/UserDefaults.h"
@@ -13,7 +14,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,19 +36,7 @@ struct AppearanceCase
 class GridContentScreenshotTest : public ::testing::TestWithParam<AppearanceCase>
 {
 protected:
-    QRect gridWindowGeometry() const
-    {
-        const QByteArray found = m_display.run(
-            "sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' getwindowgeometry --shell || true"});
-        static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
-        QMap<QString, int> values;
-        QRegularExpressionMatchIterator match = field.globalMatch(QString::fromUtf8(found));
-        while (match.hasNext()) {
-            const QRegularExpressionMatch next = match.next();
-            values.insert(next.captured(1), next.captured(2).toInt());
-        }
-        return values.size() == 4 ? QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]) : QRect();
-    }
+    QRect gridWindowGeometry() const { return ::gridWindowGeometry(m_display); }
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
