@@ -5,12 +5,14 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
+#include "grid/content/GridBackground.h"
+#include "grid/content/GridIconStates.h"
+#include "grid/content/GridLayout.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridServicesActivation.h"
 #include "grid/controller/PointerItemFrameSource.h"
 #include "grid/dropbar/DropbarController.h"
-#include "grid/geometry/DividerPlacement.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/ReferenceScreen.h"
@@ -42,13 +44,6 @@ GridController* s_gridController = nullptr;
 const QString kGridBackgroundName = QStringLiteral("GridBackground");
 const QString kGridLayerName = QStringLiteral("GridLayer");
 const QString kFadeKey = QStringLiteral("opacity");
-
-// Until the background is drawn with its arrow and material, a translucent panel shows where the grid stands.
-constexpr qreal kBackgroundCornerRadius = 10;
-QColor backgroundColor(bool dark)
-{
-    return dark ? QColor(30, 30, 30, 200) : QColor(245, 245, 245, 200);
-}
 
 } // namespace
 
@@ -100,6 +95,7 @@ GridController::GridController(GridServicesActivation* servicesActivation,
     hooks.prepareGrid.set([this] { prepareGrid(); });
     hooks.saveGridActionPositions.set([this] { saveGridActionPositions(); });
     hooks.closeGrid.set([this] { closeGrid(); });
+    hooks.updateLayersDisabledAndUtilities.set([this] { updateLayersDisabledAndUtilities(); });
 }
 
 GridController::~GridController()
@@ -108,6 +104,7 @@ GridController::~GridController()
     hooks.prepareGrid.set({});
     hooks.saveGridActionPositions.set({});
     hooks.closeGrid.set({});
+    hooks.updateLayersDisabledAndUtilities.set({});
     if (s_gridController == this)
         s_gridController = nullptr;
 }
@@ -123,11 +120,11 @@ void GridController::prepareGrid()
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
+    // The old layout's icons go with the old background; nothing may reach them through it.
+    m_gridLayout.reset();
     delete m_gridBackground;
-    auto* background = new Layer;
+    auto* background = new GridBackground(isDarkMode());
     background->setName(kGridBackgroundName);
-    background->setBackgroundColor(backgroundColor(isDarkMode()));
-    background->setCornerRadius(kBackgroundCornerRadius);
     m_gridWindow->scene()->addItem(background);
     m_gridBackground = background;
     auto* gridLayer = new Layer(background);
@@ -136,6 +133,11 @@ void GridController::prepareGrid()
 
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
     readGridContents();
+    GridLayout::Contents contents {m_categoryNames,      m_categoryActions,
+                                   m_dropBarGridActions, m_specialActionsSectionHidden,
+                                   isDarkMode(),         m_lastLoadedActionIds};
+    m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
+    m_gridLayout->setupGrid();
     recordLastLoadedActionIds();
     raiseMinimumIconSize();
 
@@ -165,6 +167,7 @@ void GridController::prepareGrid()
     updateGridFrameWithAnimation(true);
     background->update();
     m_actionMenusDisabled = false;
+    updateLayersDisabledAndUtilities();
 
     if (std::exchange(m_inGridEditMode, false))
         enterGridEditMode();
@@ -183,8 +186,10 @@ void GridController::readGridContents()
         database.handleDBCorrupt();
 
     m_categoryActions.clear();
+    m_categoryNames.clear();
     QList<qsizetype> counts;
     for (const QVariantMap& category : categories.rows) {
+        m_categoryNames.append(category.value(QStringLiteral("name")).toString());
         m_categoryActions.append(database.getActionsForCategory(category.value(QStringLiteral("id")).toLongLong()));
         counts.append(m_categoryActions.constLast().size());
     }
@@ -235,6 +240,7 @@ void GridController::openGrid()
     m_isShowingServiceKeyLabels = false;
     const bool keyOverlays = UserDefaults::standardUserDefaults().boolForKey(kServiceKeyOverlaysKey);
     DropbarController::sharedDropbarController().updateDropbarMissingSources();
+    updateLayersDisabledAndUtilities();
     if ((activatedViaServices() || keyOverlays) && !m_resizingFromSlider)
         showServicesKeyLabels();
 
@@ -332,15 +338,8 @@ void GridController::setGridSize(int iconSize, bool animate)
     if (!m_hasBuilt)
         return;
     const qsizetype numTasks = TaskStatusController::sharedTaskStatusController().numTasks();
-    QList<int> dividerMargins;
-    for (qsizetype section = 0; section < m_gridShape.numCategoriesWithItems; ++section) {
-        DividerPlacement::Input divider;
-        divider.belowDropbarSection = section == 0 && !m_specialActionsSectionHidden;
-        divider.hangsUnderAddButton = section == 0 && m_specialActionsSectionHidden;
-        dividerMargins.append(DividerPlacement::of(divider).additionalMargin);
-    }
     GridMetrics::DividerMarginsInput margins;
-    margins.additionalMargins = dividerMargins;
+    margins.additionalMargins = m_gridLayout->dividerAdditionalMargins(numTasks > 0);
     margins.hasTasks = numTasks > 0;
     margins.numRows = m_gridShape.numRows;
     margins.numCategoriesWithItems = m_gridShape.numCategoriesWithItems;
@@ -367,6 +366,7 @@ void GridController::setGridSize(int iconSize, bool animate)
     layerMargins.extraHeight = GridMetrics::taskAreaHeight(m_progressAreaHeight);
     m_gridLayer->setFrame(
         YUpSpace::toQtLocal(GridItemFrames::gridLayerFrame(QSizeF(size), layerMargins), size.height()));
+    m_gridLayout->layoutItems(iconSize, layerMargins.extraHeight, numTasks > 0);
     updateAnchorPoint();
 }
 
@@ -400,6 +400,10 @@ void GridController::updateAnchorPoint()
     const QPointF anchor = GridPlacement::backgroundAnchorPoint(windowFrame, itemFrame(), m_gridBackground->size(),
                                                                 m_itemFrameSource->panelEdge());
     m_gridBackground->setAnchorPoint(YUpSpace::unitPointToQt(anchor));
+    BackgroundGeometry::Input background {
+        m_gridBackground->size(),         false, m_itemFrameSource->panelEdge(), itemFrame(), windowFrame,
+        GridBackground::kArrowPictureSize};
+    static_cast<GridBackground*>(m_gridBackground.data())->setGeometry(BackgroundGeometry::of(background));
 }
 
 bool GridController::isDarkMode() const
@@ -419,11 +423,22 @@ bool GridController::activatedViaServices() const
 
 void GridController::enterGridEditMode()
 {
+    if (m_inGridEditMode)
+        return;
+    if (m_gridLayout)
+        GridIconStates::startJiggle(m_gridLayout->editableActionLayers());
     m_inGridEditMode = true;
+    hideServicesKeyLabels();
+    showServicesKeyLabels();
 }
 
 void GridController::exitGridEditMode()
 {
+    if (!m_inGridEditMode)
+        return;
+    if (m_gridLayout)
+        GridIconStates::stopJiggle(m_gridLayout->editableActionLayers());
+    hideServicesKeyLabels();
     m_inGridEditMode = false;
 }
 
@@ -439,11 +454,37 @@ void GridController::enterOrExitGridEditModeByOptionKey()
 
 void GridController::showServicesKeyLabels()
 {
+    if (m_isShowingServiceKeyLabels || m_resizingFromSlider)
+        return;
+    if (m_gridLayout) {
+        GridIconStates::KeyLabelRequest request;
+        request.inEditMode = m_inGridEditMode;
+        request.servicesRequest = activatedViaServices();
+        request.position = int(UserDefaults::standardUserDefaults().integerForKey(kServiceKeyOverlaysPositionKey));
+        GridIconStates::showServicesKeyLabels(m_gridLayout->editableActionLayers(), request);
+    }
     m_isShowingServiceKeyLabels = true;
 }
 
 void GridController::hideServicesKeyLabels()
 {
-    if (m_isShowingServiceKeyLabels && !activatedViaServices())
-        m_isShowingServiceKeyLabels = false;
+    if (!m_isShowingServiceKeyLabels || activatedViaServices())
+        return;
+    if (m_gridLayout) {
+        const bool fade = !m_inGridEditMode && !m_resizingFromSlider;
+        GridIconStates::hideServicesKeyLabels(m_gridLayout->editableActionLayers(), fade);
+    }
+    m_isShowingServiceKeyLabels = false;
+}
+
+void GridController::updateLayersDisabledAndUtilities()
+{
+    if (m_gridLayout && !activatedViaServices())
+        GridIconStates::updateLayersDisabledAndUtilities(m_gridLayout->editableActionLayers());
+}
+
+void GridController::toggleSpecialActionsSection()
+{
+    if (m_gridLayout)
+        m_gridLayout->toggleSpecialActionsSection();
 }

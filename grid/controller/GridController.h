@@ -18,6 +18,7 @@ class DetectMouseChangedScreen;
 class GlobalPointerMonitor;
 class GridAnimation;
 class GridEventsWindow;
+class GridLayout;
 class GridServicesActivation;
 class GridWindow;
 class QScreen;
@@ -33,6 +34,7 @@ public:
     static inline const QString kGridIconSizeKey = QStringLiteral("GridIconSize");
     static inline const QString kSpecialActionsHiddenKey = QStringLiteral("SpecialActionsHidden");
     static inline const QString kServiceKeyOverlaysKey = QStringLiteral("ServiceKeyOverlays");
+    static inline const QString kServiceKeyOverlaysPositionKey = QStringLiteral("ServiceKeyOverlaysPosition");
     static inline const QString kMinIconSizeDidChangeNotification
         = QStringLiteral("QBGridMinIconSizeDidChangeNotification");
     static inline const QString kMinSizeKey = QStringLiteral("minSize");
@@ -82,6 +84,9 @@ public:
     // At the end of an opening: Option held enters edit mode, else edit mode ends.
     void enterOrExitGridEditModeByOptionKey();
     void showServicesKeyLabels();
+    // Disabled looks and badges of every icon, from the model; not during a Services request.
+    void updateLayersDisabledAndUtilities();
+    void toggleSpecialActionsSection();
     // Only when the grid was not opened for a Services request.
     void hideServicesKeyLabels();
 
@@ -110,6 +115,8 @@ public:
     GridWindow* gridWindow() const { return m_gridWindow.get(); }
     GridEventsWindow* gridEventsWindow() const { return m_gridEventsWindow.get(); }
     Layer* gridBackground() const { return m_gridBackground; }
+    // The icons, dividers and toolbar of the last build; null before the first.
+    GridLayout* gridLayout() const { return m_gridLayout.get(); }
     GridAnimation* gridAnimation() const { return m_gridAnimation.get(); }
     DetectMouseChangedScreen* detectMouseChangedScreen() const { return m_detectMouseChangedScreen.get(); }
     const GridShape& gridShape() const { return m_gridShape; }
@@ -139,10 +146,12 @@ private:
     std::unique_ptr<GridAnimation> m_gridAnimation;
     QPointer<Layer> m_gridBackground;
     QPointer<Layer> m_gridLayer;
+    std::unique_ptr<GridLayout> m_gridLayout;
     QPointer<QScreen> m_gridOpenedOnScreen;
     std::optional<QRectF> m_openedItemFrame;
 
     GridShape m_gridShape;
+    QStringList m_categoryNames;
     QList<QList<GridActionPtr>> m_categoryActions;
     QList<GridActionPtr> m_dropBarGridActions;
     QList<qint64> m_lastLoadedActionIds;

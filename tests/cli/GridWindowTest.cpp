@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "bus/BusNames.h"
@@ -16,7 +17,6 @@
 #include <QDBusServiceWatcher>
 #include <QFile>
 #include <QRect>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -57,22 +57,7 @@ protected:
         return QString::fromUtf8(runQb(arguments, m_bus.address()).standardOutput);
     }
 
-    // The visible window titled "GridWindow", as the X server sees it; an empty rectangle when none is mapped.
-    QRect gridWindowGeometry() const
-    {
-        const QByteArray found = m_display.run(
-            "sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' getwindowgeometry --shell || true"});
-        static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
-        QMap<QString, int> values;
-        QRegularExpressionMatchIterator match = field.globalMatch(QString::fromUtf8(found));
-        while (match.hasNext()) {
-            const QRegularExpressionMatch next = match.next();
-            values.insert(next.captured(1), next.captured(2).toInt());
-        }
-        if (values.size() != 4)
-            return {};
-        return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
-    }
+    QRect gridWindowGeometry() const { return ::gridWindowGeometry(m_display); }
 
     bool gridIsMapped() const { return !gridWindowGeometry().isEmpty(); }
 

@@ -5,8 +5,7 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // The grid's drawing and the pinned Drop Bar; stacks are clicked, and promised files dropped, only there.
-        "engine.grid.updateLayersDisabledAndUtilities",
+        // The pinned Drop Bar; stacks are clicked, and promised files dropped, only there.
         "engine.grid.showDropBarSecondaryPinned",
         "engine.grid.getPromisedFiles",
         "engine.dropbar.openItem",

@@ -1,0 +1,363 @@
+#include "GridLayout.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/timing/DelayScheduler.h"
+#include "grid/content/GridDivider.h"
+#include "grid/content/IconLayer.h"
+#include "grid/content/LayerButton.h"
+#include "grid/content/UtilitiesLayer.h"
+#include "grid/controller/GridController.h"
+#include "grid/geometry/GridItemFrames.h"
+#include "grid/geometry/GridItemPlacer.h"
+#include "grid/geometry/YUpSpace.h"
+#include "grid/layers/HighlightLayer.h"
+#include "grid/layers/TextLayer.h"
+#include "platform/os/UserDefaults.h"
+
+#include <QCoreApplication>
+
+using namespace std::chrono_literals;
+using GridItemFrames::ToolbarItem;
+
+namespace {
+
+const QString kCopyFilesType = QStringLiteral("Copy Files");
+const QStringList kRenameTypes {QStringLiteral("Rename & Move Files"), QStringLiteral("Rename & Copy Files")};
+const QString kToggleExpanded = QStringLiteral("dropbar-toggle");
+const QString kToggleCollapsed = QStringLiteral("dropbar-toggle-f");
+constexpr qreal kStackHighlightDarkAlpha = 0.8;
+constexpr qreal kStackHighlightLightAlpha = 0.1;
+
+QString localizedDividerName(const QString& categoryName)
+{
+    if (categoryName == QLatin1String("Folders / Apps"))
+        return QCoreApplication::translate("GridLayout", "Folders / Apps");
+    if (categoryName == QLatin1String("Actions"))
+        return QCoreApplication::translate("GridLayout", "Actions");
+    return categoryName;
+}
+
+} // namespace
+
+GridLayout::GridLayout(Layer* gridLayer, Contents contents, QObject* parent)
+    : QObject(parent)
+    , m_gridLayer(gridLayer)
+    , m_contents(std::move(contents))
+    , m_iconSize(int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey)))
+{
+}
+
+GridLayout::~GridLayout() = default;
+
+void GridLayout::setupGrid()
+{
+    addSpecialActions();
+    addCategories();
+    addTaskProgressArea();
+    addToolbar();
+    growInNewItems();
+}
+
+IconLayer* GridLayout::addItem(const GridActionPtr& action, bool hidden)
+{
+    auto* layer = new IconLayer(action, m_contents.dark, m_gridLayer);
+    auto* utilities = new UtilitiesLayer(action, layer, m_iconSize, m_contents.dark, m_gridLayer);
+    layer->setUtilitiesLayer(utilities);
+    utilities->addLabel(action->name());
+    if (action->type() == kCopyFilesType)
+        utilities->addPlusIcon();
+    else if (kRenameTypes.contains(action->type()))
+        utilities->addRenameIcon();
+    if (layer->isStack()) {
+        auto* highlight = new HighlightLayer(m_gridLayer);
+        const int grey = int(0.1 * 255);
+        highlight->setBackgroundColor(QColor(
+            grey, grey, grey, int(255 * (m_contents.dark ? kStackHighlightDarkAlpha : kStackHighlightLightAlpha))));
+        layer->setHighlightLayer(highlight);
+    }
+    layer->setHidden(hidden);
+    utilities->setHidden(hidden);
+    m_editableActionLayers.append(layer);
+    return layer;
+}
+
+GridActionPtr GridLayout::makeAddToGridAction() const
+{
+    auto action = std::make_shared<GridAction>();
+    action->setName(QCoreApplication::translate("GridLayout", "Add to Grid"));
+    action->setBundledIcon(m_contents.dark ? QStringLiteral("grid-add-dark") : QStringLiteral("grid-add"));
+    action->setAId(GridAction::kAddToGridId);
+    action->setCategory(GridAction::kSpecialItemsCategory);
+    action->setServicesKey(QStringLiteral("\u2318A"));
+    return action;
+}
+
+void GridLayout::addSpecialActions()
+{
+    Section section;
+    section.name = kDropbarSectionName;
+    const bool hidden = m_contents.specialActionsHidden;
+    section.layers.append(addItem(makeAddToGridAction(), hidden));
+    for (const GridActionPtr& action : std::as_const(m_contents.dropBarGridActions)) {
+        IconLayer* layer = addItem(action, hidden);
+        if (action->aId() > GridAction::kDropBarId)
+            layer->addDeleteButton();
+        section.layers.append(layer);
+    }
+    section.numCols = fullShape().numCols;
+    m_sections.append(section);
+}
+
+void GridLayout::addCategories()
+{
+    const int numCols = shownShape().numCols;
+    for (qsizetype index = 0; index < m_contents.categoryActions.size(); ++index) {
+        const QList<GridActionPtr>& actions = m_contents.categoryActions.at(index);
+        if (actions.isEmpty())
+            continue;
+        Section section;
+        section.name = localizedDividerName(m_contents.categoryNames.value(index));
+        section.divider = new GridDivider(section.name, m_contents.dark, m_gridLayer);
+        section.numCols = numCols;
+        m_dividers.append(section.divider);
+        for (const GridActionPtr& action : actions) {
+            IconLayer* layer = addItem(action, false);
+            layer->addDeleteButton();
+            section.layers.append(layer);
+        }
+        m_sections.append(section);
+    }
+}
+
+void GridLayout::addTaskProgressArea()
+{
+    m_taskProgressDivider = new GridDivider(GridDivider::kTaskProgressName, m_contents.dark, m_gridLayer);
+    m_dividers.append(m_taskProgressDivider);
+    m_taskProgressArea = new Layer(m_gridLayer);
+    m_taskProgressArea->setName(kTaskProgressAreaName);
+}
+
+void GridLayout::addToolbar()
+{
+    const bool dark = m_contents.dark;
+    const QSizeF picture(kToolbarPictureSide, kToolbarPictureSide);
+    // The add-action menu puts its "+" button on this layer; the first divider hangs under it while
+    // the special-actions section is collapsed.
+    m_addActionDropdown = new Layer(m_gridLayer);
+    m_addActionDropdown->setName(kAddActionDropdownName);
+
+    m_toggleButton = new LayerButton(kToggleExpanded, dark, picture, m_gridLayer);
+    m_toggleButton->setName(kSpecialActionsToggleName);
+    m_toggleButton->setUnhighlightsOnMouseUp(true);
+    m_toggleButton->setAction([this] { toggleSpecialActionsSection(); });
+    updateSpecialActionsButtonImage();
+
+    m_gridLockButton = new LayerButton(QStringLiteral("pin-dropbar"), dark, picture, m_gridLayer);
+    m_gridLockButton->setName(kGridLockButtonName);
+    m_gridLockButton->setUnhighlightsOnMouseUp(true);
+    m_gridLockButton->setIsGridLockButton(true);
+    m_gridLockButton->setAction([] { EngineHooks::shared().grid.showDropBarSecondaryPinned(); });
+
+    m_leftSeparator = new PictureLayer(QStringLiteral("toolbar-separator"), dark, picture, m_gridLayer);
+    m_leftSeparator->setName(kLeftSeparatorName);
+    m_leftSeparator->setIgnoreHitTest(true);
+    m_toolbarSeparator = new PictureLayer(QStringLiteral("toolbar-separator"), dark, picture, m_gridLayer);
+    m_toolbarSeparator->setName(kRightSeparatorName);
+    m_toolbarSeparator->setIgnoreHitTest(true);
+}
+
+void GridLayout::growInNewItems()
+{
+    const QList<qint64>& previous = m_contents.previousActionIds;
+    if (previous.isEmpty())
+        return;
+    bool newStack = false;
+    for (IconLayer* layer : std::as_const(m_editableActionLayers)) {
+        if (previous.contains(layer->gridAction()->aId()) || layer->isHidden())
+            continue;
+        if (layer->isStack()) {
+            newStack = true;
+            continue;
+        }
+        layer->showWithAnimation();
+        layer->utilitiesLayer()->showWithAnimation();
+    }
+    // New stacks go in front: the first stack's place is the one that grows.
+    IconLayer* first = firstDropbarLayer();
+    if (newStack && first) {
+        first->showWithAnimation();
+        first->utilitiesLayer()->showWithAnimation();
+    }
+}
+
+void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
+{
+    if (!m_gridLayer)
+        return;
+    m_iconSize = iconSize;
+    const QSizeF gridSize = m_gridLayer->size();
+    const qreal height = gridSize.height();
+    const auto toQt = [height](const QRectF& rect) {
+        return YUpSpace::toQtLocal(rect, height);
+    };
+    const auto placeIcon = [&toQt](IconLayer* layer, const QRectF& frame) {
+        layer->setFrame(toQt(frame));
+        layer->utilitiesLayer()->setFrame(toQt(frame));
+        if (layer->highlightLayer())
+            layer->highlightLayer()->setFrame(toQt(GridItemFrames::highlightFrame(frame)));
+    };
+    const QSizeF picture(kToolbarPictureSide, kToolbarPictureSide);
+    const QRectF addButton = GridItemFrames::toolbarItemFrame(ToolbarItem::AddActionButton, gridSize, picture);
+    m_addActionDropdown->setFrame(toQt(addButton));
+    m_toggleButton->setFrame(
+        toQt(GridItemFrames::toolbarItemFrame(ToolbarItem::SpecialActionsToggle, gridSize, picture)));
+    m_gridLockButton->setFrame(toQt(GridItemFrames::toolbarItemFrame(ToolbarItem::PinButton, gridSize, picture)));
+    m_leftSeparator->setFrame(toQt(GridItemFrames::toolbarItemFrame(ToolbarItem::LeftSeparator, gridSize, picture)));
+    m_toolbarSeparator->setFrame(
+        toQt(GridItemFrames::toolbarItemFrame(ToolbarItem::RightSeparator, gridSize, picture)));
+
+    const QList<DividerPlacement> placements = dividerPlacements(hasTasks);
+    const GridShape full = fullShape();
+    const GridShape shown = shownShape();
+    GridItemPlacer placer(gridSize);
+    placer.setShape(full.numCols, full.numRows);
+    QRectF previous = addButton;
+    for (qsizetype index = 0; index < m_sections.size(); ++index) {
+        const Section& section = m_sections.at(index);
+        std::optional<QRectF> divider;
+        if (section.divider) {
+            divider = GridItemFrames::dividerFrame(previous, placements.at(index - 1).offset, gridSize.width());
+            section.divider->setFrame(toQt(*divider));
+            section.divider->setHideLine(index == 1 && m_contents.specialActionsHidden);
+        }
+        QRectF last = previous;
+        for (IconLayer* layer : section.layers) {
+            const IconPlacement placement = placer.placeItem(divider);
+            placeIcon(layer, placement.frame);
+            layer->setProperty("firstCol", placement.firstCol);
+            layer->setProperty("lastCol", placement.lastCol || layer == section.layers.constLast());
+            last = placement.frame;
+        }
+        placer.endSection();
+        if (index == 0)
+            placer.setShape(shown.numCols, shown.numRows);
+        // A collapsed special-actions section leaves the next divider under the "+" button.
+        if (!(index == 0 && m_contents.specialActionsHidden))
+            previous = last;
+    }
+
+    const QRectF taskDivider = GridItemFrames::dividerFrame(previous, placements.constLast().offset, gridSize.width());
+    m_taskProgressDivider->setFrame(toQt(taskDivider));
+    m_taskProgressArea->setFrame(toQt(GridItemFrames::taskAreaFrame(taskDivider, gridSize.width(), taskAreaHeight)));
+    m_taskProgressDivider->setHidden(taskAreaHeight < 1);
+    m_taskProgressArea->setHidden(taskAreaHeight < 1);
+}
+
+QList<qsizetype> GridLayout::categoryCounts() const
+{
+    QList<qsizetype> counts;
+    for (const QList<GridActionPtr>& actions : m_contents.categoryActions)
+        counts.append(actions.size());
+    return counts;
+}
+
+GridShape GridLayout::fullShape() const
+{
+    return GridMetrics::mainGridShape(m_contents.dropBarGridActions.size() + 1, categoryCounts());
+}
+
+GridShape GridLayout::shownShape() const
+{
+    const qsizetype special = m_contents.specialActionsHidden ? 0 : m_contents.dropBarGridActions.size() + 1;
+    return GridMetrics::mainGridShape(special, categoryCounts());
+}
+
+bool GridLayout::lastRowHasTwoLineLabel(const Section& section) const
+{
+    if (section.layers.isEmpty() || section.numCols < 1)
+        return false;
+    const qsizetype remainder = section.layers.size() % section.numCols;
+    const qsizetype lastRow = remainder == 0 ? section.numCols : remainder;
+    for (qsizetype index = section.layers.size() - lastRow; index < section.layers.size(); ++index) {
+        if (section.layers.at(index)->multiLineLabel())
+            return true;
+    }
+    return false;
+}
+
+QList<DividerPlacement> GridLayout::dividerPlacements(bool hasTasks) const
+{
+    const bool hidden = m_contents.specialActionsHidden;
+    QList<DividerPlacement> placements;
+    // The section every divider hangs under: a collapsed special-actions section leaves the first
+    // one under the "+" button.
+    for (qsizetype index = 1; index <= m_sections.size(); ++index) {
+        const Section& above = m_sections.at(index - 1);
+        const bool underAddButton = hidden && index == 1;
+        DividerPlacement::Input input;
+        input.belowDropbarSection = index == 1 && index < m_sections.size();
+        input.hangsUnderAddButton = underAddButton;
+        input.rowAboveHasTwoLineLabel = !underAddButton && lastRowHasTwoLineLabel(above);
+        input.taskProgressWithoutRows = index == m_sections.size() && hasTasks && shownShape().numRows == 0;
+        placements.append(DividerPlacement::of(input));
+    }
+    return placements;
+}
+
+QList<int> GridLayout::dividerAdditionalMargins(bool hasTasks) const
+{
+    QList<int> margins;
+    for (const DividerPlacement& placement : dividerPlacements(hasTasks))
+        margins.append(placement.additionalMargin);
+    return margins;
+}
+
+QList<Layer*> GridLayout::specialActionLayers() const
+{
+    QList<Layer*> layers;
+    for (IconLayer* layer : m_sections.constFirst().layers) {
+        layers.append(layer);
+        layers.append(layer->utilitiesLayer());
+        if (layer->highlightLayer())
+            layers.append(layer->highlightLayer());
+    }
+    return layers;
+}
+
+IconLayer* GridLayout::firstDropbarLayer() const
+{
+    for (IconLayer* layer : m_sections.constFirst().layers) {
+        if (layer->gridAction()->aId() == GridAction::kDropBarId + 1)
+            return layer;
+    }
+    return nullptr;
+}
+
+void GridLayout::setToggleSpecialActionsButtonHidden(bool hidden)
+{
+    m_toolbarSeparator->setHidden(hidden);
+    m_toggleButton->setHidden(hidden);
+}
+
+void GridLayout::updateSpecialActionsButtonImage()
+{
+    m_toggleButton->setPictureName(m_contents.specialActionsHidden ? kToggleCollapsed : kToggleExpanded);
+}
+
+void GridLayout::toggleSpecialActionsSection()
+{
+    if (m_animating)
+        return;
+    m_animating = true;
+    const bool hidden = !m_contents.specialActionsHidden;
+    m_contents.specialActionsHidden = hidden;
+    updateSpecialActionsButtonImage();
+    if (hidden) {
+        for (Layer* layer : specialActionLayers())
+            layer->setHidden(true);
+    }
+    UserDefaults::standardUserDefaults().setValue(GridController::kSpecialActionsHiddenKey, hidden);
+    // The rebuild resizes the window to the new rows and re-hangs the first divider; an expanded
+    // section's items grow in, as the previous build did not show them.
+    DelayScheduler::shared().schedule(0ms, this, [] { EngineHooks::shared().grid.prepareGrid(); });
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/gridaction/GridAction.h"
+#include "grid/geometry/DividerPlacement.h"
+#include "grid/geometry/GridMetrics.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class GridDivider;
+class IconLayer;
+class Layer;
+class LayerButton;
+class PictureLayer;
+
+// The layer tree of the main grid inside its grid layer: the special-actions section ("Add to
+// Grid", the Drop Bar item and the stacks), a section per category under its divider, the
+// task-progress divider and area, and the toolbar. A build makes a new layout; layoutItems() puts
+// every layer at the frames the grid's geometry gives for the grid layer's current size.
+class GridLayout : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kSpecialActionsToggleName = QStringLiteral("Special Actions Toggle");
+    static inline const QString kGridLockButtonName = QStringLiteral("GridLockButton");
+    static inline const QString kLeftSeparatorName = QStringLiteral("Toolbar Separator");
+    static inline const QString kRightSeparatorName = QStringLiteral("Toolbar Separator 2");
+    static inline const QString kAddActionDropdownName = QStringLiteral("Add Action Dropdown");
+    static inline const QString kTaskProgressAreaName = QStringLiteral("Task Progress Area");
+    static inline const QString kDropbarSectionName = QStringLiteral("dropbar");
+    // The toolbar's pictures are drawn this many points square.
+    static constexpr qreal kToolbarPictureSide = 16;
+
+    struct Contents
+    {
+        // The stored categories' names and their grid actions, in the grid's order.
+        QStringList categoryNames;
+        QList<QList<GridActionPtr>> categoryActions;
+        // The Drop Bar item first, then the stacks.
+        QList<GridActionPtr> dropBarGridActions;
+        bool specialActionsHidden = false;
+        bool dark = false;
+        // The row ids the previous build showed: an item not among them grows in. Empty on the first
+        // build, which animates nothing.
+        QList<qint64> previousActionIds;
+    };
+
+    GridLayout(Layer* gridLayer, Contents contents, QObject* parent = nullptr);
+    ~GridLayout() override;
+
+    void setupGrid();
+    // hasTasks: the task-progress list has rows; taskAreaHeight: their area's height, 0 without.
+    void layoutItems(int iconSize, int taskAreaHeight, bool hasTasks);
+    // The extra height every divider's gap adds to the window, the task-progress divider's last.
+    QList<int> dividerAdditionalMargins(bool hasTasks) const;
+
+    // The icons in build order: the special-actions section first, then the categories.
+    const QList<IconLayer*>& editableActionLayers() const { return m_editableActionLayers; }
+    // The special-actions section's icons with their badges layers and stack highlights.
+    QList<Layer*> specialActionLayers() const;
+    IconLayer* firstDropbarLayer() const;
+    const QList<GridDivider*>& gridDividers() const { return m_dividers; }
+    int iconSize() const { return m_iconSize; }
+    bool isDark() const { return m_contents.dark; }
+
+    LayerButton* toggleSpecialActionsButton() const { return m_toggleButton; }
+    LayerButton* gridLockButton() const { return m_gridLockButton; }
+    PictureLayer* toolbarSeparator() const { return m_toolbarSeparator; }
+    // While a status message shows, the toggle and the separator next to the pin step aside.
+    void setToggleSpecialActionsButtonHidden(bool hidden);
+
+    // Collapses or expands the special-actions section and stores the choice. A second toggle before
+    // the grid has been rebuilt for the first is ignored.
+    void toggleSpecialActionsSection();
+    bool animating() const { return m_animating; }
+
+private:
+    struct Section
+    {
+        QString name;
+        GridDivider* divider = nullptr;
+        QList<IconLayer*> layers;
+        int numCols = 0;
+    };
+
+    IconLayer* addItem(const GridActionPtr& action, bool hidden);
+    GridActionPtr makeAddToGridAction() const;
+    void addSpecialActions();
+    void addCategories();
+    void addTaskProgressArea();
+    void addToolbar();
+    void growInNewItems();
+    void updateSpecialActionsButtonImage();
+    QList<qsizetype> categoryCounts() const;
+    GridShape fullShape() const;
+    GridShape shownShape() const;
+    bool lastRowHasTwoLineLabel(const Section& section) const;
+    QList<DividerPlacement> dividerPlacements(bool hasTasks) const;
+
+    QPointer<Layer> m_gridLayer;
+    Contents m_contents;
+    int m_iconSize = 0;
+    bool m_animating = false;
+    QList<IconLayer*> m_editableActionLayers;
+    QList<Section> m_sections;
+    QList<GridDivider*> m_dividers;
+    GridDivider* m_taskProgressDivider = nullptr;
+    Layer* m_taskProgressArea = nullptr;
+    Layer* m_addActionDropdown = nullptr;
+    LayerButton* m_toggleButton = nullptr;
+    LayerButton* m_gridLockButton = nullptr;
+    PictureLayer* m_leftSeparator = nullptr;
+    PictureLayer* m_toolbarSeparator = nullptr;
+};

@@ -1,0 +1,236 @@
+#include "IconLayer.h"
+
+#include "engine/timing/DelayScheduler.h"
+#include "grid/content/LayerButton.h"
+#include "grid/content/UtilitiesLayer.h"
+#include "grid/controller/GridController.h"
+#include "grid/layers/KeyedAnimator.h"
+#include "grid/layers/TextLayer.h"
+#include "grid/layers/TextTruncation.h"
+#include "platform/os/UserDefaults.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kRotationJiggleKey = QStringLiteral("rotationJiggle");
+constexpr std::chrono::milliseconds kJiggleDuration {100};
+constexpr qreal kJiggleDegrees = 1.5;
+constexpr qreal kHighlightAmount = 0.4f;
+constexpr qreal kDisabledOpacityDark = 0.3;
+constexpr qreal kDisabledOpacityLight = 0.6;
+constexpr qreal kMissingSourceOpacity = 0.2;
+constexpr int kLabelExtraWidth = 9;
+constexpr qreal kLockedTint = 0.7;
+constexpr qreal kTint = 0.5;
+// The drag image is larger than the icon so its label fits under it.
+constexpr QPointF kDragImageOrigin {7, 30};
+constexpr QSizeF kDragImageExtra {15, 30};
+constexpr qreal kIconMarginFraction = 0.09;
+
+// Neighbouring icons wobble in opposite phase.
+int s_jiggleCounter = 0;
+
+void renderTree(QPainter* painter, QGraphicsItem* item)
+{
+    if (!item->isVisible())
+        return;
+    painter->save();
+    painter->translate(item->pos());
+    painter->setOpacity(painter->opacity() * item->opacity());
+    item->paint(painter, nullptr, nullptr);
+    QList<QGraphicsItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](QGraphicsItem* a, QGraphicsItem* b) { return a->zValue() < b->zValue(); });
+    for (QGraphicsItem* child : std::as_const(children))
+        renderTree(painter, child);
+    painter->restore();
+}
+
+} // namespace
+
+IconLayer::IconLayer(GridActionPtr gridAction, bool dark, QGraphicsItem* parent)
+    : Layer(parent)
+    , m_gridAction(std::move(gridAction))
+    , m_dark(dark)
+{
+    setName(QString::number(m_gridAction->aId()));
+}
+
+bool IconLayer::isStack() const
+{
+    return m_gridAction->aId() != GridAction::kDropBarId
+        && (m_gridAction->type() == GridAction::kDropBarFilesType
+            || m_gridAction->type() == GridAction::kDropBarTextType);
+}
+
+bool IconLayer::isDropbarOrSpecialItem() const
+{
+    const qint64 id = m_gridAction->aId();
+    return id == GridAction::kAddToGridId || id == GridAction::kDropBarId || isStack();
+}
+
+void IconLayer::addDeleteButton()
+{
+    m_utilitiesLayer->addDeleteButton([this] { remove(); });
+}
+
+void IconLayer::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    if (m_utilitiesLayer)
+        m_utilitiesLayer->setBadgesHighlighted(highlighted);
+    Layer::setHighlighted(highlighted, kHighlightAmount);
+}
+
+void IconLayer::setDisabled(bool disabled)
+{
+    m_disabled = disabled;
+    if (!disabled)
+        setOpacity(1.0);
+    else if (m_shouldShowQuestionMark)
+        setOpacity(kMissingSourceOpacity);
+    else
+        setOpacity(m_dark ? kDisabledOpacityDark : kDisabledOpacityLight);
+    if (m_utilitiesLayer)
+        m_utilitiesLayer->setDisabled(disabled);
+}
+
+void IconLayer::setShouldShowQuestionMark(bool show)
+{
+    m_shouldShowQuestionMark = show;
+    if (m_utilitiesLayer)
+        m_utilitiesLayer->setShouldShowQuestionMark(show);
+    setDisabled(m_disabled);
+}
+
+void IconLayer::startJiggle(bool jiggleDisabled)
+{
+    if (m_utilitiesLayer && m_utilitiesLayer->deleteButton())
+        m_utilitiesLayer->deleteButton()->setHidden(false);
+    if (isDropbarOrSpecialItem())
+        return;
+    m_jiggling = true;
+    const qreal amplitude = (1 + 0.1 * (QRandomGenerator::global()->generateDouble() - 0.5)) * kJiggleDegrees;
+    const bool even = s_jiggleCounter++ % 2 == 0;
+    if (!jiggleDisabled)
+        jiggleStep(even ? -amplitude : amplitude, even ? amplitude : -amplitude);
+}
+
+void IconLayer::jiggleStep(qreal from, qreal to)
+{
+    KeyedAnimator::Animation swing;
+    swing.duration = kJiggleDuration;
+    swing.step = [this, from, to](qreal progress) {
+        const qreal angle = from + (to - from) * progress;
+        setRotation(angle);
+        if (m_utilitiesLayer)
+            m_utilitiesLayer->setRotation(angle);
+    };
+    swing.completion = [this, from, to] {
+        jiggleStep(to, from);
+    };
+    KeyedAnimator::shared().start(this, kRotationJiggleKey, std::move(swing));
+}
+
+void IconLayer::stopJiggle()
+{
+    m_jiggling = false;
+    KeyedAnimator::shared().stop(this, kRotationJiggleKey);
+    setRotation(0);
+    if (m_utilitiesLayer) {
+        m_utilitiesLayer->setRotation(0);
+        if (m_utilitiesLayer->deleteButton())
+            m_utilitiesLayer->deleteButton()->setHidden(true);
+    }
+}
+
+void IconLayer::remove()
+{
+    GridController* controller = GridController::getGridController();
+    if (controller && controller->isActionDeletionInProgress())
+        return;
+    if (controller)
+        controller->setIsActionDeletionInProgress(true);
+    setHidden(true);
+    if (m_utilitiesLayer)
+        m_utilitiesLayer->setHidden(true);
+    DelayScheduler::shared().schedule(0ms, this, [this] { removePoof(); });
+}
+
+void IconLayer::removePoof()
+{
+    GridController* controller = GridController::getGridController();
+    // Rebuilt in the meantime: this layer left its grid and deletes nothing.
+    if (!scene() || !parentItem()) {
+        setHidden(false);
+        if (controller)
+            controller->setIsActionDeletionInProgress(false);
+        return;
+    }
+    if (controller)
+        controller->setActionMenusDisabled(true);
+    DelayScheduler::shared().schedule(kRemovalDelay, this, [action = m_gridAction] { action->remove(); });
+}
+
+bool IconLayer::multiLineLabel() const
+{
+    const TextLayer* label = m_utilitiesLayer ? m_utilitiesLayer->labelLayer() : nullptr;
+    if (!label || label->text().isEmpty())
+        return false;
+    const qint64 iconSize = UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey);
+    return TextTruncation::lines(label->text(), label->font(), qreal(iconSize + kLabelExtraWidth), true).size() > 1;
+}
+
+QImage IconLayer::dragImageWithHighlight(bool, bool tint)
+{
+    const bool wasHighlighted = m_highlighted;
+    setHighlighted(true);
+    const qreal scale = 2;
+    QImage image((size() + kDragImageExtra).toSize() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(kDragImageOrigin);
+    paint(&painter, nullptr, nullptr);
+    const bool locked = m_utilitiesLayer && m_utilitiesLayer->shouldDrawLockIcon();
+    if (tint) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(boundingRect(), QColor(0, 0, 0, int(255 * (locked ? kLockedTint : kTint))));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (m_utilitiesLayer) {
+        m_utilitiesLayer->setIsRenderingDragImage(true);
+        m_utilitiesLayer->toggleRequiredUtilitiesLayers();
+        // The badges layer lies exactly over the icon: draw it at the icon's origin.
+        painter.translate(-m_utilitiesLayer->pos());
+        renderTree(&painter, m_utilitiesLayer);
+        m_utilitiesLayer->setIsRenderingDragImage(false);
+        m_utilitiesLayer->toggleRequiredUtilitiesLayers();
+    }
+    painter.end();
+    setHighlighted(wasHighlighted);
+    return image;
+}
+
+void IconLayer::paintLayer(QPainter* painter)
+{
+    if (m_gridAction->type() == GridAction::kDropBarTextType)
+        return;
+    const QImage icon = m_gridAction->icon();
+    if (icon.isNull())
+        return;
+    // The picture leaves a margin at the sides and the bottom, where the label's box reaches up
+    // over the icon.
+    const qreal margin = size().width() * kIconMarginFraction;
+    const QRectF picture(margin, 0, size().width() - 2 * margin, size().height() - 2 * margin);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(picture, icon);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/gridaction/GridAction.h"
+#include "grid/content/UtilitiesLayer.h"
+#include "grid/layers/HighlightLayer.h"
+#include "grid/layers/Layer.h"
+
+#include <QImage>
+#include <QPointer>
+
+// One icon of a grid, named by its grid action's row id. It draws the action's icon only when it is
+// painted, so a build decodes no picture the grid does not show. Its badges and label lie in a
+// sibling UtilitiesLayer of the same frame, which the layout places with it.
+class IconLayer : public Layer
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kRemovalDelay {500};
+
+    IconLayer(GridActionPtr gridAction, bool dark, QGraphicsItem* parent = nullptr);
+
+    const GridActionPtr& gridAction() const { return m_gridAction; }
+    // The "Add to Grid" item, the Drop Bar item and the stacks.
+    bool isDropbarOrSpecialItem() const;
+    bool isStack() const;
+
+    UtilitiesLayer* utilitiesLayer() const { return m_utilitiesLayer; }
+    void setUtilitiesLayer(UtilitiesLayer* layer) { m_utilitiesLayer = layer; }
+    HighlightLayer* highlightLayer() const { return m_highlightLayer; }
+    void setHighlightLayer(HighlightLayer* layer) { m_highlightLayer = layer; }
+    void addDeleteButton();
+
+    // Pressed or hovered: the icon and its plus, rename and lock badges darken.
+    void setHighlighted(bool highlighted);
+    bool isDisabled() const { return m_disabled; }
+    void setDisabled(bool disabled);
+    bool shouldShowQuestionMark() const { return m_shouldShowQuestionMark; }
+    void setShouldShowQuestionMark(bool show);
+
+    // Edit mode: the delete button shows; the icons but the special items and stacks wobble, unless
+    // jiggleDisabled.
+    void startJiggle(bool jiggleDisabled);
+    void stopJiggle();
+    bool isJiggling() const { return m_jiggling; }
+
+    // Deletes the grid action: the icon hides at once and the action goes 0.5 s later. A second
+    // removal anywhere in the grid while one runs is ignored.
+    void remove();
+    // Whether the name needs two lines at the width of the set icon size, whatever size the grid is
+    // shown at.
+    bool multiLineLabel() const;
+    // The icon with its badges as dragged or previewed, always in its highlighted look; tint darkens it
+    // (a locked stack more) and leaves out the lock.
+    QImage dragImageWithHighlight(bool highlight, bool tint);
+
+protected:
+    void paintLayer(QPainter* painter) override;
+
+private:
+    void jiggleStep(qreal from, qreal to);
+    void removePoof();
+
+    GridActionPtr m_gridAction;
+    bool m_dark;
+    bool m_disabled = false;
+    bool m_shouldShowQuestionMark = false;
+    bool m_highlighted = false;
+    bool m_jiggling = false;
+    QPointer<UtilitiesLayer> m_utilitiesLayer;
+    QPointer<HighlightLayer> m_highlightLayer;
+};

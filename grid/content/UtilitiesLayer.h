@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/gridaction/GridAction.h"
+#include "grid/content/ServicesKeyLabel.h"
+#include "grid/geometry/BadgeGeometry.h"
+#include "grid/layers/Layer.h"
+
+#include <QPointer>
+
+class BadgeLayer;
+class LayerButton;
+class TextLayer;
+
+// What lies over an icon, in a sibling layer of the same frame: the name label, the delete button,
+// the badges the icon's state asks for and its key label. Hits on it count as hits on the icon.
+class UtilitiesLayer : public Layer
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kLabelName = QStringLiteral("Label");
+    static inline const QString kDeleteButtonName = QStringLiteral("DeleteButton");
+    static constexpr std::chrono::milliseconds kKeyLabelFadeDuration {400};
+
+    UtilitiesLayer(
+        GridActionPtr gridAction, Layer* iconLayer, int iconSize, bool dark, QGraphicsItem* parent = nullptr);
+
+    const GridActionPtr& gridAction() const { return m_gridAction; }
+
+    void addLabel(const QString& text);
+    TextLayer* labelLayer() const { return m_label; }
+    void addPlusIcon();
+    void addRenameIcon();
+    // The delete button starts hidden; edit mode shows it.
+    LayerButton* addDeleteButton(std::function<void()> action);
+    LayerButton* deleteButton() const { return m_deleteButton; }
+
+    bool shouldShowQuestionMark() const { return m_shouldShowQuestionMark; }
+    void setShouldShowQuestionMark(bool show) { m_shouldShowQuestionMark = show; }
+    // A drag image shows a stack without its lock.
+    void setIsRenderingDragImage(bool rendering) { m_isRenderingDragImage = rendering; }
+    bool shouldDrawLockIcon() const;
+    // Adds or removes the question mark and the lock as the state asks.
+    void toggleRequiredUtilitiesLayers();
+    BadgeLayer* badge(BadgeGeometry::Badge badge) const;
+
+    // Dims the plus and rename badges; the rest keeps its opacity, the icon itself dims.
+    void setDisabled(bool disabled);
+    void setBadgesHighlighted(bool highlighted);
+
+    // No label for an action without a key or one whose source is missing.
+    void addServicesKeyLabel(int position);
+    // fade: the label fades out over 0.4 s instead of leaving at once.
+    void removeServicesKeyLabel(bool fade);
+    ServicesKeyLabel* servicesKeyLabel() const { return m_servicesKeyLabel; }
+
+protected:
+    void sizeChanged() override;
+
+private:
+    BadgeLayer* addBadge(BadgeGeometry::Badge badge);
+    void placeBadge(BadgeLayer* badge);
+    void placeDeleteButton();
+
+    GridActionPtr m_gridAction;
+    QPointer<Layer> m_iconLayer;
+    int m_iconSize;
+    bool m_dark;
+    bool m_disabled = false;
+    bool m_shouldShowQuestionMark = false;
+    bool m_isRenderingDragImage = false;
+    bool m_specialKeyLabel = false;
+    int m_keyLabelPosition = 0;
+    TextLayer* m_label = nullptr;
+    LayerButton* m_deleteButton = nullptr;
+    QList<BadgeLayer*> m_badges;
+    QPointer<ServicesKeyLabel> m_servicesKeyLabel;
+};

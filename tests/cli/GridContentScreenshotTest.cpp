@@ -1,0 +1,114 @@
+#include "ApplicationUnderTest.h"
+#include "GridWindowProbe.h"
+#include "PreparedHome.h"
+#include "QbRunner.h"
+#include "platform/os/UserDefaults.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ScreenCapture.h"
+#include "support/TemporaryHome.h"
+#include "support/TestDisplay.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QPoint kPointer(800, 40);
+const QSize kScreen(1600, 1000);
+
+struct AppearanceCase
+{
+    const char* name;
+    bool dark;
+};
+
+// The real application's grid with twelve actions, two stacks and a running task, on a composited
+// display, in the light and the dark appearance: what a user sees every day.
+class GridContentScreenshotTest : public ::testing::TestWithParam<AppearanceCase>
+{
+protected:
+    QRect gridWindowGeometry() const { return ::gridWindowGeometry(m_display); }
+
+    TestDisplay m_display {kScreen};
+    TemporaryHome m_home;
+    PrivateSessionBus m_bus;
+    QTemporaryDir m_files;
+    ApplicationUnderTest m_application {m_bus.address()};
+};
+
+TEST_P(GridContentScreenshotTest, ShowsTheIconsStacksAndTaskOnTheTranslucentPanel)
+{
+    ASSERT_TRUE(m_display.isRunning());
+    FakeNotificationServer notifications(m_bus.connect("notifications"));
+    QList<PreparedHome::GridRow> rows;
+    const QStringList names {"Copy to Backup", "Move to Archive", "Shorten Link", "Rename Photos",
+                             "Resize Images",  "Upload",          "Convert",      "Trash Downloads",
+                             "Make Zip",       "Send to Phone",   "Open Terminal"};
+    const QStringList types {"Copy Files", "Move Files", "Shorten URL", "Rename & Move Files"};
+    for (qsizetype index = 0; index < names.size(); ++index)
+        rows.append({names.at(index), types.at(index % types.size())});
+    rows.append({"Wait for Partner", "Rendezvous", {{"me", "A"}, {"partner", "B"}}});
+    ASSERT_TRUE(PreparedHome::writeGrid(m_home, rows));
+    ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
+    m_application.useX11Display(m_display.name());
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridAlwaysUseDarkMode", GetParam().dark));
+    ASSERT_TRUE(m_display.movePointer(kPointer));
+    ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+
+    for (const char* name : {"report.pdf", "notes.txt"}) {
+        QFile file(m_files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_EQ(runQb({"add", name}, m_bus.address(), m_files.path()).exitCode, 0);
+    }
+    // The task waits for a partner that comes only after the screenshot.
+    ASSERT_TRUE(QDir(m_files.path()).mkdir("meet"));
+    QProcess task;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
+    task.setProcessEnvironment(environment);
+    task.setWorkingDirectory(m_files.path());
+    task.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), {"run", "Wait for Partner", "dragged", "meet"});
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(m_files.filePath("meet/A")); }))
+        << m_application.log().toStdString();
+
+    ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
+    ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry().isEmpty(); }));
+    QImage shown;
+    // The opening animation ends with the panel fully shown: its corner far from the arrow stops changing.
+    EXPECT_TRUE(waitFor([&] {
+        const QImage before = ScreenCapture::grab(m_display.name(), gridWindowGeometry());
+        QEventLoop wait;
+        QTimer::singleShot(300, &wait, &QEventLoop::quit);
+        wait.exec();
+        shown = ScreenCapture::grab(m_display.name(), gridWindowGeometry());
+        return !shown.isNull() && shown == before;
+    }));
+    ScreenCapture::keep(shown, GetParam().dark ? "grid-content-dark" : "grid-content-light");
+    ASSERT_FALSE(shown.isNull());
+    // The panel's middle is light in the light appearance and dark in the dark one.
+    const int lightness = shown.pixelColor(shown.width() / 2, shown.height() - 30).lightness();
+    EXPECT_EQ(lightness > 128, !GetParam().dark) << lightness;
+
+    QFile partner(m_files.filePath("meet/B"));
+    ASSERT_TRUE(partner.open(QIODevice::WriteOnly));
+    partner.close();
+    EXPECT_TRUE(task.waitForFinished(30000));
+    EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances,
+                         GridContentScreenshotTest,
+                         ::testing::Values(AppearanceCase {"Light", false}, AppearanceCase {"Dark", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
