@@ -163,11 +163,11 @@ void GridController::prepareGrid()
                                       [animation = m_gridAnimation.get()] { animation->setup(); });
 
     m_hasBuilt = true;
+    updateLayersDisabledAndUtilities();
     setProgressAreaHeight(m_progressAreaHeight);
     updateGridFrameWithAnimation(true);
     background->update();
     m_actionMenusDisabled = false;
-    updateLayersDisabledAndUtilities();
 
     if (std::exchange(m_inGridEditMode, false))
         enterGridEditMode();
@@ -239,8 +239,8 @@ void GridController::openGrid()
 
     m_isShowingServiceKeyLabels = false;
     const bool keyOverlays = UserDefaults::standardUserDefaults().boolForKey(kServiceKeyOverlaysKey);
-    DropbarController::sharedDropbarController().updateDropbarMissingSources();
     updateLayersDisabledAndUtilities();
+    DropbarController::sharedDropbarController().updateDropbarMissingSources();
     if ((activatedViaServices() || keyOverlays) && !m_resizingFromSlider)
         showServicesKeyLabels();
 
