@@ -118,6 +118,8 @@ void GridController::prepareGrid()
 {
     m_gridInitialized = false;
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    // The default mail program may have changed since the last build, and its icon with it.
+    GridAction::updateMailActionIcon();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
     // The old layout's icons go with the old background; nothing may reach them through it.
