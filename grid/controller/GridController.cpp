@@ -116,6 +116,16 @@ GridController* GridController::getGridController()
 
 void GridController::prepareGrid()
 {
+    GridDatabase& database = GridDatabase::sharedGridDatabase();
+    const QueryResult categories = database.getCategories();
+    // A locked or unreadable file may well be sound: only a read that shows damage offers recreation.
+    // Nothing is built from a damaged file, and a recreated one rebuilds the grid itself; the pass
+    // still ends, so that nothing waiting for a build waits for ever.
+    if (GridDatabase::categoriesShowDamage(categories)) {
+        database.handleDBCorrupt();
+        m_gridInitialized = true;
+        return;
+    }
     m_gridInitialized = false;
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     // The default mail program may have changed since the last build, and its icon with it.
@@ -134,7 +144,7 @@ void GridController::prepareGrid()
     m_gridLayer = gridLayer;
 
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
-    readGridContents();
+    readGridContents(categories);
     GridLayout::Contents contents {m_categoryNames,      m_categoryActions,
                                    m_dropBarGridActions, m_specialActionsSectionHidden,
                                    isDarkMode(),         m_lastLoadedActionIds};
@@ -179,14 +189,9 @@ void GridController::prepareGrid()
     m_isActionDeletionInProgress = false;
 }
 
-void GridController::readGridContents()
+void GridController::readGridContents(const QueryResult& categories)
 {
     GridDatabase& database = GridDatabase::sharedGridDatabase();
-    const QueryResult categories = database.getCategories();
-    // A locked or unreadable file may well be sound: only a read that shows damage offers recreation.
-    if (GridDatabase::categoriesShowDamage(categories))
-        database.handleDBCorrupt();
-
     m_categoryActions.clear();
     m_categoryNames.clear();
     QList<qsizetype> counts;

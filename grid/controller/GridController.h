@@ -22,6 +22,7 @@ class GridLayout;
 class GridServicesActivation;
 class GridWindow;
 class QScreen;
+struct QueryResult;
 
 // The one owner of the main grid: it builds the grid from the grid database and the Drop Bar and
 // builds it again after every change, opens it under the tray item and closes it, follows screen and
@@ -129,7 +130,7 @@ signals:
     void gridOpenChanged(bool open);
 
 private:
-    void readGridContents();
+    void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
     void raiseMinimumIconSize();
     // The tray item's frame: where it stood when the grid opened, while the grid is open.
