@@ -156,7 +156,7 @@ void GridLayout::addToolbar()
     m_gridLockButton->setName(kGridLockButtonName);
     m_gridLockButton->setUnhighlightsOnMouseUp(true);
     m_gridLockButton->setIsGridLockButton(true);
-    m_gridLockButton->setAction([] { EngineHooks::shared().grid.showDropBarSecondaryPinned(); });
+    m_gridLockButton->setAction([] { EngineHooks::shared().grid.toggleDropBarSecondaryPinned(); });
 
     m_leftSeparator = new PictureLayer(QStringLiteral("toolbar-separator"), dark, picture, m_gridLayer);
     m_leftSeparator->setName(kLeftSeparatorName);
