@@ -200,8 +200,9 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
     const auto toQt = [height](const QRectF& rect) {
         return YUpSpace::toQtLocal(rect, height);
     };
-    const auto placeIcon = [&toQt](IconLayer* layer, const QRectF& frame) {
+    const auto placeIcon = [&toQt, iconSize](IconLayer* layer, const QRectF& frame) {
         layer->setFrame(toQt(frame));
+        layer->utilitiesLayer()->setIconSize(iconSize);
         layer->utilitiesLayer()->setFrame(toQt(frame));
         if (layer->highlightLayer())
             layer->highlightLayer()->setFrame(toQt(GridItemFrames::highlightFrame(frame)));
