@@ -172,6 +172,13 @@ TEST_F(GridIconStateTest, BadgesAndKeyLabelsFollowTheIconSizeThroughAResize)
     ASSERT_NE(utilities->servicesKeyLabel(), nullptr);
     const QSizeF box = BadgeGeometry::keyLabelSize(grown, false);
     EXPECT_EQ(utilities->servicesKeyLabel()->frame().size(), box);
+    // A one-glyph key fills its box's height.
+    const QList<QGraphicsItem*> children = utilities->servicesKeyLabel()->childItems();
+    const auto found = std::find_if(children.cbegin(), children.cend(),
+                                    [](QGraphicsItem* child) { return dynamic_cast<TextLayer*>(child) != nullptr; });
+    ASSERT_NE(found, children.cend());
+    const auto* text = dynamic_cast<TextLayer*>(*found);
+    EXPECT_EQ(text->font().pixelSize(), BadgeGeometry::keyLabelFontSize(box));
 }
 
 struct EditModeCase
