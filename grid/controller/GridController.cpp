@@ -132,6 +132,8 @@ void GridController::prepareGrid()
     GridAction::updateMailActionIcon();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
+    // Only the rebuild a section toggle schedules finds the old layout still animating.
+    m_isAnimatingSpecialActionsToggle = m_gridLayout && m_gridLayout->animating();
     // The old layout's icons go with the old background; nothing may reach them through it.
     m_gridLayout.reset();
     delete m_gridBackground;
@@ -178,6 +180,7 @@ void GridController::prepareGrid()
     updateLayersDisabledAndUtilities();
     setProgressAreaHeight(m_progressAreaHeight);
     updateGridFrameWithAnimation(true);
+    m_isAnimatingSpecialActionsToggle = false;
     background->update();
     m_actionMenusDisabled = false;
 
@@ -361,7 +364,8 @@ void GridController::setGridSize(int iconSize, bool animate)
 
     // A closed grid has nothing to show moving: it takes its new frame at once.
     if (animate && m_gridWindow->isVisible()) {
-        m_gridWindow->setAnimatedWindowFrame(frame, kResizeDuration);
+        m_gridWindow->setAnimatedWindowFrame(
+            frame, m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
     } else {
         m_gridWindow->setIsFinishedAnimatingWindowResize();
         m_gridWindow->setWindowFrame(frame);

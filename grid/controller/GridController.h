@@ -46,6 +46,8 @@ public:
     static constexpr std::chrono::milliseconds kRebuildAfterScreenChange {1000};
     static constexpr std::chrono::milliseconds kReloadFadeDelay {100};
     static constexpr std::chrono::milliseconds kResizeDuration {250};
+    // The window follows a collapsing or expanding special-actions section more briskly.
+    static constexpr std::chrono::milliseconds kSectionToggleResizeDuration {150};
 
     // servicesActivation may be null (nothing opens the grid for Services then); the item frame source
     // says where the tray item stands, the pointer's place when null.
@@ -168,6 +170,7 @@ private:
     bool m_reloadingWithFade = false;
     bool m_actionMenusDisabled = false;
     bool m_specialActionsSectionHidden = false;
+    bool m_isAnimatingSpecialActionsToggle = false;
     bool m_gridInitialized = false;
     bool m_isActionDeletionInProgress = false;
 };
