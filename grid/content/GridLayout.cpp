@@ -156,7 +156,7 @@ void GridLayout::addToolbar()
     m_gridLockButton->setName(kGridLockButtonName);
     m_gridLockButton->setUnhighlightsOnMouseUp(true);
     m_gridLockButton->setIsGridLockButton(true);
-    m_gridLockButton->setAction([] { EngineHooks::shared().grid.showDropBarSecondaryPinned(); });
+    m_gridLockButton->setAction([] { EngineHooks::shared().grid.toggleDropBarSecondaryPinned(); });
 
     m_leftSeparator = new PictureLayer(QStringLiteral("toolbar-separator"), dark, picture, m_gridLayer);
     m_leftSeparator->setName(kLeftSeparatorName);
@@ -200,8 +200,9 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
     const auto toQt = [height](const QRectF& rect) {
         return YUpSpace::toQtLocal(rect, height);
     };
-    const auto placeIcon = [&toQt](IconLayer* layer, const QRectF& frame) {
+    const auto placeIcon = [&toQt, iconSize](IconLayer* layer, const QRectF& frame) {
         layer->setFrame(toQt(frame));
+        layer->utilitiesLayer()->setIconSize(iconSize);
         layer->utilitiesLayer()->setFrame(toQt(frame));
         if (layer->highlightLayer())
             layer->highlightLayer()->setFrame(toQt(GridItemFrames::highlightFrame(frame)));
