@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <chrono>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -38,11 +39,13 @@ void ProgressBarLayer::setIndeterminate(bool indeterminate)
     m_indeterminate = indeterminate;
     if (indeterminate) {
         setInnerFrameWidth(fullInnerWidth(), false);
-    } else {
-        m_progressAmount = 0;
-        setInnerFrameWidth(0, false);
+        crawl();
+        return;
     }
-    crawl();
+    // The fill is the same all along, so moving it would only cost frames.
+    KeyedAnimator::shared().stop(this, kCrawlKey);
+    m_progressAmount = 0;
+    setInnerFrameWidth(0, false);
 }
 
 void ProgressBarLayer::setDoubleValue(double value)
@@ -138,11 +141,17 @@ void ProgressBarLayer::paintFill(QPainter* painter) const
     clip.addRoundedRect(inner, kInnerCornerRadius, kInnerCornerRadius);
     painter->save();
     painter->setClipPath(clip);
-    const qreal side = m_indeterminate ? kStripeSide : kInnerHeight;
-    const QImage tile = GridPictures::picture(m_indeterminate ? kStripePicture : kFillPicture, false, side);
-    // Both fills stand on the inner area's bottom; the taller stripes are cut at its top.
-    const qreal top = inner.bottom() - side;
-    for (qreal x = inner.left() + m_crawlOffset - 2 * side; x < inner.right(); x += side)
-        painter->drawImage(QRectF(x, top, side, side), tile);
+    if (m_indeterminate) {
+        // Whole points, so that the tiles meet without seams.
+        const QImage tile = GridPictures::picture(kStripePicture, false, kStripeSide);
+        const qreal top = inner.bottom() - kStripeSide;
+        const qreal start = std::round(inner.left() + m_crawlOffset - 2 * kStripeSide);
+        for (qreal x = start; x < inner.right(); x += kStripeSide)
+            painter->drawImage(QRectF(x, top, kStripeSide, kStripeSide), tile);
+    } else {
+        // The fill only changes from top to bottom, so one picture stretches over the whole inner area.
+        const QImage fill = GridPictures::picture(kFillPicture, false, kInnerHeight);
+        painter->drawImage(QRectF(inner.left(), inner.top(), fullInnerWidth(), kInnerHeight), fill);
+    }
     painter->restore();
 }

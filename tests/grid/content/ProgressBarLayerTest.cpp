@@ -55,7 +55,7 @@ TEST_P(ProgressBarWidthTest, TheFillIsTheValuesShareOfTheInnerWidth)
     m_bar.setIndeterminate(false);
     EXPECT_FALSE(m_bar.indeterminate());
     EXPECT_EQ(m_bar.innerFrameWidth(), 0) << "a bar turned determinate starts empty";
-    EXPECT_TRUE(m_bar.isCrawling()) << "the fill crawls too";
+    EXPECT_FALSE(m_bar.isCrawling()) << "a plain fill has nothing to crawl";
     m_bar.setDoubleValue(GetParam().value);
     settle();
     EXPECT_DOUBLE_EQ(m_bar.innerFrameWidth(), GetParam().innerWidth);
