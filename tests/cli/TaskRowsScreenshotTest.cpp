@@ -2,6 +2,7 @@
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
+#include "platform/os/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
@@ -65,10 +66,16 @@ void wait(int milliseconds)
     loop.exec();
 }
 
+struct AppearanceCase
+{
+    const char* name;
+    bool dark;
+};
+
 // The real application running a script that reports its progress, three times at once: each run
 // has its row with the bar filled to its share, and when the middle run ends the lowest row takes
 // its place.
-class TaskRowsScreenshotTest : public ::testing::Test
+class TaskRowsScreenshotTest : public ::testing::TestWithParam<AppearanceCase>
 {
 protected:
     QRect gridWindowGeometry() const { return ::gridWindowGeometry(m_display); }
@@ -94,7 +101,7 @@ protected:
     ApplicationUnderTest m_application {m_bus.address()};
 };
 
-TEST_F(TaskRowsScreenshotTest, RowsShowTheirProgressAndCloseTheGapOfAFinishedOne)
+TEST_P(TaskRowsScreenshotTest, RowsShowTheirProgressAndCloseTheGapOfAFinishedOne)
 {
     ASSERT_TRUE(m_display.isRunning());
     FakeNotificationServer notifications(m_bus.connect("notifications"));
@@ -104,6 +111,7 @@ TEST_F(TaskRowsScreenshotTest, RowsShowTheirProgressAndCloseTheGapOfAFinishedOne
     ASSERT_TRUE(PreparedHome::writeGrid(m_home, rows));
     ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
     m_application.useX11Display(m_display.name());
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridAlwaysUseDarkMode", GetParam().dark));
     ASSERT_TRUE(m_display.movePointer(kPointer));
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
 
@@ -126,7 +134,7 @@ TEST_F(TaskRowsScreenshotTest, RowsShowTheirProgressAndCloseTheGapOfAFinishedOne
     ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry().isEmpty(); }));
     QRect window;
     const QImage three = stableGrid(window);
-    ScreenCapture::keep(three, "task-rows-three");
+    ScreenCapture::keep(three, QString("task-rows-three-%1").arg(GetParam().name));
     const QList<int> before = barMiddles(three, window);
     ASSERT_GE(before.size(), 3) << "one bar per run";
     const QList<int> bars = before.mid(before.size() - 3);
@@ -139,7 +147,7 @@ TEST_F(TaskRowsScreenshotTest, RowsShowTheirProgressAndCloseTheGapOfAFinishedOne
     EXPECT_TRUE(runs[1]->waitForFinished(30000));
     wait(1000);
     const QImage two = stableGrid(window);
-    ScreenCapture::keep(two, "task-rows-two");
+    ScreenCapture::keep(two, QString("task-rows-two-%1").arg(GetParam().name));
     const QList<int> after = barMiddles(two, window);
     ASSERT_GE(after.size(), 2);
     EXPECT_EQ(after.mid(after.size() - 2), bars.mid(0, 2)) << "the lowest row moved up by one row";
@@ -153,5 +161,10 @@ TEST_F(TaskRowsScreenshotTest, RowsShowTheirProgressAndCloseTheGapOfAFinishedOne
     EXPECT_TRUE(runs[2]->waitForFinished(30000));
     EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Appearances,
+                         TaskRowsScreenshotTest,
+                         ::testing::Values(AppearanceCase {"Light", false}, AppearanceCase {"Dark", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
