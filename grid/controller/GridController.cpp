@@ -19,6 +19,7 @@
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
+#include "grid/status/GridStatusMessageController.h"
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "grid/window/GridEventsWindow.h"
 #include "grid/window/GridWindow.h"
@@ -152,6 +153,9 @@ void GridController::prepareGrid()
                                    isDarkMode(),         m_lastLoadedActionIds};
     m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
     m_gridLayout->setupGrid();
+    GridStatusMessageController& statusMessages = GridStatusMessageController::sharedGridStatusMessageController();
+    statusMessages.addGridStatusMessageLabel(gridLayer);
+    statusMessages.addDropBarStatusMessageLabel(gridLayer);
     recordLastLoadedActionIds();
     raiseMinimumIconSize();
 
@@ -378,6 +382,7 @@ void GridController::setGridSize(int iconSize, bool animate)
     m_gridLayer->setFrame(
         YUpSpace::toQtLocal(GridItemFrames::gridLayerFrame(QSizeF(size), layerMargins), size.height()));
     m_gridLayout->layoutItems(iconSize, layerMargins.extraHeight, numTasks > 0);
+    GridStatusMessageController::sharedGridStatusMessageController().layoutLabels();
     updateAnchorPoint();
 }
 
