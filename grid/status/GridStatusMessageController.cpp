@@ -63,6 +63,8 @@ void GridStatusMessageController::addGridStatusMessageLabel(Layer* layer)
 {
     m_statusMessageLayer = makeLabel(layer, kStatusMessageFontSize);
     m_statusMessageLayer->setName(QStringLiteral("Status Message"));
+    // The line begins where the special-actions toggle, which it hides, stood.
+    m_statusMessageLayer->setAlignment(Qt::AlignLeft);
     placeLabel(m_statusMessageLayer, kStatusMessageTopOffset);
     if (m_isShowingStatusMessage)
         showStatusMessage(m_statusMessage);
