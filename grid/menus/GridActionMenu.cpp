@@ -93,7 +93,7 @@ void GridActionMenu::popUp(const std::shared_ptr<GridAction>& action, const QPoi
 void GridActionMenu::perform(GridActionMenuCommand command)
 {
     const GridActionPtr action = m_gridAction;
-    if (!action)
+    if (!action || !canPerform(command))
         return;
     DropbarController& dropbar = DropbarController::sharedDropbarController();
     switch (command) {
@@ -144,13 +144,7 @@ void GridActionMenu::perform(GridActionMenuCommand command)
     case Command::AddTextToDropbarFromClipboard:
         dropbar.addTextToDropbarFromClipboard();
         break;
-    case Command::None:
-    case Command::SeparateDropbarItems:
-    case Command::RenameStack:
-    case Command::QuickLook:
-    case Command::CombineAllItemsToStack:
-    case Command::CopyItem:
-    case Command::ShowStackInFinder:
+    default:
         break;
     }
 }

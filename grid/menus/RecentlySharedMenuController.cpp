@@ -4,8 +4,8 @@
 #include "engine/notifications/NotificationController.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "grid/controller/GridController.h"
-#include "grid/geometry/YUpSpace.h"
 #include "grid/menus/RecentlySharedButton.h"
+#include "grid/menus/SuperlayerPlacement.h"
 #include "grid/status/GridStatusMessageController.h"
 #include "grid/window/GridWindow.h"
 #include "platform/os/Pasteboard.h"
@@ -68,14 +68,11 @@ void RecentlySharedMenuController::layoutButton()
 {
     if (!m_recentlySharedButton)
         return;
-    const auto* superlayer = qobject_cast<Layer*>(m_recentlySharedButton->parentObject());
-    if (!superlayer)
-        return;
-    const QSizeF superSize = superlayer->size();
     const QSizeF size = m_recentlySharedButton->size();
-    const QRectF frame(superSize.width() / 2 + kCentreOffset - size.width() / 2,
-                       superSize.height() + kTopOffset - size.height(), size.width(), size.height());
-    m_recentlySharedButton->setFrame(YUpSpace::toQtLocal(frame, superSize.height()));
+    SuperlayerPlacement::place(m_recentlySharedButton, [size](const QSizeF& superSize) {
+        return QRectF(superSize.width() / 2 + kCentreOffset - size.width() / 2,
+                      superSize.height() + kTopOffset - size.height(), size.width(), size.height());
+    });
 }
 
 void RecentlySharedMenuController::updatePopupMenu()

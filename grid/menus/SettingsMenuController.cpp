@@ -4,8 +4,8 @@
 #include "grid/GridHooks.h"
 #include "grid/content/LayerButton.h"
 #include "grid/controller/GridController.h"
-#include "grid/geometry/YUpSpace.h"
 #include "grid/menus/MenuAltKeyWatcher.h"
+#include "grid/menus/SuperlayerPlacement.h"
 #include "grid/window/GridWindow.h"
 
 #include <QCoreApplication>
@@ -61,14 +61,11 @@ void SettingsMenuController::layoutButton()
 {
     if (!m_settingsButton)
         return;
-    const auto* superlayer = qobject_cast<Layer*>(m_settingsButton->parentObject());
-    if (!superlayer)
-        return;
-    const QSizeF superSize = superlayer->size();
     const QSizeF size = m_settingsButton->size();
-    const QRectF frame(superSize.width() + kRightOffset - size.width(), superSize.height() + kTopOffset - size.height(),
-                       size.width(), size.height());
-    m_settingsButton->setFrame(YUpSpace::toQtLocal(frame, superSize.height()));
+    SuperlayerPlacement::place(m_settingsButton, [size](const QSizeF& superSize) {
+        return QRectF(superSize.width() + kRightOffset - size.width(), superSize.height() + kTopOffset - size.height(),
+                      size.width(), size.height());
+    });
 }
 
 void SettingsMenuController::popupMenu()

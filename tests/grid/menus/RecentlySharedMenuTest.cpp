@@ -4,9 +4,9 @@
 #include "grid/menus/RecentlySharedButton.h"
 #include "grid/menus/RecentlySharedMenuController.h"
 #include "grid/status/GridStatusMessageController.h"
+#include "support/ImageBytes.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -30,17 +30,6 @@ QAction* entryTitled(const QString& title)
             return action;
     }
     return nullptr;
-}
-
-QByteArray iconData()
-{
-    QImage icon(32, 32, QImage::Format_ARGB32);
-    icon.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    icon.save(&buffer, "PNG");
-    return png;
 }
 
 // A script action's result, through the real task, the menu, the clipboard and the notification
@@ -99,8 +88,10 @@ TEST_F(RecentlySharedRoundTripTest, AScriptsUrlIsCopiedAgainFromTheMenuAndItsNot
 
 TEST_F(RecentlySharedRoundTripTest, ATextEntrysNotificationOpensNothing)
 {
-    RecentlySharedController::sharedRecentlySharedController().addItem(
-        {{"item", "/etc/passwd"}, {"title", "A path - Notes"}, {"type", 2}, {"icon", iconData()}});
+    RecentlySharedController::sharedRecentlySharedController().addItem({{"item", "/etc/passwd"},
+                                                                        {"title", "A path - Notes"},
+                                                                        {"type", 2},
+                                                                        {"icon", pngBytes(QSize(32, 32), Qt::blue)}});
 
     entryTitled("A path - Notes")->trigger();
 
@@ -116,10 +107,12 @@ TEST_F(RecentlySharedRoundTripTest, ATextEntrysNotificationOpensNothing)
 TEST_F(RecentlySharedRoundTripTest, EntriesThatCannotBeShownStayListedButGetNoRow)
 {
     RecentlySharedController& store = RecentlySharedController::sharedRecentlySharedController();
-    store.addItem({{"item", "kept"}, {"title", "Shown - Notes"}, {"type", 2}, {"icon", iconData()}});
+    store.addItem(
+        {{"item", "kept"}, {"title", "Shown - Notes"}, {"type", 2}, {"icon", pngBytes(QSize(32, 32), Qt::blue)}});
     store.addItem({{"item", "no icon"}, {"title", "No icon - Notes"}, {"type", 2}});
-    store.addItem({{"item", ""}, {"title", "No item - Notes"}, {"type", 2}, {"icon", iconData()}});
-    store.addItem({{"item", "no title"}, {"title", ""}, {"type", 2}, {"icon", iconData()}});
+    store.addItem(
+        {{"item", ""}, {"title", "No item - Notes"}, {"type", 2}, {"icon", pngBytes(QSize(32, 32), Qt::blue)}});
+    store.addItem({{"item", "no title"}, {"title", ""}, {"type", 2}, {"icon", pngBytes(QSize(32, 32), Qt::blue)}});
 
     EXPECT_EQ(store.items().size(), 4);
     EXPECT_EQ(entryTitles(), QStringList({"Shown - Notes", "-", "Clear Menu"}));
@@ -151,7 +144,7 @@ protected:
     void share()
     {
         RecentlySharedController::sharedRecentlySharedController().addItem(
-            {{"item", "x"}, {"title", "X - Notes"}, {"type", 2}, {"icon", iconData()}});
+            {{"item", "x"}, {"title", "X - Notes"}, {"type", 2}, {"icon", pngBytes(QSize(32, 32), Qt::blue)}});
     }
 
     int m_closes = 0;
