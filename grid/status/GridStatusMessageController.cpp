@@ -3,8 +3,8 @@
 #include "grid/content/GridLayout.h"
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridController.h"
-#include "grid/geometry/YUpSpace.h"
 #include "grid/layers/KeyedAnimator.h"
+#include "grid/menus/SuperlayerPlacement.h"
 #include "grid/status/StatusMessageLayer.h"
 
 #include <QFontDatabase>
@@ -36,15 +36,12 @@ QColor messageColor()
 
 void placeLabel(StatusMessageLayer* label, qreal topOffset)
 {
-    const auto* superlayer = qobject_cast<Layer*>(label->parentObject());
-    if (!superlayer)
-        return;
-    const QSizeF superSize = superlayer->size();
     // Tall enough for the whole line: the label draws only inside its box.
     const qreal height = std::ceil(QFontMetricsF(label->font()).height());
-    const QRectF frame(kLeftInset, superSize.height() + topOffset - height,
-                       qMax(0.0, superSize.width() - kLeftInset - kRightInset), height);
-    label->setFrame(YUpSpace::toQtLocal(frame, superSize.height()));
+    SuperlayerPlacement::place(label, [height, topOffset](const QSizeF& superSize) {
+        return QRectF(kLeftInset, superSize.height() + topOffset - height,
+                      qMax(0.0, superSize.width() - kLeftInset - kRightInset), height);
+    });
 }
 
 } // namespace
@@ -63,6 +60,8 @@ void GridStatusMessageController::addGridStatusMessageLabel(Layer* layer)
 {
     m_statusMessageLayer = makeLabel(layer, kStatusMessageFontSize);
     m_statusMessageLayer->setName(QStringLiteral("Status Message"));
+    // The line begins where the special-actions toggle, which it hides, stood.
+    m_statusMessageLayer->setAlignment(Qt::AlignLeft);
     placeLabel(m_statusMessageLayer, kStatusMessageTopOffset);
     if (m_isShowingStatusMessage)
         showStatusMessage(m_statusMessage);
