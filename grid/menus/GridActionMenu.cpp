@@ -9,6 +9,7 @@
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/menus/GridActionMenuBuilder.h"
+#include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "platform/core/Logging.h"
 #include "platform/os/FileManagerReveal.h"
@@ -87,6 +88,7 @@ void GridActionMenu::popUp(const std::shared_ptr<GridAction>& action, const QPoi
             item->setVisible(alternate == altHeld);
     });
     connect(m_actionMenu, &QMenu::aboutToHide, this, &GridActionMenu::menuClosed);
+    GridMenuAppearance::apply(m_actionMenu);
     m_actionMenu->popup(globalPosition);
 }
 

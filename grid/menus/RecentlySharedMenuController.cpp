@@ -4,6 +4,7 @@
 #include "engine/notifications/NotificationController.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "grid/controller/GridController.h"
+#include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/RecentlySharedButton.h"
 #include "grid/menus/SuperlayerPlacement.h"
 #include "grid/status/GridStatusMessageController.h"
@@ -119,6 +120,7 @@ void RecentlySharedMenuController::popupMenu()
     }
     const QGraphicsView* view = controller->gridWindow()->gridView();
     const QPointF bottomLeft = m_recentlySharedButton->mapToScene(m_recentlySharedButton->boundingRect().bottomLeft());
+    GridMenuAppearance::apply(m_recentlySharedMenu);
     m_recentlySharedMenu->popup(view->viewport()->mapToGlobal(view->mapFromScene(bottomLeft)) + kMenuOffset);
 }
 

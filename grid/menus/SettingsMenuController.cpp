@@ -4,6 +4,7 @@
 #include "grid/GridHooks.h"
 #include "grid/content/LayerButton.h"
 #include "grid/controller/GridController.h"
+#include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "grid/menus/SuperlayerPlacement.h"
 #include "grid/window/GridWindow.h"
@@ -77,6 +78,7 @@ void SettingsMenuController::popupMenu()
         return;
     }
     const QGraphicsView* view = controller->gridWindow()->gridView();
+    GridMenuAppearance::apply(m_settingsMenu);
     m_settingsMenu->popup(view->mapToGlobal(QPoint(view->width() - kMenuLeftFromRight, kMenuTop)));
 }
 

@@ -1,3 +1,5 @@
+#include "grid/controller/GridAppearance.h"
+#include "platform/os/UserDefaults.h"
 #include "support/HelperProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/TestDisplay.h"
@@ -14,12 +16,14 @@ namespace {
 const QSize kScreen(1280, 800);
 
 // The grid's menus and status line on a composited display of their own, driven by the menu_screens
-// helper as the user would see them.
-class MenuScreenshotTest : public ::testing::Test
+// helper as the user would see them, in the light (false) and the dark (true) appearance. The helper
+// reads the settings the test writes.
+class MenuScreenshotTest : public ::testing::TestWithParam<bool>
 {
 protected:
     MenuScreenshotTest()
     {
+        UserDefaults::standardUserDefaults().setValue(GridAppearance::kAlwaysUseDarkModeKey, GetParam());
         if (!m_display.isRunning())
             return;
         m_display.movePointer(QPoint(640, 10));
@@ -33,6 +37,13 @@ protected:
             m_grid = QRect(fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt());
     }
 
+    ~MenuScreenshotTest() override
+    {
+        m_helper.reset();
+        UserDefaults::standardUserDefaults().setValue(GridAppearance::kAlwaysUseDarkModeKey, false);
+    }
+
+    QString screenshotName(const QString& name) const { return name + (GetParam() ? "-dark" : "-light"); }
     // The helper's answer to one request.
     QString ask(const QByteArray& request)
     {
@@ -59,7 +70,7 @@ int changedPixels(const QImage& before, const QImage& after, const QRect& area)
     return changed;
 }
 
-TEST_F(MenuScreenshotTest, TheStatusLineUnrollsOverTheToolbar)
+TEST_P(MenuScreenshotTest, TheStatusLineUnrollsOverTheToolbar)
 {
     ASSERT_TRUE(m_display.isRunning());
     ASSERT_TRUE(m_grid.isValid());
@@ -69,12 +80,12 @@ TEST_F(MenuScreenshotTest, TheStatusLineUnrollsOverTheToolbar)
     QTest::qWait(800);
 
     const QImage after = ScreenCapture::grab(m_display.name(), m_grid);
-    ScreenCapture::keep(grabAroundGrid(), "grid-status-line");
+    ScreenCapture::keep(grabAroundGrid(), screenshotName("grid-status-line"));
     // The line stands in the toolbar band at the top of the grid.
     EXPECT_GT(changedPixels(before, after, QRect(60, 0, m_grid.width() - 140, 60)), 200);
 }
 
-TEST_F(MenuScreenshotTest, HoldingAltInTheOpenGearMenuShowsTheActionConsole)
+TEST_P(MenuScreenshotTest, HoldingAltInTheOpenGearMenuShowsTheActionConsole)
 {
     ASSERT_TRUE(m_display.isRunning());
     ASSERT_TRUE(m_grid.isValid());
@@ -90,21 +101,25 @@ TEST_F(MenuScreenshotTest, HoldingAltInTheOpenGearMenuShowsTheActionConsole)
               "rows About Quillbin|Settings...|Action Console|-|Documentation|Contact Support|Show Introduction|-|Quit "
               "Quillbin");
     QTest::qWait(200);
-    ScreenCapture::keep(grabAroundGrid(), "gear-menu-alt");
+    ScreenCapture::keep(grabAroundGrid(), screenshotName("gear-menu-alt"));
 
     m_display.run("xdotool", {"keyup", "alt"});
     EXPECT_TRUE(waitFor([&] { return !ask("rows").contains("Action Console"); }, 5000));
     ASSERT_EQ(ask("close"), "done");
 }
 
-TEST_F(MenuScreenshotTest, TheRecentlySharedMenuOpensUnderItsButton)
+TEST_P(MenuScreenshotTest, TheRecentlySharedMenuOpensUnderItsButton)
 {
     ASSERT_TRUE(m_display.isRunning());
     ASSERT_TRUE(m_grid.isValid());
     ASSERT_EQ(ask("shared"), "done");
     QTest::qWait(400);
-    ScreenCapture::keep(grabAroundGrid(), "recently-shared-menu");
+    ScreenCapture::keep(grabAroundGrid(), screenshotName("recently-shared-menu"));
     ASSERT_EQ(ask("close"), "done");
 }
+
+INSTANTIATE_TEST_SUITE_P(Appearances, MenuScreenshotTest, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "Dark" : "Light");
+});
 
 } // namespace
