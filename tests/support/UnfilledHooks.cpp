@@ -21,10 +21,8 @@ const QSet<QString>& names()
         "shell.launch.registerHotKeys",
         "shell.launch.showPromotionOnLaunch",
         "shell.launch.showSplashScreen",
-        // Opening the files and URLs handed to the application, and a reopen.
-        "shell.opening.openFiles",
+        // Opening the URLs handed to the application.
         "shell.opening.openURL",
-        "shell.opening.reopen",
     };
     return hooks;
 }
