@@ -88,11 +88,15 @@ void CommandLinePane::refreshStatus()
     m_statusDot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
                                    .arg(m_isInstalled ? QStringLiteral("#34c759") : QStringLiteral("#ff3b30"))
                                    .arg(kDotSize / 2));
-    const QString folder = QDir::toNativeSeparators(QFileInfo(m_link.linkPath()).absolutePath());
-    m_pathHint->setText(
-        m_link.isLinkFolderOnPath()
-            ? tr("The link is %1.").arg(m_link.linkPath())
-            : tr("The link is %1; add %2 to your PATH to type \"qb\" from any folder.").arg(m_link.linkPath(), folder));
+    // Shown as the user's shell writes it.
+    const auto shortened = [](QString path) {
+        return path.replace(QDir::homePath(), QStringLiteral("~"));
+    };
+    const QString link = shortened(m_link.linkPath());
+    m_pathHint->setText(m_link.isLinkFolderOnPath()
+                            ? tr("The link is %1.").arg(link)
+                            : tr("The link is %1; add %2 to your PATH to type \"qb\" from any folder.")
+                                  .arg(link, shortened(QFileInfo(m_link.linkPath()).absolutePath())));
 }
 
 void CommandLinePane::installTool()

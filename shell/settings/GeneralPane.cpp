@@ -158,8 +158,8 @@ QWidget* GeneralPane::makeSizeHeader()
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_badge->setFont(small);
     m_badge->setContentsMargins(8, 4, 8, 4);
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: palette(placeholder-text); border: 1px solid "
-                                          "palette(placeholder-text); border-radius: 10px; }"));
+    m_badge->setStyleSheet(QStringLiteral("QLabel { color: rgba(128, 128, 128, 0.8); border: 1px solid "
+                                          "rgba(128, 128, 128, 0.5); border-radius: 10px; }"));
     return makeRow(tr("Grid size"), m_badge);
 }
 

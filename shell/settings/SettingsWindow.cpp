@@ -16,6 +16,16 @@
 namespace {
 
 constexpr int kPaneWidth = 520;
+constexpr QSize kToolbarIconSize(24, 24);
+
+// Themes offer some icons only in small sizes; every item's icon is drawn at one size.
+QIcon toolbarIcon(const QString& themeName, const QIcon& fallback)
+{
+    const QPixmap pixmap = QIcon::fromTheme(themeName, fallback).pixmap(kToolbarIconSize);
+    if (pixmap.size() == kToolbarIconSize)
+        return QIcon(pixmap);
+    return QIcon(pixmap.scaled(kToolbarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
 
 // The catalogue of add-on actions is not part of this version; its pane says so.
 QWidget* makeAddOnActionsPane(QWidget* parent)
@@ -48,7 +58,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     m_toolbar->setObjectName(QStringLiteral("toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setMovable(false);
-    m_toolbar->setIconSize(QSize(24, 24));
+    m_toolbar->setIconSize(kToolbarIconSize);
     m_toolbar->setContentsMargins(0, 0, 0, 0);
     m_contentView->setObjectName(QStringLiteral("contentView"));
 
@@ -84,8 +94,8 @@ void SettingsWindow::addToolbarItem(const QString& identifier, const QString& ob
         {QStringLiteral("utilities-terminal"), QStyle::SP_ComputerIcon},
         {QStringLiteral("view-refresh"), QStyle::SP_BrowserReload},
     };
-    QAction* item = m_toolbar->addAction(QIcon::fromTheme(iconName, style()->standardIcon(fallbacks.value(iconName))),
-                                         identifier);
+    QAction* item
+        = m_toolbar->addAction(toolbarIcon(iconName, style()->standardIcon(fallbacks.value(iconName))), identifier);
     item->setObjectName(objectName);
     item->setCheckable(true);
     m_toolbar->widgetForAction(item)->setFixedWidth(kToolbarItemWidth);
