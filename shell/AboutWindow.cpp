@@ -1,9 +1,11 @@
 #include "AboutWindow.h"
 
+#include "platform/os/ResourceLocations.h"
 #include "shell/startup/AppVersion.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,7 +21,10 @@ AboutWindow::AboutWindow(QWidget* parent)
     layout->setSpacing(8);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    const QIcon applicationIcon = QApplication::windowIcon().isNull()
+        ? QIcon(ResourceLocations::resourcePath(QStringLiteral("app.svg")))
+        : QApplication::windowIcon();
+    icon->setPixmap(applicationIcon.pixmap(96, 96));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
 

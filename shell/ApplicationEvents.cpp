@@ -79,7 +79,11 @@ void ApplicationEvents::openFiles(const QStringList& paths)
     urls.reserve(paths.size());
     for (const QString& path : paths)
         urls.append(QUrl::fromLocalFile(path));
-    ActionFilesController::sharedActionFilesController().addActionBundlesOrScripts(urls);
+    // On a turn of its own: the installer's alerts would otherwise hold up every file and URL handed to
+    // the application after these.
+    QMetaObject::invokeMethod(
+        this, [urls] { ActionFilesController::sharedActionFilesController().addActionBundlesOrScripts(urls); },
+        Qt::QueuedConnection);
 }
 
 void ApplicationEvents::applicationDidResignActive()

@@ -1,6 +1,8 @@
 #include "GeneralPane.h"
 
 #include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridAnimation.h"
+#include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
@@ -31,9 +33,7 @@ struct GeneralPane::Switch
 namespace {
 
 // The setting names double as the switches' object names, so tests find each switch by its key.
-const QString kAnimateGridKey = QStringLiteral("AnimateGrid");
 const QString kScreenTopDragKey = QStringLiteral("ScreenTopDragEnabled");
-const QString kAlwaysUseDarkModeKey = QStringLiteral("GridAlwaysUseDarkMode");
 const QString kNotificationsKey = QStringLiteral("NotificationsEnabled");
 const QString kPlaySoundsKey = QStringLiteral("PlaySounds");
 
@@ -93,8 +93,8 @@ GeneralPane::GeneralPane(QWidget* parent)
     connect(m_slider, &QSlider::valueChanged, this, &GeneralPane::gridSizeChanged);
 
     const std::vector<Switch> gridSwitches {
-        {kAlwaysUseDarkModeKey, tr("Always use dark mode"), themeChanged},
-        {kAnimateGridKey, tr("Animate grid opening and closing"), {}},
+        {QString::fromLatin1(GridAppearance::kAlwaysUseDarkModeKey), tr("Always use dark mode"), themeChanged},
+        {GridAnimation::kAnimateGridKey, tr("Animate grid opening and closing"), {}},
         {GridController::kServiceKeyOverlaysKey, tr("Show service key overlays"), {}},
     };
     QList<QWidget*> gridRows {

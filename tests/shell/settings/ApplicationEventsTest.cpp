@@ -1,3 +1,6 @@
+#include "shell/ApplicationEvents.h"
+
+#include "QuillbinVersion.h"
 #include "SettingsFixture.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/notifications/NotificationController.h"
@@ -11,8 +14,10 @@
 #include "support/PrivateSessionBus.h"
 #include "support/WaitFor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -84,6 +89,7 @@ TEST_F(ApplicationEventsTest, OpenedActionFilesGoToTheInstallerInOneBatchInOrder
     ShellHooks::shared().opening.openFiles({items.filePath("First.qbbundle"), items.filePath("Second.qbbundle")});
 
     const QString installed = DirectoryLocations::userActionsDirectory();
+    ASSERT_TRUE(waitFor([&] { return !m_alerts.alerts().empty(); }));
     EXPECT_TRUE(QFileInfo::exists(installed + "/First.qbbundle"));
     EXPECT_TRUE(QFileInfo::exists(installed + "/Second.qbbundle"));
     ASSERT_EQ(m_alerts.alerts().size(), 1u) << "one installer call announces both";
@@ -111,6 +117,23 @@ TEST_F(ApplicationEventsTest, TheCatalogueAndInstallerAlertsOpenTheSettingsOnThe
         items.filePath("Future.qbbundle"), true);
     EXPECT_EQ(window()->windowTitle(), "Updates");
     EXPECT_TRUE(window()->updatesView()->isVisible());
+}
+
+TEST_F(ApplicationEventsTest, AboutShowsTheVersionInAWindowOfItsOwnAndClosesTheGrid)
+{
+    buildGrid();
+    grid().openGrid();
+    m_delegate->applicationEvents()->showAboutWindow();
+    QWidget* about = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "AboutWindow" && window->isVisible())
+            about = window;
+    }
+    ASSERT_TRUE(about);
+    const QLabel* version = about->findChild<QLabel*>("version");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), "Version " QUILLBIN_VERSION);
+    EXPECT_FALSE(grid().isGridOpen());
 }
 
 } // namespace
