@@ -19,6 +19,7 @@
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/os/Workspace.h"
+#include "shell/ApplicationEvents.h"
 #include "shell/ShellHooks.h"
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
@@ -53,6 +54,7 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     ActionLibraryStartup::applicationDidFinishLaunching();
     BuiltInActionsStartup::applicationDidFinishLaunching();
     awakeFromNib();
+    m_applicationEvents = std::make_unique<ApplicationEvents>(*this);
 }
 
 AppDelegate::~AppDelegate()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ApplicationEvents;
 class CmdLineTaskHandler;
 class GridController;
 class ServiceHandler;
@@ -44,6 +45,7 @@ public:
     ServiceHandler* serviceHandler() const { return m_serviceHandler.get(); }
     GridController* gridController() const { return m_gridController.get(); }
     CmdLineTaskHandler* cmdLineTaskHandler() const { return m_cmdLineTaskHandler.get(); }
+    ApplicationEvents* applicationEvents() const { return m_applicationEvents.get(); }
     EarlierInstallationMigration& migration() { return m_migration; }
 
 private:
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<ServiceHandler> m_serviceHandler;
     std::unique_ptr<GridController> m_gridController;
     std::unique_ptr<CmdLineTaskHandler> m_cmdLineTaskHandler;
+    std::unique_ptr<ApplicationEvents> m_applicationEvents;
     EarlierInstallationMigration m_migration;
     bool m_isFirstLaunch = false;
     bool m_isJustLaunched = false;

@@ -14,6 +14,8 @@ public:
 
     // Takes the setting once, at launch.
     void start(bool analyticsDisabled);
+    // One use of a feature ("Open Settings"), written to the debug log while analytics are on.
+    void trackEvent(const QString& name) const;
     bool isEnabled() const { return m_enabled; }
 
 private:

@@ -7,8 +7,16 @@
 
 QRect gridWindowGeometry(const TestDisplay& display)
 {
-    const QByteArray found = display.run(
-        "sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' getwindowgeometry --shell || true"});
+    return windowGeometry(display, "^GridWindow$");
+}
+
+QRect windowGeometry(const TestDisplay& display, const QString& titlePattern)
+{
+    const QByteArray found
+        = display.run("sh",
+                      {"-c",
+                       QStringLiteral("xdotool search --onlyvisible --name '%1' getwindowgeometry --shell || true")
+                           .arg(titlePattern)});
     static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
     QMap<QString, int> values;
     QRegularExpressionMatchIterator match = field.globalMatch(QString::fromUtf8(found));

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class TestDisplay;
 
 // The visible window titled "GridWindow" on a test display, as the X server sees it; an empty
 // rectangle when none is mapped.
 QRect gridWindowGeometry(const TestDisplay& display);
+
+// The visible window whose title matches the pattern (xdotool's regular expression), as above.
+QRect windowGeometry(const TestDisplay& display, const QString& titlePattern);

@@ -46,6 +46,9 @@ TEST_P(ApplicationForwardingTest, SecondStartHandsItsArgumentsToTheRunningOne)
     ASSERT_TRUE(QDir().mkpath(workingDirectory));
 
     QuillbinProcess first(bus.address());
+    // The forwarded action files are not there: the installer says so.
+    first.allowWarning("Error unzipping action bundle");
+    first.allowWarning("Error reading file at");
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(waitFor([&] { return ownerPid(observer) != 0 || !first.isRunning(); }));
     ASSERT_EQ(ownerPid(observer), first.pid()) << first.log().toStdString();

@@ -1,0 +1,138 @@
+#include "ApplicationEvents.h"
+
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/console/DebugConsoleController.h"
+#include "engine/notifications/NotificationController.h"
+#include "grid/GridHooks.h"
+#include "grid/controller/GridController.h"
+#include "library/install/ActionFilesController.h"
+#include "platform/core/Logging.h"
+#include "platform/os/Workspace.h"
+#include "shell/AboutWindow.h"
+#include "shell/AppDelegate.h"
+#include "shell/ApplicationKeyEquivalents.h"
+#include "shell/ShellHooks.h"
+#include "shell/settings/SettingsController.h"
+#include "shell/updates/UpdateChecker.h"
+
+#include <QApplication>
+#include <QUrl>
+#include <QWidget>
+
+ApplicationEvents::ApplicationEvents(AppDelegate& delegate)
+    : m_delegate(delegate)
+{
+    m_keyEquivalents = std::make_unique<ApplicationKeyEquivalents>(ApplicationKeyEquivalents::Handlers {
+        [] { SettingsController::sharedSettingsController().showSettings(); },
+        [this] {
+            qCInfo(lcShell) << "Rebuilding the grid";
+            if (GridController* grid = m_delegate.gridController())
+                grid->reloadGridWithFade();
+        },
+        [] { DebugConsoleController::sharedDebugConsoleController().showDebugConsole(); },
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            applicationDidResignActive();
+    });
+    SettingsController::sharedSettingsController().setAppDelegate(&delegate);
+    fillHooks();
+    UpdateChecker::shared().scheduleAutomaticCheck();
+}
+
+ApplicationEvents::~ApplicationEvents()
+{
+    ShellHooks& hooks = ShellHooks::shared();
+    hooks.opening.reopen.set(nullptr);
+    hooks.opening.openFiles.set(nullptr);
+    GridHooks::Commands& gearMenu = GridHooks::shared().commands;
+    gearMenu.showSettings.set(nullptr);
+    gearMenu.showAbout.set(nullptr);
+    gearMenu.contactSupport.set(nullptr);
+    gearMenu.showDocumentation.set(nullptr);
+    delete m_aboutWindow;
+}
+
+void ApplicationEvents::fillHooks()
+{
+    ShellHooks& hooks = ShellHooks::shared();
+    hooks.opening.reopen.set([this] { applicationShouldHandleReopen(); });
+    hooks.opening.openFiles.set([this](const QStringList& paths) { openFiles(paths); });
+    hooks.windows.showSettings.set([] { SettingsController::sharedSettingsController().showSettings(); });
+    GridHooks::Commands& gearMenu = GridHooks::shared().commands;
+    gearMenu.showSettings.set([] { SettingsController::sharedSettingsController().showSettings(); });
+    gearMenu.showAbout.set([this] { showAboutWindow(); });
+    gearMenu.contactSupport.set([this] { contactSupport(); });
+    gearMenu.showDocumentation.set([this] { showAPIDocs(); });
+    const auto showPane = [](const QString& identifier) {
+        SettingsController::sharedSettingsController().showSettingsWithViewIdentifier(identifier);
+    };
+    ActionFileParser::sharedActionFileParser().setShowSettingsHook(showPane);
+    ActionFilesController::sharedActionFilesController().setShowSettingsHook(showPane);
+}
+
+bool ApplicationEvents::applicationShouldHandleReopen()
+{
+    // A start right after launch is usually the same start seen twice, and one caused by a click on
+    // a notification only meant to bring the application forward.
+    if (m_delegate.isJustLaunched())
+        return false;
+    if (NotificationController::shared().isActivatedByNotification())
+        return false;
+    if (GridController* grid = m_delegate.gridController())
+        grid->openGrid();
+    return true;
+}
+
+void ApplicationEvents::openFiles(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    urls.reserve(paths.size());
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    // On a turn of its own: the installer's alerts would otherwise hold up every file and URL handed to
+    // the application after these.
+    QMetaObject::invokeMethod(
+        this, [urls] { ActionFilesController::sharedActionFilesController().addActionBundlesOrScripts(urls); },
+        Qt::QueuedConnection);
+}
+
+void ApplicationEvents::applicationDidResignActive()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool previewShown = std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->objectName() == kPreviewWindowName && window->isVisible();
+    });
+    if (previewShown && m_delegate.gridController())
+        m_delegate.gridController()->closeGrid();
+}
+
+void ApplicationEvents::showAboutWindow()
+{
+    if (!m_aboutWindow)
+        m_aboutWindow = new AboutWindow;
+    m_aboutWindow->show();
+    m_aboutWindow->raise();
+    m_aboutWindow->activateWindow();
+    if (GridController* grid = m_delegate.gridController())
+        grid->closeGrid();
+}
+
+void ApplicationEvents::contactSupport()
+{
+    Workspace::openWithDefaultApplication(QStringLiteral("mailto:%1?subject=%2").arg(kSupportAddress, kSupportSubject));
+    if (GridController* grid = m_delegate.gridController())
+        grid->closeGrid();
+}
+
+void ApplicationEvents::showAPIDocs()
+{
+    Workspace::openWithDefaultApplication(kDocumentationAddress);
+    if (GridController* grid = m_delegate.gridController())
+        grid->closeGrid();
+}
+
+void ApplicationEvents::showSplashScreen()
+{
+    m_delegate.showSplashScreen();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class AboutWindow;
+class AppDelegate;
+class ApplicationKeyEquivalents;
+
+// How the running application answers the user outside the grid: its three application-wide keys,
+// being opened again (a reopen), action files opened with it, losing the focus while the Drop Bar's
+// preview window is shown, and the About, support, documentation and introduction commands. It fills
+// the hooks through which the single-instance service, the tray item and the action catalogue reach
+// these. Made by the application delegate, whose launch state it reads. Main thread only.
+class ApplicationEvents : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString kSupportAddress = QStringLiteral("support@velmora.com");
+    static inline const QString kSupportSubject = QStringLiteral("Quillbin%204");
+    static inline const QString kDocumentationAddress = QStringLiteral("https://velmora.com/quillbin/docs/actions/");
+    // The object name of the Drop Bar's preview window.
+    static inline const QString kPreviewWindowName = QStringLiteral("DropBarPreviewWindow");
+
+    explicit ApplicationEvents(AppDelegate& delegate);
+    ~ApplicationEvents() override;
+
+    // The application was started again with nothing to open; answers whether the grid opened.
+    bool applicationShouldHandleReopen();
+    // Action bundles and scripts opened with the application, as one batch for the installer.
+    void openFiles(const QStringList& paths);
+    void applicationDidResignActive();
+
+    void showAboutWindow();
+    void contactSupport();
+    void showAPIDocs();
+    void showSplashScreen();
+
+private:
+    void fillHooks();
+
+    AppDelegate& m_delegate;
+    std::unique_ptr<ApplicationKeyEquivalents> m_keyEquivalents;
+    QPointer<AboutWindow> m_aboutWindow;
+};

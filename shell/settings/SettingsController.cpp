@@ -1,0 +1,161 @@
+#include "SettingsController.h"
+
+#include "grid/controller/GridController.h"
+#include "platform/core/NotificationCenter.h"
+#include "shell/AppDelegate.h"
+#include "shell/analytics/UsageAnalytics.h"
+#include "shell/settings/CommandLinePane.h"
+#include "shell/settings/GeneralPane.h"
+#include "shell/settings/SettingsWindow.h"
+#include "shell/settings/UpdatesPane.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+
+// Fades a pane's opacity; `done` runs once it has arrived.
+void fade(QWidget* view, qreal from, qreal to, std::function<void()> done)
+{
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(from);
+    view->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", view);
+    animation->setDuration(int(SettingsController::kFadeDuration.count()));
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    QObject::connect(animation, &QPropertyAnimation::finished, view, [view, done = std::move(done)] {
+        // A finished fade leaves the pane drawn directly again: an effect costs every repaint.
+        view->setGraphicsEffect(nullptr);
+        done();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+SettingsController::SettingsController() = default;
+
+SettingsController::~SettingsController() = default;
+
+void SettingsController::setAppDelegate(AppDelegate* delegate)
+{
+    m_appDelegate = delegate;
+}
+
+AppDelegate* SettingsController::appDelegate() const
+{
+    return m_appDelegate;
+}
+
+void SettingsController::showSettings()
+{
+    UsageAnalytics::shared().trackEvent(QStringLiteral("Open Settings"));
+    showSettingsWithViewIdentifier(kGeneralPane);
+}
+
+void SettingsController::showSettingsWithViewIdentifier(const QString& identifier)
+{
+    if (!m_window) {
+        m_window = std::make_unique<SettingsWindow>();
+        connect(m_window.get(), &SettingsWindow::toolbarItemClicked, this,
+                &SettingsController::toggleActiveSettingsView);
+    }
+    setupToolbar();
+    displayViewForIdentifier(identifier, false);
+    m_window->setSelectedItemIdentifier(identifier);
+    m_currentToolbarItem = identifier;
+    updateWindowTitle();
+
+    // Centred every time, also when it is already open.
+    const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    QRect frame = m_window->geometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    m_window->placeContent(frame);
+
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (GridController* grid = GridController::getGridController())
+        grid->closeGrid();
+    NotificationCenter::defaultCenter().post(kDidShowNotification);
+}
+
+void SettingsController::setupToolbar()
+{
+    addView(m_window->generalView(), kGeneralPane);
+    addView(m_window->userActionsViewNew(), kAddOnActionsPane);
+    addView(m_window->updatesView(), kUpdatesPane);
+    addView(m_window->cmdLineHelperView(), kCommandLinePane);
+}
+
+void SettingsController::addView(QWidget* view, const QString& identifier)
+{
+    Q_ASSERT_X(view, "SettingsController::addView", "every pane has a view");
+    m_toolbarViews.insert(identifier, view);
+}
+
+void SettingsController::toggleActiveSettingsView(const QString& identifier)
+{
+    if (m_isAnimatingViewChange) {
+        // The click still checked its item; the shown pane's item stays the selected one.
+        m_window->setSelectedItemIdentifier(m_currentToolbarItem);
+        return;
+    }
+    m_currentToolbarItem = identifier;
+    updateWindowTitle();
+    if (identifier == kUpdatesPane)
+        m_window->updatesView()->prepareUpdatesPanel();
+    displayViewForIdentifier(identifier, true);
+}
+
+void SettingsController::displayViewForIdentifier(const QString& identifier, bool animate)
+{
+    QWidget* view = m_toolbarViews.value(identifier);
+    if (!view || view == m_currentView)
+        return;
+    QPointer<QWidget> previous = m_currentView;
+    m_currentView = view;
+    view->move(0, 0);
+
+    if (!animate || !previous) {
+        if (previous)
+            previous->hide();
+        view->show();
+        m_window->placeContent(frameForView(view));
+        return;
+    }
+
+    m_isAnimatingViewChange = true;
+    fade(previous, 1.0, 0.0, [this, previous, view] {
+        if (previous)
+            previous->hide();
+        fade(view, 0.0, 1.0, [this, view] { finishViewChange(view); });
+        view->show();
+        m_window->placeContent(frameForView(view));
+    });
+}
+
+void SettingsController::finishViewChange(QWidget* view)
+{
+    const QList<QWidget*> children = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (!children.isEmpty())
+        children.first()->setFocus();
+    m_isAnimatingViewChange = false;
+}
+
+QRect SettingsController::frameForView(const QWidget* view) const
+{
+    const QRect old = m_window->geometry();
+    return QRect(old.topLeft(), QSize(view->width(), view->height() + m_window->toolbarHeight()));
+}
+
+void SettingsController::updateWindowTitle()
+{
+    m_window->setWindowTitle(m_currentToolbarItem);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/core/SharedInstance.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+class AppDelegate;
+class SettingsWindow;
+class QWidget;
+
+// The settings window's one controller, kept for the life of the application: it shows the window
+// on a named pane, switches panes from the toolbar (the old pane fades out, the new one fades in, the
+// window takes the new pane's size around a fixed top-left corner), keeps the title equal to the
+// pane's label, closes the grid whenever the window is shown and posts
+// "QBSettingsWindowDidShowNotification" for each showing. The window and its panes are made the first
+// time it is shown; closing it only hides it. Main thread only.
+class SettingsController : public QObject, public SharedInstance<SettingsController>
+{
+    Q_OBJECT
+public:
+    static inline const QString kGeneralPane = QStringLiteral("General");
+    static inline const QString kAddOnActionsPane = QStringLiteral("Add-on Actions");
+    static inline const QString kCommandLinePane = QStringLiteral("Command Line");
+    static inline const QString kUpdatesPane = QStringLiteral("Updates");
+    static inline const QString kDidShowNotification = QStringLiteral("QBSettingsWindowDidShowNotification");
+    static constexpr std::chrono::milliseconds kFadeDuration {150};
+
+    static SettingsController& sharedSettingsController() { return shared(); }
+
+    SettingsController();
+    ~SettingsController() override;
+
+    // The delegate whose login item the General pane switches; none in a process without one.
+    void setAppDelegate(AppDelegate* delegate);
+    AppDelegate* appDelegate() const;
+
+    // Always on the General pane.
+    void showSettings();
+    void showSettingsWithViewIdentifier(const QString& identifier);
+    // A click on a toolbar item; ignored while a switch is still animating.
+    void toggleActiveSettingsView(const QString& identifier);
+
+    // Null until the window is first shown.
+    SettingsWindow* window() const { return m_window.get(); }
+    QString currentToolbarItem() const { return m_currentToolbarItem; }
+    bool isAnimatingViewChange() const { return m_isAnimatingViewChange; }
+
+private:
+    void setupToolbar();
+    void addView(QWidget* view, const QString& identifier);
+    void displayViewForIdentifier(const QString& identifier, bool animate);
+    void finishViewChange(QWidget* view);
+    // The window around that pane, with the window's top-left corner where it is.
+    QRect frameForView(const QWidget* view) const;
+    void updateWindowTitle();
+
+    std::unique_ptr<SettingsWindow> m_window;
+    QPointer<AppDelegate> m_appDelegate;
+    QHash<QString, QWidget*> m_toolbarViews;
+    QPointer<QWidget> m_currentView;
+    QString m_currentToolbarItem;
+    bool m_isAnimatingViewChange = false;
+};

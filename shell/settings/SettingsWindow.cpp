@@ -1,0 +1,125 @@
+#include "SettingsWindow.h"
+
+#include "shell/settings/CommandLinePane.h"
+#include "shell/settings/GeneralPane.h"
+#include "shell/settings/SettingsController.h"
+#include "shell/settings/UpdatesPane.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPaneWidth = 520;
+constexpr QSize kToolbarIconSize(24, 24);
+
+// Themes offer some icons only in small sizes; every item's icon is drawn at one size.
+QIcon toolbarIcon(const QString& themeName, const QIcon& fallback)
+{
+    const QPixmap pixmap = QIcon::fromTheme(themeName, fallback).pixmap(kToolbarIconSize);
+    if (pixmap.size() == kToolbarIconSize)
+        return QIcon(pixmap);
+    return QIcon(pixmap.scaled(kToolbarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// The catalogue of add-on actions is not part of this version; its pane says so.
+QWidget* makeAddOnActionsPane(QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    pane->setObjectName(QStringLiteral("userActionsViewNew"));
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* text = new QLabel(QObject::tr("Browsing and installing add-on actions from the catalogue comes in a "
+                                        "later version of Quillbin.\n\nAction bundles you open with Quillbin "
+                                        "are installed today."),
+                            pane);
+    text->setObjectName(QStringLiteral("addOnActionsPlaceholder"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    pane->setFixedSize(kPaneWidth, 180);
+    return pane;
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_toolbar(new QToolBar(this))
+    , m_toolbarGroup(new QActionGroup(m_toolbar))
+    , m_contentView(new QWidget(this))
+{
+    setObjectName(kObjectName);
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setMovable(false);
+    m_toolbar->setIconSize(kToolbarIconSize);
+    m_toolbar->setContentsMargins(0, 0, 0, 0);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+
+    // The toolbar reads General, Add-on Actions, Command Line, Updates.
+    addToolbarItem(SettingsController::kGeneralPane, QStringLiteral("generalToolbarItem"),
+                   QStringLiteral("preferences-system"));
+    addToolbarItem(SettingsController::kAddOnActionsPane, QStringLiteral("userActionsToolbarItem"),
+                   QStringLiteral("folder-download"));
+    addToolbarItem(SettingsController::kCommandLinePane, QStringLiteral("commandLineToolbarItem"),
+                   QStringLiteral("utilities-terminal"));
+    addToolbarItem(SettingsController::kUpdatesPane, QStringLiteral("updatesToolbarItem"),
+                   QStringLiteral("view-refresh"));
+
+    m_generalView = new GeneralPane(m_contentView);
+    m_generalView->setFixedSize(kPaneWidth, 560);
+    m_userActionsViewNew = makeAddOnActionsPane(m_contentView);
+    m_cmdLineHelperView = new CommandLinePane(m_contentView);
+    m_cmdLineHelperView->setFixedSize(kPaneWidth, 230);
+    m_updatesView = new UpdatesPane(m_contentView);
+    m_updatesView->setFixedSize(kPaneWidth, 250);
+    for (QWidget* pane : {static_cast<QWidget*>(m_generalView), m_userActionsViewNew,
+                          static_cast<QWidget*>(m_cmdLineHelperView), static_cast<QWidget*>(m_updatesView)})
+        pane->hide();
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::addToolbarItem(const QString& identifier, const QString& objectName, const QString& iconName)
+{
+    static const QHash<QString, QStyle::StandardPixmap> fallbacks {
+        {QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("folder-download"), QStyle::SP_ArrowDown},
+        {QStringLiteral("utilities-terminal"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("view-refresh"), QStyle::SP_BrowserReload},
+    };
+    QAction* item
+        = m_toolbar->addAction(toolbarIcon(iconName, style()->standardIcon(fallbacks.value(iconName))), identifier);
+    item->setObjectName(objectName);
+    item->setCheckable(true);
+    m_toolbar->widgetForAction(item)->setFixedWidth(kToolbarItemWidth);
+    m_toolbarGroup->addAction(item);
+    connect(item, &QAction::triggered, this, [this, identifier] { emit toolbarItemClicked(identifier); });
+    m_toolbarItems.insert(identifier, item);
+}
+
+void SettingsWindow::setSelectedItemIdentifier(const QString& identifier)
+{
+    if (QAction* item = m_toolbarItems.value(identifier))
+        item->setChecked(true);
+}
+
+int SettingsWindow::toolbarHeight() const
+{
+    return m_toolbar->sizeHint().height();
+}
+
+void SettingsWindow::placeContent(const QRect& frame)
+{
+    const int toolbar = toolbarHeight();
+    m_toolbar->setGeometry(0, 0, frame.width(), toolbar);
+    m_contentView->setGeometry(0, toolbar, frame.width(), frame.height() - toolbar);
+    setFixedSize(frame.size());
+    setGeometry(frame);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class CommandLinePane;
+class GeneralPane;
+class QAction;
+class QActionGroup;
+class QToolBar;
+class UpdatesPane;
+
+// The settings window as the user sees it: a toolbar with one item per pane over the container that
+// holds the shown pane, and the four panes themselves, made once. What is shown where is the
+// controller's business; the window only lays out and forwards toolbar clicks.
+class SettingsWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QString kObjectName = QStringLiteral("SettingsWindow");
+    // Every toolbar item is as wide, so the row reads as a preference-style bar of equal buttons.
+    static constexpr int kToolbarItemWidth = 96;
+
+    explicit SettingsWindow(QWidget* parent = nullptr);
+    ~SettingsWindow() override;
+
+    QToolBar* toolbar() const { return m_toolbar; }
+    QWidget* contentView() const { return m_contentView; }
+    GeneralPane* generalView() const { return m_generalView; }
+    QWidget* userActionsViewNew() const { return m_userActionsViewNew; }
+    CommandLinePane* cmdLineHelperView() const { return m_cmdLineHelperView; }
+    UpdatesPane* updatesView() const { return m_updatesView; }
+
+    // Marks the item of that pane as the selected one.
+    void setSelectedItemIdentifier(const QString& identifier);
+    // The toolbar's height above the panes.
+    int toolbarHeight() const;
+    // Sizes the window to hold a pane of that size below the toolbar, at that top-left corner.
+    void placeContent(const QRect& frame);
+
+signals:
+    void toolbarItemClicked(const QString& identifier);
+
+private:
+    void addToolbarItem(const QString& identifier, const QString& objectName, const QString& iconName);
+
+    QToolBar* m_toolbar;
+    QActionGroup* m_toolbarGroup;
+    QWidget* m_contentView;
+    GeneralPane* m_generalView;
+    QWidget* m_userActionsViewNew;
+    CommandLinePane* m_cmdLineHelperView;
+    UpdatesPane* m_updatesView;
+    QHash<QString, QAction*> m_toolbarItems;
+};

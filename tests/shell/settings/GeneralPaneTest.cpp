@@ -1,0 +1,153 @@
+#include "shell/settings/GeneralPane.h"
+
+#include "SettingsFixture.h"
+#include "grid/controller/GridController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/os/LoginItem.h"
+#include "platform/os/UserDefaults.h"
+#include "shell/settings/GridSizeRange.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+
+TEST(GridSizeRangeTable, TheBadgeRunsFromOneToAHundredPercent)
+{
+    const struct
+    {
+        double size;
+        int minimum;
+        int percent;
+    } cases[] = {
+        {40, 40, 1}, // the smallest size reads 1 %, never 0 %
+        {95, 40, 50}, {150, 40, 100}, {41, 40, 1}, {96, 40, 51}, // 50.9 rounds up
+        {64, 64, 1},  {107, 64, 50}, // 49.4... rounds down
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GridSizeRange::percentage(c.size, c.minimum), c.percent) << c.size << " over " << c.minimum;
+    EXPECT_EQ(GridSizeRange::badgeText(95, 40), "50%");
+}
+
+TEST(GridSizeRangeTable, ASizeIsClampedIntoTheSlidersRange)
+{
+    EXPECT_EQ(GridSizeRange::clamped(0, 48), 48);
+    EXPECT_EQ(GridSizeRange::clamped(48, 48), 48);
+    EXPECT_EQ(GridSizeRange::clamped(80, 48), 80);
+    EXPECT_EQ(GridSizeRange::clamped(400, 48), 150);
+}
+
+class GeneralPaneTest : public SettingsFixture
+{
+protected:
+    GeneralPaneTest()
+    {
+        buildGrid();
+        settings().showSettings();
+        NotificationCenter::defaultCenter().addObserver(
+            &m_observer, GridController::kExitGridEditModeNotification,
+            [this](const QString&, const QVariantMap&) { ++m_exitEditModePosts; });
+    }
+
+    GridController& grid() { return *m_delegate->gridController(); }
+    GeneralPane& pane() { return *window()->generalView(); }
+    QSlider& slider() { return *control<QSlider>("gridSize"); }
+    QString badge() { return control<QLabel>("gridSizeBadge")->text(); }
+
+    // The user takes hold of the slider's handle, moves it to each value, and lets go.
+    void drag(std::initializer_list<int> values)
+    {
+        slider().setSliderDown(true);
+        for (int value : values)
+            slider().setValue(value);
+        slider().setSliderDown(false);
+    }
+
+    QObject m_observer;
+    int m_exitEditModePosts = 0;
+};
+
+TEST_F(GeneralPaneTest, EachSwitchStoresItsSettingAndActsAtOnce)
+{
+    const QString autostart = LoginItem::autostartEntryPath();
+    for (const QString key : {"GridAlwaysUseDarkMode", "AnimateGrid", "ServiceKeyOverlays", "LaunchAtLogin",
+                              "NotificationsEnabled", "PlaySounds", "ScreenTopDragEnabled"}) {
+        QCheckBox* box = control<QCheckBox>(key);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->isChecked(), UserDefaults::standardUserDefaults().boolForKey(key)) << key.toStdString();
+        for (int round = 0; round < 2; ++round) {
+            box->click();
+            EXPECT_EQ(setting(key).toBool(), box->isChecked()) << key.toStdString();
+            if (key == "LaunchAtLogin") {
+                EXPECT_EQ(QFileInfo::exists(autostart), box->isChecked()) << autostart.toStdString();
+            }
+            if (key == "GridAlwaysUseDarkMode") {
+                EXPECT_EQ(grid().isDarkMode(), box->isChecked()) << "the grid takes the new look";
+            }
+        }
+    }
+}
+
+TEST_F(GeneralPaneTest, TheBadgeShowsTheSizeBetweenTheGridsSmallestAndLargest)
+{
+    const int smallest = grid().minGridIconSize();
+    ASSERT_LT(smallest, 150);
+    EXPECT_EQ(slider().minimum(), smallest);
+    EXPECT_EQ(slider().maximum(), 150);
+    const struct
+    {
+        int size;
+        QString badge;
+    } cases[] = {{smallest, "1%"}, {(smallest + 150 + 1) / 2, "50%"}, {150, "100%"}};
+    for (const auto& c : cases) {
+        drag({c.size});
+        EXPECT_EQ(badge(), c.badge) << c.size;
+    }
+}
+
+TEST_F(GeneralPaneTest, DraggingPreviewsTheSizeOnTheOpenGridWhichClosesAMomentAfterRelease)
+{
+    ASSERT_FALSE(grid().isGridOpen());
+    slider().setSliderDown(true);
+    slider().setValue(100);
+    EXPECT_TRUE(grid().isGridOpen());
+    EXPECT_TRUE(grid().resizingFromSlider());
+    EXPECT_FALSE(grid().isShowingServiceKeyLabels());
+    EXPECT_EQ(setting("GridIconSize").toLongLong(), 100);
+    EXPECT_EQ(m_exitEditModePosts, 1) << "the slider ends edit mode";
+    slider().setValue(120);
+    EXPECT_EQ(setting("GridIconSize").toLongLong(), 120);
+    slider().setSliderDown(false);
+
+    // A new drag within the moment keeps the preview open across both.
+    slider().setSliderDown(true);
+    EXPECT_EQ(m_scheduler.runScheduled(GeneralPane::kSliderFinishDelay), 1);
+    EXPECT_TRUE(grid().isGridOpen());
+    slider().setValue(110);
+    slider().setSliderDown(false);
+
+    EXPECT_EQ(m_scheduler.runScheduled(GeneralPane::kSliderFinishDelay), 1);
+    EXPECT_FALSE(grid().isGridOpen());
+    EXPECT_FALSE(grid().resizingFromSlider());
+    EXPECT_EQ(setting("GridIconSize").toLongLong(), 110);
+}
+
+TEST_F(GeneralPaneTest, TheShortcutRecordersStoreOneCombinationUnderTheShortcutNames)
+{
+    for (const QString name : {"ToggleGridShortcutU", "PopOutDropBarShortcut"}) {
+        auto* recorder = control<QKeySequenceEdit>(name);
+        ASSERT_TRUE(recorder);
+        recorder->setKeySequence(QKeySequence("Ctrl+Alt+G"));
+        EXPECT_EQ(setting(name).toString(), "Ctrl+Alt+G") << name.toStdString();
+        // A global shortcut is a single combination.
+        recorder->setKeySequence(QKeySequence("Ctrl+K, Ctrl+L"));
+        EXPECT_EQ(setting(name).toString(), "Ctrl+K") << name.toStdString();
+        recorder->clear();
+        EXPECT_EQ(setting(name).toString(), "") << "cleared is no shortcut at all";
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "SettingsFixture.h"
+#include "grid/controller/GridController.h"
+#include "platform/core/NotificationCenter.h"
+#include "shell/settings/CommandLinePane.h"
+#include "shell/settings/GeneralPane.h"
+#include "shell/settings/UpdatesPane.h"
+#include "support/WaitFor.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolBar>
+
+namespace {
+
+const QStringList kPanes {"General", "Add-on Actions", "Command Line", "Updates"};
+
+class SettingsWindowTest : public SettingsFixture
+{
+protected:
+    SettingsWindowTest()
+    {
+        NotificationCenter::defaultCenter().addObserver(&m_observer, SettingsController::kDidShowNotification,
+                                                        [this](const QString&, const QVariantMap&) { ++m_shown; });
+    }
+
+    QWidget* pane(const QString& identifier)
+    {
+        const QHash<QString, QWidget*> panes {{"General", window()->generalView()},
+                                              {"Add-on Actions", window()->userActionsViewNew()},
+                                              {"Command Line", window()->cmdLineHelperView()},
+                                              {"Updates", window()->updatesView()}};
+        return panes.value(identifier);
+    }
+
+    QAction* toolbarItem(const QString& identifier)
+    {
+        for (QAction* item : window()->toolbar()->actions()) {
+            if (item->text() == identifier)
+                return item;
+        }
+        ADD_FAILURE() << identifier.toStdString();
+        return nullptr;
+    }
+
+    QObject m_observer;
+    int m_shown = 0;
+};
+
+TEST_F(SettingsWindowTest, EachPaneShowsAloneUnderItsTitleClosesTheGridAndIsAnnounced)
+{
+    buildGrid();
+    GridController* grid = m_delegate->gridController();
+    for (qsizetype i = 0; i < kPanes.size(); ++i) {
+        const QString& identifier = kPanes.at(i);
+        grid->openGrid();
+        ASSERT_TRUE(grid->isGridOpen());
+        settings().showSettingsWithViewIdentifier(identifier);
+
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_EQ(window()->windowTitle(), identifier);
+        EXPECT_EQ(settings().currentToolbarItem(), identifier);
+        EXPECT_TRUE(toolbarItem(identifier)->isChecked()) << identifier.toStdString();
+        for (const QString& other : kPanes)
+            EXPECT_EQ(pane(other)->isVisible(), other == identifier)
+                << identifier.toStdString() << " / " << other.toStdString();
+        EXPECT_EQ(window()->size(),
+                  QSize(pane(identifier)->width(), pane(identifier)->height() + window()->toolbarHeight()));
+        EXPECT_FALSE(grid->isGridOpen()) << identifier.toStdString();
+        EXPECT_EQ(m_shown, i + 1);
+    }
+
+    QStringList toolbar;
+    for (const QAction* item : window()->toolbar()->actions())
+        toolbar.append(item->text());
+    EXPECT_EQ(toolbar, kPanes) << "one item per pane, however often the window was shown";
+
+    settings().showSettings();
+    EXPECT_EQ(window()->windowTitle(), "General") << "the plain command always opens General";
+}
+
+TEST_F(SettingsWindowTest, ASwitchFadesKeepsTheTopLeftCornerAndIgnoresClicksMeanwhile)
+{
+    settings().showSettings();
+    const QPoint corner = window()->geometry().topLeft();
+
+    toolbarItem("Command Line")->trigger();
+    EXPECT_TRUE(settings().isAnimatingViewChange());
+    EXPECT_EQ(window()->windowTitle(), "Command Line") << "the title follows at once";
+    toolbarItem("Updates")->trigger();
+    EXPECT_EQ(window()->windowTitle(), "Command Line") << "a click during the fade is ignored";
+    EXPECT_TRUE(toolbarItem("Command Line")->isChecked());
+
+    ASSERT_TRUE(waitFor([&] { return !settings().isAnimatingViewChange(); }));
+    EXPECT_TRUE(pane("Command Line")->isVisible());
+    EXPECT_FALSE(pane("General")->isVisible());
+    EXPECT_EQ(window()->geometry().topLeft(), corner);
+    EXPECT_EQ(window()->size(),
+              QSize(pane("Command Line")->width(), pane("Command Line")->height() + window()->toolbarHeight()));
+
+    // The shown pane's own item changes nothing but the title.
+    toolbarItem("Command Line")->trigger();
+    EXPECT_FALSE(settings().isAnimatingViewChange());
+    EXPECT_TRUE(pane("Command Line")->isVisible());
+}
+
+TEST_F(SettingsWindowTest, TheAddOnActionsPaneSaysItsCatalogueComesLater)
+{
+    settings().showSettingsWithViewIdentifier("Add-on Actions");
+    const QLabel* text = control<QLabel>("addOnActionsPlaceholder");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_TRUE(text->text().contains("later version")) << text->text().toStdString();
+}
+
+} // namespace
