@@ -24,13 +24,13 @@ struct Cloud
 
 // A ring of clouds round a larger middle one, drifting outwards as the puff swells.
 constexpr std::array<Cloud, 7> kClouds {{
-    {{0, 0}, 0.42},
-    {{-0.42, -0.18}, 0.3},
-    {{0.4, -0.22}, 0.32},
-    {{-0.3, 0.32}, 0.28},
-    {{0.32, 0.3}, 0.3},
-    {{0.02, -0.45}, 0.26},
-    {{0, 0.46}, 0.24},
+    {{0, 0}, 0.55},
+    {{-0.45, -0.2}, 0.42},
+    {{0.45, -0.25}, 0.44},
+    {{-0.35, 0.35}, 0.4},
+    {{0.38, 0.32}, 0.42},
+    {{0.02, -0.5}, 0.38},
+    {{0, 0.5}, 0.36},
 }};
 
 } // namespace
@@ -67,21 +67,27 @@ void PoofLayer::paintLayer(QPainter* painter)
 {
     const QPointF middle = boundingRect().center();
     const qreal half = qMin(size().width(), size().height()) / 2;
-    // Swells from half its size to a little more than the icon; fades out over the second half.
-    const qreal spread = 0.5 + 0.7 * m_progress;
-    const qreal alpha = m_progress < 0.4 ? 1.0 : 1.0 - (m_progress - 0.4) / 0.6;
+    // Swells from two thirds of the icon to a little more than it; fades out after the first third.
+    const qreal spread = 0.65 + 0.6 * m_progress;
+    const qreal alpha = m_progress < 0.35 ? 1.0 : 1.0 - (m_progress - 0.35) / 0.65;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    for (const Cloud& cloud : kClouds) {
-        const QPointF centre = middle + cloud.centre * half * spread * 1.3;
-        const qreal radius = cloud.radius * half * spread;
-        QRadialGradient gradient(centre - QPointF(radius * 0.3, radius * 0.3), radius * 1.3);
-        gradient.setColorAt(0, QColor(255, 255, 255, int(235 * alpha)));
-        gradient.setColorAt(0.6, QColor(214, 216, 222, int(215 * alpha)));
-        gradient.setColorAt(1, QColor(150, 152, 160, 0));
-        painter->setBrush(gradient);
-        painter->drawEllipse(centre, radius, radius);
-    }
+    // The grey rims first and the light insides over them, so that only the puff's outline is grey
+    // and it shows on light and dark panels alike.
+    const auto drawClouds = [&](qreal scale, const QColor& inner, const QColor& outer) {
+        for (const Cloud& cloud : kClouds) {
+            const QPointF centre = middle + cloud.centre * half * spread;
+            const qreal radius = cloud.radius * half * spread * scale;
+            QRadialGradient gradient(centre, radius, centre - QPointF(radius * 0.3, radius * 0.3));
+            gradient.setColorAt(0, inner);
+            gradient.setColorAt(0.8, outer);
+            gradient.setColorAt(1, QColor(outer.red(), outer.green(), outer.blue(), 0));
+            painter->setBrush(gradient);
+            painter->drawEllipse(centre, radius, radius);
+        }
+    };
+    drawClouds(1.0, QColor(176, 179, 188, int(230 * alpha)), QColor(150, 153, 162, int(210 * alpha)));
+    drawClouds(0.86, QColor(253, 253, 254, int(255 * alpha)), QColor(222, 224, 229, int(250 * alpha)));
     painter->restore();
 }
