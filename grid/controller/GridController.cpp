@@ -20,6 +20,7 @@
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
 #include "grid/layers/ReplacingScope.h"
+#include "grid/status/GridStatusMessageController.h"
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "grid/window/GridEventsWindow.h"
 #include "grid/window/GridWindow.h"
@@ -153,6 +154,9 @@ void GridController::prepareGrid()
     connect(m_gridLayout.get(), &GridLayout::specialActionsSectionToggled, this,
             &GridController::resizeForSpecialActionsSection);
     m_gridLayout->setupGrid();
+    GridStatusMessageController& statusMessages = GridStatusMessageController::sharedGridStatusMessageController();
+    statusMessages.addGridStatusMessageLabel(gridLayer);
+    statusMessages.addDropBarStatusMessageLabel(gridLayer);
     recordLastLoadedActionIds();
     raiseMinimumIconSize();
 
@@ -388,6 +392,7 @@ void GridController::setGridSize(int iconSize, bool animate)
     m_gridLayer->setFrame(
         YUpSpace::toQtLocal(GridItemFrames::gridLayerFrame(QSizeF(size), layerMargins), size.height()));
     m_gridLayout->layoutItems(iconSize, layerMargins.extraHeight, numTasks > 0);
+    GridStatusMessageController::sharedGridStatusMessageController().layoutLabels();
     updateAnchorPoint();
 }
 
