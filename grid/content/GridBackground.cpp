@@ -1,17 +1,16 @@
 #include "GridBackground.h"
 
+#include "grid/content/GridPictures.h"
 #include "grid/geometry/YUpSpace.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
-// The panel's rectangle includes a margin for a shadow; the visible panel lies inside it.
-constexpr qreal kShadowMargin = 10;
-constexpr qreal kCornerRadius = 12;
-constexpr qreal kArrowHalfWidth = 13;
-constexpr qreal kArrowTipGap = 3;
+const QString kPanelPictures = QStringLiteral("grid");
+const QString kArrowPicture = QStringLiteral("grid-top-arrow");
+const QString kStripPicture = QStringLiteral("grid-tm-shadow");
+const QString kPinnedStripPicture = QStringLiteral("grid-tm-pinned");
 
 } // namespace
 
@@ -22,65 +21,52 @@ GridBackground::GridBackground(bool dark, QGraphicsItem* parent)
     setIgnoreHitTest(true);
 }
 
-void GridBackground::setGeometry(const BackgroundGeometry& geometry)
+void GridBackground::setGeometryInput(const BackgroundGeometry::Input& input)
 {
-    m_geometry = geometry;
-    update();
+    m_input = input;
+    sizeChanged();
 }
 
-QPainterPath GridBackground::panelPath() const
+void GridBackground::sizeChanged()
 {
-    const qreal height = size().height();
-    const QRectF panel = YUpSpace::toQtLocal(m_geometry.panel, height)
-                             .adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
-    QPainterPath path;
-    path.addRoundedRect(panel, kCornerRadius, kCornerRadius);
-    if (!m_geometry.arrow)
-        return path;
-    const QRectF arrow = YUpSpace::toQtLocal(*m_geometry.arrow, height);
-    const qreal centre = arrow.center().x();
-    QPainterPath triangle;
-    if (m_geometry.arrowPointsDown) {
-        const qreal base = panel.bottom() - 1;
-        triangle.moveTo(centre - kArrowHalfWidth, base);
-        triangle.quadTo(centre - 3, arrow.bottom() - kArrowTipGap - 2, centre, arrow.bottom() - kArrowTipGap);
-        triangle.quadTo(centre + 3, arrow.bottom() - kArrowTipGap - 2, centre + kArrowHalfWidth, base);
-    } else {
-        const qreal base = panel.top() + 1;
-        triangle.moveTo(centre - kArrowHalfWidth, base);
-        triangle.quadTo(centre - 3, arrow.top() + kArrowTipGap + 2, centre, arrow.top() + kArrowTipGap);
-        triangle.quadTo(centre + 3, arrow.top() + kArrowTipGap + 2, centre + kArrowHalfWidth, base);
-    }
-    triangle.closeSubpath();
-    return path.united(triangle);
+    // The layer fills the window, also part way through a resize.
+    BackgroundGeometry::Input input = m_input;
+    input.layerSize = size();
+    input.windowFrame.setHeight(size().height());
+    input.isSecondaryGrid = m_isSecondaryGrid;
+    m_geometry = BackgroundGeometry::of(input);
+    update();
 }
 
 void GridBackground::paintLayer(QPainter* painter)
 {
     if (m_geometry.panel.isEmpty())
         return;
+    const qreal height = size().height();
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QPainterPath path = panelPath();
-    // A soft shadow in a few widening rings, kept inside the layer's shadow margin.
-    for (int ring = 1; ring <= 4; ++ring) {
-        QPen shadow(QColor(0, 0, 0, m_dark ? 22 - 4 * ring : 14 - 3 * ring), ring * 2.0);
-        painter->strokePath(path, shadow);
-    }
-    // Translucent enough to let the desktop show through faintly.
-    painter->fillPath(path, m_dark ? QColor(40, 40, 44, 222) : QColor(248, 248, 250, 212));
-    painter->strokePath(path, QPen(m_dark ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 40), 1));
+    // What overhangs the layer is the shadow the window has no room for.
+    painter->setClipRect(boundingRect());
+    GridPictures::drawNinePart(painter, YUpSpace::toQtLocal(m_geometry.panel, height), kPanelPictures, m_dark);
 
-    // The strip under the toolbar: a faint shade that ends in a hairline, separating the buttons
-    // from the icons.
-    const QRectF strip = YUpSpace::toQtLocal(m_geometry.toolbarStrip, size().height());
-    const qreal lineY = strip.bottom() - 1;
-    QLinearGradient line(strip.left(), 0, strip.right(), 0);
-    const QColor ink = m_dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 22);
-    line.setColorAt(0, Qt::transparent);
-    line.setColorAt(0.05, ink);
-    line.setColorAt(0.95, ink);
-    line.setColorAt(1, Qt::transparent);
-    painter->fillRect(QRectF(strip.left(), lineY, strip.width(), 1), line);
+    if (m_geometry.arrow) {
+        // The arrow's picture holds the panel's edge as well, so it replaces what lies under it rather
+        // than darkening the panel's shadow twice.
+        const QRectF arrow = YUpSpace::toQtLocal(*m_geometry.arrow, height);
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_geometry.arrowPointsDown) {
+            painter->translate(0, arrow.top() + arrow.bottom());
+            painter->scale(1, -1);
+        }
+        painter->drawImage(arrow, GridPictures::naturalPicture(kArrowPicture, m_dark));
+        painter->restore();
+    }
+
+    const QRectF strip = YUpSpace::toQtLocal(m_geometry.toolbarStrip, height);
+    painter->setCompositionMode(QPainter::CompositionMode_Clear);
+    painter->fillRect(strip, Qt::transparent);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    GridPictures::drawThreePart(painter, strip, m_isSecondaryGrid ? kPinnedStripPicture : kStripPicture, m_dark);
     painter->restore();
 }

@@ -15,6 +15,9 @@ constexpr qreal kLabelKerning = -0.1;
 constexpr qreal kLabelX = 20;
 constexpr qreal kLabelGap = 5;
 constexpr qreal kLabelHeight = 14;
+// The line is drawn along the divider's bottom edge.
+constexpr qreal kLineHeight = 2;
+const QString kLinePicture = QStringLiteral("divider");
 
 } // namespace
 
@@ -52,12 +55,6 @@ void GridDivider::paintLayer(QPainter* painter)
 {
     if (m_hideLine)
         return;
-    // A hairline that fades out towards both ends, like a groove in the panel.
-    const QColor ink = m_dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30);
-    QLinearGradient gradient(0, 0, size().width(), 0);
-    gradient.setColorAt(0, Qt::transparent);
-    gradient.setColorAt(0.06, ink);
-    gradient.setColorAt(0.94, ink);
-    gradient.setColorAt(1, Qt::transparent);
-    painter->fillRect(QRectF(0, size().height() - 1, size().width(), 1), gradient);
+    GridPictures::drawThreePart(painter, QRectF(0, size().height() - kLineHeight, size().width(), kLineHeight),
+                                kLinePicture, m_dark);
 }

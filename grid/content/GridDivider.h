@@ -4,7 +4,7 @@
 
 class TextLayer;
 
-// The line that heads a category (or the task-progress rows) with the category's name in capitals
+// The line ("divider" picture) that heads a category (or the task-progress rows) with its name in capitals
 // under its left end. The first divider draws no line while the special-actions section above it
 // is collapsed.
 class GridDivider : public Layer

@@ -24,18 +24,29 @@ bool isStackType(const GridAction& action)
     return action.type() == GridAction::kDropBarFilesType || action.type() == GridAction::kDropBarTextType;
 }
 
-bool takesKeyLabel(const IconLayer& layer, const GridIconStates::KeyLabelRequest& request)
+bool isAddToGridOrDropBarItem(const GridAction& action)
 {
-    const GridAction& action = *layer.gridAction();
-    const ActionFilePtr file = action.actionFile();
-    if (request.servicesRequest)
-        return !file || file->handlesDragged();
     const qint64 id = action.aId();
-    if (id == GridAction::kAddToGridId || id == GridAction::kDropBarId)
-        return false;
-    if (request.inEditMode || !file || file->handlesClicked())
+    return id == GridAction::kAddToGridId || id == GridAction::kDropBarId;
+}
+
+bool takesKeyLabelOutsideEditMode(const GridAction& action)
+{
+    const ActionFilePtr file = action.actionFile();
+    if (!file || file->handlesClicked())
         return true;
     return DragAcceptance::isRunAppleScriptWithClickHandling(action);
+}
+
+// During a Services request the request decides, for the special items too: an icon that cannot
+// take it is disabled and unlabelled.
+bool takesServicesRequest(IconLayer& layer, const DragPasteboard& pasteboard)
+{
+    const GridAction& action = *layer.gridAction();
+    const bool takes = DragAcceptance::canHandleDragForAction(action, pasteboard, false);
+    layer.setDisabled(!takes);
+    const ActionFilePtr file = action.actionFile();
+    return takes && (!file || file->handlesDragged());
 }
 
 } // namespace
@@ -63,7 +74,11 @@ void GridIconStates::updateLayersDisabledAndUtilities(const QList<IconLayer*>& l
 void GridIconStates::showServicesKeyLabels(const QList<IconLayer*>& layers, const KeyLabelRequest& request)
 {
     for (IconLayer* layer : layers) {
-        if (takesKeyLabel(*layer, request))
+        const GridAction& action = *layer->gridAction();
+        const bool labelled = request.servicesRequest
+            ? takesServicesRequest(*layer, request.servicesPasteboard)
+            : !isAddToGridOrDropBarItem(action) && (request.inEditMode || takesKeyLabelOutsideEditMode(action));
+        if (labelled)
             layer->utilitiesLayer()->addServicesKeyLabel(request.position);
     }
 }

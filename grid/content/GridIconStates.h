@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dispatch/DragPasteboard.h"
+
 #include <QList>
 
 class IconLayer;
@@ -11,8 +13,10 @@ namespace GridIconStates {
 struct KeyLabelRequest
 {
     bool inEditMode = false;
-    // The grid was opened for a Services request: only icons that take its input are labelled.
+    // The grid was opened for a Services request: only icons that can take what it brought are
+    // enabled and labelled.
     bool servicesRequest = false;
+    DragPasteboard servicesPasteboard;
     // "ServiceKeyOverlaysPosition".
     int position = 0;
 };

@@ -8,10 +8,12 @@
 #include "grid/content/TaskProgressRows.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/GridController.h"
+#include "grid/dropbar/DropbarController.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridItemPlacer.h"
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/HighlightLayer.h"
+#include "grid/layers/ReplacingScope.h"
 #include "grid/layers/TextLayer.h"
 #include "platform/os/UserDefaults.h"
 
@@ -96,6 +98,7 @@ GridActionPtr GridLayout::makeAddToGridAction() const
 void GridLayout::addSpecialActions()
 {
     Section section;
+    section.categoryId = GridAction::kSpecialItemsCategory;
     section.name = kDropbarSectionName;
     const bool hidden = m_contents.specialActionsHidden;
     section.layers.append(addItem(makeAddToGridAction(), hidden));
@@ -117,6 +120,7 @@ void GridLayout::addCategories()
         if (actions.isEmpty())
             continue;
         Section section;
+        section.categoryId = m_contents.categoryIds.value(index);
         section.name = localizedDividerName(m_contents.categoryNames.value(index));
         section.divider = new GridDivider(section.name, m_contents.dark, m_gridLayer);
         section.numCols = numCols;
@@ -197,7 +201,10 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
     if (!m_gridLayer)
         return;
     m_iconSize = iconSize;
-    const QSizeF gridSize = m_gridLayer->size();
+    m_taskAreaHeight = taskAreaHeight;
+    m_hasTasks = hasTasks;
+    // The grid layer may itself be sliding to a new size: place everything for where it ends.
+    const QSizeF gridSize = m_gridLayer->targetFrame().size();
     const qreal height = gridSize.height();
     const auto toQt = [height](const QRectF& rect) {
         return YUpSpace::toQtLocal(rect, height);
@@ -356,12 +363,94 @@ void GridLayout::toggleSpecialActionsSection()
     const bool hidden = !m_contents.specialActionsHidden;
     m_contents.specialActionsHidden = hidden;
     updateSpecialActionsButtonImage();
-    if (hidden) {
-        for (Layer* layer : specialActionLayers())
-            layer->setHidden(true);
-    }
+    if (hidden)
+        hideSpecialActionsSection();
+    else
+        showSpecialActionsSection();
     UserDefaults::standardUserDefaults().setValue(GridController::kSpecialActionsHiddenKey, hidden);
-    // The rebuild resizes the window to the new rows and re-hangs the first divider; an expanded
-    // section's items grow in, as the previous build did not show them.
-    DelayScheduler::shared().schedule(0ms, this, [] { EngineHooks::shared().grid.prepareGrid(); });
+}
+
+void GridLayout::hideSpecialActionsSection()
+{
+    for (Layer* layer : specialActionLayers())
+        layer->setHidden(true);
+    emit specialActionsSectionToggled(true);
+    // A second toggle waits for the next pass, when this one has set everything moving.
+    DelayScheduler::shared().schedule(0ms, this, [this] { m_animating = false; });
+}
+
+void GridLayout::showSpecialActionsSection()
+{
+    emit specialActionsSectionToggled(false);
+    DelayScheduler::shared().schedule(0ms, this, [this] { m_animating = false; });
+    // The section's icons grow in once the icons below have made room for them, unless it was
+    // collapsed again meanwhile. A stack's hover frame stays hidden until hovered.
+    DelayScheduler::shared().schedule(GridController::kSectionToggleResizeDuration, this, [this] {
+        if (m_contents.specialActionsHidden)
+            return;
+        for (IconLayer* layer : std::as_const(m_sections.constFirst().layers)) {
+            for (Layer* shown : {static_cast<Layer*>(layer), static_cast<Layer*>(layer->utilitiesLayer())}) {
+                shown->setHidden(false);
+                shown->showWithAnimation();
+            }
+        }
+    });
+}
+
+QList<IconLayer*>* GridLayout::currentGridActionLayers(qint64 categoryId)
+{
+    for (Section& section : m_sections) {
+        if (section.categoryId == categoryId)
+            return &section.layers;
+    }
+    return nullptr;
+}
+
+void GridLayout::reorderActions()
+{
+    ReplacingScope replacing;
+    layoutItems(m_iconSize, m_taskAreaHeight, m_hasTasks);
+}
+
+void GridLayout::saveGridActionPositions() const
+{
+    for (const Section& section : m_sections) {
+        if (section.categoryId == GridAction::kSpecialItemsCategory)
+            continue;
+        for (qsizetype position = 0; position < section.layers.size(); ++position) {
+            const GridActionPtr& action = section.layers.at(position)->gridAction();
+            action->setPosition(position);
+            action->update();
+        }
+    }
+}
+
+void GridLayout::saveDropBarOrdering() const
+{
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    if (dropbar.noReorderingSave())
+        return;
+    QVariantList stacks {QVariant()};
+    QList<GridActionPtr> gridActions;
+    for (IconLayer* layer : m_sections.constFirst().layers) {
+        const qint64 id = layer->gridAction()->aId();
+        const qsizetype index = dropbar.dropBarIndexWithGridActionId(id);
+        if (index != DropbarStore::kNotFound)
+            stacks.append(dropbar.dropbars().at(index));
+        if (id != GridAction::kAddToGridId)
+            gridActions.append(layer->gridAction());
+    }
+    dropbar.setDropbars(stacks);
+    dropbar.setDropBarGridActions(gridActions);
+    dropbar.saveDropbars();
+}
+
+QList<qint64> GridLayout::loadedActionIds() const
+{
+    QList<qint64> ids;
+    for (const Section& section : m_sections) {
+        for (IconLayer* layer : section.layers)
+            ids.append(layer->gridAction()->aId());
+    }
+    return ids;
 }

@@ -37,7 +37,8 @@ public:
 
     struct Contents
     {
-        // The stored categories' names and their grid actions, in the grid's order.
+        // The stored categories' row ids and names and their grid actions, in the grid's order.
+        QList<qint64> categoryIds;
         QStringList categoryNames;
         QList<QList<GridActionPtr>> categoryActions;
         // The Drop Bar item first, then the stacks.
@@ -60,6 +61,19 @@ public:
 
     // The icons in build order: the special-actions section first, then the categories.
     const QList<IconLayer*>& editableActionLayers() const { return m_editableActionLayers; }
+    // The icons of one category (the special-items category for the special-actions section) in the
+    // order the grid shows them; a reorder moves them in this list and then calls reorderActions().
+    // Null for a category the grid does not show.
+    QList<IconLayer*>* currentGridActionLayers(qint64 categoryId);
+    // Slides every icon, divider and the task area to its place for the current order.
+    void reorderActions();
+    // Numbers each category's grid actions in the order shown and stores them.
+    void saveGridActionPositions() const;
+    // Stores the Drop Bar's stacks in the order the special-actions section shows them, unless the
+    // Drop Bar asks for no save (a drop, not a reorder, ended the drag).
+    void saveDropBarOrdering() const;
+    // The row ids of every icon built, the hidden special items' included.
+    QList<qint64> loadedActionIds() const;
     // The special-actions section's icons with their badges layers and stack highlights.
     QList<Layer*> specialActionLayers() const;
     IconLayer* firstDropbarLayer() const;
@@ -79,9 +93,15 @@ public:
     void toggleSpecialActionsSection();
     bool animating() const { return m_animating; }
 
+signals:
+    // The section was collapsed or expanded in place: the grid takes its new rows and columns, and
+    // its window and icons slide there together.
+    void specialActionsSectionToggled(bool hidden);
+
 private:
     struct Section
     {
+        qint64 categoryId = 0;
         QString name;
         GridDivider* divider = nullptr;
         QList<IconLayer*> layers;
@@ -96,6 +116,8 @@ private:
     void addToolbar();
     void growInNewItems();
     void updateSpecialActionsButtonImage();
+    void hideSpecialActionsSection();
+    void showSpecialActionsSection();
     QList<qsizetype> categoryCounts() const;
     GridShape fullShape() const;
     GridShape shownShape() const;
@@ -105,6 +127,9 @@ private:
     QPointer<Layer> m_gridLayer;
     Contents m_contents;
     int m_iconSize = 0;
+    // What the last layout pass placed for, so that a reorder pass places for the same.
+    int m_taskAreaHeight = 0;
+    bool m_hasTasks = false;
     bool m_animating = false;
     QList<IconLayer*> m_editableActionLayers;
     QList<Section> m_sections;

@@ -1,14 +1,37 @@
 #include "GridPictures.h"
 
 #include "engine/catalogue/ResourceImages.h"
+#include "platform/core/Logging.h"
+#include "platform/os/ResourceLocations.h"
 
 #include <QHash>
+#include <QImageReader>
+#include <QPainter>
 
 #include <cmath>
 
 namespace {
 
 constexpr qreal kRenderScale = 2;
+
+QImage readNatural(const QString& variant)
+{
+    const QString path = ResourceLocations::resourcePath(variant + QStringLiteral(".svg"));
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setScaledSize(reader.size() * kRenderScale);
+    QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(lcGrid).noquote() << QStringLiteral("Error reading image at %1\n%2").arg(path, reader.errorString());
+    image.setDevicePixelRatio(kRenderScale);
+    return image;
+}
+
+QSizeF pointSize(const QImage& image)
+{
+    return image.deviceIndependentSize();
+}
 
 } // namespace
 
@@ -30,6 +53,70 @@ QImage GridPictures::picture(const QString& name, bool dark, qreal side)
     image.setDevicePixelRatio(kRenderScale);
     cache.insert(key, image);
     return image;
+}
+
+QImage GridPictures::naturalPicture(const QString& name, bool dark)
+{
+    static QHash<QString, QImage> cache;
+    const QString variant = variantName(name, dark);
+    auto found = cache.constFind(variant);
+    if (found != cache.constEnd())
+        return *found;
+    const QImage image = readNatural(variant);
+    cache.insert(variant, image);
+    return image;
+}
+
+void GridPictures::drawNinePart(QPainter* painter, const QRectF& target, const QString& base, bool dark)
+{
+    const auto part = [&base, dark](const char* suffix) {
+        return naturalPicture(base + QLatin1Char('-') + QLatin1String(suffix), dark);
+    };
+    const QImage topLeft = part("tl");
+    const QImage bottomRight = part("br");
+    const qreal left = pointSize(topLeft).width();
+    const qreal top = pointSize(topLeft).height();
+    const qreal right = pointSize(bottomRight).width();
+    const qreal bottom = pointSize(bottomRight).height();
+    // Pieces meet on whole points, so no seam of half-covered pixels shows between them.
+    const qreal x0 = target.left();
+    const qreal x1 = std::round(x0 + left);
+    const qreal x3 = target.right();
+    const qreal x2 = std::round(x3 - right);
+    const qreal y0 = target.top();
+    const qreal y1 = std::round(y0 + top);
+    const qreal y3 = target.bottom();
+    const qreal y2 = std::round(y3 - bottom);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const auto draw = [painter](qreal l, qreal t, qreal r, qreal b, const QImage& image) {
+        if (r > l && b > t && !image.isNull())
+            painter->drawImage(QRectF(l, t, r - l, b - t), image);
+    };
+    draw(x0, y0, x1, y1, topLeft);
+    draw(x1, y0, x2, y1, part("tm"));
+    draw(x2, y0, x3, y1, part("tr"));
+    draw(x0, y1, x1, y2, part("l"));
+    draw(x1, y1, x2, y2, part("c"));
+    draw(x2, y1, x3, y2, part("r"));
+    draw(x0, y2, x1, y3, part("bl"));
+    draw(x1, y2, x2, y3, part("bm"));
+    draw(x2, y2, x3, y3, bottomRight);
+    painter->restore();
+}
+
+void GridPictures::drawThreePart(QPainter* painter, const QRectF& target, const QString& name, bool dark)
+{
+    const QImage image = naturalPicture(name, dark);
+    if (image.isNull() || target.isEmpty())
+        return;
+    const qreal cap = qMin(pointSize(image).width(), target.width() / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(target.left(), target.top(), cap, target.height()), image);
+    painter->drawImage(QRectF(target.left() + cap, target.top(), target.width() - 2 * cap, target.height()), image);
+    painter->drawImage(QRectF(target.right() - cap, target.top(), cap, target.height()), image);
+    painter->restore();
 }
 
 QColor GridPictures::labelColor(bool dark)

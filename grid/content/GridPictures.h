@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 // The grid's own pictures in the light or the dark appearance: the dark variant of "name" is
 // "name-dark". They are rendered at twice their size in points, so they stay sharp on a scaled
 // screen and when the open animation enlarges them.
@@ -12,6 +15,15 @@ namespace GridPictures {
 QString variantName(const QString& name, bool dark);
 // The picture for a square of side points; cached, so a rebuild decodes nothing twice.
 QImage picture(const QString& name, bool dark, qreal side);
+// The picture at the size in points its file gives (its device pixel ratio makes size() / 2 that
+// size); cached.
+QImage naturalPicture(const QString& name, bool dark);
+// A panel from nine pictures named base + "-tl", "-tm", "-tr", "-l", "-c", "-r", "-bl", "-bm", "-br":
+// the corners at their own size, the edges stretched along the sides, the centre filling the rest.
+void drawNinePart(QPainter* painter, const QRectF& target, const QString& base, bool dark);
+// One picture as the start cap, the fill and the end cap of a horizontal band: the caps at their own
+// width, the fill stretched between them, all stretched to the band's height.
+void drawThreePart(QPainter* painter, const QRectF& target, const QString& name, bool dark);
 // The colour of icon labels and divider names.
 QColor labelColor(bool dark);
 

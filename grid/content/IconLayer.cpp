@@ -1,10 +1,11 @@
 #include "IconLayer.h"
 
 #include "engine/timing/DelayScheduler.h"
+#include "grid/content/IconJiggle.h"
 #include "grid/content/LayerButton.h"
+#include "grid/content/PoofLayer.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/GridController.h"
-#include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/TextLayer.h"
 #include "grid/layers/TextTruncation.h"
 #include "platform/os/UserDefaults.h"
@@ -19,8 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kRotationJiggleKey = QStringLiteral("rotationJiggle");
-constexpr std::chrono::milliseconds kJiggleDuration {100};
+constexpr std::chrono::milliseconds kJiggleSwing = IconJiggle::kSwingDuration;
 constexpr qreal kJiggleDegrees = 1.5;
 constexpr qreal kHighlightAmount = 0.4f;
 constexpr qreal kDisabledOpacityDark = 0.3;
@@ -33,6 +33,8 @@ constexpr qreal kTint = 0.5;
 constexpr QPointF kDragImageOrigin {7, 30};
 constexpr QSizeF kDragImageExtra {15, 30};
 constexpr qreal kIconMarginFraction = 0.09;
+// The puff rises from a little below the icon's middle.
+constexpr QPointF kPoofOffset {0, 2};
 
 // Neighbouring icons wobble in opposite phase.
 int s_jiggleCounter = 0;
@@ -117,38 +119,21 @@ void IconLayer::startJiggle(bool jiggleDisabled)
     if (isDropbarOrSpecialItem())
         return;
     m_jiggling = true;
-    const qreal amplitude = (1 + 0.1 * (QRandomGenerator::global()->generateDouble() - 0.5)) * kJiggleDegrees;
-    const bool even = s_jiggleCounter++ % 2 == 0;
+    auto* random = QRandomGenerator::global();
+    IconJiggle::Motion motion;
+    motion.amplitude = (1 + 0.1 * (random->generateDouble() - 0.5)) * kJiggleDegrees;
+    motion.rotationOffset = std::chrono::milliseconds(qint64(random->generateDouble() * kJiggleSwing.count()));
+    motion.shakeForward = s_jiggleCounter++ % 2 == 0;
     if (!jiggleDisabled)
-        jiggleStep(even ? -amplitude : amplitude, even ? amplitude : -amplitude);
-}
-
-void IconLayer::jiggleStep(qreal from, qreal to)
-{
-    KeyedAnimator::Animation swing;
-    swing.duration = kJiggleDuration;
-    swing.step = [this, from, to](qreal progress) {
-        const qreal angle = from + (to - from) * progress;
-        setRotation(angle);
-        if (m_utilitiesLayer)
-            m_utilitiesLayer->setRotation(angle);
-    };
-    swing.completion = [this, from, to] {
-        jiggleStep(to, from);
-    };
-    KeyedAnimator::shared().start(this, kRotationJiggleKey, std::move(swing));
+        IconJiggle::start(this, {m_utilitiesLayer.data()}, motion);
 }
 
 void IconLayer::stopJiggle()
 {
     m_jiggling = false;
-    KeyedAnimator::shared().stop(this, kRotationJiggleKey);
-    setRotation(0);
-    if (m_utilitiesLayer) {
-        m_utilitiesLayer->setRotation(0);
-        if (m_utilitiesLayer->deleteButton())
-            m_utilitiesLayer->deleteButton()->setHidden(true);
-    }
+    IconJiggle::stop(this, {m_utilitiesLayer.data()});
+    if (m_utilitiesLayer && m_utilitiesLayer->deleteButton())
+        m_utilitiesLayer->deleteButton()->setHidden(true);
 }
 
 void IconLayer::remove()
@@ -176,6 +161,9 @@ void IconLayer::removePoof()
     }
     if (controller)
         controller->setActionMenusDisabled(true);
+    // Where the icon stands, whatever its wobble.
+    const QRectF bounds = parentItem()->mapRectToScene(frame());
+    PoofLayer::show(scene(), bounds.center() + kPoofOffset, bounds.size());
     DelayScheduler::shared().schedule(kRemovalDelay, this, [action = m_gridAction] { action->remove(); });
 }
 

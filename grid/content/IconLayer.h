@@ -58,7 +58,6 @@ protected:
     void paintLayer(QPainter* painter) override;
 
 private:
-    void jiggleStep(qreal from, qreal to);
     void removePoof();
 
     GridActionPtr m_gridAction;

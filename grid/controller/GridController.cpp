@@ -19,6 +19,7 @@
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
+#include "grid/layers/ReplacingScope.h"
 #include "grid/menus/RecentlySharedMenuController.h"
 #include "grid/menus/SettingsMenuController.h"
 #include "grid/status/GridStatusMessageController.h"
@@ -135,8 +136,6 @@ void GridController::prepareGrid()
     GridAction::updateMailActionIcon();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
-    // Only the rebuild a section toggle schedules finds the old layout still animating.
-    m_isAnimatingSpecialActionsToggle = m_gridLayout && m_gridLayout->animating();
     // The old layout's icons go with the old background; nothing may reach them through it.
     m_gridLayout.reset();
     delete m_gridBackground;
@@ -150,10 +149,12 @@ void GridController::prepareGrid()
 
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
     readGridContents(categories);
-    GridLayout::Contents contents {m_categoryNames,      m_categoryActions,
-                                   m_dropBarGridActions, m_specialActionsSectionHidden,
-                                   isDarkMode(),         m_lastLoadedActionIds};
+    GridLayout::Contents contents {
+        m_categoryIds, m_categoryNames,      m_categoryActions, m_dropBarGridActions, m_specialActionsSectionHidden,
+        isDarkMode(),  m_lastLoadedActionIds};
     m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
+    connect(m_gridLayout.get(), &GridLayout::specialActionsSectionToggled, this,
+            &GridController::resizeForSpecialActionsSection);
     m_gridLayout->setupGrid();
     RecentlySharedMenuController::sharedRecentlySharedMenuController().addRecentlySharedMenuButton(gridLayer,
                                                                                                    isDarkMode());
@@ -167,12 +168,7 @@ void GridController::prepareGrid()
     if (m_reloadingWithFade) {
         gridLayer->setOpacity(0);
         DelayScheduler::shared().schedule(kReloadFadeDelay, gridLayer, [this, gridLayer] {
-            KeyedAnimator::Animation fadeIn;
-            fadeIn.duration = kReloadFadeDelay;
-            fadeIn.step = [gridLayer](qreal progress) {
-                gridLayer->setOpacity(progress);
-            };
-            KeyedAnimator::shared().start(gridLayer, kFadeKey, std::move(fadeIn));
+            fadeGridLayer(gridLayer, 1);
             m_reloadingWithFade = false;
         });
     }
@@ -189,7 +185,6 @@ void GridController::prepareGrid()
     updateLayersDisabledAndUtilities();
     setProgressAreaHeight(m_progressAreaHeight);
     updateGridFrameWithAnimation(true);
-    m_isAnimatingSpecialActionsToggle = false;
     background->update();
     m_actionMenusDisabled = false;
 
@@ -205,9 +200,11 @@ void GridController::readGridContents(const QueryResult& categories)
 {
     GridDatabase& database = GridDatabase::sharedGridDatabase();
     m_categoryActions.clear();
+    m_categoryIds.clear();
     m_categoryNames.clear();
     QList<qsizetype> counts;
     for (const QVariantMap& category : categories.rows) {
+        m_categoryIds.append(category.value(QStringLiteral("id")).toLongLong());
         m_categoryNames.append(category.value(QStringLiteral("name")).toString());
         m_categoryActions.append(database.getActionsForCategory(category.value(QStringLiteral("id")).toLongLong()));
         counts.append(m_categoryActions.constLast().size());
@@ -222,16 +219,7 @@ void GridController::readGridContents(const QueryResult& categories)
 
 void GridController::recordLastLoadedActionIds()
 {
-    m_lastLoadedActionIds.clear();
-    if (!m_specialActionsSectionHidden) {
-        m_lastLoadedActionIds.append(GridAction::kAddToGridId);
-        for (const GridActionPtr& stack : std::as_const(m_dropBarGridActions))
-            m_lastLoadedActionIds.append(stack->aId());
-    }
-    for (const QList<GridActionPtr>& actions : std::as_const(m_categoryActions)) {
-        for (const GridActionPtr& action : actions)
-            m_lastLoadedActionIds.append(action->aId());
-    }
+    m_lastLoadedActionIds = m_gridLayout->loadedActionIds();
 }
 
 void GridController::raiseMinimumIconSize()
@@ -319,18 +307,40 @@ void GridController::reloadGridWithFade()
 {
     m_reloadingWithFade = true;
     if (m_gridLayer)
-        m_gridLayer->setOpacity(0);
+        fadeGridLayer(m_gridLayer, 0);
     DelayScheduler::shared().schedule(kReloadFadeDelay, this, [this] { prepareGrid(); });
 }
 
 void GridController::saveGridActionPositions()
 {
-    for (const QList<GridActionPtr>& actions : std::as_const(m_categoryActions)) {
-        for (qsizetype position = 0; position < actions.size(); ++position) {
-            actions.at(position)->setPosition(position);
-            actions.at(position)->update();
-        }
+    if (m_gridLayout)
+        m_gridLayout->saveGridActionPositions();
+}
+
+void GridController::fadeGridLayer(Layer* gridLayer, qreal opacity)
+{
+    KeyedAnimator::Animation fade;
+    fade.duration = kReloadFadeDuration;
+    fade.step = [gridLayer, from = gridLayer->opacity(), opacity](qreal progress) {
+        gridLayer->setOpacity(from + (opacity - from) * progress);
+    };
+    KeyedAnimator::shared().start(gridLayer, kFadeKey, std::move(fade));
+}
+
+void GridController::resizeForSpecialActionsSection(bool hidden)
+{
+    m_specialActionsSectionHidden = hidden;
+    QList<qsizetype> counts;
+    for (const QList<GridActionPtr>& actions : std::as_const(m_categoryActions))
+        counts.append(actions.size());
+    m_gridShape = GridMetrics::mainGridShape(hidden ? 0 : m_dropBarGridActions.size() + 1, counts);
+    m_isAnimatingSpecialActionsToggle = true;
+    {
+        // The icons slide at the pace of the window, so that none is drawn past its moving edge.
+        ReplacingScope replacing(kSectionToggleResizeDuration, QEasingCurve(QEasingCurve::Linear));
+        updateGridFrameWithAnimation(true);
     }
+    m_isAnimatingSpecialActionsToggle = false;
 }
 
 void GridController::didChangeScreenParameters()
@@ -420,13 +430,13 @@ void GridController::updateAnchorPoint()
 {
     const YUpSpace space = YUpSpace::ofPrimaryScreen();
     const QRectF windowFrame = space.fromQt(QRectF(m_gridWindow->dragWindowFrame()));
-    const QPointF anchor = GridPlacement::backgroundAnchorPoint(windowFrame, itemFrame(), m_gridBackground->size(),
-                                                                m_itemFrameSource->panelEdge());
+    const QSizeF size = m_gridBackground->targetFrame().size();
+    const QPointF anchor
+        = GridPlacement::backgroundAnchorPoint(windowFrame, itemFrame(), size, m_itemFrameSource->panelEdge());
     m_gridBackground->setAnchorPoint(YUpSpace::unitPointToQt(anchor));
-    BackgroundGeometry::Input background {
-        m_gridBackground->size(),         false, m_itemFrameSource->panelEdge(), itemFrame(), windowFrame,
-        GridBackground::kArrowPictureSize};
-    static_cast<GridBackground*>(m_gridBackground.data())->setGeometry(BackgroundGeometry::of(background));
+    BackgroundGeometry::Input background {size,        false,       m_itemFrameSource->panelEdge(),
+                                          itemFrame(), windowFrame, GridBackground::kArrowPictureSize};
+    static_cast<GridBackground*>(m_gridBackground.data())->setGeometryInput(background);
 }
 
 bool GridController::isDarkMode() const
@@ -483,6 +493,8 @@ void GridController::showServicesKeyLabels()
         GridIconStates::KeyLabelRequest request;
         request.inEditMode = m_inGridEditMode;
         request.servicesRequest = activatedViaServices();
+        if (request.servicesRequest)
+            request.servicesPasteboard = m_servicesActivation->servicesPasteboard();
         request.position = int(UserDefaults::standardUserDefaults().integerForKey(kServiceKeyOverlaysPositionKey));
         GridIconStates::showServicesKeyLabels(m_gridLayout->editableActionLayers(), request);
     }

@@ -45,6 +45,7 @@ public:
 
     static constexpr std::chrono::milliseconds kRebuildAfterScreenChange {1000};
     static constexpr std::chrono::milliseconds kReloadFadeDelay {100};
+    static constexpr std::chrono::milliseconds kReloadFadeDuration {250};
     static constexpr std::chrono::milliseconds kResizeDuration {250};
     // The window follows a collapsing or expanding special-actions section more briskly.
     static constexpr std::chrono::milliseconds kSectionToggleResizeDuration {150};
@@ -134,6 +135,10 @@ signals:
 private:
     void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
+    // Fades the grid layer's content out or in, for a rebuild with fade.
+    static void fadeGridLayer(Layer* gridLayer, qreal opacity);
+    // The special-actions section was collapsed or expanded in place.
+    void resizeForSpecialActionsSection(bool hidden);
     void raiseMinimumIconSize();
     // The tray item's frame: where it stood when the grid opened, while the grid is open.
     QRectF itemFrame() const;
@@ -154,6 +159,7 @@ private:
     std::optional<QRectF> m_openedItemFrame;
 
     GridShape m_gridShape;
+    QList<qint64> m_categoryIds;
     QStringList m_categoryNames;
     QList<QList<GridActionPtr>> m_categoryActions;
     QList<GridActionPtr> m_dropBarGridActions;

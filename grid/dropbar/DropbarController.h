@@ -50,6 +50,10 @@ public:
 
     const QVariantList& dropbars() const override { return m_dropbars; }
     const QList<GridActionPtr>& dropBarGridActions() const { return m_dropBarGridActions; }
+    // A reorder of the grid's Drop Bar section: the same stacks (after the placeholder) and grid
+    // actions in a new order, which saveDropbars() then stores.
+    void setDropbars(const QVariantList& dropbars) { m_dropbars = dropbars; }
+    void setDropBarGridActions(const QList<GridActionPtr>& gridActions) { m_dropBarGridActions = gridActions; }
 
     // Index in dropbars() of the stack with that id; kNotFound for none (the Drop Bar item's id
     // 100000 finds none).

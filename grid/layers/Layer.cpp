@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kLockedAmount = 0.4f;
 constexpr std::chrono::milliseconds kPopInDuration {250};
-constexpr std::chrono::milliseconds kReplacingDuration {250};
 constexpr qreal kPopInStartScale = 0.1;
 
 QRectF interpolated(const QRectF& from, const QRectF& to, qreal progress)
@@ -59,6 +58,7 @@ QRectF Layer::frame() const
 
 void Layer::setFrame(const QRectF& frame)
 {
+    m_targetFrame = frame;
     KeyedAnimator& animator = KeyedAnimator::shared();
     if (!ReplacingScope::isActive()) {
         animator.stop(this, QStringLiteral("frame"));
@@ -67,8 +67,8 @@ void Layer::setFrame(const QRectF& frame)
     }
     const QRectF from = this->frame();
     animator.start(this, QStringLiteral("frame"),
-                   {kReplacingDuration,
-                    KeyedAnimator::easeInEaseOut(),
+                   {ReplacingScope::duration(),
+                    ReplacingScope::easing(),
                     [this, from, frame](qreal progress) { applyFrame(interpolated(from, frame, progress)); },
                     {}});
 }

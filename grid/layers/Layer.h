@@ -32,6 +32,8 @@ public:
     QRectF frame() const;
     void setFrame(const QRectF& frame);
     QSizeF size() const { return m_size; }
+    // Where the layer's frame is going: its frame, or the end of the slide it is in.
+    QRectF targetFrame() const { return m_targetFrame; }
 
     bool isHidden() const { return !isVisible(); }
     void setHidden(bool hidden) { setVisible(!hidden); }
@@ -88,6 +90,7 @@ private:
 
     QString m_name;
     QSizeF m_size;
+    QRectF m_targetFrame;
     QPointF m_anchorPoint {0.5, 0.5};
     QColor m_backgroundColor {Qt::transparent};
     qreal m_cornerRadius = 0;

@@ -29,10 +29,12 @@ struct AppearanceCase
 {
     const char* name;
     bool dark;
+    bool collapsed;
 };
 
 // The real application's grid with twelve actions, two stacks and a running task, on a composited
-// display, in the light and the dark appearance: what a user sees every day.
+// display, in the light and the dark appearance, with the special-actions section shown and
+// collapsed: what a user sees every day.
 class GridContentScreenshotTest : public ::testing::TestWithParam<AppearanceCase>
 {
 protected:
@@ -61,6 +63,7 @@ TEST_P(GridContentScreenshotTest, ShowsTheIconsStacksAndTaskOnTheTranslucentPane
     ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
     m_application.useX11Display(m_display.name());
     ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridAlwaysUseDarkMode", GetParam().dark));
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("SpecialActionsHidden", GetParam().collapsed));
     ASSERT_TRUE(m_display.movePointer(kPointer));
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
 
@@ -93,7 +96,7 @@ TEST_P(GridContentScreenshotTest, ShowsTheIconsStacksAndTaskOnTheTranslucentPane
         shown = ScreenCapture::grab(m_display.name(), gridWindowGeometry());
         return !shown.isNull() && shown == before;
     }));
-    ScreenCapture::keep(shown, GetParam().dark ? "grid-content-dark" : "grid-content-light");
+    ScreenCapture::keep(shown, QStringLiteral("grid-content-%1").arg(QString::fromLatin1(GetParam().name).toLower()));
     ASSERT_FALSE(shown.isNull());
     // The panel's middle is light in the light appearance and dark in the dark one.
     const int lightness = shown.pixelColor(shown.width() / 2, shown.height() - 30).lightness();
@@ -108,7 +111,10 @@ TEST_P(GridContentScreenshotTest, ShowsTheIconsStacksAndTaskOnTheTranslucentPane
 
 INSTANTIATE_TEST_SUITE_P(Appearances,
                          GridContentScreenshotTest,
-                         ::testing::Values(AppearanceCase {"Light", false}, AppearanceCase {"Dark", true}),
+                         ::testing::Values(AppearanceCase {"Light", false, false},
+                                           AppearanceCase {"Dark", true, false},
+                                           AppearanceCase {"LightCollapsed", false, true},
+                                           AppearanceCase {"DarkCollapsed", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,6 +16,9 @@
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -147,10 +150,13 @@ TEST_F(GridIconStateTest, AMissingSourceDimsTheIconToOneFifthWithAQuestionMarkAn
     EXPECT_EQ(shown->utilitiesLayer()->badge(BadgeGeometry::Badge::QuestionMark), nullptr);
     ASSERT_NE(shown->utilitiesLayer()->servicesKeyLabel(), nullptr);
     EXPECT_EQ(shown->utilitiesLayer()->servicesKeyLabel()->key(), "p");
-    // Opened for a Services request, the special items are labelled too, with their keys as Linux
-    // users read them.
+    // Opened for a Services request with a folder, which the special items take, they are labelled
+    // too, with their keys as Linux users read them.
     controller().hideServicesKeyLabels();
     m_services.activated = true;
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(m_files.path())});
+    m_services.pasteboard = DragPasteboard::withMimeData(folder);
     controller().showServicesKeyLabels();
     ASSERT_NE(iconLayer(GridAction::kAddToGridId)->utilitiesLayer()->servicesKeyLabel(), nullptr);
     EXPECT_EQ(iconLayer(GridAction::kAddToGridId)->utilitiesLayer()->servicesKeyLabel()->key(), "Ctrl+A");

@@ -1,8 +1,11 @@
 #include "GridControllerFixture.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/geometry/GridMetrics.h"
+#include "grid/layers/Layer.h"
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
+
+#include <QPointer>
 
 #include <sqlite3.h>
 
@@ -152,6 +155,37 @@ TEST_F(GridControllerTest, TheGridWindowStandsWhereTheGeometrySaysForTheStoredAc
     EXPECT_EQ(frame.width(), GridMetrics::gridWidth(iconSize, controller().gridShape().numCols));
     EXPECT_EQ(frame, controller().gridWindow()->dragWindowFrame());
     EXPECT_EQ(controller().gridWindow()->windowTitle(), "GridWindow");
+}
+
+// A rebuild with fade: the old content starts fading out, a tenth of a second later the new content
+// is built invisible, and another tenth later it fades in over a quarter of a second.
+TEST_F(GridControllerTest, ARebuildWithFadeFadesTheOldContentOutAndTheNewOneInATenthOfASecondLater)
+{
+    addAction("A");
+    controller().prepareGrid();
+    controller().openGrid();
+    advance(500ms);
+    const auto gridLayer = [this] {
+        return controller().gridBackground()->childLayerNamed("GridLayer");
+    };
+    QPointer<Layer> old = gridLayer();
+
+    controller().reloadGridWithFade();
+    advance(60ms);
+    ASSERT_TRUE(old);
+    EXPECT_GT(old->opacity(), 0.0);
+    EXPECT_LT(old->opacity(), 1.0);
+    advance(50ms);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(controller().reloadingWithFade());
+    EXPECT_EQ(gridLayer()->opacity(), 0.0);
+    advance(100ms);
+    EXPECT_FALSE(controller().reloadingWithFade());
+    advance(110ms);
+    EXPECT_GT(gridLayer()->opacity(), 0.0);
+    EXPECT_LT(gridLayer()->opacity(), 1.0);
+    advance(150ms);
+    EXPECT_EQ(gridLayer()->opacity(), 1.0);
 }
 
 } // namespace

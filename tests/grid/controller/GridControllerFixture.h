@@ -20,6 +20,7 @@ class ServicesActivationRecord : public GridServicesActivation
 {
 public:
     bool activatedViaServices() const override { return activated; }
+    DragPasteboard servicesPasteboard() const override { return pasteboard; }
     void activationCompleted() override
     {
         activated = false;
@@ -27,6 +28,7 @@ public:
     }
 
     bool activated = false;
+    DragPasteboard pasteboard;
     int completions = 0;
 };
 
