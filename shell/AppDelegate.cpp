@@ -10,6 +10,7 @@
 #include "engine/timing/DelayScheduler.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
+#include "grid/hotkeys/HotKeys.h"
 #include "library/install/ActionLibraryStartup.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
@@ -64,6 +65,7 @@ void AppDelegate::awakeFromNib()
     m_serviceHandler = std::make_unique<ServiceHandler>();
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
     m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
+    ShellHooks::shared().launch.registerHotKeys.set(&HotKeys::registerHotKeys);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
