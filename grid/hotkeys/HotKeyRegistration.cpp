@@ -28,9 +28,11 @@ HotKeyRegistration::HotKeyRegistration()
                     shortcut.action();
             }
         });
-        connect(m_portal.get(), &GlobalShortcutsPortal::unavailable, this, [] {
+        connect(m_portal.get(), &GlobalShortcutsPortal::unavailable, this, [this] {
             qCInfo(lcGrid) << "Without global shortcuts from the desktop, a desktop shortcut running \"qb open\""
                               " opens the grid";
+            m_desktopShortcutsUnavailable = true;
+            emit registrationChanged();
         });
     } else {
         m_grabber = std::make_unique<GlobalKeyGrabber>();

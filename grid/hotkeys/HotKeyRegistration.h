@@ -41,6 +41,9 @@ public:
     QStringList shortcutsInUse() const { return m_inUse; }
     // Whether the desktop's portal binds the shortcuts, rather than this program's own key grabs.
     bool usesDesktopPortal() const { return m_portal != nullptr; }
+    // The desktop offers no global shortcuts: the settings tell the user to bind a desktop shortcut to
+    // "qb open" instead.
+    bool desktopShortcutsUnavailable() const { return m_desktopShortcutsUnavailable; }
 
 signals:
     // The keys were registered again; shortcutsInUse() may have changed.
@@ -54,4 +57,5 @@ private:
     std::unique_ptr<GlobalShortcutsPortal> m_portal;
     QList<Shortcut> m_shortcuts;
     QStringList m_inUse;
+    bool m_desktopShortcutsUnavailable = false;
 };

@@ -40,6 +40,11 @@ ScreenTopDragWindowController::ScreenTopDragWindowController(GridController& gri
 
 ScreenTopDragWindowController::~ScreenTopDragWindowController() = default;
 
+bool ScreenTopDragWindowController::isAvailable() const
+{
+    return m_monitor->isMonitoring() && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
 bool ScreenTopDragWindowController::isShowingDragWindow() const
 {
     return m_window->isShowing();

@@ -33,6 +33,9 @@ public:
     void hideDragWindow();
     // The end of the button press: also at the end of a reorder or Drop Bar drag.
     void mouseUp();
+    // False where the strip sees no other program's drags, which the settings say: off X11, and in a
+    // Wayland session, whose own programs' drags never reach the X server.
+    bool isAvailable() const;
     bool isShowingDragWindow() const;
     bool isMouseOverDragArea() const;
     // Where the strip stands for the pointer's screen, in the grid's geometry space.

@@ -5,10 +5,10 @@
 #include <QMap>
 #include <QRegularExpression>
 
-QRect gridWindowGeometry(const TestDisplay& display)
+QRect visibleWindowGeometry(const TestDisplay& display, const QString& title)
 {
     const QByteArray found = display.run(
-        "sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' getwindowgeometry --shell || true"});
+        "sh", {"-c", "xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell || true"});
     static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
     QMap<QString, int> values;
     QRegularExpressionMatchIterator match = field.globalMatch(QString::fromUtf8(found));
@@ -19,4 +19,9 @@ QRect gridWindowGeometry(const TestDisplay& display)
     if (values.size() != 4)
         return {};
     return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+}
+
+QRect gridWindowGeometry(const TestDisplay& display)
+{
+    return visibleWindowGeometry(display, QStringLiteral("GridWindow"));
 }

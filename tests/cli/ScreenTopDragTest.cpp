@@ -12,9 +12,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,21 +24,6 @@ const QSize kScreen(1600, 1000);
 // past the distance that starts a drag.
 const QPoint kPressAt(250, 750);
 const QPoint kDragAt(262, 762);
-
-// The visible window of that title, as the X server sees it; empty when none is mapped.
-QRect visibleWindow(const TestDisplay& display, const QString& title)
-{
-    const QByteArray found = display.run(
-        "sh", {"-c", "xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell || true"});
-    static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
-    QMap<QString, int> values;
-    QRegularExpressionMatchIterator match = field.globalMatch(QString::fromUtf8(found));
-    while (match.hasNext()) {
-        const QRegularExpressionMatch next = match.next();
-        values.insert(next.captured(1), next.captured(2).toInt());
-    }
-    return values.size() == 4 ? QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]) : QRect();
-}
 
 // With no tray item the grid stands in for it at the pointer; the strip sits under that stand-in.
 QRect expectedStrip(const QPoint& pointer)
@@ -89,7 +72,7 @@ protected:
         ASSERT_EQ(m_source->waitForLines(2).value(1), "drag started");
     }
 
-    QRect strip() const { return visibleWindow(m_display, "ScreenTopDragWindow"); }
+    QRect strip() const { return visibleWindowGeometry(m_display, "ScreenTopDragWindow"); }
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
@@ -186,6 +169,8 @@ TEST_F(ScreenTopDragTest, ADragOfNeitherFilesNorTextShowsNothing)
     startSource("files");
     beginDrag();
     EXPECT_TRUE(waitFor([&] { return !strip().isEmpty(); })) << m_application.log().toStdString();
+    // The log comes through a pipe, a little after the strip.
+    EXPECT_TRUE(waitFor([&] { return m_application.log().contains("A drag from another program began"); }));
     EXPECT_EQ(m_application.log().count("A drag from another program began"), 1);
 }
 

@@ -2,6 +2,7 @@
 // 300, which starts a drag when the pointer moves with the button held in it. DRAG_SOURCE_CARRIES says
 // what the drag carries: "files" (a local file), "text" or "color". It prints "ready" once its window
 // is shown, "drag started" and "drag ended", and ends with its standard input.
+#include "support/PrintLine.h"
 #include "support/StandardInputLines.h"
 
 #include <QApplication>
@@ -11,15 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <cstdio>
-
 namespace {
-
-void say(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
 
 class DragSourceWindow : public QWidget
 {
@@ -34,7 +27,7 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent*) override { say("ready"); }
+    void showEvent(QShowEvent*) override { printLine("ready"); }
 
     void mousePressEvent(QMouseEvent* event) override { m_pressedAt = event->position().toPoint(); }
 
@@ -52,9 +45,9 @@ protected:
             data->setColorData(QColor(Qt::red));
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        say("drag started");
+        printLine("drag started");
         drag->exec(Qt::CopyAction);
-        say("drag ended");
+        printLine("drag ended");
     }
 
 private:

@@ -7,57 +7,37 @@
 // The keys acting print "quick look", "remove item" and "rename".
 #include "grid/hotkeys/GlobalSpaceKeyHandler.h"
 #include "support/StandardInputLines.h"
+#include "support/TypingWindow.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QWidget>
-
-#include <cstdio>
-
-namespace {
-
-void say(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-class TypingWindow : public QWidget
-{
-protected:
-    void keyPressEvent(QKeyEvent* event) override { say("typed " + QKeySequence(event->key()).toString()); }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     bool over = true;
     GlobalSpaceKeyHandler& handler = GlobalSpaceKeyHandler::shared();
-    handler.setPinnedGrid({[&over] { return over; }, [] { say("quick look"); }, [] { say("remove item"); },
+    handler.setPinnedGrid({[&over] { return over; }, [] { printLine("quick look"); }, [] { printLine("remove item"); },
                            [] {
-                               say("rename");
+                               printLine("rename");
                            }});
     TypingWindow window;
 
     StandardInputLines input([&](const QByteArray& line) {
         if (line == "add") {
             handler.addSecondaryGridKeyHotkeys();
-            say("added");
+            printLine("added");
         } else if (line == "remove") {
             handler.removeSecondaryGridHotkeys();
-            say("removed");
+            printLine("removed");
         } else if (line.startsWith("over ")) {
             over = line == "over yes";
-            say(QString::fromUtf8(line));
+            printLine(QString::fromUtf8(line));
         } else if (line == "window") {
             window.setGeometry(0, 0, 400, 300);
             window.show();
-            say("window shown");
+            printLine("window shown");
         } else if (line == "keys?") {
-            say(handler.hasSecondaryGridKeys() ? "keys yes" : "keys no");
+            printLine(handler.hasSecondaryGridKeys() ? "keys yes" : "keys no");
         }
     });
     return app.exec();

@@ -7,36 +7,19 @@
 // Every grabbed key prints "pressed ID" when it goes down and "released ID" when it comes up.
 #include "platform/widgets/GlobalKeyGrabber.h"
 #include "support/StandardInputLines.h"
+#include "support/TypingWindow.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QKeySequence>
-#include <QWidget>
-
-#include <cstdio>
-
-namespace {
-
-void say(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-class TypingWindow : public QWidget
-{
-protected:
-    void keyPressEvent(QKeyEvent* event) override { say("typed " + QKeySequence(event->key()).toString()); }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     GlobalKeyGrabber grabber;
-    QObject::connect(&grabber, &GlobalKeyGrabber::pressed, [](int id) { say(QStringLiteral("pressed %1").arg(id)); });
-    QObject::connect(&grabber, &GlobalKeyGrabber::released, [](int id) { say(QStringLiteral("released %1").arg(id)); });
+    QObject::connect(&grabber, &GlobalKeyGrabber::pressed,
+                     [](int id) { printLine(QStringLiteral("pressed %1").arg(id)); });
+    QObject::connect(&grabber, &GlobalKeyGrabber::released,
+                     [](int id) { printLine(QStringLiteral("released %1").arg(id)); });
     TypingWindow window;
 
     StandardInputLines input([&](const QByteArray& line) {
@@ -45,23 +28,23 @@ int main(int argc, char** argv)
             const int id = words.value(1).toInt();
             switch (grabber.grab(id, QKeySequence(words.value(2))[0])) {
             case GlobalKeyGrabber::GrabResult::Grabbed:
-                say(QStringLiteral("grabbed %1").arg(id));
+                printLine(QStringLiteral("grabbed %1").arg(id));
                 break;
             case GlobalKeyGrabber::GrabResult::InUse:
-                say(QStringLiteral("in use %1").arg(id));
+                printLine(QStringLiteral("in use %1").arg(id));
                 break;
             case GlobalKeyGrabber::GrabResult::Unavailable:
-                say(QStringLiteral("unavailable %1").arg(id));
+                printLine(QStringLiteral("unavailable %1").arg(id));
                 break;
             }
         } else if (words.value(0) == "ungrab") {
             grabber.ungrab(words.value(1).toInt());
-            say("ungrabbed " + words.value(1));
+            printLine("ungrabbed " + words.value(1));
         } else if (words.value(0) == "window") {
             window.setGeometry(0, 0, 400, 300);
             window.show();
             window.activateWindow();
-            say("window shown");
+            printLine("window shown");
         }
     });
     return app.exec();
