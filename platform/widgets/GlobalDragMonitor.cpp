@@ -1,8 +1,8 @@
 #include "GlobalDragMonitor.h"
 
 #include "platform/core/Logging.h"
+#include "platform/widgets/X11Display.h"
 
-#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -12,27 +12,16 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
-namespace {
-
-constexpr uint16_t kButton1 = XCB_KEY_BUT_MASK_BUTTON_1;
-
-} // namespace
-
 GlobalDragMonitor::GlobalDragMonitor(QObject* parent)
     : QObject(parent)
     , m_pointerTimer(new QTimer(this))
 {
     m_pointerTimer->setInterval(kPointerInterval);
     connect(m_pointerTimer, &QTimer::timeout, this, &GlobalDragMonitor::followPointer);
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    const std::optional<X11Display::Connection> display = X11Display::connect("watch drags");
+    if (!display)
         return;
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        qCWarning(lcPlatform) << "Could not connect to the X display to watch drags";
-        return;
-    }
+    xcb_connection_t* connection = display->connection;
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
     if (!xfixes || !xfixes->present) {
         xcb_disconnect(connection);
@@ -42,11 +31,7 @@ GlobalDragMonitor::GlobalDragMonitor(QObject* parent)
     std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
     m_xfixesFirstEvent = xfixes->first_event;
     m_connection = connection;
-
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    m_root = screens.data->root;
+    m_root = display->root;
     m_selectionAtom = internAtom("XdndSelection");
     m_typeListAtom = internAtom("XdndTypeList");
     m_targetsAtom = internAtom("TARGETS");
@@ -74,13 +59,8 @@ QPoint GlobalDragMonitor::pointerPosition() const
 {
     if (!m_connection)
         return {};
-    xcb_query_pointer_reply_t* reply
-        = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
-    if (!reply)
-        return m_lastPosition;
-    const QPoint position(reply->root_x, reply->root_y);
-    std::free(reply);
-    return position;
+    const std::optional<X11Display::Pointer> pointer = X11Display::queryPointer({m_connection, m_root});
+    return pointer ? pointer->position : m_lastPosition;
 }
 
 quint32 GlobalDragMonitor::internAtom(const char* name) const
@@ -201,19 +181,15 @@ void GlobalDragMonitor::startFollowing(const QStringList& types)
 
 void GlobalDragMonitor::followPointer()
 {
-    xcb_query_pointer_reply_t* reply
-        = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
-    const bool down = reply && (reply->mask & kButton1);
-    const QPoint position = reply ? QPoint(reply->root_x, reply->root_y) : m_lastPosition;
-    std::free(reply);
-    if (!down) {
+    const std::optional<X11Display::Pointer> pointer = X11Display::queryPointer({m_connection, m_root});
+    if (!pointer || !(pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1)) {
         m_pointerTimer->stop();
         m_dragInProgress = false;
         emit dragEnded();
         return;
     }
-    if (position != m_lastPosition) {
-        m_lastPosition = position;
-        emit pointerMoved(position);
+    if (pointer->position != m_lastPosition) {
+        m_lastPosition = pointer->position;
+        emit pointerMoved(pointer->position);
     }
 }

@@ -1,8 +1,8 @@
 #include "GlobalKeyGrabber.h"
 
 #include "platform/core/Logging.h"
+#include "platform/widgets/X11Display.h"
 
-#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <cstdlib>
@@ -82,19 +82,11 @@ quint16 findNumLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbols
 GlobalKeyGrabber::GlobalKeyGrabber(QObject* parent)
     : QObject(parent)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    const std::optional<X11Display::Connection> display = X11Display::connect("grab keys");
+    if (!display)
         return;
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        qCWarning(lcPlatform) << "Could not connect to the X display to grab keys";
-        return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    m_root = screens.data->root;
+    xcb_connection_t* connection = display->connection;
+    m_root = display->root;
     m_connection = connection;
     m_keySymbols = xcb_key_symbols_alloc(connection);
     m_numLockMask = findNumLockMask(connection, m_keySymbols);
