@@ -12,6 +12,7 @@
 #include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
+#include "grid/hotkeys/HotKeys.h"
 #include "library/install/ActionLibraryStartup.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
@@ -70,6 +71,7 @@ void AppDelegate::awakeFromNib()
     m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
     GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
     GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
+    ShellHooks::shared().launch.registerHotKeys.set(&HotKeys::registerHotKeys);
 }
 
 void AppDelegate::applicationDidFinishLaunching()

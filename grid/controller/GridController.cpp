@@ -17,12 +17,16 @@
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/ReferenceScreen.h"
 #include "grid/geometry/YUpSpace.h"
+#include "grid/hotkeys/ShortcutHelper.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
 #include "grid/layers/ReplacingScope.h"
 #include "grid/menus/RecentlySharedMenuController.h"
 #include "grid/menus/SettingsMenuController.h"
 #include "grid/status/GridStatusMessageController.h"
+#include "grid/strip/GlobalDragLooks.h"
+#include "grid/strip/GlobalDragPasteboard.h"
+#include "grid/strip/ScreenTopDragWindowController.h"
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "grid/window/GridEventsWindow.h"
 #include "grid/window/GridWindow.h"
@@ -94,6 +98,7 @@ GridController::GridController(GridServicesActivation* servicesActivation,
             [this](double height) { setProgressAreaHeight(int(height)); });
 
     m_detectMouseChangedScreen->setupDetectMouseChangedScreenTimer();
+    m_screenTopDrag = std::make_unique<ScreenTopDragWindowController>(*this, *m_itemFrameSource);
 
     EngineHooks::Grid& hooks = EngineHooks::shared().grid;
     hooks.prepareGrid.set([this] { prepareGrid(); });
@@ -477,7 +482,8 @@ void GridController::exitGridEditMode()
 
 void GridController::enterOrExitGridEditModeByOptionKey()
 {
-    if (activatedViaServices())
+    // Alt held for the toggle shortcut itself is no request for edit mode.
+    if (activatedViaServices() || ShortcutHelper::toggleGridHasOption())
         return;
     if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier))
         enterGridEditMode();
@@ -514,8 +520,18 @@ void GridController::hideServicesKeyLabels()
 
 void GridController::updateLayersDisabledAndUtilities()
 {
-    if (m_gridLayout && !activatedViaServices())
-        GridIconStates::updateLayersDisabledAndUtilities(m_gridLayout->editableActionLayers());
+    if (!m_gridLayout || activatedViaServices())
+        return;
+    GridIconStates::updateLayersDisabledAndUtilities(m_gridLayout->editableActionLayers());
+    if (m_globalDragInProgress)
+        GlobalDragLooks::disableLayersThatCannotTake(m_gridLayout->editableActionLayers(),
+                                                     GlobalDragPasteboard::shared().types());
+}
+
+void GridController::setGlobalDragInProgress(bool inProgress)
+{
+    m_globalDragInProgress = inProgress;
+    updateLayersDisabledAndUtilities();
 }
 
 void GridController::toggleSpecialActionsSection()

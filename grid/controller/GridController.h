@@ -22,6 +22,7 @@ class GridLayout;
 class GridServicesActivation;
 class GridWindow;
 class QScreen;
+class ScreenTopDragWindowController;
 struct QueryResult;
 
 // The one owner of the main grid: it builds the grid from the grid database and the Drop Bar and
@@ -115,6 +116,10 @@ public:
     void setIsActionDeletionInProgress(bool inProgress) { m_isActionDeletionInProgress = inProgress; }
     bool gridOpenedFromScreenTopDrag() const { return m_gridOpenedFromScreenTopDrag; }
     void setGridOpenedFromScreenTopDrag(bool opened) { m_gridOpenedFromScreenTopDrag = opened; }
+    // Another program's drag is under way (GlobalDragPasteboard holds its types); the icons' looks follow it.
+    bool globalDragInProgress() const { return m_globalDragInProgress; }
+    void setGlobalDragInProgress(bool inProgress);
+    ScreenTopDragWindowController* screenTopDragWindowController() const { return m_screenTopDrag.get(); }
 
     GridWindow* gridWindow() const { return m_gridWindow.get(); }
     GridEventsWindow* gridEventsWindow() const { return m_gridEventsWindow.get(); }
@@ -152,6 +157,7 @@ private:
     std::unique_ptr<GridEventsWindow> m_gridEventsWindow;
     std::unique_ptr<DetectMouseChangedScreen> m_detectMouseChangedScreen;
     std::unique_ptr<GridAnimation> m_gridAnimation;
+    std::unique_ptr<ScreenTopDragWindowController> m_screenTopDrag;
     QPointer<Layer> m_gridBackground;
     QPointer<Layer> m_gridLayer;
     std::unique_ptr<GridLayout> m_gridLayout;
@@ -169,6 +175,7 @@ private:
 
     bool m_isGridOpen = false;
     bool m_gridOpenedFromScreenTopDrag = false;
+    bool m_globalDragInProgress = false;
     bool m_inGridEditMode = false;
     bool m_isShowingServiceKeyLabels = false;
     bool m_disableSlowAnimation = false;

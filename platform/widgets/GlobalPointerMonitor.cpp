@@ -1,8 +1,8 @@
 #include "GlobalPointerMonitor.h"
 
 #include "platform/core/Logging.h"
+#include "platform/widgets/X11Display.h"
 
-#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <cstdlib>
@@ -35,28 +35,20 @@ uint8_t xinputOpcode(xcb_connection_t* connection)
 GlobalPointerMonitor::GlobalPointerMonitor(QObject* parent)
     : QObject(parent)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    const std::optional<X11Display::Connection> display = X11Display::connect("watch the pointer");
+    if (!display)
         return;
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        qCWarning(lcPlatform) << "Could not connect to the X display to watch the pointer";
-        return;
-    }
+    xcb_connection_t* connection = display->connection;
     const uint8_t opcode = xinputOpcode(connection);
     if (opcode == 0) {
         xcb_disconnect(connection);
         qCWarning(lcPlatform) << "The X display has no XInput 2: clicks outside the grid are not seen";
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
     // Raw events reach the root window whoever holds a grab, so a click inside another
     // application's menu is seen as well.
     XInputMask mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
-    xcb_input_xi_select_events(connection, screens.data->root, 1, &mask.header);
+    xcb_input_xi_select_events(connection, display->root, 1, &mask.header);
     xcb_flush(connection);
 
     m_connection = connection;
@@ -76,15 +68,10 @@ bool GlobalPointerMonitor::anyButtonDown() const
     if (!m_connection)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    xcb_query_pointer_reply_t* reply
-        = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, root), nullptr);
-    if (!reply)
-        return false;
+    const std::optional<X11Display::Pointer> pointer = X11Display::queryPointer({m_connection, root});
     constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3
         | XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
-    const bool down = (reply->mask & kButtons) != 0;
-    std::free(reply);
-    return down;
+    return pointer && (pointer->mask & kButtons) != 0;
 }
 
 void GlobalPointerMonitor::readEvents()

@@ -4,6 +4,7 @@
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridController.h"
+#include "grid/hotkeys/HotKeys.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "shell/AppDelegate.h"
@@ -100,8 +101,8 @@ GeneralPane::GeneralPane(QWidget* parent)
     QList<QWidget*> gridRows {
         makeSizeHeader(),
         m_slider,
-        makeRow(tr("Open grid shortcut"), new ShortcutRecorder(QStringLiteral("ToggleGridShortcutU"))),
-        makeRow(tr("Pop out Drop Bar shortcut"), new ShortcutRecorder(QStringLiteral("PopOutDropBarShortcut"))),
+        makeRow(tr("Open grid shortcut"), new ShortcutRecorder(HotKeys::kToggleGridShortcutKey)),
+        makeRow(tr("Pop out Drop Bar shortcut"), new ShortcutRecorder(HotKeys::kPopOutDropBarShortcutKey)),
     };
     for (const Switch& setting : gridSwitches)
         gridRows.append(makeSwitchRow(setting));

@@ -17,8 +17,7 @@ const QSet<QString>& names()
         "engine.editing.showEditWindowForAction",
         "engine.editing.popupAddActionMenu",
         "engine.editing.addAction",
-        // The global hot keys, the upgrade promotion and the first-run introduction.
-        "shell.launch.registerHotKeys",
+        // The upgrade promotion and the first-run introduction.
         "shell.launch.showPromotionOnLaunch",
         "shell.launch.showSplashScreen",
         // Opening the URLs handed to the application.

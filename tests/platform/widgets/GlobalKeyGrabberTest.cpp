@@ -1,0 +1,105 @@
+#include "support/HelperProcess.h"
+#include "support/TestDisplay.h"
+
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QProcessEnvironment onDisplay(const TestDisplay& display)
+{
+    QProcessEnvironment variables;
+    variables.insert("QT_QPA_PLATFORM", "xcb");
+    variables.insert("DISPLAY", display.name());
+    return variables;
+}
+
+// Each case: the key as grabbed, and the keys typed with xdotool (with the lock keys that the grab
+// must see through toggled around it).
+struct LockCase
+{
+    const char* name;
+    QByteArray grabbed;
+    QStringList typed;
+};
+
+class GlobalKeyGrabberLocks : public ::testing::TestWithParam<LockCase>
+{
+};
+
+TEST_P(GlobalKeyGrabberLocks, ActsOnTheKeyWhateverTheLockKeys)
+{
+    TestDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    HelperProcess grabber("key_grab", onDisplay(display));
+    grabber.writeLine("grab 1 " + GetParam().grabbed);
+    ASSERT_EQ(grabber.waitForLines(1).last(), "grabbed 1");
+
+    for (const QString& key : GetParam().typed)
+        ASSERT_FALSE(display.run("xdotool", {"key", key}).isNull());
+    const QStringList lines = grabber.waitForLines(3);
+    EXPECT_EQ(lines.mid(1), (QStringList {"pressed 1", "released 1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         GlobalKeyGrabberLocks,
+                         ::testing::Values(LockCase {"Plain", "F3", {"F3"}},
+                                           LockCase {"NumLockOn", "F3", {"Num_Lock", "F3", "Num_Lock"}},
+                                           LockCase {"CapsLockOn", "F4", {"Caps_Lock", "F4", "Caps_Lock"}},
+                                           LockCase {"WithModifier", "Alt+F3", {"alt+F3"}},
+                                           LockCase {"Letter", "Ctrl+Shift+K", {"ctrl+shift+k"}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(GlobalKeyGrabber, ActsOnceForAKeyHeldAndOnItsRelease)
+{
+    TestDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    HelperProcess grabber("key_grab", onDisplay(display));
+    grabber.writeLine("grab 2 F4");
+    ASSERT_EQ(grabber.waitForLines(1).last(), "grabbed 2");
+
+    ASSERT_FALSE(display.run("xdotool", {"keydown", "F4"}).isNull());
+    EXPECT_EQ(grabber.waitForLines(2).last(), "pressed 2");
+    ASSERT_FALSE(display.run("xdotool", {"keyup", "F4"}).isNull());
+    EXPECT_EQ(grabber.waitForLines(3).last(), "released 2");
+    // A key the grab does not cover reaches nobody here.
+    ASSERT_FALSE(display.run("xdotool", {"key", "shift+F4", "F4"}).isNull());
+    EXPECT_EQ(grabber.waitForLines(5).mid(3), (QStringList {"pressed 2", "released 2"}));
+}
+
+TEST(GlobalKeyGrabber, AKeyAnotherProgramHoldsIsReportedInUseAndUngrabbingGivesItBack)
+{
+    TestDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    HelperProcess holder("key_grab", onDisplay(display));
+    holder.writeLine("grab 1 space");
+    ASSERT_EQ(holder.waitForLines(1).last(), "grabbed 1");
+
+    HelperProcess other("key_grab", onDisplay(display));
+    other.writeLine("grab 5 space");
+    EXPECT_EQ(other.waitForLines(1).last(), "in use 5");
+    other.writeLine("window");
+    ASSERT_EQ(other.waitForLines(2).last(), "window shown");
+    ASSERT_TRUE(display.movePointer(QPoint(200, 150)));
+
+    ASSERT_FALSE(display.run("xdotool", {"key", "space"}).isNull());
+    EXPECT_EQ(holder.waitForLines(3).mid(1), (QStringList {"pressed 1", "released 1"}));
+
+    holder.writeLine("ungrab 1");
+    ASSERT_EQ(holder.waitForLines(4).last(), "ungrabbed 1");
+    ASSERT_FALSE(display.run("xdotool", {"key", "space"}).isNull());
+    EXPECT_EQ(other.waitForLines(3).last(), "typed Space");
+    EXPECT_EQ(holder.waitForLines(4).size(), 4);
+}
+
+TEST(GlobalKeyGrabber, OffX11NothingIsGrabbed)
+{
+    QProcessEnvironment variables;
+    variables.insert("QT_QPA_PLATFORM", "offscreen");
+    HelperProcess grabber("key_grab", variables);
+    grabber.writeLine("grab 1 F3");
+    EXPECT_EQ(grabber.waitForLines(1).last(), "unavailable 1");
+}
+
+} // namespace
