@@ -8,6 +8,7 @@
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/AbandonedTaskFiles.h"
 #include "engine/timing/DelayScheduler.h"
+#include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
@@ -25,13 +26,19 @@
 #include "shell/startup/AppVersion.h"
 #include "shell/startup/FirstLaunchGridActions.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 
 #include <chrono>
 #include <csignal>
 
 using namespace std::chrono_literals;
+
+const QStringList AppDelegate::kRaisedWindowNames {QStringLiteral("SettingsWindow"),
+                                                   QStringLiteral("ActionConfigWindow"), QStringLiteral("AboutWindow")};
 
 namespace {
 
@@ -55,6 +62,9 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
 
 AppDelegate::~AppDelegate()
 {
+    GridHooks::StatusItem& statusItem = GridHooks::shared().statusItem;
+    statusItem.clicked.set(nullptr);
+    statusItem.rightClicked.set(nullptr);
     Workspace::setDefaultApplicationsChangedHandler(nullptr);
 }
 
@@ -64,6 +74,38 @@ void AppDelegate::awakeFromNib()
     m_serviceHandler = std::make_unique<ServiceHandler>();
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
     m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
+    GridHooks::StatusItem& statusItem = GridHooks::shared().statusItem;
+    statusItem.clicked.set([this] { statusItemClicked(); });
+    statusItem.rightClicked.set([this](QPoint position) { statusItemRightClicked(position); });
+}
+
+void AppDelegate::statusItemClicked()
+{
+    QWidget* waiting = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (kRaisedWindowNames.contains(window->objectName()) && window->isVisible() && !window->isActiveWindow())
+            waiting = window;
+    }
+    if (waiting && !QApplication::activeWindow()) {
+        waiting->raise();
+        waiting->activateWindow();
+        return;
+    }
+    m_gridController->toggleGrid();
+}
+
+void AppDelegate::statusItemRightClicked(QPoint position)
+{
+    if (m_gridController->isGridOpen())
+        return;
+    QMenu menu(QStringLiteral("Settings Menu"));
+    menu.setObjectName(QStringLiteral("Settings Menu"));
+    QAction* settings
+        = menu.addAction(QStringLiteral("Settings..."), [] { ShellHooks::shared().windows.showSettings(); });
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Quit"), [] { QCoreApplication::quit(); });
+    menu.exec(position);
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -3,6 +3,8 @@
 #include "shell/migration/EarlierInstallationMigration.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,6 +38,14 @@ public:
     void warnIfZombieEnabled();
     // The first-run introduction, with the grid closed behind it.
     void showSplashScreen();
+    // The tray item's left click: brings back a settings, configuration or About window the user left
+    // open behind other applications, else opens or closes the grid.
+    void statusItemClicked();
+    // The tray item's menu, at that point on the screen, only while the grid is closed.
+    void statusItemRightClicked(QPoint position);
+
+    // The object names of the windows a tray click brings back.
+    static const QStringList kRaisedWindowNames;
 
     // True when the grid database did not exist when this process started.
     bool isFirstLaunch() const { return m_isFirstLaunch; }

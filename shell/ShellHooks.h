@@ -42,8 +42,16 @@ struct ShellHooks
         Hook<void()> reopen {"shell.opening.reopen"};
     };
 
+    // The windows the tray item's menu and clicks reach, filled by the parts that make them.
+    struct Windows
+    {
+        // Opens the settings window on its first pane.
+        Hook<void()> showSettings {"shell.windows.showSettings"};
+    };
+
     static ShellHooks& shared();
 
     Launch launch;
     Opening opening;
+    Windows windows;
 };
