@@ -37,6 +37,8 @@ struct EngineHooks
         Hook<void()> closeGrid {"engine.grid.closeGrid"};
         // Shows the Drop Bar in its own pinned window.
         Hook<void()> showDropBarSecondaryPinned {"engine.grid.showDropBarSecondaryPinned"};
+        // Closes the pinned Drop Bar window when it is shown, else shows it.
+        Hook<void()> toggleDropBarSecondaryPinned {"engine.grid.toggleDropBarSecondaryPinned"};
         // Receives the files a drop on a grid item only promises (PasteboardTypes::promisedFileTypes())
         // into a folder of their own, then calls back on the main thread with their paths.
         Hook<void(const DragPasteboard& pasteboard, FilesArrived filesArrived)> getPromisedFiles {

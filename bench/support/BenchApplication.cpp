@@ -1,12 +1,7 @@
 #include "BenchApplication.h"
 
 #include "ProcessMemory.h"
-
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDeadlineTimer>
-#include <QThread>
-#include <QUuid>
+#include "RunningQuillbin.h"
 
 #include <cstdio>
 
@@ -45,26 +40,7 @@ bool BenchApplication::start()
     m_application.setStandardErrorFile(QProcess::nullDevice());
     m_application.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
 
-    // Serving the command line comes last in the launch; before that qb would find no one to answer.
-    const QString name = QStringLiteral("bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool serving = false;
-    {
-        const QDBusConnection connection = QDBusConnection::connectToBus(m_busAddress, name);
-        const QDeadlineTimer deadline(60000);
-        while (!serving && !deadline.hasExpired() && m_application.state() != QProcess::NotRunning) {
-            const QDBusMessage reply
-                = connection.call(QDBusMessage::createMethodCall(QStringLiteral("com.velmora.Quillbin"),
-                                                                 QStringLiteral("/com/velmora/Quillbin/CmdLine"),
-                                                                 QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                                                 QStringLiteral("Introspect")),
-                                  QDBus::Block, 2000);
-            serving = reply.type() == QDBusMessage::ReplyMessage
-                && reply.arguments().value(0).toString().contains(QStringLiteral("com.velmora.Quillbin.CmdLine"));
-            if (!serving)
-                QThread::msleep(20);
-        }
-    }
-    QDBusConnection::disconnectFromBus(name);
+    const bool serving = RunningQuillbin::waitUntilServing(m_busAddress, m_application);
     if (!serving)
         std::fprintf(stderr, "Quillbin did not come up\n");
     return serving;

@@ -28,14 +28,15 @@ bool runSqlite(const QString& database, const QString& sql)
     return true;
 }
 
-// Launch ends with the command line served; before that qb would find no one to answer.
+} // namespace
+
 bool waitUntilServing(const QString& busAddress, const QProcess& quillbin)
 {
     QDBusConnection connection
         = QDBusConnection::connectToBus(busAddress, QStringLiteral("bench-wait-%1").arg(quillbin.processId()));
     const QDeadlineTimer deadline(60000);
     bool serving = false;
-    while (!serving && !deadline.hasExpired() && quillbin.state() == QProcess::Running) {
+    while (!serving && !deadline.hasExpired() && quillbin.state() != QProcess::NotRunning) {
         const QDBusMessage reply
             = connection.call(QDBusMessage::createMethodCall(QStringLiteral("com.velmora.Quillbin"),
                                                              QStringLiteral("/com/velmora/Quillbin/CmdLine"),
@@ -50,8 +51,6 @@ bool waitUntilServing(const QString& busAddress, const QProcess& quillbin)
     QDBusConnection::disconnectFromBus(connection.name());
     return serving;
 }
-
-} // namespace
 
 QString startPrivateBus(QProcess& daemon)
 {

@@ -23,6 +23,10 @@ bool addGridActions(const QString& supportFolder, int first, int last);
 // Starts the built Quillbin in the environment and waits until it serves the command line on the bus.
 bool start(QProcess& quillbin, const QProcessEnvironment& environment, const QString& busAddress);
 
+// Waits until the started application serves the command line on the bus: the launch ends with it,
+// and before that qb would find no one to answer. False when it stops first or takes over a minute.
+bool waitUntilServing(const QString& busAddress, const QProcess& quillbin);
+
 // Ends it with SIGTERM and waits.
 void stop(QProcess& process);
 

@@ -34,6 +34,12 @@ BadgeLayer::BadgeLayer(BadgeGeometry::Badge badge, int iconSize, bool dark, QGra
     setIgnoreHitTest(true);
 }
 
+void BadgeLayer::setIconSize(int iconSize)
+{
+    m_iconSize = iconSize;
+    update();
+}
+
 QString BadgeLayer::layerName(BadgeGeometry::Badge badge)
 {
     return pictureName(badge) + QStringLiteral("Badge");

@@ -13,6 +13,8 @@ public:
     BadgeLayer(BadgeGeometry::Badge badge, int iconSize, bool dark, QGraphicsItem* parent = nullptr);
 
     BadgeGeometry::Badge badge() const { return m_badge; }
+    int iconSize() const { return m_iconSize; }
+    void setIconSize(int iconSize);
     static QString layerName(BadgeGeometry::Badge badge);
 
 protected:

@@ -5,6 +5,7 @@
 #include "grid/content/GridDivider.h"
 #include "grid/content/IconLayer.h"
 #include "grid/content/LayerButton.h"
+#include "grid/content/TaskProgressRows.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/GridController.h"
 #include "grid/geometry/GridItemFrames.h"
@@ -135,6 +136,7 @@ void GridLayout::addTaskProgressArea()
     m_dividers.append(m_taskProgressDivider);
     m_taskProgressArea = new Layer(m_gridLayer);
     m_taskProgressArea->setName(kTaskProgressAreaName);
+    m_taskProgressRows = new TaskProgressRows(m_taskProgressArea, m_contents.dark, this);
 }
 
 void GridLayout::addToolbar()
@@ -156,7 +158,7 @@ void GridLayout::addToolbar()
     m_gridLockButton->setName(kGridLockButtonName);
     m_gridLockButton->setUnhighlightsOnMouseUp(true);
     m_gridLockButton->setIsGridLockButton(true);
-    m_gridLockButton->setAction([] { EngineHooks::shared().grid.showDropBarSecondaryPinned(); });
+    m_gridLockButton->setAction([] { EngineHooks::shared().grid.toggleDropBarSecondaryPinned(); });
 
     m_leftSeparator = new PictureLayer(QStringLiteral("toolbar-separator"), dark, picture, m_gridLayer);
     m_leftSeparator->setName(kLeftSeparatorName);
@@ -200,8 +202,9 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
     const auto toQt = [height](const QRectF& rect) {
         return YUpSpace::toQtLocal(rect, height);
     };
-    const auto placeIcon = [&toQt](IconLayer* layer, const QRectF& frame) {
+    const auto placeIcon = [&toQt, iconSize](IconLayer* layer, const QRectF& frame) {
         layer->setFrame(toQt(frame));
+        layer->utilitiesLayer()->setIconSize(iconSize);
         layer->utilitiesLayer()->setFrame(toQt(frame));
         if (layer->highlightLayer())
             layer->highlightLayer()->setFrame(toQt(GridItemFrames::highlightFrame(frame)));
@@ -251,6 +254,7 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
     m_taskProgressArea->setFrame(toQt(GridItemFrames::taskAreaFrame(taskDivider, gridSize.width(), taskAreaHeight)));
     m_taskProgressDivider->setHidden(taskAreaHeight < 1);
     m_taskProgressArea->setHidden(taskAreaHeight < 1);
+    m_taskProgressRows->layoutRows(gridSize.width());
 }
 
 QList<qsizetype> GridLayout::categoryCounts() const

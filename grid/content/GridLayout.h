@@ -14,6 +14,7 @@ class IconLayer;
 class Layer;
 class LayerButton;
 class PictureLayer;
+class TaskProgressRows;
 
 // The layer tree of the main grid inside its grid layer: the special-actions section ("Add to
 // Grid", the Drop Bar item and the stacks), a section per category under its divider, the
@@ -64,6 +65,7 @@ public:
     IconLayer* firstDropbarLayer() const;
     const QList<GridDivider*>& gridDividers() const { return m_dividers; }
     int iconSize() const { return m_iconSize; }
+    TaskProgressRows* taskProgressRows() const { return m_taskProgressRows; }
     bool isDark() const { return m_contents.dark; }
 
     LayerButton* toggleSpecialActionsButton() const { return m_toggleButton; }
@@ -109,6 +111,7 @@ private:
     QList<GridDivider*> m_dividers;
     GridDivider* m_taskProgressDivider = nullptr;
     Layer* m_taskProgressArea = nullptr;
+    TaskProgressRows* m_taskProgressRows = nullptr;
     Layer* m_addActionDropdown = nullptr;
     LayerButton* m_toggleButton = nullptr;
     LayerButton* m_gridLockButton = nullptr;

@@ -34,10 +34,10 @@ void ServicesKeyLabel::displayLabel(const QString& key, const QRectF& frame)
     setFrame(frame);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setWeight(QFont::Medium);
-    // The key fills the box's height; "Ctrl+A" is longer than one glyph, so a special box shrinks it
-    // to its width.
+    // A one-glyph key fills the box's height; "Ctrl+A" is longer than one glyph, so a special box
+    // shrinks it to fit its width.
     const int fontSize = BadgeGeometry::keyLabelFontSize(frame.size());
-    font.setPixelSize(key.size() > 1 ? qMax(1, int(fontSize * 0.55)) : qMax(1, int(fontSize * 0.8)));
+    font.setPixelSize(key.size() > 1 ? qMax(1, int(fontSize * 0.55)) : fontSize);
     m_text->setFont(font);
     m_text->setText(key);
     const QFontMetricsF metrics(font);

@@ -46,6 +46,16 @@ UtilitiesLayer::UtilitiesLayer(
     setZValue(1);
 }
 
+void UtilitiesLayer::setIconSize(int iconSize)
+{
+    if (iconSize == m_iconSize)
+        return;
+    m_iconSize = iconSize;
+    for (BadgeLayer* badge : std::as_const(m_badges))
+        badge->setIconSize(iconSize);
+    sizeChanged();
+}
+
 void UtilitiesLayer::addLabel(const QString& text)
 {
     m_label = new TextLayer(this);

@@ -26,6 +26,8 @@ public:
         GridActionPtr gridAction, Layer* iconLayer, int iconSize, bool dark, QGraphicsItem* parent = nullptr);
 
     const GridActionPtr& gridAction() const { return m_gridAction; }
+    // The badges and the key label are sized for the grid's icon size, which a resize changes.
+    void setIconSize(int iconSize);
 
     void addLabel(const QString& text);
     TextLayer* labelLayer() const { return m_label; }

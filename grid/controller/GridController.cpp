@@ -116,10 +116,24 @@ GridController* GridController::getGridController()
 
 void GridController::prepareGrid()
 {
+    GridDatabase& database = GridDatabase::sharedGridDatabase();
+    const QueryResult categories = database.getCategories();
+    // A locked or unreadable file may well be sound: only a read that shows damage offers recreation.
+    // Nothing is built from a damaged file, and a recreated one rebuilds the grid itself; the pass
+    // still ends, so that nothing waiting for a build waits for ever.
+    if (GridDatabase::categoriesShowDamage(categories)) {
+        database.handleDBCorrupt();
+        m_gridInitialized = true;
+        return;
+    }
     m_gridInitialized = false;
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    // The default mail program may have changed since the last build, and its icon with it.
+    GridAction::updateMailActionIcon();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
+    // Only the rebuild a section toggle schedules finds the old layout still animating.
+    m_isAnimatingSpecialActionsToggle = m_gridLayout && m_gridLayout->animating();
     // The old layout's icons go with the old background; nothing may reach them through it.
     m_gridLayout.reset();
     delete m_gridBackground;
@@ -132,7 +146,7 @@ void GridController::prepareGrid()
     m_gridLayer = gridLayer;
 
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
-    readGridContents();
+    readGridContents(categories);
     GridLayout::Contents contents {m_categoryNames,      m_categoryActions,
                                    m_dropBarGridActions, m_specialActionsSectionHidden,
                                    isDarkMode(),         m_lastLoadedActionIds};
@@ -163,11 +177,12 @@ void GridController::prepareGrid()
                                       [animation = m_gridAnimation.get()] { animation->setup(); });
 
     m_hasBuilt = true;
+    updateLayersDisabledAndUtilities();
     setProgressAreaHeight(m_progressAreaHeight);
     updateGridFrameWithAnimation(true);
+    m_isAnimatingSpecialActionsToggle = false;
     background->update();
     m_actionMenusDisabled = false;
-    updateLayersDisabledAndUtilities();
 
     if (std::exchange(m_inGridEditMode, false))
         enterGridEditMode();
@@ -177,14 +192,9 @@ void GridController::prepareGrid()
     m_isActionDeletionInProgress = false;
 }
 
-void GridController::readGridContents()
+void GridController::readGridContents(const QueryResult& categories)
 {
     GridDatabase& database = GridDatabase::sharedGridDatabase();
-    const QueryResult categories = database.getCategories();
-    // A locked or unreadable file may well be sound: only a read that shows damage offers recreation.
-    if (GridDatabase::categoriesShowDamage(categories))
-        database.handleDBCorrupt();
-
     m_categoryActions.clear();
     m_categoryNames.clear();
     QList<qsizetype> counts;
@@ -239,8 +249,8 @@ void GridController::openGrid()
 
     m_isShowingServiceKeyLabels = false;
     const bool keyOverlays = UserDefaults::standardUserDefaults().boolForKey(kServiceKeyOverlaysKey);
-    DropbarController::sharedDropbarController().updateDropbarMissingSources();
     updateLayersDisabledAndUtilities();
+    DropbarController::sharedDropbarController().updateDropbarMissingSources();
     if ((activatedViaServices() || keyOverlays) && !m_resizingFromSlider)
         showServicesKeyLabels();
 
@@ -354,7 +364,8 @@ void GridController::setGridSize(int iconSize, bool animate)
 
     // A closed grid has nothing to show moving: it takes its new frame at once.
     if (animate && m_gridWindow->isVisible()) {
-        m_gridWindow->setAnimatedWindowFrame(frame, kResizeDuration);
+        m_gridWindow->setAnimatedWindowFrame(
+            frame, m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
     } else {
         m_gridWindow->setIsFinishedAnimatingWindowResize();
         m_gridWindow->setWindowFrame(frame);

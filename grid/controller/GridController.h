@@ -22,6 +22,7 @@ class GridLayout;
 class GridServicesActivation;
 class GridWindow;
 class QScreen;
+struct QueryResult;
 
 // The one owner of the main grid: it builds the grid from the grid database and the Drop Bar and
 // builds it again after every change, opens it under the tray item and closes it, follows screen and
@@ -45,6 +46,8 @@ public:
     static constexpr std::chrono::milliseconds kRebuildAfterScreenChange {1000};
     static constexpr std::chrono::milliseconds kReloadFadeDelay {100};
     static constexpr std::chrono::milliseconds kResizeDuration {250};
+    // The window follows a collapsing or expanding special-actions section more briskly.
+    static constexpr std::chrono::milliseconds kSectionToggleResizeDuration {150};
 
     // servicesActivation may be null (nothing opens the grid for Services then); the item frame source
     // says where the tray item stands, the pointer's place when null.
@@ -129,7 +132,7 @@ signals:
     void gridOpenChanged(bool open);
 
 private:
-    void readGridContents();
+    void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
     void raiseMinimumIconSize();
     // The tray item's frame: where it stood when the grid opened, while the grid is open.
@@ -167,6 +170,7 @@ private:
     bool m_reloadingWithFade = false;
     bool m_actionMenusDisabled = false;
     bool m_specialActionsSectionHidden = false;
+    bool m_isAnimatingSpecialActionsToggle = false;
     bool m_gridInitialized = false;
     bool m_isActionDeletionInProgress = false;
 };

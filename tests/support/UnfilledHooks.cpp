@@ -7,6 +7,7 @@ const QSet<QString>& names()
     static const QSet<QString> hooks {
         // The pinned Drop Bar; stacks are clicked, and promised files dropped, only there.
         "engine.grid.showDropBarSecondaryPinned",
+        "engine.grid.toggleDropBarSecondaryPinned",
         "engine.grid.getPromisedFiles",
         "engine.dropbar.openItem",
         "engine.dropbar.insertDropbarTextIntoFrontmostApp",

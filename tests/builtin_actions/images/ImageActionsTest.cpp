@@ -387,6 +387,9 @@ TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
         if (const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
             ::close(writer);
     });
+    // Encoded before the batch starts: while the batch's reader waits on the pipe it holds the lock
+    // every image reader and writer of the process takes.
+    const QByteArray thirdImage = pngBytes({30, 20}, Qt::green);
     QDir().mkpath(outputFolder());
     const auto reply = drop(item("Resize Images",
                                  {{"output_format", "1"},
@@ -405,7 +408,7 @@ TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
     row->cancel();
     QFile pipe(sources.at(2));
     ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
-    pipe.write(pngBytes({30, 20}, Qt::green));
+    pipe.write(thirdImage);
     pipe.close();
     ASSERT_TRUE(waitForFinish(*reply));
     ASSERT_TRUE(dispatch.env.runUntil([&] { return outputNames().size() == 3; }));

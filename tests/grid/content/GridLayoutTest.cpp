@@ -157,6 +157,30 @@ TEST_F(GridIconStateTest, AMissingSourceDimsTheIconToOneFifthWithAQuestionMarkAn
     EXPECT_EQ(iconLayer(GridAction::kDropBarId)->utilitiesLayer()->servicesKeyLabel()->key(), "Ctrl+D");
 }
 
+TEST_F(GridIconStateTest, BadgesAndKeyLabelsFollowTheIconSizeThroughAResize)
+{
+    const qint64 copy = addGridAction("Copy", "Copy Files");
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(GridController::kServiceKeyOverlaysKey, true));
+    buildAndOpen(64);
+    const int grown = 96;
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(GridController::kGridIconSizeKey, qint64(grown)));
+    controller().updateGridFrameWithAnimation(false);
+
+    UtilitiesLayer* utilities = iconLayer(copy)->utilitiesLayer();
+    ASSERT_NE(utilities->badge(BadgeGeometry::Badge::Plus), nullptr);
+    EXPECT_EQ(utilities->badge(BadgeGeometry::Badge::Plus)->iconSize(), grown);
+    ASSERT_NE(utilities->servicesKeyLabel(), nullptr);
+    const QSizeF box = BadgeGeometry::keyLabelSize(grown, false);
+    EXPECT_EQ(utilities->servicesKeyLabel()->frame().size(), box);
+    // A one-glyph key fills its box's height.
+    const QList<QGraphicsItem*> children = utilities->servicesKeyLabel()->childItems();
+    const auto found = std::find_if(children.cbegin(), children.cend(),
+                                    [](QGraphicsItem* child) { return dynamic_cast<TextLayer*>(child) != nullptr; });
+    ASSERT_NE(found, children.cend());
+    const auto* text = dynamic_cast<TextLayer*>(*found);
+    EXPECT_EQ(text->font().pixelSize(), BadgeGeometry::keyLabelFontSize(box));
+}
+
 struct EditModeCase
 {
     const char* name;

@@ -96,6 +96,8 @@ TEST_F(GridControllerTest, ADamagedDatabaseIsOfferedForRecreation)
 
     ASSERT_EQ(m_alerts.alerts().size(), 1u);
     EXPECT_TRUE(controller().gridInitialized());
+    EXPECT_EQ(controller().gridLayout(), nullptr);
+    EXPECT_TRUE(controller().lastLoadedActionIds().isEmpty());
 }
 
 TEST_F(GridControllerTest, SavingPositionsNumbersEachCategoryInItsOrder)

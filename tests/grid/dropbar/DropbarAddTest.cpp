@@ -100,7 +100,7 @@ TEST_F(DropbarAddTest, FilesAddedAsSeparateStacksAreStoredTogetherInOneAdd)
     EXPECT_EQ(stackTitles(), QStringList({"c.txt", "b.txt", "a.txt"}));
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(thumbnails().requestCount(), 3);
-    for (const QString& name : {"a.txt", "b.txt", "c.txt"}) {
+    for (const QString name : {"a.txt", "b.txt", "c.txt"}) {
         const qsizetype index = stackTitles().indexOf(name);
         EXPECT_EQ(stackFileNames(100001 + index), QStringList({name})) << name.toStdString();
         EXPECT_EQ(dropbar().dropBarGridActions().at(index + 1)->icon(),

@@ -109,8 +109,9 @@ TEST_P(SupportPaths, NameTheirPathAndCreateOnlyWhatTheySay)
     EXPECT_EQ(QFileInfo(home.dataHome() + "/" + row.relativePath).isDir(), row.createsFolder);
     EXPECT_EQ(QFileInfo(home.supportFolder()).isDir(), row.createsSupportFolder);
     // The support folder holds the user's texts; whatever is made inside is reached only through it.
-    if (row.createsSupportFolder)
+    if (row.createsSupportFolder) {
         EXPECT_EQ(modeOf(home.supportFolder()), 0700);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
