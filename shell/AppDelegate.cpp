@@ -11,6 +11,7 @@
 #include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
+#include "grid/tray/StatusItem.h"
 #include "library/install/ActionLibraryStartup.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
@@ -73,10 +74,13 @@ void AppDelegate::awakeFromNib()
 {
     m_serviceHandler = std::make_unique<ServiceHandler>();
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
-    m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
-    GridHooks::StatusItem& statusItem = GridHooks::shared().statusItem;
-    statusItem.clicked.set([this] { statusItemClicked(); });
-    statusItem.rightClicked.set([this](QPoint position) { statusItemRightClicked(position); });
+    auto trayItem = std::make_unique<StatusItem>();
+    m_statusItem = trayItem.get();
+    m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), std::move(trayItem));
+    connect(m_gridController.get(), &GridController::gridOpenChanged, m_statusItem, &StatusItem::setHighlighted);
+    GridHooks::StatusItem& clicks = GridHooks::shared().statusItem;
+    clicks.clicked.set([this] { statusItemClicked(); });
+    clicks.rightClicked.set([this](QPoint position) { statusItemRightClicked(position); });
 }
 
 void AppDelegate::statusItemClicked()
@@ -100,6 +104,8 @@ void AppDelegate::statusItemRightClicked(QPoint position)
         return;
     QMenu menu(QStringLiteral("Settings Menu"));
     menu.setObjectName(QStringLiteral("Settings Menu"));
+    // Window managers and tests tell the menu's window by its title.
+    menu.setWindowTitle(menu.title());
     QAction* settings
         = menu.addAction(QStringLiteral("Settings..."), [] { ShellHooks::shared().windows.showSettings(); });
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
@@ -134,6 +140,7 @@ void AppDelegate::applicationDidFinishLaunching()
         qCInfo(lcShell) << "Finishing the first launch that ended before its grid was stored";
     m_isFirstLaunch = m_isFirstLaunch || resumed;
     setInitialDefaults();
+    m_statusItem->show();
     setupLaunchAtLogin();
     const bool newUser = m_isFirstLaunch && !migrated && !adopted;
     gridDatabase.completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions

@@ -11,6 +11,7 @@
 class CmdLineTaskHandler;
 class GridController;
 class ServiceHandler;
+class StatusItem;
 
 // Brings the application up in its fixed order once the event loop exists, and keeps what the
 // launch decided (first launch, just launched) for the rest of the process. Main thread only.
@@ -61,6 +62,8 @@ private:
 
     std::unique_ptr<ServiceHandler> m_serviceHandler;
     std::unique_ptr<GridController> m_gridController;
+    // Owned by the grid controller, which places the grid under it.
+    StatusItem* m_statusItem = nullptr;
     std::unique_ptr<CmdLineTaskHandler> m_cmdLineTaskHandler;
     EarlierInstallationMigration m_migration;
     bool m_isFirstLaunch = false;

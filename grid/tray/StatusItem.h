@@ -4,6 +4,7 @@
 #include "grid/tray/StatusItemAnimation.h"
 #include "grid/tray/StatusItemFrame.h"
 #include "grid/tray/StatusItemFramePacer.h"
+#include "grid/tray/StatusItemPositionLog.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -23,8 +24,15 @@ public:
     static constexpr std::chrono::milliseconds kRegridDelay {200};
     static constexpr int kHeight = 22;
 
-    explicit StatusItem(const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // positionLogFolder: where the position log goes when it is on; empty for the user's Desktop.
+    explicit StatusItem(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                        const QString& positionLogFolder = {},
+                        QObject* parent = nullptr);
     ~StatusItem() override;
+
+    // Offers the item to the panel, else to an XEmbed tray, else says that nothing can show it. Called
+    // once the settings are known, since that notice honours the notification setting.
+    void show();
 
     QRectF frameOnScreen() const override;
     PanelEdge panelEdge() const override;
@@ -32,11 +40,15 @@ public:
     const StatusItemAnimation& animation() const { return m_animation; }
     bool isShownByHost() const { return m_shownByHost; }
     bool isEmbedded() const { return m_embeddedIcon != nullptr; }
+    // Shown pressed while the grid is open, as the panel shows an open menu's item.
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_highlighted; }
 
 private:
     void registrationFinished(bool shown);
     void fallBackToEmbeddedTray();
     void reportNoTrayHost();
+    void logScreens() const;
     void clicked(QPoint position);
     void rightClicked(QPoint position);
     void frameChanged();
@@ -48,5 +60,9 @@ private:
     StatusItemAnimation m_animation;
     StatusItemFramePacer m_pacer;
     StatusItemClues m_clues;
+    bool m_busConnected;
+    StatusItemPositionLog m_positionLog;
     bool m_shownByHost = false;
+    bool m_highlighted = false;
+    bool m_reportedNoTrayHost = false;
 };

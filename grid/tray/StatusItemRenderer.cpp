@@ -19,6 +19,7 @@ constexpr int kStripesSide = 11;
 constexpr double kBarLeft = 6;
 constexpr double kBarBottom = 5;
 constexpr double kFullBarWidth = 13;
+constexpr double kHighlightRadius = 4;
 
 struct Metrics
 {
@@ -122,7 +123,7 @@ QImage StatusItemRenderer::picture(const char* role, int side) const
     return image;
 }
 
-QImage StatusItemRenderer::render(const StatusItemAnimation& animation, int height) const
+QImage StatusItemRenderer::render(const StatusItemAnimation& animation, int height, bool highlighted) const
 {
     const Metrics& m = m_retina ? kRetina : kStandard;
     const double value = animation.currentAnimationValue();
@@ -178,5 +179,20 @@ QImage StatusItemRenderer::render(const StatusItemAnimation& animation, int heig
         painter.clear({0, -8, kWidth, 11});
     }
     painter.clear({0, height - m.topBand + 1, kWidth, m.topBand + 7});
-    return image;
+    return highlighted ? withHighlight(image) : image;
+}
+
+QImage StatusItemRenderer::withHighlight(const QImage& item) const
+{
+    // The item's drawing clears parts of its picture, so the plate goes under the finished picture.
+    QImage plated(item.size(), QImage::Format_ARGB32_Premultiplied);
+    plated.setDevicePixelRatio(m_scale);
+    plated.fill(Qt::transparent);
+    QPainter painter(&plated);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_dark ? QColor::fromRgbF(1, 1, 1, 0.25) : QColor::fromRgbF(0, 0, 0, 0.18));
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), item.deviceIndependentSize()), kHighlightRadius, kHighlightRadius);
+    painter.drawImage(QPointF(0, 0), item);
+    return plated;
 }

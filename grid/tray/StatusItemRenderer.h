@@ -15,9 +15,11 @@ public:
 
     StatusItemRenderer(bool dark, qreal scale);
 
-    QImage render(const StatusItemAnimation& animation, int height) const;
+    // highlighted: on a rounded plate, as a panel shows the item of an open menu.
+    QImage render(const StatusItemAnimation& animation, int height, bool highlighted = false) const;
 
 private:
+    QImage withHighlight(const QImage& item) const;
     QImage picture(const char* role, int side) const;
 
     bool m_dark;

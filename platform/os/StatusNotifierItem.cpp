@@ -72,6 +72,12 @@ StatusNotifierItem::~StatusNotifierItem()
 
 void StatusNotifierItem::registerItem()
 {
+    if (!m_bus.isConnected()) {
+        // Running without a session bus is a known way to run, already reported at start.
+        qCInfo(lcPlatform) << "The tray item is offered to no panel: the application runs without a bus";
+        finishRegistration(false);
+        return;
+    }
     if (!m_exported) {
         m_exported = m_bus.registerObject(kPath, this,
                                           QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
@@ -119,7 +125,10 @@ void StatusNotifierItem::askForHost()
         call->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *call;
         // A watcher that cannot say is taken at its word that it shows items.
-        finishRegistration(reply.isError() || reply.value().variant().toBool());
+        const bool shown = reply.isError() || reply.value().variant().toBool();
+        if (!shown)
+            qCInfo(lcPlatform) << "The tray watcher has no panel that shows the tray item";
+        finishRegistration(shown);
     });
 }
 

@@ -25,6 +25,8 @@ const QSet<QString>& names()
         "shell.opening.openFiles",
         "shell.opening.openURL",
         "shell.opening.reopen",
+        // The settings window, opened from the tray item's menu.
+        "shell.windows.showSettings",
     };
     return hooks;
 }
