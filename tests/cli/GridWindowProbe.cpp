@@ -7,8 +7,15 @@
 
 QRect gridWindowGeometry(const TestDisplay& display)
 {
+    return visibleWindowGeometry(display, QStringLiteral("GridWindow"));
+}
+
+QRect visibleWindowGeometry(const TestDisplay& display, const QString& title)
+{
     const QByteArray found = display.run(
-        "sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' getwindowgeometry --shell || true"});
+        "sh",
+        {"-c",
+         QStringLiteral("xdotool search --onlyvisible --name '^%1$' getwindowgeometry --shell || true").arg(title)});
     static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
     QMap<QString, int> values;
     QRegularExpressionMatchIterator match = field.globalMatch(QString::fromUtf8(found));
