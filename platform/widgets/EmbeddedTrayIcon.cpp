@@ -1,8 +1,11 @@
 #include "EmbeddedTrayIcon.h"
 
 #include <QCursor>
+#include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+
+#include <algorithm>
 
 EmbeddedTrayIcon::EmbeddedTrayIcon(QObject* parent)
     : QObject(parent)
@@ -30,7 +33,17 @@ void EmbeddedTrayIcon::show()
 
 void EmbeddedTrayIcon::setIcon(const QImage& image)
 {
-    m_icon->setIcon(QIcon(QPixmap::fromImage(image)));
+    // The tray gives every icon a square and scales the picture into it: padded to a square first,
+    // the picture keeps its proportions.
+    const int side = std::max(image.width(), image.height());
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.setDevicePixelRatio(image.devicePixelRatio());
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage(QPointF((side - image.width()) / 2.0, (side - image.height()) / 2.0) / image.devicePixelRatio(),
+                      image);
+    painter.end();
+    m_icon->setIcon(QIcon(QPixmap::fromImage(square)));
 }
 
 QRect EmbeddedTrayIcon::geometry() const
