@@ -2,10 +2,11 @@
 
 #include "platform/core/Hook.h"
 
+#include <QPoint>
 #include <QString>
 
-// Everything the grid's menus ask of the parts built beside or above the grid: the shell fills these
-// at start-up, and a hook called before that logs a warning once (see Hook). Reached as
+// What the grid asks of the parts built beside or above it: the shell fills these at start-up, and a
+// hook called before that logs a warning once (see Hook). Reached as
 // GridHooks::shared().commands.showSettings() and the like. The holder copies whole, so a test can
 // put back the hooks it found.
 struct GridHooks
@@ -29,8 +30,17 @@ struct GridHooks
         Hook<bool(const QString& shortcutName)> viewShortcut {"grid.tools.viewShortcut", false};
     };
 
+    // The tray item's clicks belong to the application: they may raise a window instead of the grid.
+    struct StatusItem
+    {
+        Hook<void()> clicked {"grid.statusItem.clicked"};
+        // At the point on the screen where the menu opens.
+        Hook<void(QPoint position)> rightClicked {"grid.statusItem.rightClicked"};
+    };
+
     static GridHooks& shared();
 
     Commands commands;
     Tools tools;
+    StatusItem statusItem;
 };

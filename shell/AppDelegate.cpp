@@ -13,6 +13,7 @@
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "grid/hotkeys/HotKeys.h"
+#include "grid/tray/StatusItem.h"
 #include "library/install/ActionLibraryStartup.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
@@ -29,13 +30,19 @@
 #include "shell/startup/AppVersion.h"
 #include "shell/startup/FirstLaunchGridActions.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 
 #include <chrono>
 #include <csignal>
 
 using namespace std::chrono_literals;
+
+const QStringList AppDelegate::kRaisedWindowNames {QStringLiteral("SettingsWindow"),
+                                                   QStringLiteral("ActionConfigWindow"), QStringLiteral("AboutWindow")};
 
 namespace {
 
@@ -60,6 +67,9 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
 
 AppDelegate::~AppDelegate()
 {
+    GridHooks::StatusItem& statusItem = GridHooks::shared().statusItem;
+    statusItem.clicked.set(nullptr);
+    statusItem.rightClicked.set(nullptr);
     Workspace::setDefaultApplicationsChangedHandler(nullptr);
 }
 
@@ -68,10 +78,47 @@ void AppDelegate::awakeFromNib()
 {
     m_serviceHandler = std::make_unique<ServiceHandler>();
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
-    m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
+    auto trayItem = std::make_unique<StatusItem>();
+    m_statusItem = trayItem.get();
+    m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), std::move(trayItem));
+    connect(m_gridController.get(), &GridController::gridOpenChanged, m_statusItem, &StatusItem::setHighlighted);
+    GridHooks::StatusItem& clicks = GridHooks::shared().statusItem;
+    clicks.clicked.set([this] { statusItemClicked(); });
+    clicks.rightClicked.set([this](QPoint position) { statusItemRightClicked(position); });
     GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
     GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
     ShellHooks::shared().launch.registerHotKeys.set(&HotKeys::registerHotKeys);
+}
+
+void AppDelegate::statusItemClicked()
+{
+    QWidget* waiting = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (kRaisedWindowNames.contains(window->objectName()) && window->isVisible() && !window->isActiveWindow())
+            waiting = window;
+    }
+    if (waiting && !QApplication::activeWindow()) {
+        waiting->raise();
+        waiting->activateWindow();
+        return;
+    }
+    m_gridController->toggleGrid();
+}
+
+void AppDelegate::statusItemRightClicked(QPoint position)
+{
+    if (m_gridController->isGridOpen())
+        return;
+    QMenu menu(QStringLiteral("Settings Menu"));
+    menu.setObjectName(QStringLiteral("Settings Menu"));
+    // Window managers and tests tell the menu's window by its title.
+    menu.setWindowTitle(menu.title());
+    QAction* settings
+        = menu.addAction(QStringLiteral("Settings..."), [] { ShellHooks::shared().windows.showSettings(); });
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Quit"), [] { QCoreApplication::quit(); });
+    menu.exec(position);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -100,6 +147,7 @@ void AppDelegate::applicationDidFinishLaunching()
         qCInfo(lcShell) << "Finishing the first launch that ended before its grid was stored";
     m_isFirstLaunch = m_isFirstLaunch || resumed;
     setInitialDefaults();
+    m_statusItem->show();
     setupLaunchAtLogin();
     const bool newUser = m_isFirstLaunch && !migrated && !adopted;
     gridDatabase.completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions

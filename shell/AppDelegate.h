@@ -3,6 +3,8 @@
 #include "shell/migration/EarlierInstallationMigration.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QStringList>
 
 #include <memory>
 
@@ -10,6 +12,7 @@ class ApplicationEvents;
 class CmdLineTaskHandler;
 class GridController;
 class ServiceHandler;
+class StatusItem;
 
 // Brings the application up in its fixed order once the event loop exists, and keeps what the
 // launch decided (first launch, just launched) for the rest of the process. Main thread only.
@@ -37,6 +40,14 @@ public:
     void warnIfZombieEnabled();
     // The first-run introduction, with the grid closed behind it.
     void showSplashScreen();
+    // The tray item's left click: brings back a settings, configuration or About window the user left
+    // open behind other applications, else opens or closes the grid.
+    void statusItemClicked();
+    // The tray item's menu, at that point on the screen, only while the grid is closed.
+    void statusItemRightClicked(QPoint position);
+
+    // The object names of the windows a tray click brings back.
+    static const QStringList kRaisedWindowNames;
 
     // True when the grid database did not exist when this process started.
     bool isFirstLaunch() const { return m_isFirstLaunch; }
@@ -53,6 +64,8 @@ private:
 
     std::unique_ptr<ServiceHandler> m_serviceHandler;
     std::unique_ptr<GridController> m_gridController;
+    // Owned by the grid controller, which places the grid under it.
+    StatusItem* m_statusItem = nullptr;
     std::unique_ptr<CmdLineTaskHandler> m_cmdLineTaskHandler;
     std::unique_ptr<ApplicationEvents> m_applicationEvents;
     EarlierInstallationMigration m_migration;

@@ -54,6 +54,11 @@ bool ApplicationUnderTest::stop()
     return m_process.isRunning() && m_process.terminate();
 }
 
+bool ApplicationUnderTest::waitForQuit()
+{
+    return m_process.waitForExit() && m_process.exitCode() == 0;
+}
+
 bool ApplicationUnderTest::crash()
 {
     return m_process.isRunning() && ::kill(static_cast<pid_t>(m_process.pid()), SIGKILL) == 0

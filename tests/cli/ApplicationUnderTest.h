@@ -18,6 +18,8 @@ public:
     void useX11Display(const QString& display) { m_process.useX11Display(display); }
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();
+    // Waits until it has quit on its own; true when it quit cleanly.
+    bool waitForQuit();
     // Ends it with SIGKILL, as a crash or a power cut does, and waits until it is gone.
     bool crash();
     QString log();

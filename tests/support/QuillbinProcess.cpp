@@ -1,9 +1,13 @@
 #include "QuillbinProcess.h"
 
+#include "support/FakeNotificationServer.h"
 #include "support/UnfilledHooks.h"
 #include "support/WaitFor.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <algorithm>
 #include <csignal>
@@ -27,6 +31,7 @@ bool isWarningOrWorse(const QString& type)
 
 QuillbinProcess::QuillbinProcess(const QString& busAddress)
     : m_environment(QProcessEnvironment::systemEnvironment())
+    , m_busAddress(busAddress)
 {
     m_environment.insert("QT_QPA_PLATFORM", "offscreen");
     m_environment.remove("DISPLAY");
@@ -55,6 +60,9 @@ QuillbinProcess::~QuillbinProcess()
         m_process.kill();
         m_process.waitForFinished(kWaitMilliseconds);
     }
+    m_notifications.reset();
+    if (!m_notificationsConnection.isEmpty())
+        QDBusConnection::disconnectFromBus(m_notificationsConnection);
     const QStringList unexpected = unexpectedWarnings();
     if (!unexpected.isEmpty())
         ADD_FAILURE() << "Quillbin logged what the test did not expect:\n"
@@ -91,8 +99,21 @@ void QuillbinProcess::allowWarning(const QString& text)
     m_allowedWarnings.append(text);
 }
 
+void QuillbinProcess::serveNotifications()
+{
+    if (m_busAddress.isEmpty() || !m_notificationsConnection.isEmpty())
+        return;
+    m_notificationsConnection = "notifications-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDBusConnection connection = QDBusConnection::connectToBus(m_busAddress, m_notificationsConnection);
+    if (!connection.isConnected()
+        || connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")))
+        return;
+    m_notifications = std::make_unique<FakeNotificationServer>(connection);
+}
+
 bool QuillbinProcess::start(const QStringList& arguments)
 {
+    serveNotifications();
     m_process.setProcessEnvironment(m_environment);
     m_process.setArguments(arguments);
     m_process.start();

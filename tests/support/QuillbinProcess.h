@@ -5,9 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class FakeNotificationServer;
+
 // The built Quillbin run as a child process on the offscreen platform (or on an X display, for the
 // tests that look at its windows), with this test's HOME and XDG folders and either a given session
-// bus or none at all. What it logs is collected as it comes.
+// bus or none at all. What it logs is collected as it comes. A bus without a notification server gets
+// one, as every desktop session has: the application tells the user through it that no tray shows
+// its item, and a test that looks at notifications brings its own server before the start.
 //
 // When it is gone, every warning, error and fatal message in its log fails the running test, unless
 // the test allowed it: a message the application did not mean to log (a Qt warning, a missing class,
@@ -49,8 +55,13 @@ private:
     // the lines that continue it.
     QStringList unexpectedWarnings();
 
+    void serveNotifications();
+
     QProcess m_process;
     QProcessEnvironment m_environment;
+    QString m_busAddress;
+    QString m_notificationsConnection;
+    std::unique_ptr<FakeNotificationServer> m_notifications;
     QString m_log;
     QStringList m_allowedWarnings;
     qint64 m_pid = 0;

@@ -1,0 +1,162 @@
+#include "StatusNotifierItem.h"
+
+#include "platform/core/Logging.h"
+
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QtEndian>
+
+namespace {
+
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString kWatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+StatusNotifierIconPixmap pixmapFromImage(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    StatusNotifierIconPixmap pixmap;
+    pixmap.width = argb.width();
+    pixmap.height = argb.height();
+    pixmap.bytes.resize(qsizetype(argb.width()) * argb.height() * 4);
+    auto* out = reinterpret_cast<quint32*>(pixmap.bytes.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            *out++ = qToBigEndian(line[x]);
+    }
+    return pixmap;
+}
+
+} // namespace
+
+const QString StatusNotifierItem::kPath = QStringLiteral("/StatusNotifierItem");
+
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierIconPixmap& pixmap)
+{
+    argument.beginStructure();
+    argument << pixmap.width << pixmap.height << pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierIconPixmap& pixmap)
+{
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+StatusNotifierItem::StatusNotifierItem(const QString& id,
+                                       const QString& title,
+                                       const QDBusConnection& bus,
+                                       QObject* parent)
+    : QObject(parent)
+    , m_bus(bus)
+    , m_id(id)
+    , m_title(title)
+{
+    qDBusRegisterMetaType<StatusNotifierIconPixmap>();
+    qDBusRegisterMetaType<StatusNotifierIconPixmaps>();
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    if (m_exported)
+        m_bus.unregisterObject(kPath);
+}
+
+void StatusNotifierItem::registerItem()
+{
+    if (!m_bus.isConnected()) {
+        // Running without a session bus is a known way to run, already reported at start.
+        qCInfo(lcPlatform) << "The tray item is offered to no panel: the application runs without a bus";
+        finishRegistration(false);
+        return;
+    }
+    if (!m_exported) {
+        m_exported = m_bus.registerObject(kPath, this,
+                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
+                                              | QDBusConnection::ExportAllProperties);
+        if (!m_exported) {
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("Registering the tray item failed\n%1").arg(m_bus.lastError().message());
+            finishRegistration(false);
+            return;
+        }
+        // A panel that restarts brings a new watcher, which knows none of the items of the old one.
+        m_watcherWatcher
+            = new QDBusServiceWatcher(kWatcherService, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
+        connect(m_watcherWatcher, &QDBusServiceWatcher::serviceRegistered, this, &StatusNotifierItem::askWatcher);
+    }
+    askWatcher();
+}
+
+void StatusNotifierItem::askWatcher()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherInterface,
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    call << m_bus.baseService();
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                if (call->isError()) {
+                    qCInfo(lcPlatform).noquote()
+                        << QStringLiteral("No tray watcher took the tray item\n%1").arg(call->error().message());
+                    finishRegistration(false);
+                    return;
+                }
+                askForHost();
+            });
+}
+
+void StatusNotifierItem::askForHost()
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kWatcherInterface << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *call;
+        // A watcher that cannot say is taken at its word that it shows items.
+        const bool shown = reply.isError() || reply.value().variant().toBool();
+        if (!shown)
+            qCInfo(lcPlatform) << "The tray watcher has no panel that shows the tray item";
+        finishRegistration(shown);
+    });
+}
+
+void StatusNotifierItem::finishRegistration(bool shown)
+{
+    m_registered = shown;
+    emit registrationFinished(shown);
+}
+
+void StatusNotifierItem::setIcon(const QImage& image)
+{
+    m_iconPixmaps = {pixmapFromImage(image)};
+    if (m_exported)
+        emit NewIcon();
+}
+
+void StatusNotifierItem::Activate(int x, int y)
+{
+    emit activated(QPoint(x, y));
+}
+
+void StatusNotifierItem::SecondaryActivate(int x, int y)
+{
+    // The middle button: taken as the main click, since the item has one action only.
+    emit activated(QPoint(x, y));
+}
+
+void StatusNotifierItem::ContextMenu(int x, int y)
+{
+    emit contextMenuRequested(QPoint(x, y));
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+
+class QDBusServiceWatcher;
+
+// One picture of the item as the StatusNotifierItem protocol carries it: ARGB32, big-endian.
+struct StatusNotifierIconPixmap
+{
+    int width = 0;
+    int height = 0;
+    QByteArray bytes;
+};
+using StatusNotifierIconPixmaps = QList<StatusNotifierIconPixmap>;
+Q_DECLARE_METATYPE(StatusNotifierIconPixmap)
+Q_DECLARE_METATYPE(StatusNotifierIconPixmaps)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierIconPixmap& pixmap);
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierIconPixmap& pixmap);
+
+// The application's tray item as a StatusNotifierItem of its own on the session bus, registered with
+// the desktop's StatusNotifierWatcher. Unlike the toolkit's tray icon it reports where the user
+// clicked, which is where the grid must open, and it takes every animation frame as a ready picture.
+// The slots named as the protocol names them are its D-Bus methods.
+class StatusNotifierItem : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ category)
+    Q_PROPERTY(QString Id READ id)
+    Q_PROPERTY(QString Title READ title)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(int WindowId READ windowId)
+    Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(StatusNotifierIconPixmaps IconPixmap READ iconPixmap)
+    Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+public:
+    static const QString kPath;
+
+    StatusNotifierItem(const QString& id,
+                       const QString& title,
+                       const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                       QObject* parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    // Puts the item on the bus and asks the watcher to show it; registrationFinished answers.
+    void registerItem();
+    bool isRegistered() const { return m_registered; }
+    // The picture the host shows from now on, at its own pixel size.
+    void setIcon(const QImage& image);
+
+    QString category() const { return QStringLiteral("ApplicationStatus"); }
+    QString id() const { return m_id; }
+    QString title() const { return m_title; }
+    QString status() const { return QStringLiteral("Active"); }
+    int windowId() const { return 0; }
+    QString iconName() const { return {}; }
+    StatusNotifierIconPixmaps iconPixmap() const { return m_iconPixmaps; }
+    bool itemIsMenu() const { return false; }
+
+public slots:
+    void Activate(int x, int y);
+    void SecondaryActivate(int x, int y);
+    void ContextMenu(int x, int y);
+
+signals:
+    // Whether a watcher took the item and a host shows it; false means nothing on screen shows it.
+    void registrationFinished(bool shown);
+    void activated(QPoint position);
+    void contextMenuRequested(QPoint position);
+
+    void NewIcon();
+    void NewTitle();
+    void NewStatus(const QString& status);
+
+private:
+    void askWatcher();
+    void askForHost();
+    void finishRegistration(bool shown);
+
+    QDBusConnection m_bus;
+    QString m_id;
+    QString m_title;
+    StatusNotifierIconPixmaps m_iconPixmaps;
+    bool m_exported = false;
+    bool m_registered = false;
+    QDBusServiceWatcher* m_watcherWatcher = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "EmbeddedTrayIcon.h"
+
+#include <QCursor>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include <algorithm>
+
+EmbeddedTrayIcon::EmbeddedTrayIcon(QObject* parent)
+    : QObject(parent)
+    , m_icon(new QSystemTrayIcon(this))
+{
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Context)
+            emit contextMenuRequested(QCursor::pos());
+        else if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick)
+            emit activated(QCursor::pos());
+    });
+}
+
+EmbeddedTrayIcon::~EmbeddedTrayIcon() = default;
+
+bool EmbeddedTrayIcon::isTrayAvailable()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void EmbeddedTrayIcon::show()
+{
+    m_icon->show();
+}
+
+void EmbeddedTrayIcon::setIcon(const QImage& image)
+{
+    // The tray gives every icon a square and scales the picture into it: padded to a square first,
+    // the picture keeps its proportions.
+    const int side = std::max(image.width(), image.height());
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.setDevicePixelRatio(image.devicePixelRatio());
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage(QPointF((side - image.width()) / 2.0, (side - image.height()) / 2.0) / image.devicePixelRatio(),
+                      image);
+    painter.end();
+    m_icon->setIcon(QIcon(QPixmap::fromImage(square)));
+}
+
+QRect EmbeddedTrayIcon::geometry() const
+{
+    return m_icon->geometry();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+class QSystemTrayIcon;
+
+// The tray item in an XEmbed system tray, for desktops whose panel has no StatusNotifierItem host.
+// Such a tray reports the item's geometry but not where it was clicked; the pointer stands in.
+class EmbeddedTrayIcon : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EmbeddedTrayIcon(QObject* parent = nullptr);
+    ~EmbeddedTrayIcon() override;
+
+    // Whether an XEmbed tray runs on the display now.
+    static bool isTrayAvailable();
+
+    void show();
+    void setIcon(const QImage& image);
+    // The item's frame in global coordinates; empty while the tray has not placed it.
+    QRect geometry() const;
+
+signals:
+    void activated(QPoint pointer);
+    void contextMenuRequested(QPoint pointer);
+
+private:
+    QSystemTrayIcon* m_icon;
+};
