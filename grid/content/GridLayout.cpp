@@ -12,6 +12,7 @@
 #include "grid/geometry/GridItemPlacer.h"
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/HighlightLayer.h"
+#include "grid/layers/ReplacingScope.h"
 #include "grid/layers/TextLayer.h"
 #include "platform/os/UserDefaults.h"
 
@@ -197,6 +198,8 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
     if (!m_gridLayer)
         return;
     m_iconSize = iconSize;
+    m_taskAreaHeight = taskAreaHeight;
+    m_hasTasks = hasTasks;
     const QSizeF gridSize = m_gridLayer->size();
     const qreal height = gridSize.height();
     const auto toQt = [height](const QRectF& rect) {
@@ -364,4 +367,36 @@ void GridLayout::toggleSpecialActionsSection()
     // The rebuild resizes the window to the new rows and re-hangs the first divider; an expanded
     // section's items grow in, as the previous build did not show them.
     DelayScheduler::shared().schedule(0ms, this, [] { EngineHooks::shared().grid.prepareGrid(); });
+}
+
+QList<IconLayer*> GridLayout::sectionLayers(const IconLayer* member) const
+{
+    for (const Section& section : m_sections) {
+        if (section.layers.contains(member))
+            return section.layers;
+    }
+    return {};
+}
+
+void GridLayout::reorderActions(IconLayer* layer, qsizetype newIndex)
+{
+    for (qsizetype index = 0; index < m_sections.size(); ++index) {
+        QList<IconLayer*>& layers = m_sections[index].layers;
+        const qsizetype oldIndex = layers.indexOf(layer);
+        if (oldIndex < 0 || newIndex < 0 || newIndex >= layers.size() || oldIndex == newIndex)
+            continue;
+        layers.move(oldIndex, newIndex);
+        // The special section shows "Add to Grid" before the Drop Bar's own list.
+        QList<GridActionPtr>* actions = index == 0 ? &m_contents.dropBarGridActions : nullptr;
+        for (QList<GridActionPtr>& category : m_contents.categoryActions) {
+            if (!actions && category.contains(layer->gridAction()))
+                actions = &category;
+        }
+        const qsizetype offset = index == 0 ? 1 : 0;
+        if (actions && oldIndex >= offset && newIndex >= offset)
+            actions->move(oldIndex - offset, newIndex - offset);
+        ReplacingScope sliding;
+        layoutItems(m_iconSize, m_taskAreaHeight, m_hasTasks);
+        return;
+    }
 }

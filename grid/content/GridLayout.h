@@ -79,6 +79,14 @@ public:
     void toggleSpecialActionsSection();
     bool animating() const { return m_animating; }
 
+    // The icons of the section that holds the layer, in display order; empty for a layer of none.
+    QList<IconLayer*> sectionLayers(const IconLayer* member) const;
+    // Moves the icon to that index of its section and slides the icons to their new places. The grid
+    // actions' order follows, so that categoryActions() gives the order to store.
+    void reorderActions(IconLayer* layer, qsizetype newIndex);
+    // The categories' grid actions in the order the grid now shows them.
+    const QList<QList<GridActionPtr>>& categoryActions() const { return m_contents.categoryActions; }
+
 private:
     struct Section
     {
@@ -105,6 +113,8 @@ private:
     QPointer<Layer> m_gridLayer;
     Contents m_contents;
     int m_iconSize = 0;
+    int m_taskAreaHeight = 0;
+    bool m_hasTasks = false;
     bool m_animating = false;
     QList<IconLayer*> m_editableActionLayers;
     QList<Section> m_sections;
