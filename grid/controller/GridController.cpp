@@ -19,6 +19,7 @@
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
+#include "grid/promises/PromisedFileReceiver.h"
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "grid/window/GridEventsWindow.h"
 #include "grid/window/GridWindow.h"
@@ -96,6 +97,10 @@ GridController::GridController(GridServicesActivation* servicesActivation,
     hooks.saveGridActionPositions.set([this] { saveGridActionPositions(); });
     hooks.closeGrid.set([this] { closeGrid(); });
     hooks.updateLayersDisabledAndUtilities.set([this] { updateLayersDisabledAndUtilities(); });
+    hooks.getPromisedFiles.set([this](const DragPasteboard& pasteboard, EngineHooks::Grid::FilesArrived arrived) {
+        PromisedFileReceiver::receive(
+            pasteboard, this, [arrived](const QStringList& paths, PromisedFileReceiver::Source) { arrived(paths); });
+    });
 }
 
 GridController::~GridController()
@@ -105,6 +110,7 @@ GridController::~GridController()
     hooks.saveGridActionPositions.set({});
     hooks.closeGrid.set({});
     hooks.updateLayersDisabledAndUtilities.set({});
+    hooks.getPromisedFiles.set({});
     if (s_gridController == this)
         s_gridController = nullptr;
 }
