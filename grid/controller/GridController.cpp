@@ -13,6 +13,7 @@
 #include "grid/controller/GridServicesActivation.h"
 #include "grid/controller/PointerItemFrameSource.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/events/EventsView.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/ReferenceScreen.h"
@@ -66,6 +67,7 @@ GridController::GridController(GridServicesActivation* servicesActivation,
                                                                                             closeGrid();
                                                                                         }});
     connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &GridController::closeGrid);
+    m_eventsView = std::make_unique<EventsView>(*this, m_gridWindow.get());
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kEnterGridEditModeNotification,
@@ -322,7 +324,8 @@ void GridController::reloadGridWithFade()
 
 void GridController::saveGridActionPositions()
 {
-    for (const QList<GridActionPtr>& actions : std::as_const(m_categoryActions)) {
+    // A reorder changes the layout's order, which is the one shown.
+    for (const QList<GridActionPtr>& actions : m_gridLayout ? m_gridLayout->categoryActions() : m_categoryActions) {
         for (qsizetype position = 0; position < actions.size(); ++position) {
             actions.at(position)->setPosition(position);
             actions.at(position)->update();
