@@ -1,0 +1,304 @@
+#include "ApplicationUnderTest.h"
+#include "GridWindowProbe.h"
+#include "PreparedHome.h"
+#include "QbRunner.h"
+#include "grid/geometry/GridColumns.h"
+#include "support/FakeNotificationServer.h"
+#include "support/HelperProcess.h"
+#include "support/ImageBytes.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ScreenCapture.h"
+#include "support/TemporaryHome.h"
+#include "support/TestDisplay.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QPoint kPointer(800, 40);
+const QSize kScreen(1600, 1000);
+// Where the middles of the rows of icons stand below the grid window's top edge, at the default icon
+// size: the special-actions row, and the first row of the first category under its divider.
+constexpr int kSpecialRowMiddle = 121;
+constexpr int kCategoryRowMiddle = 277;
+constexpr int kGridLayerLeft = 35;
+constexpr int kGridLayerMargins = 55;
+constexpr int kColumnGap = 15;
+const QStringList kActions {"First", "Second", "Third"};
+
+void wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The real application on a composited display of its own, with three "Record" actions that write
+// each run into a log, driven by the pointer and the keyboard as a user drives it.
+class GridInputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_display.isRunning());
+        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
+        QList<PreparedHome::GridRow> rows;
+        for (const QString& name : kActions)
+            rows.append({name, "Record", {{"log", logPath(name)}}});
+        ASSERT_TRUE(PreparedHome::writeGrid(m_home, rows));
+        ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
+        m_application.useX11Display(m_display.name());
+        ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+        openGrid();
+    }
+
+    // The grid opens under the pointer, which is put back first.
+    void openGrid()
+    {
+        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
+        ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }));
+        // The opening animation has ended.
+        wait(600);
+        m_window = gridWindowGeometry(m_display);
+    }
+
+    void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
+
+    QString logPath(const QString& action) const { return m_files.filePath(action + ".log"); }
+
+    QStringList runs(const QString& action) const
+    {
+        QFile log(logPath(action));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QString sql(const QString& statement) const
+    {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {m_home.supportFolder() + "/Actions.qbdb", statement});
+        sqlite.waitForFinished(30000);
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
+    // The middle of an icon of the first category (three actions) or of the special-actions row.
+    QPoint iconCenter(int column, bool specialRow = false) const
+    {
+        const int columns = GridColumns::numCols(kActions.size());
+        const double layerWidth = m_window.width() - kGridLayerMargins;
+        const double left = layerWidth * column / columns + (layerWidth / columns - kColumnGap) / 2;
+        return m_window.topLeft()
+            + QPoint(kGridLayerLeft + int(left), specialRow ? kSpecialRowMiddle : kCategoryRowMiddle);
+    }
+
+    bool xdotool(const QStringList& arguments) const { return !m_display.run("xdotool", arguments).isNull(); }
+
+    // Presses at one place, moves the pointer to the other in small steps, and lets go.
+    bool dragPointer(const QPoint& from, const QPoint& to, int holdMilliseconds = 0)
+    {
+        if (!m_display.movePointer(from) || !xdotool({"mousedown", "1"}))
+            return false;
+        wait(holdMilliseconds);
+        const int steps = 12;
+        for (int step = 1; step <= steps; ++step) {
+            if (!m_display.movePointer(from + (to - from) * step / steps))
+                return false;
+            wait(40);
+        }
+        wait(200);
+        return xdotool({"mouseup", "1"});
+    }
+
+    QProcessEnvironment helperEnvironment(const QString& variable, const QString& value) const
+    {
+        QProcessEnvironment environment;
+        environment.insert("DISPLAY", m_display.name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert(variable, value);
+        return environment;
+    }
+
+    // Drags what the helper offers from its window onto the point.
+    void dragFromHelper(const QString& variable, const QString& value, const QPoint& target)
+    {
+        HelperProcess helper("drag_source", helperEnvironment(variable, value));
+        const QStringList ready = helper.waitForLines(1);
+        ASSERT_EQ(ready.size(), 1);
+        const QStringList parts = ready.first().split(' ');
+        ASSERT_EQ(parts.size(), 3) << ready.first().toStdString();
+        ASSERT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), target));
+        const QStringList ended = helper.waitForLines(2);
+        ASSERT_EQ(ended.size(), 2);
+        EXPECT_EQ(ended.last(), QString("dropped %1").arg(int(Qt::CopyAction)));
+    }
+
+    QImage grid() const { return ScreenCapture::grab(m_display.name(), m_window); }
+
+    TestDisplay m_display {kScreen};
+    TemporaryHome m_home;
+    PrivateSessionBus m_bus;
+    QTemporaryDir m_files;
+    std::unique_ptr<FakeNotificationServer> m_notifications;
+    ApplicationUnderTest m_application {m_bus.address()};
+    QRect m_window;
+};
+
+TEST_F(GridInputTest, AClickAndTheServicesKeyRunTheActionUnderThem)
+{
+    ScreenCapture::keep(grid(), "grid-input-open");
+    ASSERT_TRUE(m_display.click(iconCenter(0)));
+    EXPECT_TRUE(waitFor([&] { return runs("First") == QStringList {"clicked"}; })) << m_application.log().toStdString();
+
+    // The grid closes after a run; the key runs the item whose key it is, whatever the text.
+    openGrid();
+    const QString key = sql("SELECT services_key FROM actions WHERE name = 'Second';");
+    ASSERT_EQ(key.size(), 1) << "the application gave every action a key";
+    ASSERT_TRUE(m_display.pressKey(key.toLower()));
+    EXPECT_TRUE(waitFor([&] { return runs("Second") == QStringList {"clicked"}; }))
+        << m_application.log().toStdString();
+    EXPECT_TRUE(runs("Third").isEmpty());
+}
+
+TEST_F(GridInputTest, AFileOrALinkDraggedFromAnotherProgramRunsTheActionItLandsOn)
+{
+    const QString file = m_files.filePath("report one.txt");
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    dragFromHelper("QUILLBIN_DRAG_FILE", file, iconCenter(1));
+    EXPECT_TRUE(waitFor([&] { return runs("Second") == QStringList {"dragged files " + file}; }))
+        << runs("Second").join('\n').toStdString() << m_application.log().toStdString();
+
+    openGrid();
+    dragFromHelper("QUILLBIN_DRAG_URL", "https://example.com/a?b=1", iconCenter(2));
+    EXPECT_TRUE(waitFor([&] { return runs("Third") == QStringList {"dragged text https://example.com/a?b=1"}; }))
+        << runs("Third").join('\n').toStdString() << m_application.log().toStdString();
+}
+
+TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)
+{
+    const QString png = m_files.filePath("picture.png");
+    QFile pngFile(png);
+    ASSERT_TRUE(pngFile.open(QIODevice::WriteOnly));
+    pngFile.write(pngBytes(QSize(32, 32), Qt::red));
+    pngFile.close();
+    QStringList folders;
+    for (int drop = 0; drop < 2; ++drop) {
+        if (drop > 0) {
+            openGrid();
+        }
+        dragFromHelper("QUILLBIN_DRAG_PNG", png, iconCenter(0));
+        ASSERT_TRUE(waitFor([&] { return runs("First").size() == drop + 1; })) << m_application.log().toStdString();
+        const QString run = runs("First").constLast();
+        ASSERT_TRUE(run.startsWith("dragged files ")) << run.toStdString();
+        const QString path = run.mid(QString("dragged files ").size());
+        EXPECT_FALSE(path.contains('|')) << "one file";
+        EXPECT_EQ(QFileInfo(path).fileName(), "Image.png");
+        folders.append(QFileInfo(path).absolutePath());
+    }
+    wait(500);
+    EXPECT_EQ(runs("First").size(), 2) << "each drop ran the action once";
+    EXPECT_NE(folders[0], folders[1]);
+}
+
+TEST_F(GridInputTest, ALongPressEntersEditModeWithoutRunningTheItem)
+{
+    ASSERT_TRUE(m_display.movePointer(iconCenter(0)));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    wait(1400);
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    // The icons of edit mode wobble: the grid no longer holds still.
+    const QImage first = grid();
+    wait(70);
+    const QImage second = grid();
+    ScreenCapture::keep(second, "grid-input-edit-mode");
+    EXPECT_NE(first, second);
+    wait(500);
+    EXPECT_TRUE(runs("First").isEmpty());
+    EXPECT_FALSE(gridWindowGeometry(m_display).isEmpty()) << "the grid stays open";
+}
+
+bool isBarBlue(const QColor& color)
+{
+    return color.hue() >= 200 && color.hue() <= 225 && color.saturation() > 120 && color.value() > 150;
+}
+
+// The global middle of the lowest band of screen rows that carry a long stretch of a bar's blue.
+int lowestBarMiddle(const QImage& shown, const QRect& window)
+{
+    int middle = -1;
+    int top = -1;
+    for (int y = 0; y <= shown.height(); ++y) {
+        int blue = 0;
+        for (int x = 0; y < shown.height() && x < shown.width(); ++x)
+            blue += isBarBlue(shown.pixelColor(x, y)) ? 1 : 0;
+        const bool bar = blue >= 20;
+        if (bar && top < 0)
+            top = y;
+        if (!bar && top >= 0) {
+            middle = window.top() + (top + y - 1) / 2;
+            top = -1;
+        }
+    }
+    return middle;
+}
+
+// A click on a task row's cancel button ends its run at once: the script is stopped before it
+// could finish its work.
+TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
+{
+    TestDisplay display(kScreen);
+    ASSERT_TRUE(display.isRunning());
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    FakeNotificationServer notifications(bus.connect("notifications"));
+    ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Copy photos", "Progress", {{"name", "photos"}, {"percent", 60}}}}));
+    ASSERT_TRUE(PreparedHome::installFixtureActions(home));
+    ApplicationUnderTest application(bus.address());
+    application.useX11Display(display.name());
+    ASSERT_TRUE(display.movePointer(kPointer));
+    ASSERT_TRUE(application.start()) << application.log().toStdString();
+
+    QTemporaryDir files;
+    ASSERT_TRUE(QDir(files.path()).mkdir("box"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(files.path());
+    run.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), {"run", "Copy photos", "dragged", "box"});
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(files.filePath("box/photos.pid")); }))
+        << application.log().toStdString();
+
+    ASSERT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
+    ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(display).isEmpty(); }));
+    wait(800);
+    const QRect window = gridWindowGeometry(display);
+    const QImage shown = ScreenCapture::grab(display.name(), window);
+    ScreenCapture::keep(shown, "grid-input-task-row");
+    const int bar = lowestBarMiddle(shown, window);
+    ASSERT_GT(bar, 0) << "the row's bar is shown";
+    // The button stands right of the bar, its middle 2 points above the bar's.
+    ASSERT_TRUE(display.click(QPoint(window.right() - 40, bar - 2)));
+
+    EXPECT_TRUE(run.waitForFinished(10000)) << application.log().toStdString();
+    EXPECT_FALSE(QFile::exists(files.filePath("box/photos.stop")));
+    EXPECT_FALSE(QString::fromUtf8(run.readAllStandardOutput()).contains("photos done"));
+    EXPECT_TRUE(application.stop()) << application.log().toStdString();
+}
+
+} // namespace
