@@ -107,18 +107,16 @@ protected:
     bool xdotool(const QStringList& arguments) const { return !m_display.run("xdotool", arguments).isNull(); }
 
     // Presses at one place, moves the pointer to the other in small steps, and lets go.
-    bool dragPointer(const QPoint& from, const QPoint& to, int holdMilliseconds = 0)
+    bool dragPointer(const QPoint& from, const QPoint& to, int steps = 12)
     {
         if (!m_display.movePointer(from) || !xdotool({"mousedown", "1"}))
             return false;
-        wait(holdMilliseconds);
-        const int steps = 12;
         for (int step = 1; step <= steps; ++step) {
             if (!m_display.movePointer(from + (to - from) * step / steps))
                 return false;
             wait(40);
         }
-        wait(200);
+        wait(steps > 1 ? 200 : 0);
         return xdotool({"mouseup", "1"});
     }
 
@@ -229,6 +227,29 @@ TEST_F(GridInputTest, ALongPressEntersEditModeWithoutRunningTheItem)
     wait(500);
     EXPECT_TRUE(runs("First").isEmpty());
     EXPECT_FALSE(gridWindowGeometry(m_display).isEmpty()) << "the grid stays open";
+}
+
+TEST_F(GridInputTest, DraggingAnIconToAnotherSlotStoresTheNewOrder)
+{
+    const QString order = "SELECT name FROM actions WHERE category_id = 2 ORDER BY position;";
+    ASSERT_EQ(sql(order), "First\nSecond\nThird");
+    // The special items stay where they are.
+    ASSERT_TRUE(dragPointer(iconCenter(0, true), iconCenter(1, true) + QPoint(40, 0)));
+    wait(500);
+
+    ASSERT_TRUE(dragPointer(iconCenter(0), iconCenter(1) + QPoint(40, 0)));
+    EXPECT_TRUE(waitFor([&] { return sql(order) == "Second\nFirst\nThird"; })) << sql(order).toStdString();
+    EXPECT_EQ(sql("SELECT group_concat(position) FROM (SELECT position FROM actions WHERE category_id = 2 "
+                  "ORDER BY position);"),
+              "0,1,2");
+    // The picture has slid into the icon's new place.
+    wait(500);
+    ScreenCapture::keep(grid(), "grid-input-reordered");
+    EXPECT_TRUE(runs("First").isEmpty()) << "a reorder is no click";
+
+    // Less than 10 points is a click, when it is over before a long press.
+    ASSERT_TRUE(dragPointer(iconCenter(2), iconCenter(2) + QPoint(6, 0), 1));
+    EXPECT_TRUE(waitFor([&] { return runs("Third") == QStringList {"clicked"}; })) << m_application.log().toStdString();
 }
 
 bool isBarBlue(const QColor& color)
