@@ -129,18 +129,20 @@ protected:
         return environment;
     }
 
-    // Drags what the helper offers from its window onto the point.
-    void dragFromHelper(const QString& variable, const QString& value, const QPoint& target)
+    // Drags what the helper offers from its window onto the point. The helper is kept: like any
+    // program a drag comes from, it hands over the data when the drop asks, after the drag has ended.
+    std::unique_ptr<HelperProcess> dragFromHelper(const QString& variable, const QString& value, const QPoint& target)
     {
-        HelperProcess helper("drag_source", helperEnvironment(variable, value));
-        const QStringList ready = helper.waitForLines(1);
-        ASSERT_EQ(ready.size(), 1);
-        const QStringList parts = ready.first().split(' ');
-        ASSERT_EQ(parts.size(), 3) << ready.first().toStdString();
-        ASSERT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), target));
-        const QStringList ended = helper.waitForLines(2);
-        ASSERT_EQ(ended.size(), 2);
-        EXPECT_EQ(ended.last(), QString("dropped %1").arg(int(Qt::CopyAction)));
+        auto helper = std::make_unique<HelperProcess>("drag_source", helperEnvironment(variable, value));
+        const QStringList ready = helper->waitForLines(1);
+        const QStringList parts = ready.value(0).split(' ');
+        EXPECT_EQ(parts.size(), 3) << ready.join('\n').toStdString();
+        if (parts.size() != 3)
+            return helper;
+        EXPECT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), target));
+        const QStringList ended = helper->waitForLines(2);
+        EXPECT_EQ(ended.value(1), QString("dropped %1").arg(int(Qt::CopyAction)));
+        return helper;
     }
 
     QImage grid() const { return ScreenCapture::grab(m_display.name(), m_window); }
@@ -176,12 +178,12 @@ TEST_F(GridInputTest, AFileOrALinkDraggedFromAnotherProgramRunsTheActionItLandsO
     QFile created(file);
     ASSERT_TRUE(created.open(QIODevice::WriteOnly));
     created.close();
-    dragFromHelper("QUILLBIN_DRAG_FILE", file, iconCenter(1));
+    std::unique_ptr<HelperProcess> source = dragFromHelper("QUILLBIN_DRAG_FILE", file, iconCenter(1));
     EXPECT_TRUE(waitFor([&] { return runs("Second") == QStringList {"dragged files " + file}; }))
         << runs("Second").join('\n').toStdString() << m_application.log().toStdString();
 
     openGrid();
-    dragFromHelper("QUILLBIN_DRAG_URL", "https://example.com/a?b=1", iconCenter(2));
+    source = dragFromHelper("QUILLBIN_DRAG_URL", "https://example.com/a?b=1", iconCenter(2));
     EXPECT_TRUE(waitFor([&] { return runs("Third") == QStringList {"dragged text https://example.com/a?b=1"}; }))
         << runs("Third").join('\n').toStdString() << m_application.log().toStdString();
 }
@@ -198,7 +200,7 @@ TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)
         if (drop > 0) {
             openGrid();
         }
-        dragFromHelper("QUILLBIN_DRAG_PNG", png, iconCenter(0));
+        const std::unique_ptr<HelperProcess> source = dragFromHelper("QUILLBIN_DRAG_PNG", png, iconCenter(0));
         ASSERT_TRUE(waitFor([&] { return runs("First").size() == drop + 1; })) << m_application.log().toStdString();
         const QString run = runs("First").constLast();
         ASSERT_TRUE(run.startsWith("dragged files ")) << run.toStdString();

@@ -1,7 +1,9 @@
 // A small window of another program that starts a drag when pressed, for tests that drive the
 // pointer with xdotool: QUILLBIN_DRAG_FILE offers a local file, QUILLBIN_DRAG_URL a web link and
 // QUILLBIN_DRAG_PNG the bytes of a PNG file without any file name. It prints "ready X Y" (the middle of
-// its window, global) once shown, and "dropped ACTION" when a drag ends.
+// its window, global) once shown, and "dropped ACTION" when a drag ends. It ends with its input.
+#include "support/StandardInputLines.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -58,5 +60,6 @@ int main(int argc, char** argv)
         std::printf("ready %d %d\n", middle.x(), middle.y());
         std::fflush(stdout);
     });
+    StandardInputLines input([](const QByteArray&) {});
     return app.exec();
 }
