@@ -254,6 +254,44 @@ TEST_F(GridInputTest, DraggingAnIconToAnotherSlotStoresTheNewOrder)
     EXPECT_TRUE(waitFor([&] { return runs("Third") == QStringList {"clicked"}; })) << m_application.log().toStdString();
 }
 
+TEST_F(GridInputTest, WhileAFileHoversTheGridTheItemsThatCannotTakeItAreDimmed)
+{
+    const QString file = m_files.filePath("notes.txt");
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    HelperProcess source("drag_source", helperEnvironment("QUILLBIN_DRAG_FILE", file));
+    const QStringList parts = source.waitForLines(1).value(0).split(' ');
+    ASSERT_EQ(parts.size(), 3);
+    const QPoint start(parts[1].toInt(), parts[2].toInt());
+    // The blue plus of "Add to Grid", which takes folders and actions but no text file, and an action's
+    // icon, which takes files.
+    const QPoint plus = iconCenter(0, true) - m_window.topLeft();
+    const QPoint action = iconCenter(0) - m_window.topLeft();
+    const QImage before = grid();
+
+    // Over the divider between the two sections, where no item is.
+    const QPoint empty(m_window.center().x(), m_window.top() + 209);
+    ASSERT_TRUE(m_display.movePointer(start));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    for (int step = 1; step <= 10; ++step) {
+        ASSERT_TRUE(m_display.movePointer(start + (empty - start) * step / 10));
+        wait(40);
+    }
+    wait(400);
+    const QImage during = grid();
+    ScreenCapture::keep(during, "grid-input-drag-dims");
+    // Back out of the grid, where the drag ends on nothing.
+    ASSERT_TRUE(m_display.movePointer(start));
+    wait(200);
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+
+    EXPECT_LT(during.pixelColor(plus).saturation(), before.pixelColor(plus).saturation() - 40)
+        << "the item that cannot take the file is dimmed";
+    EXPECT_EQ(during.pixelColor(action), before.pixelColor(action)) << "the item that takes it is not";
+    EXPECT_TRUE(runs("First").isEmpty());
+}
+
 bool isBarBlue(const QColor& color)
 {
     return color.hue() >= 200 && color.hue() <= 225 && color.saturation() > 120 && color.value() > 150;
