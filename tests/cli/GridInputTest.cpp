@@ -292,31 +292,6 @@ TEST_F(GridInputTest, WhileAFileHoversTheGridTheItemsThatCannotTakeItAreDimmed)
     EXPECT_TRUE(runs("First").isEmpty());
 }
 
-bool isBarBlue(const QColor& color)
-{
-    return color.hue() >= 200 && color.hue() <= 225 && color.saturation() > 120 && color.value() > 150;
-}
-
-// The global middle of the lowest band of screen rows that carry a long stretch of a bar's blue.
-int lowestBarMiddle(const QImage& shown, const QRect& window)
-{
-    int middle = -1;
-    int top = -1;
-    for (int y = 0; y <= shown.height(); ++y) {
-        int blue = 0;
-        for (int x = 0; y < shown.height() && x < shown.width(); ++x)
-            blue += isBarBlue(shown.pixelColor(x, y)) ? 1 : 0;
-        const bool bar = blue >= 20;
-        if (bar && top < 0)
-            top = y;
-        if (!bar && top >= 0) {
-            middle = window.top() + (top + y - 1) / 2;
-            top = -1;
-        }
-    }
-    return middle;
-}
-
 // A click on a task row's cancel button ends its run at once: the script is stopped before it
 // could finish its work.
 TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
@@ -351,8 +326,9 @@ TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
     const QRect window = gridWindowGeometry(display);
     const QImage shown = ScreenCapture::grab(display.name(), window);
     ScreenCapture::keep(shown, "grid-input-task-row");
-    const int bar = lowestBarMiddle(shown, window);
-    ASSERT_GT(bar, 0) << "the row's bar is shown";
+    const QList<int> bars = barMiddles(shown, window);
+    ASSERT_FALSE(bars.isEmpty()) << "the row's bar is shown";
+    const int bar = bars.constLast();
     // The button stands right of the bar, its middle 2 points above the bar's.
     ASSERT_TRUE(display.click(QPoint(window.right() - 40, bar - 2)));
 
