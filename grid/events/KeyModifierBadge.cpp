@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
-#include <QPointer>
 
 namespace KeyModifierBadge {
 
