@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "builtin_actions/BuiltInActionsStartup.h"
+#include "builtin_actions/shortcut/ShortcutsTool.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
@@ -8,6 +9,7 @@
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/AbandonedTaskFiles.h"
 #include "engine/timing/DelayScheduler.h"
+#include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "library/install/ActionLibraryStartup.h"
@@ -64,6 +66,8 @@ void AppDelegate::awakeFromNib()
     m_serviceHandler = std::make_unique<ServiceHandler>();
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
     m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), nullptr);
+    GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
+    GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
 }
 
 void AppDelegate::applicationDidFinishLaunching()

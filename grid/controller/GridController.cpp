@@ -20,7 +20,10 @@
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
+#include "grid/menus/RecentlySharedMenuController.h"
+#include "grid/menus/SettingsMenuController.h"
 #include "grid/promises/PromisedFileReceiver.h"
+#include "grid/status/GridStatusMessageController.h"
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "grid/window/GridEventsWindow.h"
 #include "grid/window/GridWindow.h"
@@ -160,6 +163,12 @@ void GridController::prepareGrid()
                                    isDarkMode(),         m_lastLoadedActionIds};
     m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
     m_gridLayout->setupGrid();
+    RecentlySharedMenuController::sharedRecentlySharedMenuController().addRecentlySharedMenuButton(gridLayer,
+                                                                                                   isDarkMode());
+    SettingsMenuController::sharedSettingsMenuController().addSettingsMenuButton(gridLayer, isDarkMode());
+    GridStatusMessageController& statusMessages = GridStatusMessageController::sharedGridStatusMessageController();
+    statusMessages.addGridStatusMessageLabel(gridLayer);
+    statusMessages.addDropBarStatusMessageLabel(gridLayer);
     recordLastLoadedActionIds();
     raiseMinimumIconSize();
 
@@ -387,6 +396,9 @@ void GridController::setGridSize(int iconSize, bool animate)
     m_gridLayer->setFrame(
         YUpSpace::toQtLocal(GridItemFrames::gridLayerFrame(QSizeF(size), layerMargins), size.height()));
     m_gridLayout->layoutItems(iconSize, layerMargins.extraHeight, numTasks > 0);
+    GridStatusMessageController::sharedGridStatusMessageController().layoutLabels();
+    RecentlySharedMenuController::sharedRecentlySharedMenuController().layoutButton();
+    SettingsMenuController::sharedSettingsMenuController().layoutButton();
     updateAnchorPoint();
 }
 

@@ -20,6 +20,11 @@ const QSet<QString>& names()
         "shell.launch.registerHotKeys",
         "shell.launch.showPromotionOnLaunch",
         "shell.launch.showSplashScreen",
+        // The settings window and the application's pages, from the gear menu.
+        "grid.commands.showSettings",
+        "grid.commands.showAbout",
+        "grid.commands.contactSupport",
+        "grid.commands.showDocumentation",
         // Opening the files and URLs handed to the application, and a reopen.
         "shell.opening.openFiles",
         "shell.opening.openURL",

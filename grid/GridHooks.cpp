@@ -1,0 +1,7 @@
+#include "GridHooks.h"
+
+GridHooks& GridHooks::shared()
+{
+    static GridHooks hooks;
+    return hooks;
+}

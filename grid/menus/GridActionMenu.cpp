@@ -1,0 +1,184 @@
+#include "GridActionMenu.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine/develop/DevelopActionController.h"
+#include "grid/GridHooks.h"
+#include "grid/content/GridLayout.h"
+#include "grid/content/IconLayer.h"
+#include "grid/controller/GridController.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/menus/GridActionMenuBuilder.h"
+#include "grid/menus/MenuAltKeyWatcher.h"
+#include "platform/core/Logging.h"
+#include "platform/os/FileManagerReveal.h"
+#include "platform/widgets/AlertHelper.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+using Command = GridActionMenuCommand;
+
+namespace {
+
+void closeGrid()
+{
+    EngineHooks::shared().grid.closeGrid();
+}
+
+} // namespace
+
+GridActionMenu::~GridActionMenu()
+{
+    delete m_actionMenu;
+}
+
+bool GridActionMenu::canPerform(GridActionMenuCommand command)
+{
+    switch (command) {
+    case Command::None:
+    // The Drop Bar's own views (naming, Quick Look, the file list) carry these out.
+    case Command::SeparateDropbarItems:
+    case Command::RenameStack:
+    case Command::QuickLook:
+    case Command::CombineAllItemsToStack:
+    case Command::CopyItem:
+    case Command::ShowStackInFinder:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void GridActionMenu::popUp(const std::shared_ptr<GridAction>& action, const QPoint& globalPosition)
+{
+    if (!action)
+        return;
+    // The action file is looked up afresh: it may have been edited or deleted since the grid was built.
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    const GridActionMenuState state = GridActionMenuState::of(*action, DropbarController::sharedDropbarController());
+    const QList<GridActionMenuEntry> entries = GridActionMenuBuilder::entries(state);
+    if (entries.isEmpty())
+        return;
+    m_gridAction = action;
+
+    delete m_actionMenu;
+    m_actionMenu = new QMenu;
+    m_actionMenu->setObjectName(QStringLiteral("GridActionMenu"));
+    m_actionMenu->setAttribute(Qt::WA_DeleteOnClose, false);
+    QList<std::pair<QAction*, bool>> alternatable;
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const GridActionMenuEntry& entry = entries.at(index);
+        if (entry.separator) {
+            m_actionMenu->addSeparator();
+            continue;
+        }
+        QAction* item = m_actionMenu->addAction(entry.title);
+        item->setShortcut(entry.shortcut);
+        item->setEnabled(canPerform(entry.command));
+        connect(item, &QAction::triggered, this, [this, command = entry.command] { perform(command); });
+        const bool hasAlternate = index + 1 < entries.size() && entries.at(index + 1).alternate;
+        if (entry.alternate || hasAlternate)
+            alternatable.append({item, entry.alternate});
+    }
+    new MenuAltKeyWatcher(m_actionMenu, [alternatable](bool altHeld) {
+        for (const auto& [item, alternate] : alternatable)
+            item->setVisible(alternate == altHeld);
+    });
+    connect(m_actionMenu, &QMenu::aboutToHide, this, &GridActionMenu::menuClosed);
+    m_actionMenu->popup(globalPosition);
+}
+
+void GridActionMenu::perform(GridActionMenuCommand command)
+{
+    const GridActionPtr action = m_gridAction;
+    if (!action || !canPerform(command))
+        return;
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    switch (command) {
+    case Command::Edit:
+        EngineHooks::shared().editing.showEditWindowForAction(action);
+        closeGrid();
+        break;
+    case Command::ViewInShortcuts:
+        viewInShortcuts();
+        break;
+    case Command::Remove:
+        removeIcon();
+        break;
+    case Command::RemoveAndDeleteBundle: {
+        const ActionFilePtr file = action->actionFile();
+        removeIcon();
+        if (file)
+            ActionFileParser::sharedActionFileParser().deleteActionFiles({file});
+        break;
+    }
+    case Command::ShowInFinder:
+        showInFileManager();
+        closeGrid();
+        break;
+    case Command::EditScript:
+        if (const ActionFilePtr file = action->actionFile())
+            file->editScript();
+        closeGrid();
+        break;
+    case Command::CopyAndEditScript:
+        DevelopActionController::sharedDevelopActionController().developActionByCopyingAction(action->actionFile(),
+                                                                                              action);
+        closeGrid();
+        break;
+    case Command::LockDropbarItems:
+    case Command::UnlockDropbarItems:
+        dropbar.setDropbarLockingWithaId(action->aId(), command == Command::LockDropbarItems);
+        break;
+    case Command::ResetStackName:
+        dropbar.setDropbarNameWithaId(action->aId(), std::nullopt);
+        break;
+    case Command::ResetAllStackNames:
+        dropbar.resetAllStackNames();
+        break;
+    case Command::RemoveDropbars:
+        dropbar.removeDropbars();
+        break;
+    case Command::AddTextToDropbarFromClipboard:
+        dropbar.addTextToDropbarFromClipboard();
+        break;
+    default:
+        break;
+    }
+}
+
+void GridActionMenu::removeIcon() const
+{
+    // The icon goes with its own animation, which then removes the grid action.
+    const GridController* controller = GridController::getGridController();
+    if (controller && controller->gridLayout()) {
+        for (IconLayer* layer : controller->gridLayout()->editableActionLayers()) {
+            if (layer->gridAction() == m_gridAction) {
+                layer->remove();
+                return;
+            }
+        }
+    }
+    m_gridAction->remove();
+}
+
+void GridActionMenu::showInFileManager() const
+{
+    FileManagerReveal::showItems({m_gridAction->referencedPath()});
+}
+
+void GridActionMenu::viewInShortcuts() const
+{
+    closeGrid();
+    const QString name = m_gridAction->extraVariables().value(kShortcutNameKey).toString();
+    if (name.isEmpty())
+        return;
+    if (GridHooks::shared().tools.viewShortcut(name))
+        return;
+    const QString error = QCoreApplication::translate("GridActionMenu", "The shortcuts tool could not be started.");
+    qCWarning(lcGrid).noquote() << QStringLiteral("Failed to launch task: %1").arg(error);
+    AlertHelper::showCriticalAlertWithTitle(
+        QCoreApplication::translate("GridActionMenu", "Failed to View in Shortcuts"), error);
+}

@@ -1,0 +1,142 @@
+#include "grid/menus/GridActionMenu.h"
+
+#include "builtin_actions/shortcut/ShortcutsTool.h"
+#include "engine/database/GridDatabase.h"
+#include "grid/GridHooks.h"
+#include "grid/controller/GridControllerFixture.h"
+#include "platform/os/UserDefaults.h"
+#include "support/WaitFor.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class GridActionMenuTest : public GridControllerFixture
+{
+protected:
+    GridActionMenuTest()
+    {
+        GridActionMenu::resetShared();
+        GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
+        EngineHooks::shared().editing.showEditWindowForAction.set(
+            [this](const GridActionPtr& action) { m_editWindows.append(action); });
+        EngineHooks::shared().grid.closeGrid.set([this] { ++m_closes; });
+    }
+    ~GridActionMenuTest() override { GridActionMenu::resetShared(); }
+
+    GridActionPtr storedAction(qint64 id) { return GridDatabase::sharedGridDatabase().getGridActionWithId(id); }
+    QMenu* popUp(const GridActionPtr& action)
+    {
+        GridActionMenu::sharedGridActionMenu().popUp(action, QPoint(200, 200));
+        return GridActionMenu::sharedGridActionMenu().actionMenu();
+    }
+    static QAction* item(QMenu* menu, const QString& title)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == title)
+                return action;
+        }
+        return nullptr;
+    }
+    // A shortcuts tool that writes its arguments, one a line, where the test can read them.
+    QString installFakeTool()
+    {
+        const QString tool = m_tools.filePath("shortcuts");
+        QFile file(tool);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(UserDefaults::standardUserDefaults().setValue(ShortcutsTool::kToolPathKey, tool));
+        return tool;
+    }
+
+    RestoredHooks<GridHooks> m_restoredGridHooks;
+    QTemporaryDir m_tools;
+    QList<GridActionPtr> m_editWindows;
+    int m_closes = 0;
+};
+
+TEST_F(GridActionMenuTest, AnActionWithoutItsFileSaysSoAndStillEditsAndRemoves)
+{
+    const qint64 id = addAction("Gone");
+    controller().prepareGrid();
+    controller().openGrid();
+    const GridActionPtr action = storedAction(id);
+
+    QMenu* menu = popUp(action);
+
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList rows;
+    for (QAction* entry : menu->actions())
+        rows.append(entry->isSeparator() ? "-" : entry->text());
+    EXPECT_EQ(rows, QStringList({"Action file not found", "-", "Edit", "-", "Remove"}));
+    EXPECT_FALSE(item(menu, "Action file not found")->isEnabled());
+
+    QSignalSpy closed(&GridActionMenu::sharedGridActionMenu(), &GridActionMenu::menuClosed);
+    item(menu, "Edit")->trigger();
+    menu->hide();
+    EXPECT_EQ(closed.size(), 1);
+    ASSERT_EQ(m_editWindows.size(), 1);
+    EXPECT_EQ(m_editWindows.first(), action);
+    EXPECT_EQ(m_closes, 1);
+
+    // The icon leaves with its animation, after which the stored action is gone.
+    item(popUp(action), "Remove")->trigger();
+    advance(1000ms);
+    EXPECT_FALSE(storedAction(id));
+}
+
+TEST_F(GridActionMenuTest, TheAddToGridTileHasNoMenu)
+{
+    controller().prepareGrid();
+    auto tile = std::make_shared<GridAction>();
+    tile->setAId(GridAction::kAddToGridId);
+    tile->setCategory(GridAction::kSpecialItemsCategory);
+
+    EXPECT_EQ(popUp(tile), nullptr);
+}
+
+TEST_F(GridActionMenuTest, ViewInShortcutsStartsTheToolWithViewAndTheName)
+{
+    const QString tool = installFakeTool();
+    auto action = std::make_shared<GridAction>();
+    action->setAId(7);
+    action->setType("Run Shortcut");
+    action->setCategory(GridAction::kActionsCategory);
+    action->extraVariables().insert(GridActionMenu::kShortcutNameKey, "Make GIF");
+
+    item(popUp(action), "View in Shortcuts")->trigger();
+
+    EXPECT_EQ(m_closes, 1);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(tool + ".args"); }, 10000));
+    QFile arguments(tool + ".args");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(tool + ".args").size() > 0; }, 10000));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()), "view\nMake GIF\n");
+    EXPECT_TRUE(m_alerts.alerts().empty());
+}
+
+TEST_F(GridActionMenuTest, AToolThatCannotStartIsReportedInACriticalAlert)
+{
+    ASSERT_TRUE(
+        UserDefaults::standardUserDefaults().setValue(ShortcutsTool::kToolPathKey, m_tools.filePath("missing-tool")));
+    auto action = std::make_shared<GridAction>();
+    action->setAId(7);
+    action->setType("Run Shortcut");
+    action->extraVariables().insert(GridActionMenu::kShortcutNameKey, "Make GIF");
+
+    item(popUp(action), "View in Shortcuts")->trigger();
+
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    EXPECT_EQ(m_alerts.alerts().front().title, "Failed to View in Shortcuts");
+}
+
+} // namespace
