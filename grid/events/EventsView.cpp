@@ -14,6 +14,7 @@
 #include "grid/events/GridDragReorder.h"
 #include "grid/events/GridKeyTrigger.h"
 #include "grid/events/KeyModifierBadge.h"
+#include "grid/status/GridStatusMessageController.h"
 #include "grid/window/GridWindow.h"
 #include "platform/core/GeometryHelpers.h"
 #include "platform/core/NotificationCenter.h"
@@ -182,6 +183,7 @@ void EventsView::draggingUpdated(QDragMoveEvent* event)
         handleKeyModifiers(action, icon);
         icon->setHighlighted(true);
         m_willHandleItems = true;
+        updateDropBarHint(action, hovered, event->source() != nullptr);
         moveKind = kMoveTypes.contains(action.type())
             && event->mimeData()->formats().contains(PasteboardTypes::kFileURLType);
         copyKind = kCopyTypes.contains(action.type());
@@ -206,6 +208,27 @@ void EventsView::draggingUpdated(QDragMoveEvent* event)
     event->accept();
 }
 
+// Over the Drop Bar item or a stack, a drag from another program learns that Alt pops the Drop Bar
+// out; the hint goes when the drag moves on to another kind of item.
+void EventsView::updateDropBarHint(const GridAction& action, Layer* hovered, bool fromWithinQuillbin)
+{
+    if (action.type() == GridAction::kDropBarFilesType) {
+        if (!m_dropBarStatusMessageShown && !fromWithinQuillbin) {
+            GridStatusMessageController::sharedGridStatusMessageController().showDropBarStatusMessage(
+                tr("Hold Alt to pop out Drop Bar"));
+            m_dropBarStatusMessageShown = true;
+        }
+    } else if (hovered != m_lastActiveLayer) {
+        hideDropBarHint();
+    }
+}
+
+void EventsView::hideDropBarHint()
+{
+    GridStatusMessageController::sharedGridStatusMessageController().hideDropBarStatusMessage();
+    m_dropBarStatusMessageShown = false;
+}
+
 void EventsView::handleKeyModifiers(const GridAction& action, Layer* icon)
 {
     const ActionFilePtr actionFile = action.actionFile();
@@ -227,6 +250,8 @@ void EventsView::draggingExited()
     cancelSpecialActionsWait();
     m_copyActivated = false;
     m_dragInProgress = false;
+    // The hint itself stays until the next hide.
+    m_dropBarStatusMessageShown = false;
     m_unHandledEventsViewDragInProgress = false;
     collapseGrid();
 }
@@ -236,6 +261,7 @@ void EventsView::performDragOperation(QDropEvent* event)
     cancelSpecialActionsWait();
     removeDragDecorations();
     m_dragInProgress = false;
+    hideDropBarHint();
     if (!m_willHandleItems || !isIcon(m_lastActiveLayer)) {
         // A reorder drag released over the grid is taken; anything else dropped on nothing is not.
         if (m_gridDragReorder->dragInProgress())
@@ -362,6 +388,7 @@ void EventsView::mouseUp(QMouseEvent* event)
         m_ignoreNextClick = false;
     }
     m_enteredGridEditMode = false;
+    hideDropBarHint();
     m_gridDragReorder->mouseUp();
 }
 

@@ -74,6 +74,8 @@ private:
     void cancelSpecialActionsWait();
     void expandSpecialActionsWaitComplete();
     void handleKeyModifiers(const GridAction& action, Layer* icon);
+    void updateDropBarHint(const GridAction& action, Layer* hovered, bool fromWithinQuillbin);
+    void hideDropBarHint();
     void removeDragDecorations();
 
     void mouseDown(QMouseEvent* event);
@@ -104,6 +106,7 @@ private:
     bool m_copyActivated = false;
     bool m_willHandleItems = false;
     bool m_waitingForEnterGridEditMode = false;
+    bool m_dropBarStatusMessageShown = false;
     QString m_currentKeyModifier;
     QTimer m_expandSpecialActionsWaitTimer;
     QPointer<Layer> m_lastActiveLayer;
