@@ -71,6 +71,17 @@ void GridIconStates::updateLayersDisabledAndUtilities(const QList<IconLayer*>& l
     }
 }
 
+void GridIconStates::updateLayersDisabledForDrag(const QList<IconLayer*>& layers,
+                                                 const DragPasteboard& pasteboard,
+                                                 bool fromWithinQuillbin)
+{
+    updateLayersDisabledAndUtilities(layers);
+    for (IconLayer* layer : layers) {
+        if (!DragAcceptance::canHandleDragForAction(*layer->gridAction(), pasteboard, fromWithinQuillbin))
+            layer->setDisabled(true);
+    }
+}
+
 void GridIconStates::showServicesKeyLabels(const QList<IconLayer*>& layers, const KeyLabelRequest& request)
 {
     for (IconLayer* layer : layers) {

@@ -23,6 +23,10 @@ struct KeyLabelRequest
 
 // No drag is under way: an icon is disabled exactly when its source is missing.
 void updateLayersDisabledAndUtilities(const QList<IconLayer*>& layers);
+// A drag is over the grid: an icon is also disabled when it cannot take what is dragged.
+void updateLayersDisabledForDrag(const QList<IconLayer*>& layers,
+                                 const DragPasteboard& pasteboard,
+                                 bool fromWithinQuillbin);
 void showServicesKeyLabels(const QList<IconLayer*>& layers, const KeyLabelRequest& request);
 // fade: outside edit mode and slider resizes the labels fade out.
 void hideServicesKeyLabels(const QList<IconLayer*>& layers, bool fade);

@@ -397,21 +397,6 @@ void GridLayout::showSpecialActionsSection()
     });
 }
 
-QList<IconLayer*>* GridLayout::currentGridActionLayers(qint64 categoryId)
-{
-    for (Section& section : m_sections) {
-        if (section.categoryId == categoryId)
-            return &section.layers;
-    }
-    return nullptr;
-}
-
-void GridLayout::reorderActions()
-{
-    ReplacingScope replacing;
-    layoutItems(m_iconSize, m_taskAreaHeight, m_hasTasks);
-}
-
 void GridLayout::saveGridActionPositions() const
 {
     for (const Section& section : m_sections) {
@@ -453,4 +438,36 @@ QList<qint64> GridLayout::loadedActionIds() const
             ids.append(layer->gridAction()->aId());
     }
     return ids;
+}
+
+QList<IconLayer*> GridLayout::sectionLayers(const IconLayer* member) const
+{
+    for (const Section& section : m_sections) {
+        if (section.layers.contains(member))
+            return section.layers;
+    }
+    return {};
+}
+
+void GridLayout::reorderActions(IconLayer* layer, qsizetype newIndex)
+{
+    for (qsizetype index = 0; index < m_sections.size(); ++index) {
+        QList<IconLayer*>& layers = m_sections[index].layers;
+        const qsizetype oldIndex = layers.indexOf(layer);
+        if (oldIndex < 0 || newIndex < 0 || newIndex >= layers.size() || oldIndex == newIndex)
+            continue;
+        layers.move(oldIndex, newIndex);
+        // The special section shows "Add to Grid" before the Drop Bar's own list.
+        QList<GridActionPtr>* actions = index == 0 ? &m_contents.dropBarGridActions : nullptr;
+        for (QList<GridActionPtr>& category : m_contents.categoryActions) {
+            if (!actions && category.contains(layer->gridAction()))
+                actions = &category;
+        }
+        const qsizetype offset = index == 0 ? 1 : 0;
+        if (actions && oldIndex >= offset && newIndex >= offset)
+            actions->move(oldIndex - offset, newIndex - offset);
+        ReplacingScope sliding;
+        layoutItems(m_iconSize, m_taskAreaHeight, m_hasTasks);
+        return;
+    }
 }

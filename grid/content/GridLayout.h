@@ -61,12 +61,6 @@ public:
 
     // The icons in build order: the special-actions section first, then the categories.
     const QList<IconLayer*>& editableActionLayers() const { return m_editableActionLayers; }
-    // The icons of one category (the special-items category for the special-actions section) in the
-    // order the grid shows them; a reorder moves them in this list and then calls reorderActions().
-    // Null for a category the grid does not show.
-    QList<IconLayer*>* currentGridActionLayers(qint64 categoryId);
-    // Slides every icon, divider and the task area to its place for the current order.
-    void reorderActions();
     // Numbers each category's grid actions in the order shown and stores them.
     void saveGridActionPositions() const;
     // Stores the Drop Bar's stacks in the order the special-actions section shows them, unless the
@@ -92,6 +86,12 @@ public:
     // the grid has been rebuilt for the first is ignored.
     void toggleSpecialActionsSection();
     bool animating() const { return m_animating; }
+
+    // The icons of the section that holds the layer, in display order; empty for a layer of none.
+    QList<IconLayer*> sectionLayers(const IconLayer* member) const;
+    // Moves the icon to that index of its section and slides the icons to their new places. The grid
+    // actions' order follows.
+    void reorderActions(IconLayer* layer, qsizetype newIndex);
 
 signals:
     // The section was collapsed or expanded in place: the grid takes its new rows and columns, and

@@ -13,6 +13,7 @@
 #include "grid/controller/GridServicesActivation.h"
 #include "grid/controller/PointerItemFrameSource.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/events/EventsView.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/ReferenceScreen.h"
@@ -21,8 +22,10 @@
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
 #include "grid/layers/ReplacingScope.h"
+#include "grid/menus/GridActionMenu.h"
 #include "grid/menus/RecentlySharedMenuController.h"
 #include "grid/menus/SettingsMenuController.h"
+#include "grid/promises/PromisedFileReceiver.h"
 #include "grid/status/GridStatusMessageController.h"
 #include "grid/strip/GlobalDragLooks.h"
 #include "grid/strip/GlobalDragPasteboard.h"
@@ -73,6 +76,10 @@ GridController::GridController(GridServicesActivation* servicesActivation,
                                                                                             closeGrid();
                                                                                         }});
     connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &GridController::closeGrid);
+    m_eventsView = std::make_unique<EventsView>(*this, m_gridWindow.get());
+    GridActionMenu& actionMenu = GridActionMenu::sharedGridActionMenu();
+    connect(m_eventsView.get(), &EventsView::actionMenuRequested, &actionMenu, &GridActionMenu::popUp);
+    connect(&actionMenu, &GridActionMenu::menuClosed, m_eventsView.get(), &EventsView::menuDidClose);
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kEnterGridEditModeNotification,
@@ -105,6 +112,10 @@ GridController::GridController(GridServicesActivation* servicesActivation,
     hooks.saveGridActionPositions.set([this] { saveGridActionPositions(); });
     hooks.closeGrid.set([this] { closeGrid(); });
     hooks.updateLayersDisabledAndUtilities.set([this] { updateLayersDisabledAndUtilities(); });
+    hooks.getPromisedFiles.set([this](const DragPasteboard& pasteboard, EngineHooks::Grid::FilesArrived arrived) {
+        PromisedFileReceiver::receive(
+            pasteboard, this, [arrived](const QStringList& paths, PromisedFileReceiver::Source) { arrived(paths); });
+    });
 }
 
 GridController::~GridController()
@@ -114,6 +125,7 @@ GridController::~GridController()
     hooks.saveGridActionPositions.set({});
     hooks.closeGrid.set({});
     hooks.updateLayersDisabledAndUtilities.set({});
+    hooks.getPromisedFiles.set({});
     if (s_gridController == this)
         s_gridController = nullptr;
 }

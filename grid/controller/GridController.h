@@ -15,6 +15,7 @@
 #include <optional>
 
 class DetectMouseChangedScreen;
+class EventsView;
 class GlobalPointerMonitor;
 class GridAnimation;
 class GridEventsWindow;
@@ -123,6 +124,7 @@ public:
 
     GridWindow* gridWindow() const { return m_gridWindow.get(); }
     GridEventsWindow* gridEventsWindow() const { return m_gridEventsWindow.get(); }
+    EventsView* eventsView() const { return m_eventsView.get(); }
     Layer* gridBackground() const { return m_gridBackground; }
     // The icons, dividers and toolbar of the last build; null before the first.
     GridLayout* gridLayout() const { return m_gridLayout.get(); }
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<GlobalPointerMonitor> m_pointerMonitor;
     std::unique_ptr<GridWindow> m_gridWindow;
     std::unique_ptr<GridEventsWindow> m_gridEventsWindow;
+    std::unique_ptr<EventsView> m_eventsView;
     std::unique_ptr<DetectMouseChangedScreen> m_detectMouseChangedScreen;
     std::unique_ptr<GridAnimation> m_gridAnimation;
     std::unique_ptr<ScreenTopDragWindowController> m_screenTopDrag;

@@ -3,9 +3,8 @@
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/dispatch/PasteboardTypes.h"
 #include "grid/dropbar/DropbarPromisedFiles.h"
-#include "grid/promises/PasteboardPromiseHandler.h"
+#include "grid/promises/PromisedFileReceiver.h"
 #include "platform/core/Logging.h"
-#include "platform/os/PortalFileTransfer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,24 +68,16 @@ bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteb
         return addDroppedFiles(paths, std::move(request), *stacks);
     }
 
-    if (types.contains(PasteboardTypes::kPortalFileTransferType)) {
-        const QByteArray key = pasteboard.mimeData().data(PasteboardTypes::kPortalFileTransferType);
-        PortalFileTransfer::shared().retrieveFiles(
-            key, this, [this, request, stacks](const QStringList& paths, const QString& error) {
-                if (!error.isEmpty())
-                    qCWarning(lcGrid).noquote()
-                        << QStringLiteral("Error retrieving the dropped files from the document portal\n%1").arg(error);
+    // A paste cannot promise files: image data on the clipboard is the pasted image below.
+    const bool promised = types.contains(PasteboardTypes::kPortalFileTransferType)
+        || (!pasteboard.isGeneralPasteboard() && PromisedFileReceiver::canReceive(pasteboard));
+    if (promised) {
+        PromisedFileReceiver::receive(
+            pasteboard, this, [this, request, stacks](const QStringList& paths, PromisedFileReceiver::Source source) {
+                if (source == PromisedFileReceiver::Source::WrittenForDrop)
+                    pasteboardFilesArrivedWithFilePaths(paths, request, *stacks);
                 else if (!addDroppedFiles(paths, request, *stacks))
                     qCWarning(lcGrid).noquote() << QStringLiteral("The document portal handed over no usable file");
-            });
-        return true;
-    }
-
-    // A paste cannot promise files: image data on the clipboard is the pasted image below.
-    if (!pasteboard.isGeneralPasteboard() && PasteboardPromiseHandler::canReceive(pasteboard)) {
-        PasteboardPromiseHandler::getFilesWithDraggingSender(
-            pasteboard, this, [this, request, stacks](const QStringList& paths) {
-                pasteboardFilesArrivedWithFilePaths(paths, request, *stacks);
             });
         return true;
     }

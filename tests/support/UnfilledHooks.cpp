@@ -5,10 +5,9 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // The pinned Drop Bar; stacks are clicked, and promised files dropped, only there.
+        // The pinned Drop Bar; stacks are clicked only there.
         "engine.grid.showDropBarSecondaryPinned",
         "engine.grid.toggleDropBarSecondaryPinned",
-        "engine.grid.getPromisedFiles",
         "engine.dropbar.openItem",
         "engine.dropbar.insertDropbarTextIntoFrontmostApp",
         // The add-on update check.

@@ -89,12 +89,9 @@ TEST_F(GridIconChangesTest, SavedPositionsFollowTheOrderTheGridShows)
     const qint64 c = addGridAction("C", "Copy Files");
     buildAndOpen();
     GridLayout* layout = controller().gridLayout();
-    QList<IconLayer*>* layers = layout->currentGridActionLayers(kActionsCategory);
-    ASSERT_NE(layers, nullptr);
     const QRectF firstPlace = iconLayer(a)->frame();
 
-    layers->move(2, 0);
-    layout->reorderActions();
+    layout->reorderActions(iconLayer(c), 0);
     advance(300ms);
     controller().saveGridActionPositions();
 
@@ -122,12 +119,10 @@ TEST_F(GridIconChangesTest, AReorderOfTheStacksStoresThemInTheirNewOrder)
     const QStringList before = storedUuids();
     ASSERT_EQ(before.size(), 2);
     GridLayout* layout = controller().gridLayout();
-    QList<IconLayer*>* layers = layout->currentGridActionLayers(GridAction::kSpecialItemsCategory);
-    ASSERT_NE(layers, nullptr);
-    ASSERT_EQ(layers->size(), 4);
+    const QList<IconLayer*> layers = layout->sectionLayers(iconLayer(GridAction::kDropBarId));
+    ASSERT_EQ(layers.size(), 4);
 
-    layers->move(3, 2);
-    layout->reorderActions();
+    layout->reorderActions(layers.at(3), 2);
     layout->saveDropBarOrdering();
 
     EXPECT_EQ(storedUuids(), QStringList({before.at(1), before.at(0)}));

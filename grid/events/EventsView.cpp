@@ -1,0 +1,482 @@
+#include "EventsView.h"
+
+#include "engine/catalogue/ActionFile.h"
+#include "engine/dispatch/DragAcceptance.h"
+#include "engine/dispatch/PasteboardTypes.h"
+#include "engine/timing/DelayScheduler.h"
+#include "grid/content/GridIconStates.h"
+#include "grid/content/GridLayout.h"
+#include "grid/content/IconLayer.h"
+#include "grid/content/LayerButton.h"
+#include "grid/content/UtilitiesLayer.h"
+#include "grid/controller/GridController.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/events/GridDragReorder.h"
+#include "grid/events/GridKeyTrigger.h"
+#include "grid/events/KeyModifierBadge.h"
+#include "grid/status/GridStatusMessageController.h"
+#include "grid/window/GridWindow.h"
+#include "platform/core/GeometryHelpers.h"
+#include "platform/core/NotificationCenter.h"
+
+#include <QDragEnterEvent>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+
+namespace {
+
+const QStringList kMoveTypes {QStringLiteral("Move Files"), QStringLiteral("Rename & Move Files")};
+const QStringList kCopyTypes {QStringLiteral("Copy Files"), QStringLiteral("Rename & Copy Files")};
+// A right click this far above or below the Drop Bar section's icons still means the Drop Bar item.
+constexpr qreal kDropBarBandAbove = 10;
+constexpr qreal kDropBarBandBelow = 50;
+
+void setLayerHighlighted(Layer* layer, bool highlighted)
+{
+    if (auto* icon = qobject_cast<IconLayer*>(layer))
+        icon->setHighlighted(highlighted);
+    else if (layer)
+        layer->setHighlighted(highlighted);
+}
+
+bool isIcon(const Layer* layer)
+{
+    return qobject_cast<const IconLayer*>(layer) != nullptr;
+}
+
+bool isButton(const Layer* layer)
+{
+    return qobject_cast<const LayerButton*>(layer) != nullptr;
+}
+
+bool acceptsDragTypes(const QMimeData& mimeData)
+{
+    const QStringList formats = mimeData.formats();
+    return DragAcceptance::typesMeet(formats, DragAcceptance::validFileDragTypes())
+        || DragAcceptance::typesMeet(formats, DragAcceptance::validTextDragTypes())
+        || formats.contains(PasteboardTypes::kActionPboardType);
+}
+
+bool isReorderDrag(const QDropEvent& event)
+{
+    return event.mimeData()->hasFormat(PasteboardTypes::kActionPboardType);
+}
+
+} // namespace
+
+EventsView::EventsView(GridController& controller, GridWindow* window, QObject* parent)
+    : QObject(parent)
+    , m_controller(controller)
+    , m_window(window)
+    , m_gridDragReorder(std::make_unique<GridDragReorder>(*this))
+    , m_keyTrigger(std::make_unique<GridKeyTrigger>(controller, m_eventsHandler))
+{
+    m_expandSpecialActionsWaitTimer.setSingleShot(true);
+    m_expandSpecialActionsWaitTimer.setInterval(kExpandSpecialActionsDelay);
+    connect(&m_expandSpecialActionsWaitTimer, &QTimer::timeout, this, &EventsView::expandSpecialActionsWaitComplete);
+    QWidget* viewport = window->gridView()->viewport();
+    window->gridView()->setAcceptDrops(true);
+    viewport->setAcceptDrops(true);
+    viewport->setMouseTracking(true);
+    viewport->installEventFilter(this);
+    window->installEventFilter(this);
+}
+
+EventsView::~EventsView() = default;
+
+Layer* EventsView::getActiveLayer(const QPointF& viewPoint) const
+{
+    if (!m_window)
+        return nullptr;
+    const QGraphicsView* view = m_window->gridView();
+    Layer* hit = Layer::layerAt(view->scene(), view->mapToScene(viewPoint.toPoint()));
+    if (auto* utilities = qobject_cast<UtilitiesLayer*>(hit))
+        return utilities->hitOwner() ? utilities->hitOwner() : hit;
+    if (hit && !isButton(hit)) {
+        if (auto* icon = qobject_cast<IconLayer*>(hit->parentObject()))
+            return icon;
+    }
+    return hit;
+}
+
+bool EventsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Alt) {
+                if (!key->isAutoRepeat())
+                    enterOrExitGridEditMode(event->type() == QEvent::KeyPress);
+                return false;
+            }
+            return event->type() == QEvent::KeyPress && m_keyTrigger->keyDown(*key);
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        draggingEntered(static_cast<QDragEnterEvent*>(event));
+        return true;
+    case QEvent::DragMove:
+        draggingUpdated(static_cast<QDragMoveEvent*>(event));
+        return true;
+    case QEvent::DragLeave:
+        draggingExited();
+        return true;
+    case QEvent::Drop:
+        performDragOperation(static_cast<QDropEvent*>(event));
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        mouseDown(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
+            mouseDragged(static_cast<QMouseEvent*>(event));
+        else
+            mouseMoved();
+        return true;
+    case QEvent::MouseButtonRelease:
+        mouseUp(static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EventsView::draggingEntered(QDragEnterEvent* event)
+{
+    if (!acceptsDragTypes(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    m_copyActivated = false;
+    m_dragInProgress = true;
+    m_unHandledEventsViewDragInProgress = false;
+    // A reorder drag offers nothing to the icons: none is dimmed for it.
+    if (GridLayout* layout = m_controller.gridLayout(); layout && !isReorderDrag(*event)) {
+        GridIconStates::updateLayersDisabledForDrag(layout->editableActionLayers(),
+                                                    DragPasteboard::referencing(*event->mimeData()),
+                                                    event->source() != nullptr);
+    }
+    event->setDropAction(isReorderDrag(*event) ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void EventsView::draggingUpdated(QDragMoveEvent* event)
+{
+    Layer* hovered = getActiveLayer(event->position());
+    setLayerHighlighted(m_lastActiveLayer, false);
+    m_willHandleItems = false;
+    if (hovered != m_lastActiveLayer)
+        KeyModifierBadge::removeModifier(m_lastActiveLayer);
+    if (m_currentKeyModifier.isEmpty())
+        KeyModifierBadge::removeModifier(hovered);
+
+    bool moveKind = false;
+    bool copyKind = false;
+    auto* icon = qobject_cast<IconLayer*>(hovered);
+    if (icon && DragAcceptance::canHandleDragForAction(*icon->gridAction(), *event)) {
+        const GridAction& action = *icon->gridAction();
+        handleKeyModifiers(action, icon);
+        icon->setHighlighted(true);
+        m_willHandleItems = true;
+        updateDropBarHint(action, hovered, event->source() != nullptr);
+        moveKind = kMoveTypes.contains(action.type())
+            && event->mimeData()->formats().contains(PasteboardTypes::kFileURLType);
+        copyKind = kCopyTypes.contains(action.type());
+    }
+
+    if (hovered && hovered->name() == GridLayout::kSpecialActionsToggleName) {
+        if (m_controller.specialActionsSectionHidden() && !m_expandSpecialActionsWaitTimer.isActive())
+            m_expandSpecialActionsWaitTimer.start();
+    } else {
+        cancelSpecialActionsWait();
+    }
+
+    m_lastActiveLayer = hovered;
+    m_unHandledEventsViewDragInProgress = !m_willHandleItems;
+    if (isReorderDrag(*event)) {
+        event->setDropAction(Qt::MoveAction);
+    } else {
+        // Files are only ever copied from other programs; a move action may still move them itself.
+        m_copyActivated = copyKind || (moveKind && event->possibleActions() == Qt::CopyAction);
+        event->setDropAction(Qt::CopyAction);
+    }
+    event->accept();
+}
+
+// Over the Drop Bar item or a stack, a drag from another program learns that Alt pops the Drop Bar
+// out; the hint goes when the drag moves on to another kind of item.
+void EventsView::updateDropBarHint(const GridAction& action, Layer* hovered, bool fromWithinQuillbin)
+{
+    if (action.type() == GridAction::kDropBarFilesType) {
+        if (!m_dropBarStatusMessageShown && !fromWithinQuillbin) {
+            GridStatusMessageController::sharedGridStatusMessageController().showDropBarStatusMessage(
+                tr("Hold Alt to pop out Drop Bar"));
+            m_dropBarStatusMessageShown = true;
+        }
+    } else if (hovered != m_lastActiveLayer) {
+        hideDropBarHint();
+    }
+}
+
+void EventsView::hideDropBarHint()
+{
+    GridStatusMessageController::sharedGridStatusMessageController().hideDropBarStatusMessage();
+    m_dropBarStatusMessageShown = false;
+}
+
+void EventsView::handleKeyModifiers(const GridAction& action, Layer* icon)
+{
+    const ActionFilePtr actionFile = action.actionFile();
+    m_currentKeyModifier = KeyModifierBadge::modifierFor(actionFile.get(), QGuiApplication::queryKeyboardModifiers());
+    if (!m_currentKeyModifier.isEmpty())
+        KeyModifierBadge::addModifier(KeyModifierBadge::glyphFor(m_currentKeyModifier), icon);
+}
+
+void EventsView::removeDragDecorations()
+{
+    KeyModifierBadge::removeModifier(m_lastActiveLayer);
+    setLayerHighlighted(m_lastActiveLayer, false);
+    m_controller.updateLayersDisabledAndUtilities();
+}
+
+void EventsView::draggingExited()
+{
+    removeDragDecorations();
+    cancelSpecialActionsWait();
+    m_copyActivated = false;
+    m_dragInProgress = false;
+    // The hint itself stays until the next hide.
+    m_dropBarStatusMessageShown = false;
+    m_unHandledEventsViewDragInProgress = false;
+    collapseGrid();
+}
+
+void EventsView::performDragOperation(QDropEvent* event)
+{
+    cancelSpecialActionsWait();
+    removeDragDecorations();
+    m_dragInProgress = false;
+    hideDropBarHint();
+    if (!m_willHandleItems || !isIcon(m_lastActiveLayer)) {
+        // A reorder drag released over the grid is taken; anything else dropped on nothing is not.
+        if (m_gridDragReorder->dragInProgress())
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
+    const GridActionPtr action = static_cast<IconLayer*>(m_lastActiveLayer.data())->gridAction();
+    const bool fromWithinQuillbin = event->source() != nullptr;
+    // A stack dropped on an item was used, not reordered: its drag's end stores no order.
+    if (fromWithinQuillbin)
+        DropbarController::sharedDropbarController().setNoReorderingSave(true);
+    m_eventsHandler.setKeyModifier(m_currentKeyModifier);
+    m_eventsHandler.setCopyActivated(m_copyActivated);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_eventsHandler.performActionDrag(action, *event);
+}
+
+void EventsView::cancelSpecialActionsWait()
+{
+    m_expandSpecialActionsWaitTimer.stop();
+}
+
+void EventsView::expandSpecialActionsWaitComplete()
+{
+    if (!m_controller.specialActionsSectionHidden())
+        return;
+    DelayScheduler::shared().schedule(std::chrono::milliseconds(0), this, [this] {
+        m_controller.toggleSpecialActionsSection();
+        m_expandedSpecialActionsViaDrag = true;
+    });
+}
+
+void EventsView::mouseDown(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton
+        || (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier))) {
+        rightMouseDown(event);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    handleMouseDown(event->position());
+    m_gridDragReorder->mouseDown(event->position());
+}
+
+void EventsView::handleMouseDown(const QPointF& point)
+{
+    setLayerHighlighted(m_lastActiveLayer, false);
+    Layer* hovered = getActiveLayer(point);
+    if (auto* icon = qobject_cast<IconLayer*>(hovered)) {
+        if (DragAcceptance::canHandleClickForAction(*icon->gridAction()))
+            icon->setHighlighted(true);
+        const qint64 id = icon->gridAction()->aId();
+        if (!m_waitingForEnterGridEditMode && id != GridAction::kAddToGridId && id != GridAction::kDropBarId) {
+            // Never withdrawn: a release or a move disarms it through the flag.
+            DelayScheduler::shared().schedule(kLongPressDelay, this, [this] { enterGridEditMode(); });
+            m_waitingForEnterGridEditMode = true;
+            m_cancelEnterGridEditMode = false;
+            m_enteredGridEditMode = false;
+            m_mouseDownPoint = point;
+        }
+    } else if (isButton(hovered)) {
+        hovered->setHighlighted(true);
+    }
+    m_lastActiveLayer = hovered;
+}
+
+void EventsView::enterGridEditMode()
+{
+    if (!m_cancelEnterGridEditMode && !m_gridDragReorder->dragInProgress()) {
+        m_enteredGridEditMode = true;
+        NotificationCenter::defaultCenter().post(GridController::kEnterGridEditModeNotification);
+    }
+    m_waitingForEnterGridEditMode = false;
+}
+
+void EventsView::mouseDragged(QMouseEvent* event)
+{
+    Layer* hovered = getActiveLayer(event->position());
+    Layer* last = m_lastActiveLayer;
+    if ((isButton(last) || isIcon(last)) && last->highlighted())
+        setLayerHighlighted(last, false);
+    // The pressed item stays lit only while the pointer is over it.
+    if (hovered == last
+        && (isButton(hovered)
+            || (isIcon(hovered)
+                && DragAcceptance::canHandleClickForAction(*static_cast<IconLayer*>(hovered)->gridAction()))))
+        setLayerHighlighted(hovered, true);
+    if (GeometryHelpers::distanceBetweenPoints(m_mouseDownPoint, event->position()) > kLongPressSlop)
+        m_cancelEnterGridEditMode = true;
+    m_gridDragReorder->mouseDragged(event->position());
+}
+
+void EventsView::mouseUp(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        unhighlightLastActiveLayer();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_cancelEnterGridEditMode = true;
+    Layer* last = m_lastActiveLayer;
+    if (isIcon(last) && last->highlighted()) {
+        setLayerHighlighted(last, false);
+        if (!m_enteredGridEditMode)
+            m_eventsHandler.performActionClick(static_cast<IconLayer*>(last)->gridAction());
+    } else if (isButton(last) && last->highlighted()) {
+        auto* button = static_cast<LayerButton*>(last);
+        if (button->unhighlightsOnMouseUp() && !button->isGridLockButton())
+            button->setHighlighted(false);
+        // The pin acts only when released over a button.
+        if (!button->isGridLockButton() || isButton(getActiveLayer(event->position())))
+            button->performAction();
+    } else if (!isIcon(last) && !isButton(last)) {
+        if (m_controller.inGridEditMode()) {
+            NotificationCenter::defaultCenter().post(GridController::kExitGridEditModeNotification);
+        } else if (!m_ignoreNextClick && !m_enteredGridEditMode) {
+            collapseGrid();
+        }
+        m_ignoreNextClick = false;
+    }
+    m_enteredGridEditMode = false;
+    hideDropBarHint();
+    m_gridDragReorder->mouseUp();
+}
+
+void EventsView::mouseMoved()
+{
+    if (!m_controller.inGridEditMode())
+        m_controller.hideServicesKeyLabels();
+}
+
+void EventsView::collapseGrid()
+{
+    const bool dropbarDrag = DropbarController::sharedDropbarController().dragInProgress();
+    if (m_gridDragReorder->dragInProgress() && !dropbarDrag)
+        return;
+    const bool slow = dropbarDrag || m_controller.gridOpenedFromScreenTopDrag();
+    DelayScheduler::shared().schedule(slow ? kSlowCollapseDelay : kCollapseDelay, this,
+                                      [this] { hideGridAfterDragExited(); });
+}
+
+// Closes the grid only when the drag has not come back over it.
+void EventsView::hideGridAfterDragExited()
+{
+    if (!m_dragInProgress && m_controller.isGridOpen())
+        m_controller.closeGrid();
+}
+
+void EventsView::rightMouseDown(QMouseEvent* event)
+{
+    setLayerHighlighted(m_lastActiveLayer, false);
+    if (m_controller.actionMenusDisabled())
+        return;
+    Layer* hovered = getActiveLayer(event->position());
+    auto* icon = qobject_cast<IconLayer*>(hovered);
+    if (!icon)
+        icon = qobject_cast<IconLayer*>(dropBarBandLayer(event->position()));
+    else if (icon->gridAction()->aId() == GridAction::kAddToGridId)
+        return;
+    if (!icon)
+        return;
+    if (hovered == icon)
+        icon->setHighlighted(true);
+    m_lastActiveLayer = icon;
+    emit actionMenuRequested(icon->gridAction(), event->globalPosition().toPoint());
+}
+
+// A right click in the empty part of the Drop Bar row means the Drop Bar item.
+Layer* EventsView::dropBarBandLayer(const QPointF& point) const
+{
+    GridLayout* layout = m_controller.gridLayout();
+    if (!layout || DropbarController::sharedDropbarController().numDropbars() < 1
+        || m_controller.specialActionsSectionHidden())
+        return nullptr;
+    const QGraphicsView* view = m_window->gridView();
+    const qreal y = view->mapToScene(point.toPoint()).y();
+    std::optional<qreal> top;
+    std::optional<qreal> bottom;
+    IconLayer* dropBarItem = nullptr;
+    for (IconLayer* layer : layout->editableActionLayers()) {
+        if (!layer->isDropbarOrSpecialItem())
+            continue;
+        const QRectF frame = layer->mapRectToScene(layer->boundingRect());
+        top = qMin(top.value_or(frame.top()), frame.top());
+        bottom = qMax(bottom.value_or(frame.bottom()), frame.bottom());
+        if (layer->gridAction()->aId() == GridAction::kDropBarId)
+            dropBarItem = layer;
+    }
+    if (!top || y < *top - kDropBarBandAbove || y > *bottom + kDropBarBandBelow)
+        return nullptr;
+    return dropBarItem;
+}
+
+void EventsView::menuDidClose()
+{
+    m_ignoreNextClick = true;
+    unhighlightLastActiveLayer();
+}
+
+void EventsView::unhighlightLastActiveLayer()
+{
+    setLayerHighlighted(m_lastActiveLayer, false);
+}
+
+// Holding Alt over an open grid shows edit mode; letting it go ends it.
+void EventsView::enterOrExitGridEditMode(bool altDown)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (altDown)
+        center.post(GridController::kEnterGridEditModeNotification);
+    else if (m_controller.inGridEditMode())
+        center.post(GridController::kExitGridEditModeNotification);
+}

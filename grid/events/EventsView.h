@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/dispatch/EventsHandler.h"
+#include "engine/gridaction/GridAction.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+class GridController;
+class GridDragReorder;
+class GridKeyTrigger;
+class GridWindow;
+class Layer;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMouseEvent;
+
+// Every pointer, drag and key event over the main grid arrives here, from the grid window's view.
+// The view finds the item under the pointer, highlights it, asks whether it takes the drag, shows
+// the modifier badge, and hands drops and clicks to its EventsHandler; a press of 1.0 s enters edit
+// mode, a right click asks for the item's menu, keys run items, and presses and moves go on to the
+// icon reorder drag. It reads the grid's layers and changes only their highlight. Main thread only.
+class EventsView : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kLongPressDelay {1000};
+    static constexpr std::chrono::milliseconds kExpandSpecialActionsDelay {600};
+    static constexpr std::chrono::milliseconds kCollapseDelay {150};
+    // After a Drop Bar drag or an opening by the top-of-screen strip the drag has longer to come back.
+    static constexpr std::chrono::milliseconds kSlowCollapseDelay {800};
+    static constexpr qreal kLongPressSlop = 10;
+
+    EventsView(GridController& controller, GridWindow* window, QObject* parent = nullptr);
+    ~EventsView() override;
+
+    // The item under a point of the grid's view: an icon for its label and badges, a button, or the
+    // plain layer there (empty space); null outside every layer.
+    Layer* getActiveLayer(const QPointF& viewPoint) const;
+
+    EventsHandler& eventsHandler() { return m_eventsHandler; }
+    GridDragReorder& gridDragReorder() { return *m_gridDragReorder; }
+    GridController& controller() { return m_controller; }
+    GridWindow* window() const { return m_window; }
+
+    bool dragInProgress() const { return m_dragInProgress; }
+    // A drag is over the grid and no item takes it.
+    bool unHandledEventsViewDragInProgress() const { return m_unHandledEventsViewDragInProgress; }
+    void setCancelEnterGridEditMode(bool cancel) { m_cancelEnterGridEditMode = cancel; }
+    bool expandedSpecialActionsViaDrag() const { return m_expandedSpecialActionsViaDrag; }
+    void setExpandedSpecialActionsViaDrag(bool expanded) { m_expandedSpecialActionsViaDrag = expanded; }
+    // A menu just closed: the click that closed it does not close the grid.
+    void menuDidClose();
+    void unhighlightLastActiveLayer();
+
+signals:
+    void actionMenuRequested(const std::shared_ptr<GridAction>& action, const QPoint& globalPosition);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void draggingEntered(QDragEnterEvent* event);
+    void draggingUpdated(QDragMoveEvent* event);
+    void draggingExited();
+    void performDragOperation(QDropEvent* event);
+    void cancelSpecialActionsWait();
+    void expandSpecialActionsWaitComplete();
+    void handleKeyModifiers(const GridAction& action, Layer* icon);
+    void updateDropBarHint(const GridAction& action, Layer* hovered, bool fromWithinQuillbin);
+    void hideDropBarHint();
+    void removeDragDecorations();
+
+    void mouseDown(QMouseEvent* event);
+    void handleMouseDown(const QPointF& point);
+    void enterGridEditMode();
+    void mouseDragged(QMouseEvent* event);
+    void mouseUp(QMouseEvent* event);
+    void mouseMoved();
+    void collapseGrid();
+    void hideGridAfterDragExited();
+    void rightMouseDown(QMouseEvent* event);
+    Layer* dropBarBandLayer(const QPointF& point) const;
+    // Alt went down or up: the modifier state of the moment may not show it yet.
+    void enterOrExitGridEditMode(bool altDown);
+
+    GridController& m_controller;
+    QPointer<GridWindow> m_window;
+    EventsHandler m_eventsHandler;
+    std::unique_ptr<GridDragReorder> m_gridDragReorder;
+    std::unique_ptr<GridKeyTrigger> m_keyTrigger;
+
+    bool m_dragInProgress = false;
+    bool m_enteredGridEditMode = false;
+    bool m_cancelEnterGridEditMode = false;
+    bool m_unHandledEventsViewDragInProgress = false;
+    bool m_ignoreNextClick = false;
+    bool m_expandedSpecialActionsViaDrag = false;
+    bool m_copyActivated = false;
+    bool m_willHandleItems = false;
+    bool m_waitingForEnterGridEditMode = false;
+    bool m_dropBarStatusMessageShown = false;
+    QString m_currentKeyModifier;
+    QTimer m_expandSpecialActionsWaitTimer;
+    QPointer<Layer> m_lastActiveLayer;
+    QPointF m_mouseDownPoint;
+};

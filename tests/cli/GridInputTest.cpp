@@ -1,0 +1,341 @@
+#include "ApplicationUnderTest.h"
+#include "GridWindowProbe.h"
+#include "PreparedHome.h"
+#include "QbRunner.h"
+#include "grid/geometry/GridColumns.h"
+#include "support/FakeNotificationServer.h"
+#include "support/HelperProcess.h"
+#include "support/ImageBytes.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ScreenCapture.h"
+#include "support/TemporaryHome.h"
+#include "support/TestDisplay.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QPoint kPointer(800, 40);
+const QSize kScreen(1600, 1000);
+// Where the middles of the rows of icons stand below the grid window's top edge, at the default icon
+// size: the special-actions row, and the first row of the first category under its divider.
+constexpr int kSpecialRowMiddle = 121;
+constexpr int kCategoryRowMiddle = 277;
+constexpr int kGridLayerLeft = 35;
+constexpr int kGridLayerMargins = 55;
+constexpr int kColumnGap = 15;
+const QStringList kActions {"First", "Second", "Third"};
+
+void wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The real application on a composited display of its own, with three "Record" actions that write
+// each run into a log, driven by the pointer and the keyboard as a user drives it.
+class GridInputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_display.isRunning());
+        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
+        QList<PreparedHome::GridRow> rows;
+        for (const QString& name : kActions)
+            rows.append({name, "Record", {{"log", logPath(name)}}});
+        ASSERT_TRUE(PreparedHome::writeGrid(m_home, rows));
+        ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
+        m_application.useX11Display(m_display.name());
+        ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+        openGrid();
+    }
+
+    // The grid opens under the pointer, which is put back first.
+    void openGrid()
+    {
+        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
+        ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }));
+        // The opening animation has ended.
+        wait(600);
+        m_window = gridWindowGeometry(m_display);
+    }
+
+    void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
+
+    QString logPath(const QString& action) const { return m_files.filePath(action + ".log"); }
+
+    QStringList runs(const QString& action) const
+    {
+        QFile log(logPath(action));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QString sql(const QString& statement) const
+    {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {m_home.supportFolder() + "/Actions.qbdb", statement});
+        sqlite.waitForFinished(30000);
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
+    // The middle of an icon of the first category (three actions) or of the special-actions row.
+    QPoint iconCenter(int column, bool specialRow = false) const
+    {
+        const int columns = GridColumns::numCols(kActions.size());
+        const double layerWidth = m_window.width() - kGridLayerMargins;
+        const double left = layerWidth * column / columns + (layerWidth / columns - kColumnGap) / 2;
+        return m_window.topLeft()
+            + QPoint(kGridLayerLeft + int(left), specialRow ? kSpecialRowMiddle : kCategoryRowMiddle);
+    }
+
+    bool xdotool(const QStringList& arguments) const { return !m_display.run("xdotool", arguments).isNull(); }
+
+    // Presses at one place, moves the pointer to the other in small steps, and lets go.
+    bool dragPointer(const QPoint& from, const QPoint& to, int steps = 12)
+    {
+        if (!m_display.movePointer(from) || !xdotool({"mousedown", "1"}))
+            return false;
+        for (int step = 1; step <= steps; ++step) {
+            if (!m_display.movePointer(from + (to - from) * step / steps))
+                return false;
+            wait(40);
+        }
+        wait(steps > 1 ? 200 : 0);
+        return xdotool({"mouseup", "1"});
+    }
+
+    QProcessEnvironment helperEnvironment(const QString& variable, const QString& value) const
+    {
+        QProcessEnvironment environment;
+        environment.insert("DISPLAY", m_display.name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert(variable, value);
+        return environment;
+    }
+
+    // Drags what the helper offers from its window onto the point. The helper is kept: like any
+    // program a drag comes from, it hands over the data when the drop asks, after the drag has ended.
+    std::unique_ptr<HelperProcess> dragFromHelper(const QString& variable, const QString& value, const QPoint& target)
+    {
+        auto helper = std::make_unique<HelperProcess>("drop_source", helperEnvironment(variable, value));
+        const QStringList ready = helper->waitForLines(1);
+        const QStringList parts = ready.value(0).split(' ');
+        EXPECT_EQ(parts.size(), 3) << ready.join('\n').toStdString();
+        if (parts.size() != 3)
+            return helper;
+        EXPECT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), target));
+        const QStringList ended = helper->waitForLines(2);
+        EXPECT_EQ(ended.value(1), QString("dropped %1").arg(int(Qt::CopyAction)));
+        return helper;
+    }
+
+    QImage grid() const { return ScreenCapture::grab(m_display.name(), m_window); }
+
+    TestDisplay m_display {kScreen};
+    TemporaryHome m_home;
+    PrivateSessionBus m_bus;
+    QTemporaryDir m_files;
+    std::unique_ptr<FakeNotificationServer> m_notifications;
+    ApplicationUnderTest m_application {m_bus.address()};
+    QRect m_window;
+};
+
+TEST_F(GridInputTest, AClickAndTheServicesKeyRunTheActionUnderThem)
+{
+    ScreenCapture::keep(grid(), "grid-input-open");
+    ASSERT_TRUE(m_display.click(iconCenter(0)));
+    EXPECT_TRUE(waitFor([&] { return runs("First") == QStringList {"clicked"}; })) << m_application.log().toStdString();
+
+    // The grid closes after a run; the key runs the item whose key it is, whatever the text.
+    openGrid();
+    const QString key = sql("SELECT services_key FROM actions WHERE name = 'Second';");
+    ASSERT_EQ(key.size(), 1) << "the application gave every action a key";
+    ASSERT_TRUE(m_display.pressKey(key.toLower()));
+    EXPECT_TRUE(waitFor([&] { return runs("Second") == QStringList {"clicked"}; }))
+        << m_application.log().toStdString();
+    EXPECT_TRUE(runs("Third").isEmpty());
+}
+
+TEST_F(GridInputTest, AFileOrALinkDraggedFromAnotherProgramRunsTheActionItLandsOn)
+{
+    const QString file = m_files.filePath("report one.txt");
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    std::unique_ptr<HelperProcess> source = dragFromHelper("QUILLBIN_DRAG_FILE", file, iconCenter(1));
+    EXPECT_TRUE(waitFor([&] { return runs("Second") == QStringList {"dragged files " + file}; }))
+        << runs("Second").join('\n').toStdString() << m_application.log().toStdString();
+
+    openGrid();
+    source = dragFromHelper("QUILLBIN_DRAG_URL", "https://example.com/a?b=1", iconCenter(2));
+    EXPECT_TRUE(waitFor([&] { return runs("Third") == QStringList {"dragged text https://example.com/a?b=1"}; }))
+        << runs("Third").join('\n').toStdString() << m_application.log().toStdString();
+}
+
+TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)
+{
+    const QString png = m_files.filePath("picture.png");
+    QFile pngFile(png);
+    ASSERT_TRUE(pngFile.open(QIODevice::WriteOnly));
+    pngFile.write(pngBytes(QSize(32, 32), Qt::red));
+    pngFile.close();
+    QStringList folders;
+    for (int drop = 0; drop < 2; ++drop) {
+        if (drop > 0) {
+            openGrid();
+        }
+        const std::unique_ptr<HelperProcess> source = dragFromHelper("QUILLBIN_DRAG_PNG", png, iconCenter(0));
+        ASSERT_TRUE(waitFor([&] { return runs("First").size() == drop + 1; })) << m_application.log().toStdString();
+        const QString run = runs("First").constLast();
+        ASSERT_TRUE(run.startsWith("dragged files ")) << run.toStdString();
+        const QString path = run.mid(QString("dragged files ").size());
+        EXPECT_FALSE(path.contains('|')) << "one file";
+        EXPECT_EQ(QFileInfo(path).fileName(), "Image.png");
+        folders.append(QFileInfo(path).absolutePath());
+    }
+    wait(500);
+    EXPECT_EQ(runs("First").size(), 2) << "each drop ran the action once";
+    EXPECT_NE(folders[0], folders[1]);
+}
+
+TEST_F(GridInputTest, ALongPressEntersEditModeWithoutRunningTheItem)
+{
+    ASSERT_TRUE(m_display.movePointer(iconCenter(0)));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    wait(1400);
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    // The icons of edit mode wobble: the grid no longer holds still.
+    const QImage first = grid();
+    wait(70);
+    const QImage second = grid();
+    ScreenCapture::keep(second, "grid-input-edit-mode");
+    EXPECT_NE(first, second);
+    wait(500);
+    EXPECT_TRUE(runs("First").isEmpty());
+    EXPECT_FALSE(gridWindowGeometry(m_display).isEmpty()) << "the grid stays open";
+}
+
+TEST_F(GridInputTest, DraggingAnIconToAnotherSlotStoresTheNewOrder)
+{
+    const QString order = "SELECT name FROM actions WHERE category_id = 2 ORDER BY position;";
+    ASSERT_EQ(sql(order), "First\nSecond\nThird");
+    // The special items stay where they are.
+    ASSERT_TRUE(dragPointer(iconCenter(0, true), iconCenter(1, true) + QPoint(40, 0)));
+    wait(500);
+
+    ASSERT_TRUE(dragPointer(iconCenter(0), iconCenter(1) + QPoint(40, 0)));
+    EXPECT_TRUE(waitFor([&] { return sql(order) == "Second\nFirst\nThird"; })) << sql(order).toStdString();
+    EXPECT_EQ(sql("SELECT group_concat(position) FROM (SELECT position FROM actions WHERE category_id = 2 "
+                  "ORDER BY position);"),
+              "0,1,2");
+    // The picture has slid into the icon's new place.
+    wait(500);
+    ScreenCapture::keep(grid(), "grid-input-reordered");
+    EXPECT_TRUE(runs("First").isEmpty()) << "a reorder is no click";
+
+    // Less than 10 points is a click, when it is over before a long press.
+    ASSERT_TRUE(dragPointer(iconCenter(2), iconCenter(2) + QPoint(6, 0), 1));
+    EXPECT_TRUE(waitFor([&] { return runs("Third") == QStringList {"clicked"}; })) << m_application.log().toStdString();
+}
+
+TEST_F(GridInputTest, WhileAFileHoversTheGridTheItemsThatCannotTakeItAreDimmed)
+{
+    const QString file = m_files.filePath("notes.txt");
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    HelperProcess source("drop_source", helperEnvironment("QUILLBIN_DRAG_FILE", file));
+    const QStringList parts = source.waitForLines(1).value(0).split(' ');
+    ASSERT_EQ(parts.size(), 3);
+    const QPoint start(parts[1].toInt(), parts[2].toInt());
+    // The blue plus of "Add to Grid", which takes folders and actions but no text file, and an action's
+    // icon, which takes files.
+    const QPoint plus = iconCenter(0, true) - m_window.topLeft();
+    const QPoint action = iconCenter(0) - m_window.topLeft();
+    const QImage before = grid();
+
+    // Over the divider between the two sections, where no item is.
+    const QPoint empty(m_window.center().x(), m_window.top() + 209);
+    ASSERT_TRUE(m_display.movePointer(start));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    for (int step = 1; step <= 10; ++step) {
+        ASSERT_TRUE(m_display.movePointer(start + (empty - start) * step / 10));
+        wait(40);
+    }
+    wait(400);
+    const QImage during = grid();
+    ScreenCapture::keep(during, "grid-input-drag-dims");
+    // Back out of the grid, where the drag ends on nothing.
+    ASSERT_TRUE(m_display.movePointer(start));
+    wait(200);
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+
+    EXPECT_LT(during.pixelColor(plus).saturation(), before.pixelColor(plus).saturation() - 40)
+        << "the item that cannot take the file is dimmed";
+    EXPECT_EQ(during.pixelColor(action), before.pixelColor(action)) << "the item that takes it is not";
+    EXPECT_TRUE(runs("First").isEmpty());
+}
+
+// A click on a task row's cancel button ends its run at once: the script is stopped before it
+// could finish its work.
+TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
+{
+    TestDisplay display(kScreen);
+    ASSERT_TRUE(display.isRunning());
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    FakeNotificationServer notifications(bus.connect("notifications"));
+    ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Copy photos", "Progress", {{"name", "photos"}, {"percent", 60}}}}));
+    ASSERT_TRUE(PreparedHome::installFixtureActions(home));
+    ApplicationUnderTest application(bus.address());
+    application.useX11Display(display.name());
+    ASSERT_TRUE(display.movePointer(kPointer));
+    ASSERT_TRUE(application.start()) << application.log().toStdString();
+
+    QTemporaryDir files;
+    ASSERT_TRUE(QDir(files.path()).mkdir("box"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(files.path());
+    run.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), {"run", "Copy photos", "dragged", "box"});
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(files.filePath("box/photos.pid")); }))
+        << application.log().toStdString();
+
+    ASSERT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
+    ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(display).isEmpty(); }));
+    wait(800);
+    const QRect window = gridWindowGeometry(display);
+    const QImage shown = ScreenCapture::grab(display.name(), window);
+    ScreenCapture::keep(shown, "grid-input-task-row");
+    const QList<int> bars = barMiddles(shown, window);
+    ASSERT_FALSE(bars.isEmpty()) << "the row's bar is shown";
+    const int bar = bars.constLast();
+    // The button stands right of the bar, its middle 2 points above the bar's.
+    ASSERT_TRUE(display.click(QPoint(window.right() - 40, bar - 2)));
+
+    EXPECT_TRUE(run.waitForFinished(10000)) << application.log().toStdString();
+    EXPECT_FALSE(QFile::exists(files.filePath("box/photos.stop")));
+    EXPECT_FALSE(QString::fromUtf8(run.readAllStandardOutput()).contains("photos done"));
+    EXPECT_TRUE(application.stop()) << application.log().toStdString();
+}
+
+} // namespace
