@@ -20,6 +20,7 @@ class ServicesActivationRecord : public GridServicesActivation
 {
 public:
     bool activatedViaServices() const override { return activated; }
+    DragPasteboard pasteboard() const override { return {}; }
     void activationCompleted() override
     {
         activated = false;
