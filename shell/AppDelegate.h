@@ -7,6 +7,7 @@
 #include <memory>
 
 class CmdLineTaskHandler;
+class EntryPoints;
 class GridController;
 class ServiceHandler;
 
@@ -50,6 +51,7 @@ private:
     void awakeFromNib();
 
     std::unique_ptr<ServiceHandler> m_serviceHandler;
+    std::unique_ptr<EntryPoints> m_entryPoints;
     std::unique_ptr<GridController> m_gridController;
     std::unique_ptr<CmdLineTaskHandler> m_cmdLineTaskHandler;
     EarlierInstallationMigration m_migration;

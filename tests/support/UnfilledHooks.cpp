@@ -21,10 +21,10 @@ const QSet<QString>& names()
         "shell.launch.registerHotKeys",
         "shell.launch.showPromotionOnLaunch",
         "shell.launch.showSplashScreen",
-        // Opening the files and URLs handed to the application, and a reopen.
+        // Opening the files handed to the application, a reopen, and downloading an add-on action.
         "shell.opening.openFiles",
-        "shell.opening.openURL",
         "shell.opening.reopen",
+        "shell.opening.downloadAction",
     };
     return hooks;
 }
