@@ -26,3 +26,17 @@ inline constexpr char objectPath[] = "/com/velmora/Quillbin";
 inline constexpr char interface[] = "com.velmora.Quillbin.Application";
 inline constexpr char openMethod[] = "Open";
 } // namespace ApplicationInstanceNames
+
+// What other programs' selections reach: the file-manager entries and desktop shortcuts.
+namespace ServicesNames {
+using BusNames::service;
+inline constexpr char objectPath[] = "/com/velmora/Quillbin/Services";
+inline constexpr char interface[] = "com.velmora.Quillbin.Services";
+} // namespace ServicesNames
+
+// Automation: run a grid action, on files or on a text, or add files to the Drop Bar.
+namespace IntentsNames {
+using BusNames::service;
+inline constexpr char objectPath[] = "/com/velmora/Quillbin/Intents";
+inline constexpr char interface[] = "com.velmora.Quillbin.Intents";
+} // namespace IntentsNames

@@ -26,6 +26,7 @@
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationInstance.h"
+#include "shell/opening/EntryPoints.h"
 #include "shell/services/ServiceHandler.h"
 #include "shell/startup/AppVersion.h"
 #include "shell/startup/FirstLaunchGridActions.h"
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QMenu>
 #include <QPointer>
 
@@ -77,6 +79,7 @@ AppDelegate::~AppDelegate()
 void AppDelegate::awakeFromNib()
 {
     m_serviceHandler = std::make_unique<ServiceHandler>();
+    m_entryPoints = std::make_unique<EntryPoints>(*m_serviceHandler);
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
     auto trayItem = std::make_unique<StatusItem>();
     m_statusItem = trayItem.get();
@@ -191,6 +194,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_isJustLaunched = true;
     DelayScheduler::shared().schedule(kJustLaunchedDuration, this, [this] { m_isJustLaunched = false; });
+    m_entryPoints->serve(QDBusConnection::sessionBus());
     // Files and URLs handed to the application wait until everything that serves them is up;
     // command-line requests also wait for the grid's first build, so that a "qb open" held during
     // launch finds a grid to open.

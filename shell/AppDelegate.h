@@ -10,6 +10,7 @@
 
 class ApplicationEvents;
 class CmdLineTaskHandler;
+class EntryPoints;
 class GridController;
 class ServiceHandler;
 class StatusItem;
@@ -63,6 +64,7 @@ private:
     void awakeFromNib();
 
     std::unique_ptr<ServiceHandler> m_serviceHandler;
+    std::unique_ptr<EntryPoints> m_entryPoints;
     std::unique_ptr<GridController> m_gridController;
     // Owned by the grid controller, which places the grid under it.
     StatusItem* m_statusItem = nullptr;

@@ -40,6 +40,9 @@ struct ShellHooks
         Hook<void(const QStringList& paths)> openFiles {"shell.opening.openFiles"};
         Hook<void(const QString& url)> openURL {"shell.opening.openURL"};
         Hook<void()> reopen {"shell.opening.reopen"};
+        // Downloads and installs the add-on action of that name, after the user agreed to it. The
+        // name may hold "/": it goes into the download address as one segment, percent-encoded whole.
+        Hook<void(const QString& name)> downloadAction {"shell.opening.downloadAction"};
     };
 
     // The windows the tray item's menu and clicks reach, filled by the parts that make them.

@@ -512,7 +512,7 @@ void GridController::showServicesKeyLabels()
         request.inEditMode = m_inGridEditMode;
         request.servicesRequest = activatedViaServices();
         if (request.servicesRequest)
-            request.servicesPasteboard = m_servicesActivation->servicesPasteboard();
+            request.servicesPasteboard = m_servicesActivation->pasteboard();
         request.position = int(UserDefaults::standardUserDefaults().integerForKey(kServiceKeyOverlaysPositionKey));
         GridIconStates::showServicesKeyLabels(m_gridLayout->editableActionLayers(), request);
     }

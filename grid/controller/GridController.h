@@ -84,6 +84,8 @@ public:
     bool isDarkMode() const;
     bool isDarkModeIgnoringDefault(bool ignoreDefault) const;
     bool activatedViaServices() const;
+    // Null when nothing opens the grid for Services.
+    GridServicesActivation* servicesActivation() const { return m_servicesActivation; }
 
     void enterGridEditMode();
     void exitGridEditMode();

@@ -1,9 +1,37 @@
 #include "ServiceHandler.h"
 
+#include "builtin_actions/shortener/ShortenURL.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/dispatch/DragAcceptance.h"
+#include "engine/dispatch/PasteboardTypes.h"
 #include "engine/gridaction/GridAction.h"
+#include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridController.h"
+#include "grid/status/GridStatusMessageController.h"
 #include "platform/core/Logging.h"
 #include "platform/os/UserDefaults.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool hasAnyOf(const QStringList& types, const QStringList& wanted)
+{
+    for (const QString& type : wanted)
+        if (types.contains(type))
+            return true;
+    return false;
+}
+
+// Opens at normal speed even while Shift is held: the user did not ask for the slow opening here.
+void openGridNow(GridController& gridController)
+{
+    gridController.setDisableSlowAnimation(true);
+    gridController.openGrid();
+    gridController.setDisableSlowAnimation(false);
+}
+
+} // namespace
 
 ServiceHandler::ServiceHandler(QObject* parent)
     : QObject(parent)
@@ -34,4 +62,81 @@ void ServiceHandler::assignServiceKeys()
         }
     }
     defaults.setValue(kAssignedServiceKeysKey, true);
+}
+
+void ServiceHandler::runAction(const DragPasteboard& pasteboard)
+{
+    openGridWithPasteboard(pasteboard);
+    // Usage events never leave the machine: they are only written to the debug log.
+    qCDebug(lcShell) << "Usage event \"Use Services to Activate Quillbin\"";
+}
+
+void ServiceHandler::shortenURL(const DragPasteboard& pasteboard)
+{
+    const QStringList types = pasteboard.types();
+    if (!hasAnyOf(types, DragAcceptance::validTextDragTypes()) || types.contains(PasteboardTypes::kTIFFType))
+        return;
+    std::make_shared<ShortenURL>()->shortenURL(pasteboard.string());
+}
+
+std::optional<QString> ServiceHandler::selectionLabel(const DragPasteboard& pasteboard)
+{
+    const QStringList types = pasteboard.types();
+    const QList<QUrl> urls = pasteboard.fileURLs();
+    if (urls.size() > 1)
+        return QStringLiteral("%1 items").arg(urls.size());
+    if (urls.size() == 1)
+        return QFileInfo(urls.constFirst().path()).fileName();
+    // Text with a picture (a selection in a rich-text editor) is neither text alone nor files: image
+    // data counts as files to receive only when no text comes with it.
+    const bool hasText = hasAnyOf(types, DragAcceptance::validTextDragTypes());
+    if (hasText)
+        return types.contains(PasteboardTypes::kTIFFType) ? std::nullopt
+                                                          : std::optional<QString>(QStringLiteral("selected text"));
+    // Files only promised (image data, a portal's key) have no name until they are received.
+    if (hasAnyOf(types, DragAcceptance::validFileDragTypes()))
+        return QStringLiteral("dropped files");
+    return std::nullopt;
+}
+
+void ServiceHandler::openGridWithPasteboard(const DragPasteboard& pasteboard)
+{
+    // Kept before its contents are looked at: even a selection that opens nothing is the one a click
+    // would use until the grid closes.
+    m_pasteboard = pasteboard;
+    m_activatedViaServices = true;
+    const std::optional<QString> label = selectionLabel(pasteboard);
+    if (!label)
+        return;
+
+    const QString message = QStringLiteral("Choose action for %1").arg(*label);
+    qCDebug(lcShell).noquote() << "Grid status message:" << message;
+    GridStatusMessageController::sharedGridStatusMessageController().showStatusMessage(message);
+    // A request that comes while an earlier one still waits for the grid rides on that wait.
+    if (!m_waitingForGrid)
+        openGridAfterWait();
+}
+
+void ServiceHandler::openGridAfterWait()
+{
+    m_waitingForGrid = false;
+    // The grid was closed meanwhile (a hot key, Escape): that ended the request too.
+    if (!m_activatedViaServices)
+        return;
+    GridController* gridController = GridController::getGridController();
+    if (gridController && gridController->gridInitialized()) {
+        openGridNow(*gridController);
+        return;
+    }
+    m_waitingForGrid = true;
+    DelayScheduler::shared().schedule(kOpenRetryInterval, this, [this] { openGridAfterWait(); });
+}
+
+void ServiceHandler::activationCompleted()
+{
+    m_activatedViaServices = false;
+    m_pasteboard = DragPasteboard();
+    GridStatusMessageController& statusMessages = GridStatusMessageController::sharedGridStatusMessageController();
+    statusMessages.hideStatusMessage();
+    statusMessages.hideDropBarStatusMessage();
 }

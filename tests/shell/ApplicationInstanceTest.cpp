@@ -1,5 +1,6 @@
 #include "shell/instance/ApplicationInstance.h"
 
+#include "GdbusCall.h"
 #include "bus/BusNames.h"
 #include "shell/ShellHooks.h"
 #include "support/PrivateSessionBus.h"
@@ -18,23 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A session bus that, unlike the usual one, lets any user connect.
-constexpr char kOpenBusConfiguration[]
-    = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
 
 QDBusMessage openCall(const QStringList& arguments)
 {
@@ -196,67 +180,37 @@ TEST_P(ApplicationInstanceCallerTest, TakesArgumentsOnlyFromItsOwnUser)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to call in as another user";
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
+    ASSERT_NE(::getpwnam("nobody"), nullptr);
 
-    QTemporaryDir folder;
-    QFile configuration(folder.filePath("open-bus.conf"));
-    ASSERT_TRUE(configuration.open(QIODevice::WriteOnly));
-    configuration.write(kOpenBusConfiguration);
-    configuration.close();
-    QProcess daemon;
-    daemon.start("dbus-daemon", {"--config-file=" + configuration.fileName(), "--nofork", "--print-address=1"});
-    ASSERT_TRUE(daemon.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return daemon.canReadLine() || daemon.state() == QProcess::NotRunning; }));
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
-    ASSERT_FALSE(address.isEmpty()) << daemon.readAllStandardError().toStdString();
+    PrivateSessionBus anyUserBus(PrivateSessionBus::Access::AnyUser);
+    ASSERT_TRUE(anyUserBus.isRunning());
+    const QString address = anyUserBus.address();
 
     {
-        QDBusConnection own = QDBusConnection::connectToBus(address, "open-bus-instance");
-        QDBusConnection caller = QDBusConnection::connectToBus(address, "open-bus-caller");
+        QDBusConnection own = anyUserBus.connect("instance");
+        QDBusConnection caller = anyUserBus.connect("caller");
         ApplicationInstance instance(own);
         ASSERT_EQ(instance.claim({}, "/work"), ApplicationInstance::Role::Primary);
 
-        const QStringList gdbusCall = {"call",
-                                       "--address",
-                                       address,
-                                       "--dest",
-                                       ApplicationInstanceNames::service,
-                                       "--object-path",
-                                       ApplicationInstanceNames::objectPath,
-                                       "--method",
-                                       QString(ApplicationInstanceNames::interface) + ".Open",
-                                       "['/tmp/handed.quillbin']"};
-        QProcess call;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // The other user cannot read root's home, where the bus library looks first.
-        environment.insert("HOME", "/tmp");
-        call.setProcessEnvironment(environment);
-        if (GetParam().otherUser)
-            call.start("setpriv",
-                       QStringList {"--reuid=" + QString::number(nobody->pw_uid),
-                                    "--regid=" + QString::number(nobody->pw_gid), "--clear-groups", "gdbus"}
-                           + gdbusCall);
-        else
-            call.start("gdbus", gdbusCall);
-        ASSERT_TRUE(call.waitForStarted());
-        ASSERT_TRUE(waitFor([&] { return call.state() == QProcess::NotRunning; }));
-        const QString errors = QString::fromLocal8Bit(call.readAllStandardError());
+        const GdbusCall::Result call = GdbusCall {address,
+                                                  ApplicationInstanceNames::service,
+                                                  ApplicationInstanceNames::objectPath,
+                                                  QString(ApplicationInstanceNames::interface) + ".Open",
+                                                  {"['/tmp/handed.quillbin']"},
+                                                  GetParam().otherUser}
+                                           .run();
+        const QString& errors = call.errors;
 
         const QStringList opened = openedBeforeMarker(caller);
         if (GetParam().otherUser) {
-            EXPECT_NE(call.exitCode(), 0);
+            EXPECT_NE(call.exitCode, 0);
             EXPECT_TRUE(errors.contains("org.freedesktop.DBus.Error.AccessDenied")) << errors.toStdString();
             EXPECT_TRUE(opened.isEmpty()) << opened.join('\n').toStdString();
         } else {
-            EXPECT_EQ(call.exitCode(), 0) << errors.toStdString();
+            EXPECT_EQ(call.exitCode, 0) << errors.toStdString();
             EXPECT_EQ(opened, QStringList {"files /tmp/handed.quillbin"});
         }
     }
-    QDBusConnection::disconnectFromBus("open-bus-instance");
-    QDBusConnection::disconnectFromBus("open-bus-caller");
-    daemon.kill();
-    daemon.waitForFinished();
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers,

@@ -66,10 +66,16 @@ QString DesktopFixture::imageViewerEntryPath() const
     return m_applications + "/fixture-viewer.desktop";
 }
 
-void DesktopFixture::writeEntry(const QString& desktopFileId, const QString& name)
+void DesktopFixture::installSchemeHandler(const QString& scheme, const QString& program)
+{
+    writeEntry("fixture-" + scheme + ".desktop", "Fixture " + scheme, program + " %u");
+    addDefault("x-scheme-handler/" + scheme, "fixture-" + scheme + ".desktop");
+}
+
+void DesktopFixture::writeEntry(const QString& desktopFileId, const QString& name, const QString& exec)
 {
     writeFile(m_applications + "/" + desktopFileId,
-              QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true %U\n").arg(name).toUtf8());
+              QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n").arg(name, exec).toUtf8());
 }
 
 void DesktopFixture::addDefault(const QString& mimeType, const QString& desktopFileId)

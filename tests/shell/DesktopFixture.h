@@ -26,9 +26,11 @@ public:
     // The default application for PNG images.
     void installImageViewer();
     QString imageViewerEntryPath() const;
+    // The default handler of "scheme:" URLs: the program (an absolute path) run on the URL.
+    void installSchemeHandler(const QString& scheme, const QString& program);
 
 private:
-    void writeEntry(const QString& desktopFileId, const QString& name);
+    void writeEntry(const QString& desktopFileId, const QString& name, const QString& exec = "true %U");
     void addDefault(const QString& mimeType, const QString& desktopFileId);
 
     QString m_applications;

@@ -39,8 +39,9 @@ QString readFile(const QString& path)
 
 } // namespace
 
-// The install step puts the desktop entry, its icon and the file types of action scripts and zipped
-// bundles where the desktop looks for them, and the desktop's own tools accept them.
+// The install step puts the desktop entries (the application and its share helper), the icon and the
+// file types of action scripts and zipped bundles where the desktop looks for them, and the desktop's
+// own tools accept them.
 TEST(DesktopIntegrationFilesTest, InstalledDesktopEntryAndFileTypesAreValid)
 {
     for (const Tool& tool :
@@ -56,9 +57,14 @@ TEST(DesktopIntegrationFilesTest, InstalledDesktopEntryAndFileTypesAreValid)
     ASSERT_EQ(exitCode, 0) << installLog.toStdString();
 
     const QString desktopFile = prefix + "/share/applications/quillbin.desktop";
-    const QString validation = run("desktop-file-validate", {desktopFile}, &exitCode);
-    EXPECT_EQ(exitCode, 0) << validation.toStdString();
-    EXPECT_TRUE(validation.trimmed().isEmpty()) << validation.toStdString();
+    const QString shareDesktopFile = prefix + "/share/applications/quillbin-share.desktop";
+    for (const QString& entry : {desktopFile, shareDesktopFile}) {
+        SCOPED_TRACE(entry.toStdString());
+        const QString validation = run("desktop-file-validate", {entry}, &exitCode);
+        EXPECT_EQ(exitCode, 0) << validation.toStdString();
+        EXPECT_TRUE(validation.trimmed().isEmpty()) << validation.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(prefix + "/bin/QuillbinShare").isExecutable());
     EXPECT_TRUE(QFileInfo::exists(prefix + "/share/icons/hicolor/scalable/apps/quillbin.svg"));
 
     const QString mime = prefix + "/share/mime";
@@ -71,6 +77,12 @@ TEST(DesktopIntegrationFilesTest, InstalledDesktopEntryAndFileTypesAreValid)
     const QRegularExpression mimeTypeLine("^MimeType=(.*)$", QRegularExpression::MultilineOption);
     const QStringList handled = mimeTypeLine.match(readFile(desktopFile)).captured(1).split(';', Qt::SkipEmptyParts);
     EXPECT_TRUE(handled.contains("x-scheme-handler/quillbin")) << handled.join(';').toStdString();
+    // Every file is a kind of application/octet-stream to the desktop, so the share helper is offered
+    // for all of them.
+    const QStringList shared
+        = mimeTypeLine.match(readFile(shareDesktopFile)).captured(1).split(';', Qt::SkipEmptyParts);
+    EXPECT_TRUE(shared.contains("application/octet-stream")) << shared.join(';').toStdString();
+    EXPECT_TRUE(readFile(shareDesktopFile).contains("\nExec=QuillbinShare %F\n"));
 
     struct FileType
     {

@@ -1,12 +1,41 @@
 #include "PrivateSessionBus.h"
 
+#include <QFile>
 #include <QUuid>
 
-PrivateSessionBus::PrivateSessionBus()
+namespace {
+
+// A session bus that, unlike the usual one, lets any user connect.
+constexpr char kAnyUserConfiguration[]
+    = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+} // namespace
+
+PrivateSessionBus::PrivateSessionBus(Access access)
 {
+    QString configuration = QStringLiteral("--session");
+    if (access == Access::AnyUser) {
+        QFile file(m_configurationFolder.filePath(QStringLiteral("any-user-bus.conf")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(kAnyUserConfiguration) < 0)
+            return;
+        configuration = QStringLiteral("--config-file=") + file.fileName();
+    }
     m_daemon.setStandardErrorFile(QProcess::nullDevice());
     m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                   {configuration, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted())
         return;
     while (!m_daemon.canReadLine()) {

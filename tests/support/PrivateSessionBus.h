@@ -4,13 +4,19 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // A D-Bus daemon of the test's own, so that a test can own well-known names (a fake notification
 // server) without meeting other test programs that run at the same time on the session bus.
 class PrivateSessionBus
 {
 public:
-    PrivateSessionBus();
+    enum class Access {
+        ThisUser, // as a session bus is: only this user connects
+        AnyUser, // any user connects, as root can arrange: for tests of refusing another user's calls
+    };
+
+    explicit PrivateSessionBus(Access access = Access::ThisUser);
     ~PrivateSessionBus();
 
     bool isRunning() const { return !m_address.isEmpty(); }
@@ -19,6 +25,7 @@ public:
     QDBusConnection connect(const QString& connectionName);
 
 private:
+    QTemporaryDir m_configurationFolder;
     QProcess m_daemon;
     QString m_address;
     QStringList m_connectionNames;

@@ -19,8 +19,8 @@ const QSet<QString>& names()
         // The upgrade promotion and the first-run introduction.
         "shell.launch.showPromotionOnLaunch",
         "shell.launch.showSplashScreen",
-        // Opening the URLs handed to the application.
-        "shell.opening.openURL",
+        // Downloading an add-on action.
+        "shell.opening.downloadAction",
     };
     return hooks;
 }

@@ -159,7 +159,7 @@ TEST_P(GridServicesRequestTest, OnlyTheIconsThatTakeTheRequestAreEnabledAndLabel
     else
         request.setUrls({QUrl::fromLocalFile(m_files.path())});
     m_services.activated = true;
-    m_services.pasteboard = DragPasteboard::withMimeData(request);
+    m_services.requestPasteboard = DragPasteboard::withMimeData(request);
     controller().openGrid();
     advance(500ms);
 

@@ -156,7 +156,7 @@ TEST_F(GridIconStateTest, AMissingSourceDimsTheIconToOneFifthWithAQuestionMarkAn
     m_services.activated = true;
     QMimeData folder;
     folder.setUrls({QUrl::fromLocalFile(m_files.path())});
-    m_services.pasteboard = DragPasteboard::withMimeData(folder);
+    m_services.requestPasteboard = DragPasteboard::withMimeData(folder);
     controller().showServicesKeyLabels();
     ASSERT_NE(iconLayer(GridAction::kAddToGridId)->utilitiesLayer()->servicesKeyLabel(), nullptr);
     EXPECT_EQ(iconLayer(GridAction::kAddToGridId)->utilitiesLayer()->servicesKeyLabel()->key(), "Ctrl+A");

@@ -20,7 +20,7 @@ class ServicesActivationRecord : public GridServicesActivation
 {
 public:
     bool activatedViaServices() const override { return activated; }
-    DragPasteboard servicesPasteboard() const override { return pasteboard; }
+    DragPasteboard pasteboard() const override { return requestPasteboard; }
     void activationCompleted() override
     {
         activated = false;
@@ -28,7 +28,7 @@ public:
     }
 
     bool activated = false;
-    DragPasteboard pasteboard;
+    DragPasteboard requestPasteboard;
     int completions = 0;
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDBusContext>
+#include <QDBusError>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A D-Bus object that other programs call to make the application act: it serves only processes of
+// the user who runs the application, and takes only bounded arguments. Another user's process may
+// reach the session bus (root can) and must not make this user's application run anything.
+class UserBusObject : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype kMaximumPaths = 10000;
+    static constexpr qsizetype kMaximumPathBytes = 4096;
+    static constexpr qsizetype kMaximumTextBytes = 4 * 1024 * 1024;
+
+    using QObject::QObject;
+
+    // Why the paths cannot be taken: too many, too long, empty, relative or holding a NUL.
+    static std::optional<QString> refusalOfPaths(const QStringList& paths);
+    static std::optional<QString> refusalOfText(const QString& text);
+
+protected:
+    // Whether the current call comes from this user; it is answered with an error when not.
+    bool acceptCaller();
+    // Answers the current call with an error when there is a refusal; true when there was none.
+    bool acceptArguments(const std::optional<QString>& refusal);
+};
