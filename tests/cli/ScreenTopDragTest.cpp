@@ -3,6 +3,7 @@
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/YUpSpace.h"
 #include "grid/strip/ScreenTopDragWindow.h"
+#include "grid/tray/StatusItemFrame.h"
 #include "support/HelperProcess.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
@@ -25,15 +26,18 @@ const QSize kScreen(1600, 1000);
 const QPoint kPressAt(250, 750);
 const QPoint kDragAt(262, 762);
 
-// With no tray item the grid stands in for it at the pointer; the strip sits under that stand-in.
+// With no tray host the tray item stands for an item of the usual size at the pointer. Low on the
+// screen it counts as in a bottom panel, so the strip sits above it.
 QRect expectedStrip(const QPoint& pointer)
 {
-    const YUpSpace space(QRectF(QPointF(0, 0), QSizeF(kScreen)));
-    const QPointF item = space.fromQt(QPointF(pointer));
-    const QRectF itemFrame(item.x() - 12, item.y() - 12, 24, 24);
     const QRectF screen(QPointF(0, 0), QSizeF(kScreen));
+    const YUpSpace space(screen);
+    StatusItemClues clues;
+    clues.pointerAtActivation = pointer;
+    const QRectF itemFrame = StatusItemFrame::frameOnScreen(clues, space, screen);
+    const PanelEdge edge = pointer.y() > kScreen.height() / 2 ? PanelEdge::Bottom : PanelEdge::Top;
     const QRectF strip = GridPlacement::dragStripFrame(QSizeF(ScreenTopDragWindow::kPictureSize), itemFrame,
-                                                       ScreenFrame {screen, screen}, PanelEdge::Top);
+                                                       ScreenFrame {screen, screen}, edge);
     return space.toQt(strip).toAlignedRect();
 }
 
