@@ -10,6 +10,7 @@
 #include "grid/content/LayerButton.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/GridController.h"
+#include "grid/controller/GridServicesActivation.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/events/GridDragReorder.h"
 #include "grid/events/GridKeyTrigger.h"
@@ -371,7 +372,7 @@ void EventsView::mouseUp(QMouseEvent* event)
     if (isIcon(last) && last->highlighted()) {
         setLayerHighlighted(last, false);
         if (!m_enteredGridEditMode)
-            m_eventsHandler.performActionClick(static_cast<IconLayer*>(last)->gridAction());
+            runItem(static_cast<IconLayer*>(last)->gridAction());
     } else if (isButton(last) && last->highlighted()) {
         auto* button = static_cast<LayerButton*>(last);
         if (button->unhighlightsOnMouseUp() && !button->isGridLockButton())
@@ -458,6 +459,18 @@ Layer* EventsView::dropBarBandLayer(const QPointF& point) const
     if (!top || y < *top - kDropBarBandAbove || y > *bottom + kDropBarBandBelow)
         return nullptr;
     return dropBarItem;
+}
+
+void EventsView::runItem(const GridActionPtr& action)
+{
+    if (!m_controller.activatedViaServices()) {
+        m_eventsHandler.performActionClick(action);
+        return;
+    }
+    // Opened for a Services request: the item runs on what the request brought, or not at all.
+    const DragPasteboard request = m_controller.servicesActivation()->pasteboard();
+    if (DragAcceptance::canHandleDragForAction(*action, request, false))
+        m_eventsHandler.performActionDrag(action, request, false);
 }
 
 void EventsView::menuDidClose()

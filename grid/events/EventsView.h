@@ -83,6 +83,8 @@ private:
     void enterGridEditMode();
     void mouseDragged(QMouseEvent* event);
     void mouseUp(QMouseEvent* event);
+    // A click on an item: the item's own click, or for a Services request a run on its selection.
+    void runItem(const GridActionPtr& action);
     void mouseMoved();
     void collapseGrid();
     void hideGridAfterDragExited();

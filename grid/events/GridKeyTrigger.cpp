@@ -6,6 +6,7 @@
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
 #include "grid/controller/GridController.h"
+#include "grid/controller/GridServicesActivation.h"
 #include "platform/core/Logging.h"
 
 #include <QKeyEvent>
@@ -68,10 +69,12 @@ void GridKeyTrigger::keyTrigger(const QKeyEvent& event)
         return;
 
     m_controller.setDisableSlowAnimation(true);
-    if (command && key == QLatin1String("V")) {
-        const DragPasteboard clipboard = DragPasteboard::generalPasteboard();
-        if (DragAcceptance::canHandleDragForAction(*target, clipboard, false))
-            m_eventsHandler.performActionDrag(target, clipboard, false);
+    const bool paste = command && key == QLatin1String("V");
+    if (paste || m_controller.activatedViaServices()) {
+        const DragPasteboard input
+            = paste ? DragPasteboard::generalPasteboard() : m_controller.servicesActivation()->pasteboard();
+        if (DragAcceptance::canHandleDragForAction(*target, input, false))
+            m_eventsHandler.performActionDrag(target, input, false);
     } else if (!(command && key == QLatin1String("C")) && DragAcceptance::canHandleClickForAction(*target)) {
         m_eventsHandler.performActionClick(target);
     }

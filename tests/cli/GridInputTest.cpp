@@ -2,6 +2,7 @@
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
+#include "bus/BusNames.h"
 #include "grid/geometry/GridColumns.h"
 #include "support/FakeNotificationServer.h"
 #include "support/HelperProcess.h"
@@ -12,6 +13,8 @@
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -170,6 +173,44 @@ TEST_F(GridInputTest, AClickAndTheServicesKeyRunTheActionUnderThem)
     EXPECT_TRUE(waitFor([&] { return runs("Second") == QStringList {"clicked"}; }))
         << m_application.log().toStdString();
     EXPECT_TRUE(runs("Third").isEmpty());
+}
+
+// A grid opened for a Services request runs the clicked item, or the item of the key pressed, on
+// the files the request brought, not as a plain click.
+TEST_F(GridInputTest, AfterAServicesRequestAClickAndAKeyRunTheItemOnItsFiles)
+{
+    const QString file = m_files.filePath("report.txt");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write("words") == 5);
+    written.close();
+    const QString key = sql("SELECT services_key FROM actions WHERE name = 'Second';");
+    ASSERT_EQ(key.size(), 1) << "the application gave every action a key";
+    QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), "services-request");
+    const auto request = [&] {
+        ASSERT_EQ(QString::fromUtf8(runQb({"close"}, m_bus.address()).standardOutput), "Quillbin grid closed\n");
+        ASSERT_TRUE(m_display.movePointer(kPointer));
+        QDBusMessage call = QDBusMessage::createMethodCall(ServicesNames::service, ServicesNames::objectPath,
+                                                           ServicesNames::interface, "RunActionOnFiles");
+        call << QStringList {file};
+        const QDBusMessage reply = bus.call(call);
+        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+        ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }))
+            << m_application.log().toStdString();
+        wait(600);
+        m_window = gridWindowGeometry(m_display);
+    };
+    const QString ran = "dragged files " + file;
+
+    request();
+    ASSERT_TRUE(m_display.click(iconCenter(0)));
+    EXPECT_TRUE(waitFor([&] { return !runs("First").isEmpty(); })) << m_application.log().toStdString();
+    EXPECT_EQ(runs("First"), QStringList {ran});
+
+    request();
+    ASSERT_TRUE(m_display.pressKey(key.toLower()));
+    EXPECT_TRUE(waitFor([&] { return !runs("Second").isEmpty(); })) << m_application.log().toStdString();
+    EXPECT_EQ(runs("Second"), QStringList {ran});
+    QDBusConnection::disconnectFromBus("services-request");
 }
 
 TEST_F(GridInputTest, AFileOrALinkDraggedFromAnotherProgramRunsTheActionItLandsOn)
