@@ -159,7 +159,7 @@ QWidget* GeneralPane::makeSizeHeader()
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_badge->setFont(small);
     m_badge->setContentsMargins(8, 4, 8, 4);
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: rgba(128, 128, 128, 0.8); border: 1px solid "
+    m_badge->setStyleSheet(QStringLiteral("QLabel { color: rgba(128, 128, 128, 0.5); border: 1px solid "
                                           "rgba(128, 128, 128, 0.5); border-radius: 10px; }"));
     return makeRow(tr("Grid size"), m_badge);
 }
