@@ -1,3 +1,4 @@
+#include "AlternatingRuns.h"
 #include "BenchHome.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/controller/GridController.h"
@@ -13,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <vector>
 
 // From the grid controller's openGrid (what "qb open" calls once its request has arrived; bench_qb_roundtrip
 // measures the way there) to the first frame of the grid window painted, with 50 grid actions. Target:
@@ -22,6 +25,9 @@ namespace {
 
 constexpr int kGridActionCount = 50;
 constexpr int kWaitMilliseconds = 5000;
+constexpr double kTargetMs = 16;
+
+std::vector<double> g_openings;
 
 bool fillGrid()
 {
@@ -98,7 +104,9 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
             state.SkipWithError("the grid window was never painted");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        g_openings.push_back(seconds * 1000);
         controller.closeGrid();
         if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); })) {
             state.SkipWithError("the grid window never closed");
@@ -121,5 +129,12 @@ int main(int argc, char** argv)
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    if (!g_openings.empty()) {
+        const double median = AlternatingRuns::median(g_openings);
+        std::printf(
+            "\ngrid_open (%s): openGrid to the first painted frame, median of %zu: %.2f ms   target < %.0f ms   %s\n",
+            qPrintable(QGuiApplication::platformName()), g_openings.size(), median, kTargetMs,
+            median < kTargetMs ? "MET" : "NOT MET");
+    }
     return 0;
 }
