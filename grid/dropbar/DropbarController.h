@@ -120,6 +120,11 @@ public:
     bool noReorderingSave() const { return m_noReorderingSave; }
     void setNoReorderingSave(bool noSave) { m_noReorderingSave = noSave; }
 
+    // The stack the Drop Bar's commands act on: the one under the pointer or pressed, or the one whose
+    // menu is open. Null when there is none.
+    const GridActionPtr& currentGridAction() const { return m_currentGridAction; }
+    void setCurrentGridAction(GridActionPtr action) { m_currentGridAction = std::move(action); }
+
     static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
     // The saved copy of a text item, or an empty URL when it could not be written.
     static QUrl urlForCreatedTextFileForString(const QString& text);
@@ -139,6 +144,7 @@ private:
     DropbarThumbnails m_thumbnails;
     QVariantList m_dropbars;
     QList<GridActionPtr> m_dropBarGridActions;
+    GridActionPtr m_currentGridAction;
     bool m_isDarkMode = false;
     bool m_dragInProgress = false;
     bool m_lastDragFromWithinQuillbin = false;
