@@ -61,3 +61,39 @@ QString TextTruncation::truncateMiddle(const QString& text, const QFont& font, c
     }
     return keeping(text, low);
 }
+
+QStringList TextTruncation::linesTruncatingLastVisible(const QString& text, const QFont& font, const QSizeF& box)
+{
+    const QFontMetricsF metrics(font);
+    const int room = std::max(1, static_cast<int>(std::floor(box.height() / metrics.lineSpacing())));
+    // A text layout breaks lines only at the line separator, not at a line feed.
+    QString laidOut = text;
+    laidOut.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    laidOut.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList result;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        const QString shown = laidOut.mid(line.textStart(), line.textLength());
+        const bool continues = line.textStart() + line.textLength() < laidOut.size();
+        if (result.size() + 1 < room || !continues) {
+            result.append(shown.trimmed());
+            continue;
+        }
+        QString rest = laidOut.mid(line.textStart());
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        QString elided = metrics.elidedText(rest.trimmed(), Qt::ElideRight, box.width());
+        // The rest fits on one line only once its line breaks are spaces: the line still goes on.
+        if (!elided.endsWith(kEllipsis))
+            elided = metrics.elidedText(shown.trimmed() + kEllipsis, Qt::ElideRight, box.width());
+        result.append(elided);
+        break;
+    }
+    layout.endLayout();
+    return result;
+}
