@@ -286,6 +286,12 @@ TEST_F(DropBarTextInGridTest, TextStacksGetCardsThatFollowTheirIcon)
         return image.pixelColor(0, 0);
     };
     EXPECT_EQ(shownAt(cards->scene(), margin), QColor(Qt::white));
+    // The hover plate lies behind the stack it frames.
+    ASSERT_NE(text->highlightLayer(), nullptr);
+    text->highlightLayer()->setBackgroundColor(Qt::black);
+    text->highlightLayer()->setHidden(false);
+    EXPECT_EQ(shownAt(cards->scene(), margin), QColor(Qt::white));
+    text->highlightLayer()->setHidden(true);
     text->setHighlighted(true);
     EXPECT_LT(shownAt(cards->scene(), margin).lightness(), 200);
     text->setHighlighted(false);
