@@ -52,16 +52,18 @@ TEST_P(LastVisibleLineTest, KeepsTheLinesThatFitAndEndsTheLastInAnEllipsis)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts,
-                         LastVisibleLineTest,
-                         ::testing::Values(LastLineCase {"Short", "Hi", 3, {"Hi"}, 0},
-                                           LastLineCase {"Empty", "", 3, {""}, 0},
-                                           LastLineCase {"LineBreaks", "a\nb\r\nc", 3, {"a", "b", "c"}, 0},
-                                           LastLineCase {"LongText", QString("word ").repeated(60), 3, {}, 3},
-                                           LastLineCase {"OneLineRoom", QString("word ").repeated(60), 1, {}, 1},
-                                           LastLineCase {
-                                               "MoreLinesThanRoom", "a\nb\nc\nd", 2, {"a", "b" + kEllipsis}, 0},
-                                           LastLineCase {"OneLongWord", QString("x").repeated(200), 2, {}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts,
+    LastVisibleLineTest,
+    ::testing::Values(LastLineCase {"Short", "Hi", 3, {"Hi"}, 0},
+                      LastLineCase {"Empty", "", 3, {""}, 0},
+                      LastLineCase {"LineBreaks", "a\nb\r\nc", 3, {"a", "b", "c"}, 0},
+                      LastLineCase {"LongText", QString("word ").repeated(60), 3, {}, 3},
+                      LastLineCase {"OneLineRoom", QString("word ").repeated(60), 1, {}, 1},
+                      LastLineCase {"MoreLinesThanRoom", "a\nb\nc\nd", 2, {"a", "b" + kEllipsis}, 0},
+                      LastLineCase {"OneLongWord", QString("x").repeated(200), 2, {}, 2},
+                      LastLineCase {
+                          "WholeDocument", QString("A line of a long document.\n").repeated(40000), 3, {}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
