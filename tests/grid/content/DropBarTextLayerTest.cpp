@@ -299,6 +299,12 @@ TEST_F(DropBarTextInGridTest, TextStacksGetCardsThatFollowTheirIcon)
     EXPECT_LT(shownAt(cards->scene(), margin).lightness(), 200);
     text->removeLockedHighlight();
 
+    // A stack that cannot take the drag under way dims its cards with it.
+    text->setDisabled(true);
+    EXPECT_LT(cards->effectiveOpacity(), 1.0);
+    text->setDisabled(false);
+    EXPECT_EQ(cards->effectiveOpacity(), 1.0);
+
     text->setHidden(true);
     EXPECT_FALSE(cards->isVisible());
 }
