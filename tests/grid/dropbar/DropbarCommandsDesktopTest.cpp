@@ -33,9 +33,17 @@ protected:
             opener.close();
             opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
+    }
+
+    // Starts the helper, with these variables over the test's; false when there is no display or bus.
+    bool start(const QProcessEnvironment& variables = {})
+    {
         if (!m_display.isRunning() || !m_bus.isRunning())
-            return;
-        m_helper = std::make_unique<HelperProcess>("dropbar_commands", environment());
+            return false;
+        QProcessEnvironment environment = this->environment();
+        environment.insert(variables);
+        m_helper = std::make_unique<HelperProcess>("dropbar_commands", environment);
+        return true;
     }
 
     QProcessEnvironment environment() const
@@ -102,7 +110,7 @@ QString uri(const QString& path)
 
 TEST_F(DropbarCommandsDesktopTest, CopyPutsTheFilesOrTheTextOnTheClipboardAndSaysWhat)
 {
-    ASSERT_TRUE(m_helper);
+    ASSERT_TRUE(start());
     const QString a = file("a.txt");
     const QString b = file("b c.txt");
     const QString gone = file("gone.txt");
@@ -147,7 +155,7 @@ TEST_F(DropbarCommandsDesktopTest, CopyPutsTheFilesOrTheTextOnTheClipboardAndSay
 
 TEST_F(DropbarCommandsDesktopTest, ClickingATextStackTypesItIntoTheFocusedWindow)
 {
-    ASSERT_TRUE(m_helper);
+    ASSERT_TRUE(start());
     HelperProcess field("text_field", environment());
     ASSERT_EQ(field.waitForLines(1).value(0), "ready");
     const QString window
@@ -163,9 +171,23 @@ TEST_F(DropbarCommandsDesktopTest, ClickingATextStackTypesItIntoTheFocusedWindow
     EXPECT_EQ(m_gridCloses, 1);
 }
 
+// No program can send keys to another on a Wayland session: the text waits on the clipboard.
+TEST_F(DropbarCommandsDesktopTest, OnAWaylandSessionClickingATextStackLeavesItOnTheClipboardAndSaysSo)
+{
+    QProcessEnvironment wayland;
+    wayland.insert("XDG_SESSION_TYPE", "wayland");
+    ASSERT_TRUE(start(wayland));
+    ASSERT_EQ(ask("texts first|second"), "stored");
+    ASSERT_EQ(ask("click 1"), "clicked");
+    ASSERT_TRUE(waitFor([&] { return !m_notifications.calls().empty(); }, 10000));
+    EXPECT_EQ(m_notifications.calls().back().summary, "Drop Bar Text Copied to Clipboard");
+    EXPECT_EQ(m_notifications.calls().back().body, "Paste it with Ctrl+V where you want it");
+    EXPECT_EQ(clipboard("UTF8_STRING"), "first\nsecond");
+}
+
 TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackOpensEachFileUnlessOneIsGone)
 {
-    ASSERT_TRUE(m_helper);
+    ASSERT_TRUE(start());
     const QString a = file("a.txt");
     const QString b = file("b.txt");
     const QString c = file("c.txt");
@@ -185,7 +207,7 @@ TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackOpensEachFileUnlessOneIsGon
 
 TEST_F(DropbarCommandsDesktopTest, ShowInFinderAsksTheFileManagerForTheStacksFiles)
 {
-    ASSERT_TRUE(m_helper);
+    ASSERT_TRUE(start());
     ASSERT_TRUE(m_fileManager.isRegistered());
     const QString a = file("a.txt");
     const QString b = file("b.txt");
@@ -197,7 +219,7 @@ TEST_F(DropbarCommandsDesktopTest, ShowInFinderAsksTheFileManagerForTheStacksFil
 
 TEST_F(DropbarCommandsDesktopTest, NameStackAsksForTheNameAndStoresIt)
 {
-    ASSERT_TRUE(m_helper);
+    ASSERT_TRUE(start());
     ASSERT_EQ(ask("files " + file("a.txt").toUtf8() + "|" + file("b.txt").toUtf8()), "stored");
     ASSERT_EQ(ask("rename 1"), "asked");
     const QString window
