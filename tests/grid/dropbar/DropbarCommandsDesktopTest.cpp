@@ -40,16 +40,16 @@ protected:
     {
         if (!m_display.isRunning() || !m_bus.isRunning())
             return false;
-        QProcessEnvironment environment = this->environment();
+        QProcessEnvironment environment = this->environment(m_display);
         environment.insert(variables);
         m_helper = std::make_unique<HelperProcess>("dropbar_commands", environment);
         return true;
     }
 
-    QProcessEnvironment environment() const
+    QProcessEnvironment environment(const TestDisplay& display) const
     {
         QProcessEnvironment variables;
-        variables.insert("DISPLAY", m_display.name());
+        variables.insert("DISPLAY", display.name());
         variables.insert("QT_QPA_PLATFORM", "xcb");
         variables.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
         variables.insert("PATH", m_folder.filePath("bin") + ":" + qEnvironmentVariable("PATH"));
@@ -60,6 +60,11 @@ protected:
     QString ask(const QByteArray& request)
     {
         m_helper->writeLine(request);
+        return nextLine();
+    }
+    // The next line the helper prints of its own, such as an alert.
+    QString nextLine()
+    {
         for (;;) {
             const QStringList lines = m_helper->waitForLines(m_seen + 1);
             if (lines.size() <= m_seen)
@@ -156,7 +161,7 @@ TEST_F(DropbarCommandsDesktopTest, CopyPutsTheFilesOrTheTextOnTheClipboardAndSay
 TEST_F(DropbarCommandsDesktopTest, ClickingATextStackTypesItIntoTheFocusedWindow)
 {
     ASSERT_TRUE(start());
-    HelperProcess field("text_field", environment());
+    HelperProcess field("text_field", environment(m_display));
     ASSERT_EQ(field.waitForLines(1).value(0), "ready");
     const QString window
         = QString::fromUtf8(m_display.run("xdotool", {"search", "--sync", "--name", "^Text Field$"})).trimmed();
@@ -183,6 +188,23 @@ TEST_F(DropbarCommandsDesktopTest, OnAWaylandSessionClickingATextStackLeavesItOn
     EXPECT_EQ(m_notifications.calls().back().summary, "Drop Bar Text Copied to Clipboard");
     EXPECT_EQ(m_notifications.calls().back().body, "Paste it with Ctrl+V where you want it");
     EXPECT_EQ(clipboard("UTF8_STRING"), "first\nsecond");
+}
+
+// Keys that cannot be sent are reported with the reason; the text is still on the clipboard.
+TEST_F(DropbarCommandsDesktopTest, AnXServerWithoutXTestIsReportedInAnAlert)
+{
+    const TestDisplay withoutXTest(QSize(800, 600), {"-extension", "XTEST"});
+    ASSERT_TRUE(withoutXTest.isRunning());
+    QProcessEnvironment display;
+    display.insert("DISPLAY", withoutXTest.name());
+    ASSERT_TRUE(start(display));
+    ASSERT_EQ(ask("texts hello"), "stored");
+    ASSERT_EQ(ask("click 1"), "clicked");
+    EXPECT_EQ(nextLine(),
+              "alert Could not type the text into the current window: The X server does not offer the "
+              "XTest extension.  The text is on the clipboard: paste it with Ctrl+V.");
+    EXPECT_EQ(QString::fromUtf8(withoutXTest.run("xclip", {"-o", "-selection", "clipboard", "-t", "UTF8_STRING"})),
+              "hello");
 }
 
 TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackOpensEachFileUnlessOneIsGone)

@@ -9,7 +9,7 @@
 //   reveal N             the stack's "Show in Finder"              -> "revealed"
 //   rename N             the stack's "Name Stack"                  -> "asked"
 //   name? N              the stack's name                          -> "name NAME" or "name none"
-// Closing the grid prints "grid closed".
+// Closing the grid prints "grid closed"; an alert prints "alert TITLE: MESSAGE" and is answered at once.
 #include "engine/EngineHooks.h"
 #include "engine/dispatch/EventsHandler.h"
 #include "grid/dropbar/DropbarController.h"
@@ -18,6 +18,7 @@
 #include "grid/dropbar/DropbarStartup.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/widgets/AlertHelper.h"
 #include "support/StandardInputLines.h"
 
 #include <QApplication>
@@ -43,6 +44,12 @@ int main(int argc, char** argv)
     UserDefaults::standardUserDefaults().registerDefaultsFromFile(
         ResourceLocations::resourcePath(QStringLiteral("DefaultUserDefaults.plist")));
     EngineHooks::shared().grid.closeGrid.set([] { answer(QStringLiteral("grid closed")); });
+    AlertHelper::setPresenter([](const AlertHelper::Alert& alert) {
+        answer(QStringLiteral("alert %1: %2")
+                   .arg(alert.title, alert.message)
+                   .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return 0;
+    });
     DropbarStartup::applicationDidFinishLaunching();
     DropbarController& dropbar = DropbarController::sharedDropbarController();
     EventsHandler events;
