@@ -30,15 +30,16 @@ void closeGrid()
     EngineHooks::shared().grid.closeGrid();
 }
 
-// A stack's menu left open while the grid was rebuilt: ids are positions, so its id may name another
-// stack by now.
-bool isGoneStack(const GridAction& action, const DropbarController& dropbar)
+bool isStack(const GridAction& action)
 {
-    const bool stack = action.aId() != GridAction::kDropBarId
+    return action.aId() != GridAction::kDropBarId
         && (action.type() == GridAction::kDropBarFilesType || action.type() == GridAction::kDropBarTextType);
-    return stack
-        && std::none_of(dropbar.dropBarGridActions().cbegin(), dropbar.dropBarGridActions().cend(),
-                        [&action](const GridActionPtr& shown) { return shown.get() == &action; });
+}
+
+bool isShown(const GridAction& stack, const DropbarController& dropbar)
+{
+    return std::any_of(dropbar.dropBarGridActions().cbegin(), dropbar.dropBarGridActions().cend(),
+                       [&stack](const GridActionPtr& shown) { return shown.get() == &stack; });
 }
 
 } // namespace
@@ -72,7 +73,7 @@ void GridActionMenu::popUp(const std::shared_ptr<GridAction>& action, const QPoi
         return;
     m_gridAction = action;
     // The stack commands act on the stack whose menu this is.
-    if (state.kind == GridActionMenuState::Kind::DropBarStack)
+    if (isStack(*action))
         DropbarController::sharedDropbarController().setCurrentGridAction(action);
 
     delete m_actionMenu;
@@ -109,8 +110,14 @@ void GridActionMenu::perform(GridActionMenuCommand command)
     if (!action || !canPerform(command))
         return;
     DropbarController& dropbar = DropbarController::sharedDropbarController();
-    if (isGoneStack(*action, dropbar))
-        return;
+    if (isStack(*action)) {
+        // A menu left open while the grid was rebuilt: ids are positions, so its id may name another
+        // stack by now.
+        if (!isShown(*action, dropbar))
+            return;
+        // The pointer may have moved over other stacks since the menu opened.
+        dropbar.setCurrentGridAction(action);
+    }
     switch (command) {
     case Command::Edit:
         EngineHooks::shared().editing.showEditWindowForAction(action);
