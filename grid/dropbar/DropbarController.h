@@ -10,18 +10,25 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class DropbarAddQueue;
+class DropbarDragSource;
 class DropbarDropHandler;
+class DropbarPointerTracker;
+class DropbarPreview;
+class EventsView;
+class IconLayer;
 
 // The single owner of the Drop Bar: the stacks of files and texts parked in the grid. It keeps them
 // in the "DropBars" setting, turns the Drop Bar item and every stack into a grid action of the
@@ -34,6 +41,8 @@ class DropbarController : public QObject, public DropbarStore, public SharedInst
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kDraggedOutRebuildDelay {300};
+
     // The shared controller, created (and its stacks loaded) on first use.
     static DropbarController& sharedDropbarController() { return shared(); }
     // The application's controller, with thumbnails drawn from the items' icons.
@@ -125,6 +134,31 @@ public:
     const GridActionPtr& currentGridAction() const { return m_currentGridAction; }
     void setCurrentGridAction(GridActionPtr action) { m_currentGridAction = std::move(action); }
 
+    // The pointer over a grid, forwarded by its events view; points in the grid view's coordinates.
+    void mouseDown(EventsView& view, const QPointF& point);
+    void mouseDragged(EventsView& view, const QPointF& point);
+    void mouseMoved(EventsView& view, const QPointF& point);
+    // Looks at the hover again with the pointer where it is now.
+    void mouseMoved();
+    // Makes the stack under the pointer current, or forgets the current one when there is none.
+    void setCurrentHoveredItem();
+    // Hides the hovered stack's highlight.
+    void clearDropbarSelection();
+    // Ends a press or a drag of a stack.
+    void cleanUp();
+    // The hovered or pressed stack goes, with the poof of a removed icon.
+    void removeHighlightedItem();
+    // After another program took a dragged-out stack: an unlocked stack leaves the Drop Bar with the
+    // saved copies of its texts (never a file of the user's) and the grid is rebuilt 0.3 s later.
+    void removeDraggedOutStack(const QString& uuid);
+
+    // The preview window: see DropbarPreview.
+    void quickLook(bool fromMenu);
+    void cleanupQuickLook();
+    bool isPreviewVisible() const;
+    QList<QUrl> previewPanelURLs() const;
+    DropbarPreview& preview() { return *m_preview; }
+
     static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
     // The saved copy of a text item, or an empty URL when it could not be written.
     static QUrl urlForCreatedTextFileForString(const QString& text);
@@ -133,7 +167,9 @@ private:
     bool commitDropbars(const QVariantList& dropbars) override;
     DropbarThumbnails& thumbnails() override { return m_thumbnails; }
     void requestGridRebuild() override;
-    void removeTemporaryFiles(const QList<QVariantMap>& removed);
+    // Only the saved copies of texts with savedTextOnly: files of promises and outputs may have been
+    // taken by reference.
+    void removeTemporaryFiles(const QList<QVariantMap>& removed, bool savedTextOnly = false);
     bool storeHoldsNoStacks() const;
     GridActionPtr makeDropBarItemGridAction() const;
     GridActionPtr makeStackGridAction(const QVariantMap& stack, qint64 id);
@@ -141,6 +177,9 @@ private:
     std::unique_ptr<DropbarThumbnailMaker> m_thumbnailMaker;
     std::unique_ptr<DropbarAddQueue> m_addQueue;
     std::unique_ptr<DropbarDropHandler> m_dropHandler;
+    std::unique_ptr<DropbarPointerTracker> m_pointer;
+    std::unique_ptr<DropbarDragSource> m_dragSource;
+    std::unique_ptr<DropbarPreview> m_preview;
     DropbarThumbnails m_thumbnails;
     QVariantList m_dropbars;
     QList<GridActionPtr> m_dropBarGridActions;

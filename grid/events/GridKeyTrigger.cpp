@@ -7,6 +7,7 @@
 #include "grid/content/IconLayer.h"
 #include "grid/controller/GridController.h"
 #include "grid/controller/GridServicesActivation.h"
+#include "grid/dropbar/DropbarController.h"
 #include "platform/core/Logging.h"
 
 #include <QKeyEvent>
@@ -49,6 +50,14 @@ bool GridKeyTrigger::keyDown(const QKeyEvent& event)
         if (m_controller.specialActionsSectionHidden())
             m_controller.toggleSpecialActionsSection();
         return true;
+    // Over a Drop Bar stack: a look at its files, or its removal.
+    case Qt::Key_Space:
+        DropbarController::sharedDropbarController().quickLook(false);
+        return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        DropbarController::sharedDropbarController().removeHighlightedItem();
+        break;
     default:
         break;
     }

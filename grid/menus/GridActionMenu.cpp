@@ -42,7 +42,6 @@ bool GridActionMenu::canPerform(GridActionMenuCommand command)
     // The Drop Bar's own views (naming, Quick Look, the file list) carry these out.
     case Command::SeparateDropbarItems:
     case Command::RenameStack:
-    case Command::QuickLook:
     case Command::CombineAllItemsToStack:
     case Command::CopyItem:
     case Command::ShowStackInFinder:
@@ -145,6 +144,10 @@ void GridActionMenu::perform(GridActionMenuCommand command)
         break;
     case Command::AddTextToDropbarFromClipboard:
         dropbar.addTextToDropbarFromClipboard();
+        break;
+    case Command::QuickLook:
+        dropbar.setCurrentGridAction(action);
+        dropbar.quickLook(true);
         break;
     default:
         break;
