@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QTextOption>
 
@@ -18,11 +18,6 @@ const QColor kBackground(38, 38, 40, 240);
 const QColor kTextPaper(250, 250, 248);
 const QColor kCaption(235, 235, 235);
 const QColor kCaptionDim(160, 160, 165);
-
-bool isTextFile(const QString& path)
-{
-    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("text/plain"));
-}
 
 } // namespace
 
@@ -56,16 +51,26 @@ void DropbarPreviewWindow::loadCurrent()
 {
     m_picture = QImage();
     m_text.clear();
+    m_showsText = false;
     if (m_index < m_urls.size()) {
         const QString path = m_urls.at(m_index).toLocalFile();
-        const QSize room = contentRect().size() * devicePixelRatioF();
-        if (isTextFile(path)) {
+        // Only an ordinary file is opened: a pipe or a device would hold the window up.
+        const bool ordinary = QFileInfo(path).isFile();
+        const qreal ratio = devicePixelRatioF();
+        if (ordinary && ImageHelpers::fileTypeByName(path).inherits(QStringLiteral("text/plain"))) {
             QFile file(path);
+            m_showsText = true;
             if (file.open(QIODevice::ReadOnly))
                 m_text = QString::fromUtf8(file.read(kTextLimit));
         } else {
-            m_picture = ImageHelpers::imageWithPreviewOfFileAtPath(path, room, false);
-            m_picture.setDevicePixelRatio(devicePixelRatioF());
+            QSize room = contentRect().size() * ratio;
+            // A small picture is shown at its own size, not blown up.
+            if (const QSize natural = ordinary ? QImageReader(path).size() : QSize(); natural.isValid())
+                room = room.boundedTo(natural);
+            m_picture = ImageHelpers::imagePreviewOfFileAtPath(path, room, false);
+            if (m_picture.isNull())
+                m_picture = ImageHelpers::fileTypeIcon(ImageHelpers::fileTypeByName(path), kIconSize * ratio, false);
+            m_picture.setDevicePixelRatio(ratio);
         }
     }
     update();
@@ -85,7 +90,7 @@ void DropbarPreviewWindow::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(rect(), kCornerRadius, kCornerRadius);
 
     const QRect content = contentRect();
-    if (!m_text.isNull()) {
+    if (m_showsText) {
         painter.setBrush(kTextPaper);
         painter.drawRect(content);
         painter.setPen(Qt::black);

@@ -17,6 +17,8 @@ public:
     static constexpr QSize kSize {560, 440};
     // How much of a text file is read and shown.
     static constexpr qint64 kTextLimit = 64 * 1024;
+    // A file that is no picture shows its type's icon at this size.
+    static constexpr QSize kIconSize {128, 128};
 
     explicit DropbarPreviewWindow(QWidget* parent = nullptr);
 
@@ -41,5 +43,6 @@ private:
     qsizetype m_index = 0;
     QImage m_picture;
     QString m_text;
+    bool m_showsText = false;
     bool m_closedSignalled = false;
 };
