@@ -33,9 +33,8 @@ constexpr int kSpecialRowMiddle = 121;
 constexpr int kGridLayerLeft = 35;
 constexpr int kGridLayerMargins = 55;
 constexpr int kColumnGap = 15;
-// "Add to Grid", the Drop Bar item and one stack: the largest section, which sets the columns.
-constexpr int kSpecialItems = 3;
-constexpr int kStackColumn = 2;
+// "Add to Grid" and the Drop Bar item stand before the stacks.
+constexpr int kFirstStackColumn = 2;
 
 void wait(int milliseconds)
 {
@@ -74,8 +73,9 @@ protected:
     {
         QStringList arguments {"add", "--stack"};
         arguments.append(paths);
+        const qsizetype stacks = PreparedHome::storedDropBars().size();
         ASSERT_EQ(runQb(arguments, m_bus.address()).exitCode, 0);
-        ASSERT_TRUE(waitFor([] { return PreparedHome::storedDropBars().size() == 1; }))
+        ASSERT_TRUE(waitFor([&] { return PreparedHome::storedDropBars().size() == stacks + 1; }))
             << m_application.log().toStdString();
     }
 
@@ -90,15 +90,16 @@ protected:
         m_window = gridWindowGeometry(m_display);
     }
 
+    // The special items' section is the largest, which sets the columns.
     QPoint specialRowCenter(int column) const
     {
-        const int columns = GridColumns::numCols(kSpecialItems);
+        const int columns = GridColumns::numCols(kFirstStackColumn + PreparedHome::storedDropBars().size());
         const double layerWidth = m_window.width() - kGridLayerMargins;
         const double left = layerWidth * column / columns + (layerWidth / columns - kColumnGap) / 2;
         return m_window.topLeft() + QPoint(kGridLayerLeft + int(left), kSpecialRowMiddle);
     }
 
-    QPoint stackCenter() const { return specialRowCenter(kStackColumn); }
+    QPoint stackCenter(int stack = 0) const { return specialRowCenter(kFirstStackColumn + stack); }
     // The stack with room around it for its highlight plate.
     QRect stackArea() const { return QRect(stackCenter() - QPoint(55, 55), QSize(110, 110)); }
 
@@ -292,6 +293,35 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndSpaceTogglesItsPreview)
     EXPECT_TRUE(previewShows());
     ASSERT_TRUE(m_display.pressKey("space"));
     EXPECT_TRUE(waitFor([&] { return !previewShows(); }));
+}
+
+// A stack dragged past its neighbour and let go over the grid moves there, and both stay.
+TEST_F(DropbarPointerTest, AStackDraggedWithinTheDropBarMovesThere)
+{
+    const QString first = m_files.filePath("first.txt");
+    const QString second = m_files.filePath("second.txt");
+    ASSERT_TRUE(writeFile(first, "one") && writeFile(second, "two"));
+    start();
+    addFileStack({first});
+    addFileStack({second});
+    const auto titles = [] {
+        QStringList names;
+        for (const QVariant& stack : PreparedHome::storedDropBars())
+            names.append(stack.toMap().value("title").toString());
+        return names;
+    };
+    ASSERT_EQ(titles(), (QStringList {"second.txt", "first.txt"}));
+    openGrid();
+
+    // Right of the last stack, over no item that would take the files.
+    ASSERT_TRUE(dragPointer(stackCenter(0), stackCenter(1) + QPoint(45, 0)));
+    EXPECT_TRUE(waitFor([&] {
+        return titles() == QStringList {"first.txt", "second.txt"};
+    })) << titles().join(' ').toStdString()
+        << m_application.log().toStdString();
+    wait(800);
+    EXPECT_EQ(titles(), (QStringList {"first.txt", "second.txt"}));
+    EXPECT_TRUE(QFile::exists(first) && QFile::exists(second));
 }
 
 } // namespace
