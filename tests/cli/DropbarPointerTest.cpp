@@ -255,8 +255,8 @@ TEST_F(DropbarPointerTest, ADragShorterThanTenPointsStartsNothing)
 }
 
 // Hovering a stack lights its plate; Space over it opens the preview window of its files and closes
-// it again.
-TEST_F(DropbarPointerTest, HoverLightsTheStackAndSpaceTogglesItsPreview)
+// it again; Delete over it removes the stack, not its files.
+TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
 {
     const QString picture = m_files.filePath("sunset.png");
     const QString notes = m_files.filePath("notes.txt");
@@ -293,6 +293,10 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndSpaceTogglesItsPreview)
     EXPECT_TRUE(previewShows());
     ASSERT_TRUE(m_display.pressKey("space"));
     EXPECT_TRUE(waitFor([&] { return !previewShows(); }));
+
+    ASSERT_TRUE(m_display.pressKey("Delete"));
+    EXPECT_TRUE(waitFor([] { return PreparedHome::storedDropBars().isEmpty(); })) << m_application.log().toStdString();
+    EXPECT_TRUE(QFile::exists(picture) && QFile::exists(notes));
 }
 
 // A stack dragged past its neighbour and let go over the grid moves there, and both stay.
