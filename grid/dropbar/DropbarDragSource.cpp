@@ -9,6 +9,7 @@
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/events/EventsView.h"
 #include "grid/events/GridDragReorder.h"
+#include "grid/strip/ScreenTopDragWindowController.h"
 #include "grid/window/GridWindow.h"
 #include "platform/core/GeometryHelpers.h"
 
@@ -81,31 +82,48 @@ void DropbarDragSource::mouseDragged(EventsView& view, const QPointF& point)
     m_controller.setLastDragFromWithinQuillbin(false);
     m_controller.setDelayPrepareGridTillGridClose(false);
     m_controller.setLastDropbarIdDraggedFrom(id);
-
-    QWidget* viewport = view.window()->gridView()->viewport();
-    auto* drag = new QDrag(viewport);
-    drag->setMimeData(data);
-    drag->setPixmap(QPixmap::fromImage(layer->dragImageWithHighlight(false, true)));
-    // The drag starts where the button went down.
-    drag->setHotSpot((m_pointer.mouseDownPoint() - calculateDragImageOrigin(view, *layer)).toPoint());
-    if (GridController* controller = GridController::getGridController())
+    QDrag* drag = makeDrag(view, *layer, data);
+    GridController* controller = GridController::getGridController();
+    if (controller) {
         controller->updateLayersDisabledAndUtilities();
+        // From the pinned grid the stack can still reach an item of the closed main grid.
+        if (controller->screenTopDragWindowController() && m_pointer.isPinnedGrid() && !controller->isGridOpen()) {
+            controller->screenTopDragWindowController()->showDragWindow();
+            controller->setGlobalDragInProgress(false);
+        }
+    }
 
     QPointer<EventsView> source(&view);
     const bool reordering = view.gridDragReorder().dropbarDragWillBegin(point);
     const Qt::DropActions allowed = DropbarStacks::isLocked(stack) ? Qt::DropActions(Qt::CopyAction)
                                                                    : Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     const Qt::DropAction result = drag->exec(allowed, Qt::CopyAction);
+    draggingEnded(reordering ? source.data() : nullptr, result, DropbarStacks::uuid(stack));
+}
 
+QDrag* DropbarDragSource::makeDrag(const EventsView& view, IconLayer& layer, QMimeData* data) const
+{
+    auto* drag = new QDrag(view.window()->gridView()->viewport());
+    drag->setMimeData(data);
+    drag->setPixmap(QPixmap::fromImage(layer.dragImageWithHighlight(false, true)));
+    // The drag starts where the button went down.
+    drag->setHotSpot((m_pointer.mouseDownPoint() - calculateDragImageOrigin(view, layer)).toPoint());
+    return drag;
+}
+
+void DropbarDragSource::draggingEnded(EventsView* reorderingView, Qt::DropAction result, const QString& uuid)
+{
     // Read before the reorder's end, which resets it.
     const bool droppedInsideTheGrid = m_controller.noReorderingSave();
     bool usedForReorder = false;
-    if (source && reordering) {
-        source->gridDragReorder().dropbarDragEnded(result);
-        usedForReorder = source->gridDragReorder().dragSessionUsedForReorder();
+    if (reorderingView) {
+        reorderingView->gridDragReorder().dropbarDragEnded(result);
+        usedForReorder = reorderingView->gridDragReorder().dragSessionUsedForReorder();
     }
     m_controller.cleanUp();
-    if (usedForReorder || droppedInsideTheGrid || result == Qt::IgnoreAction)
-        return;
-    m_controller.removeDraggedOutStack(DropbarStacks::uuid(stack));
+    if (!usedForReorder && !droppedInsideTheGrid && result != Qt::IgnoreAction)
+        m_controller.removeDraggedOutStack(uuid);
+    GridController* controller = GridController::getGridController();
+    if (controller && controller->screenTopDragWindowController())
+        controller->screenTopDragWindowController()->mouseUp();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QPointF>
+#include <QString>
 #include <QVariantMap>
 
 class DropbarController;
 class DropbarPointerTracker;
 class EventsView;
 class IconLayer;
+class QDrag;
 class QMimeData;
 
 // Dragging a pressed stack out of a grid, past 10 points: into another program (its files as file
@@ -32,6 +34,11 @@ public:
     static QMimeData* dragData(const QVariantMap& stack);
 
 private:
+    QDrag* makeDrag(const EventsView& view, IconLayer& layer, QMimeData* data) const;
+    // After another program took the stack, an unlocked one leaves; a drop inside the grid or a
+    // reorder keeps it. The view is the one whose reorder the drag drove, if any.
+    void draggingEnded(EventsView* reorderingView, Qt::DropAction result, const QString& uuid);
+
     DropbarController& m_controller;
     DropbarPointerTracker& m_pointer;
 };

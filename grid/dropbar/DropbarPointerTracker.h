@@ -33,12 +33,13 @@ public:
     IconLayer* actionLayer() const;
     void setActionLayer(IconLayer* layer);
     QPointF mouseDownPoint() const { return m_mouseDownPoint; }
+    // The pointer was last over the pinned Drop Bar grid.
+    bool isPinnedGrid() const;
 
 private:
     // The stack's icon when the layer is one; with the Drop Bar item, that item's too.
     static IconLayer* stackLayer(Layer* layer, bool withDropBarItem);
     QPointF pointerInView() const;
-    bool isPinnedGrid() const;
 
     DropbarController& m_controller;
     QPointer<EventsView> m_eventsView;
