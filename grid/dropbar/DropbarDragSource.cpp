@@ -82,6 +82,8 @@ void DropbarDragSource::mouseDragged(EventsView& view, const QPointF& point)
     m_controller.setLastDragFromWithinQuillbin(false);
     m_controller.setDelayPrepareGridTillGridClose(false);
     m_controller.setLastDropbarIdDraggedFrom(id);
+    // The stack leaves its place while dragged, and its plate with it.
+    m_pointer.clearDropbarSelection();
     QDrag* drag = makeDrag(view, *layer, data);
     GridController* controller = GridController::getGridController();
     if (controller) {

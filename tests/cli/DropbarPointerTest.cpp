@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -14,12 +15,11 @@
 #include "support/WaitFor.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -27,21 +27,11 @@ namespace {
 
 const QPoint kPointer(800, 40);
 const QSize kScreen(1600, 1000);
-// Where the special-actions row's middle stands below the grid window's top edge, and the columns'
-// margins, at the default icon size.
-constexpr int kSpecialRowMiddle = 121;
-constexpr int kGridLayerLeft = 35;
-constexpr int kGridLayerMargins = 55;
-constexpr int kColumnGap = 15;
 // "Add to Grid" and the Drop Bar item stand before the stacks.
 constexpr int kFirstStackColumn = 2;
+constexpr int kDragSteps = 16;
 
-void wait(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using GridPointer::wait;
 
 bool writeFile(const QString& path, const QByteArray& contents)
 {
@@ -49,7 +39,7 @@ bool writeFile(const QString& path, const QByteArray& contents)
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
-// The real application with one stack in its Drop Bar, on a composited display of its own, driven by
+// The real application with stacks in its Drop Bar, on a composited display of its own, driven by
 // the pointer and the keyboard as a user drives it.
 class DropbarPointerTest : public ::testing::Test
 {
@@ -82,21 +72,15 @@ protected:
     // The grid opens under the pointer, which is put back first.
     void openGrid()
     {
-        ASSERT_TRUE(m_display.movePointer(kPointer));
-        ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
-        ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }));
-        // The opening animation has ended.
-        wait(600);
-        m_window = gridWindowGeometry(m_display);
+        m_window = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        ASSERT_FALSE(m_window.isEmpty()) << m_application.log().toStdString();
     }
 
     // The special items' section is the largest, which sets the columns.
     QPoint specialRowCenter(int column) const
     {
         const int columns = GridColumns::numCols(kFirstStackColumn + PreparedHome::storedDropBars().size());
-        const double layerWidth = m_window.width() - kGridLayerMargins;
-        const double left = layerWidth * column / columns + (layerWidth / columns - kColumnGap) / 2;
-        return m_window.topLeft() + QPoint(kGridLayerLeft + int(left), kSpecialRowMiddle);
+        return GridPointer::iconCenter(m_window, columns, column, true);
     }
 
     QPoint stackCenter(int stack = 0) const { return specialRowCenter(kFirstStackColumn + stack); }
@@ -105,18 +89,9 @@ protected:
 
     bool xdotool(const QStringList& arguments) const { return !m_display.run("xdotool", arguments).isNull(); }
 
-    // Presses at one place, moves the pointer to the other in small steps, and lets go.
-    bool dragPointer(const QPoint& from, const QPoint& to, int steps = 16)
+    bool dragPointer(const QPoint& from, const QPoint& to, const std::function<void()>& halfway = {})
     {
-        if (!m_display.movePointer(from) || !xdotool({"mousedown", "1"}))
-            return false;
-        for (int step = 1; step <= steps; ++step) {
-            if (!m_display.movePointer(from + (to - from) * step / steps))
-                return false;
-            wait(50);
-        }
-        wait(300);
-        return xdotool({"mouseup", "1"});
+        return GridPointer::drag(m_display, from, to, kDragSteps, halfway);
     }
 
     std::unique_ptr<HelperProcess> startDropTarget(const QString& accepts, QPoint* middle)
@@ -189,7 +164,9 @@ TEST_P(DropbarDragOutTest, TheOtherProgramGetsTheStackAndAnUnlockedStackLeaves)
     const std::unique_ptr<HelperProcess> helper = startDropTarget(dragCase.accepts, &target);
     openGrid();
 
-    ASSERT_TRUE(dragPointer(stackCenter(), target));
+    ASSERT_TRUE(dragPointer(stackCenter(), target, [&] {
+        ScreenCapture::keep(ScreenCapture::grab(m_display.name()), QString("dropbar-drag-out-") + dragCase.name);
+    }));
     QStringList lines;
     ASSERT_TRUE(waitFor([&] {
         lines = helper->waitForLines(1);
