@@ -293,6 +293,9 @@ void GridController::closeGrid()
     m_openedItemFrame.reset();
     if (m_servicesActivation)
         m_servicesActivation->activationCompleted();
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    dropbar.cleanupQuickLook();
+    dropbar.clearDropbarSelection();
     emit gridOpenChanged(false);
 }
 

@@ -1,9 +1,15 @@
 #include "DropbarController.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/timing/DelayScheduler.h"
+#include "grid/content/IconLayer.h"
+#include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarAddQueue.h"
+#include "grid/dropbar/DropbarDragSource.h"
 #include "grid/dropbar/DropbarDropHandler.h"
 #include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarPointerTracker.h"
+#include "grid/dropbar/DropbarPreview.h"
 #include "grid/dropbar/DropbarPromisedFiles.h"
 #include "grid/dropbar/DropbarRestacker.h"
 #include "grid/dropbar/DropbarSavedText.h"
@@ -38,6 +44,9 @@ DropbarController::DropbarController(std::unique_ptr<DropbarThumbnailMaker> thum
     , m_stackCommands(std::make_unique<DropbarStackCommands>(*this))
     , m_textTyper(std::make_unique<DropbarTextTyper>(*this))
     , m_restacker(std::make_unique<DropbarRestacker>(*this, *m_thumbnailMaker))
+    , m_pointer(std::make_unique<DropbarPointerTracker>(*this))
+    , m_dragSource(std::make_unique<DropbarDragSource>(*this, *m_pointer))
+    , m_preview(std::make_unique<DropbarPreview>(*this, *m_pointer))
 {
     prepareDropbar(false);
 }
@@ -247,7 +256,7 @@ void DropbarController::removeDropbars()
 
 // A promised-files folder or saved text can belong to several stacks (a stack split into single
 // ones shares its folder), so what a remaining stack still uses stays.
-void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed)
+void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed, bool savedTextOnly)
 {
     QSet<QString> folders;
     QSet<QString> texts;
@@ -260,6 +269,8 @@ void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed)
         }
     }
     texts.remove(QString());
+    if (savedTextOnly)
+        folders.clear();
     if (folders.isEmpty() && texts.isEmpty())
         return;
     // Deleted only once the settings file no longer lists the stacks: after a crash or a failed
@@ -282,6 +293,89 @@ void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed)
     }
     for (const QString& path : std::as_const(texts))
         removeSavedTextFileIfNeeded(path);
+}
+
+void DropbarController::mouseDown(EventsView& view, const QPointF& point)
+{
+    cleanUp();
+    m_lastDropbarIdDraggedFrom = 0;
+    m_pointer->mouseDown(view, point);
+}
+
+void DropbarController::mouseDragged(EventsView& view, const QPointF& point)
+{
+    m_dragSource->mouseDragged(view, point);
+}
+
+void DropbarController::mouseMoved(EventsView& view, const QPointF& point)
+{
+    m_pointer->mouseMoved(view, point);
+}
+
+void DropbarController::mouseMoved()
+{
+    m_pointer->mouseMoved();
+}
+
+void DropbarController::setCurrentHoveredItem()
+{
+    m_pointer->setCurrentHoveredItem();
+}
+
+void DropbarController::clearDropbarSelection()
+{
+    m_pointer->clearDropbarSelection();
+}
+
+void DropbarController::cleanUp()
+{
+    m_dragInProgress = false;
+    m_pointer->setActionLayer(nullptr);
+    if (GridController* controller = GridController::getGridController())
+        controller->updateLayersDisabledAndUtilities();
+}
+
+void DropbarController::removeHighlightedItem()
+{
+    if (IconLayer* layer = m_pointer->actionLayer(); layer && layer->isStack())
+        layer->remove();
+}
+
+void DropbarController::removeDraggedOutStack(const QString& uuid)
+{
+    const qsizetype index = DropbarStacks::indexWithUuid(m_dropbars, uuid);
+    if (index < 0)
+        return;
+    const QVariantMap stack = m_dropbars.at(index).toMap();
+    // A stack that says nothing of locking is kept, as a locked one.
+    if (!stack.contains(kLocked) || DropbarStacks::isLocked(stack))
+        return;
+    removeItems(DropbarStacks::id(stack), false);
+    // Still stored when the settings refused the removal: its texts' copies are still its own.
+    if (DropbarStacks::indexWithUuid(m_dropbars, uuid) >= 0)
+        return;
+    removeTemporaryFiles({stack}, true);
+    DelayScheduler::shared().schedule(kDraggedOutRebuildDelay, this, [this] { requestGridRebuild(); });
+}
+
+void DropbarController::quickLook(bool fromMenu)
+{
+    m_preview->quickLook(fromMenu);
+}
+
+void DropbarController::cleanupQuickLook()
+{
+    m_preview->cleanupQuickLook();
+}
+
+bool DropbarController::isPreviewVisible() const
+{
+    return m_preview->isVisible();
+}
+
+QList<QUrl> DropbarController::previewPanelURLs() const
+{
+    return m_preview->previewPanelURLs();
 }
 
 bool DropbarController::storeHoldsNoStacks() const
@@ -436,11 +530,13 @@ bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pastebo
 
 void DropbarController::openItem(qint64 id)
 {
+    cleanupQuickLook();
     m_stackCommands->openItem(id);
 }
 
 void DropbarController::insertDropbarTextIntoFrontmostApp(qint64 id)
 {
+    cleanupQuickLook();
     m_textTyper->insertDropbarTextIntoFrontmostApp(id);
 }
 

@@ -10,21 +10,28 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class DropbarAddQueue;
+class DropbarDragSource;
 class DropbarDropHandler;
 class DropbarRestacker;
 class DropbarStackCommands;
 class DropbarTextTyper;
+class DropbarPointerTracker;
+class DropbarPreview;
+class EventsView;
+class IconLayer;
 
 // The single owner of the Drop Bar: the stacks of files and texts parked in the grid. It keeps them
 // in the "DropBars" setting, turns the Drop Bar item and every stack into a grid action of the
@@ -37,6 +44,8 @@ class DropbarController : public QObject, public DropbarStore, public SharedInst
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kDraggedOutRebuildDelay {300};
+
     // The shared controller, created (and its stacks loaded) on first use.
     static DropbarController& sharedDropbarController() { return shared(); }
     // The application's controller, with thumbnails drawn from the items' icons.
@@ -125,7 +134,7 @@ public:
 
     // The stack the Drop Bar's commands act on: the one under the pointer or pressed, or the one whose
     // menu is open. Null when there is none.
-    const GridActionPtr& currentGridAction() const { return m_currentGridAction; }
+    GridActionPtr currentGridAction() const { return m_currentGridAction; }
     void setCurrentGridAction(GridActionPtr action) { m_currentGridAction = std::move(action); }
 
     // The commands on stacks; those without an id act on currentGridAction().
@@ -136,6 +145,30 @@ public:
     void renameStack();
     void seperateDropbarItemsWithaId(qint64 id);
     void combineAllItemsToStack();
+    // The pointer over a grid, forwarded by its events view; points in the grid view's coordinates.
+    void mouseDown(EventsView& view, const QPointF& point);
+    void mouseDragged(EventsView& view, const QPointF& point);
+    void mouseMoved(EventsView& view, const QPointF& point);
+    // Looks at the hover again with the pointer where it is now.
+    void mouseMoved();
+    // Makes the stack under the pointer current, or forgets the current one when there is none.
+    void setCurrentHoveredItem();
+    // Hides the hovered stack's highlight.
+    void clearDropbarSelection();
+    // Ends a press or a drag of a stack.
+    void cleanUp();
+    // The hovered or pressed stack goes, with the poof of a removed icon.
+    void removeHighlightedItem();
+    // After another program took a dragged-out stack: an unlocked stack leaves the Drop Bar with the
+    // saved copies of its texts (never a file of the user's) and the grid is rebuilt 0.3 s later.
+    void removeDraggedOutStack(const QString& uuid);
+
+    // The preview window: see DropbarPreview.
+    void quickLook(bool fromMenu);
+    void cleanupQuickLook();
+    bool isPreviewVisible() const;
+    QList<QUrl> previewPanelURLs() const;
+    DropbarPreview& preview() { return *m_preview; }
 
     static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
     // The saved copy of a text item, or an empty URL when it could not be written.
@@ -145,7 +178,9 @@ private:
     bool commitDropbars(const QVariantList& dropbars) override;
     DropbarThumbnails& thumbnails() override { return m_thumbnails; }
     void requestGridRebuild() override;
-    void removeTemporaryFiles(const QList<QVariantMap>& removed);
+    // Only the saved copies of texts with savedTextOnly: files of promises and outputs may have been
+    // taken by reference.
+    void removeTemporaryFiles(const QList<QVariantMap>& removed, bool savedTextOnly = false);
     bool storeHoldsNoStacks() const;
     GridActionPtr makeDropBarItemGridAction() const;
     GridActionPtr makeStackGridAction(const QVariantMap& stack, qint64 id);
@@ -156,6 +191,9 @@ private:
     std::unique_ptr<DropbarStackCommands> m_stackCommands;
     std::unique_ptr<DropbarTextTyper> m_textTyper;
     std::unique_ptr<DropbarRestacker> m_restacker;
+    std::unique_ptr<DropbarPointerTracker> m_pointer;
+    std::unique_ptr<DropbarDragSource> m_dragSource;
+    std::unique_ptr<DropbarPreview> m_preview;
     DropbarThumbnails m_thumbnails;
     QVariantList m_dropbars;
     QList<GridActionPtr> m_dropBarGridActions;

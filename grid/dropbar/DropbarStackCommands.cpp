@@ -76,7 +76,7 @@ void DropbarStackCommands::copyToClipboardFromDropBar()
             texts.append(fields.value(kString).toString());
         }
     }
-    const GridActionPtr& gridAction = m_dropbar.currentGridAction();
+    const GridActionPtr gridAction = m_dropbar.currentGridAction();
     closeGrid();
     NotificationController& notifications = NotificationController::shared();
     if (urls.isEmpty() && texts.isEmpty()) {
@@ -123,7 +123,7 @@ void DropbarStackCommands::renameStack()
 
 std::optional<QVariantMap> DropbarStackCommands::currentStack() const
 {
-    const GridActionPtr& gridAction = m_dropbar.currentGridAction();
+    const GridActionPtr gridAction = m_dropbar.currentGridAction();
     if (!gridAction || !m_dropbar.dropBarGridActions().contains(gridAction))
         return std::nullopt;
     const qsizetype index = m_dropbar.dropBarIndexWithGridActionId(gridAction->aId());

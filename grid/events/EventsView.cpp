@@ -137,8 +137,11 @@ bool EventsView::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
             mouseDragged(static_cast<QMouseEvent*>(event));
         else
-            mouseMoved();
+            mouseMoved(static_cast<QMouseEvent*>(event)->position());
         return true;
+    case QEvent::Leave:
+        DropbarController::sharedDropbarController().setCurrentHoveredItem();
+        return false;
     case QEvent::MouseButtonRelease:
         mouseUp(static_cast<QMouseEvent*>(event));
         return true;
@@ -309,6 +312,7 @@ void EventsView::mouseDown(QMouseEvent* event)
         return;
     handleMouseDown(event->position());
     m_gridDragReorder->mouseDown(event->position());
+    DropbarController::sharedDropbarController().mouseDown(*this, event->position());
 }
 
 void EventsView::handleMouseDown(const QPointF& point)
@@ -356,6 +360,7 @@ void EventsView::mouseDragged(QMouseEvent* event)
         setLayerHighlighted(hovered, true);
     if (GeometryHelpers::distanceBetweenPoints(m_mouseDownPoint, event->position()) > kLongPressSlop)
         m_cancelEnterGridEditMode = true;
+    DropbarController::sharedDropbarController().mouseDragged(*this, event->position());
     m_gridDragReorder->mouseDragged(event->position());
 }
 
@@ -393,10 +398,11 @@ void EventsView::mouseUp(QMouseEvent* event)
     m_gridDragReorder->mouseUp();
 }
 
-void EventsView::mouseMoved()
+void EventsView::mouseMoved(const QPointF& point)
 {
     if (!m_controller.inGridEditMode())
         m_controller.hideServicesKeyLabels();
+    DropbarController::sharedDropbarController().mouseMoved(*this, point);
 }
 
 void EventsView::collapseGrid()

@@ -85,7 +85,7 @@ private:
     void mouseUp(QMouseEvent* event);
     // A click on an item: the item's own click, or for a Services request a run on its selection.
     void runItem(const GridActionPtr& action);
-    void mouseMoved();
+    void mouseMoved(const QPointF& point);
     void collapseGrid();
     void hideGridAfterDragExited();
     void rightMouseDown(QMouseEvent* event);

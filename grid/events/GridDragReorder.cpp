@@ -51,14 +51,37 @@ void GridDragReorder::mouseUp()
 
 void GridDragReorder::mouseDragged(const QPointF& point)
 {
+    // A stack dragged by the Drop Bar runs its own drag, which reports here.
+    if (startsDragAt(point) && !DropbarController::sharedDropbarController().dragInProgress())
+        startDrag();
+}
+
+bool GridDragReorder::startsDragAt(const QPointF& point)
+{
     if (m_dragInProgress || !m_actionLayer || !ReorderIndex::startsReorder(m_mouseDownPoint, point))
-        return;
+        return false;
     m_dragSessionUsedForReorder = false;
     m_dragInProgress = true;
     m_eventsView.setCancelEnterGridEditMode(true);
-    // A stack dragged by the Drop Bar runs its own drag, which reports here.
-    if (!DropbarController::sharedDropbarController().dragInProgress())
-        startDrag();
+    return true;
+}
+
+bool GridDragReorder::dropbarDragWillBegin(const QPointF& point)
+{
+    if (startsDragAt(point) && draggingSessionWillBegin()) {
+        m_followTimer.start();
+        return true;
+    }
+    // Disarmed: the moves after the stack's drag start no reorder of their own.
+    if (!m_dragInProgress)
+        m_actionLayer = nullptr;
+    return false;
+}
+
+void GridDragReorder::dropbarDragEnded(Qt::DropAction action)
+{
+    m_followTimer.stop();
+    draggingSessionEnded(action);
 }
 
 void GridDragReorder::startDrag()
@@ -74,9 +97,9 @@ void GridDragReorder::startDrag()
     point.fill(Qt::transparent);
     drag->setPixmap(point);
     m_followTimer.start();
-    drag->exec(Qt::MoveAction);
+    const Qt::DropAction action = drag->exec(Qt::MoveAction);
     m_followTimer.stop();
-    draggingSessionEnded();
+    draggingSessionEnded(action);
 }
 
 bool GridDragReorder::draggingSessionWillBegin()
@@ -125,13 +148,16 @@ void GridDragReorder::draggingSessionMoved()
         layout->reorderActions(m_actionLayer, index);
 }
 
-void GridDragReorder::draggingSessionEnded()
+void GridDragReorder::draggingSessionEnded(Qt::DropAction action)
 {
     if (m_eventsView.unHandledEventsViewDragInProgress())
         m_dragSessionUsedForReorder = true;
     DragEffectManager& effect = DragEffectManager::shared();
     if (m_actionLayer)
         effect.updateDragItemStartFrame(actionLayerScreenFrame());
+    // A stack that went to another program does not come back.
+    if (action != Qt::IgnoreAction && !m_eventsView.unHandledEventsViewDragInProgress())
+        effect.setSlideBack(false);
     effect.endDragShow();
 
     GridController& controller = m_eventsView.controller();

@@ -30,16 +30,23 @@ public:
     void mouseDragged(const QPointF& point);
     void mouseUp();
 
+    // A stack's drag, run by the Drop Bar so that it can leave the application, moves the stack here
+    // too: the Drop Bar calls these around it. False when no reorder started (under 10 points, or the
+    // picture of the last reorder still on its way).
+    bool dropbarDragWillBegin(const QPointF& point);
+    void dropbarDragEnded(Qt::DropAction action);
+
     bool dragInProgress() const { return m_dragInProgress; }
     // The drag that just ended was released over the grid where no item took it.
     bool dragSessionUsedForReorder() const { return m_dragSessionUsedForReorder; }
     IconLayer* actionLayer() const { return m_actionLayer; }
 
 private:
+    bool startsDragAt(const QPointF& point);
     void startDrag();
     bool draggingSessionWillBegin();
     void draggingSessionMoved();
-    void draggingSessionEnded();
+    void draggingSessionEnded(Qt::DropAction action);
     // The icon with its label, global.
     // Stores the order the drag left, the stacks' too when a stack moved.
     void saveOrder(GridController& controller) const;

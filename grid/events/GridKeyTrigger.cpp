@@ -7,6 +7,7 @@
 #include "grid/content/IconLayer.h"
 #include "grid/controller/GridController.h"
 #include "grid/controller/GridServicesActivation.h"
+#include "grid/dropbar/DropbarController.h"
 #include "platform/core/Logging.h"
 
 #include <QKeyEvent>
@@ -49,6 +50,21 @@ bool GridKeyTrigger::keyDown(const QKeyEvent& event)
         if (m_controller.specialActionsSectionHidden())
             m_controller.toggleSpecialActionsSection();
         return true;
+    // Over a Drop Bar stack: a look at its files, its name, or its removal.
+    case Qt::Key_Space:
+        DropbarController::sharedDropbarController().quickLook(false);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        DropbarController& dropbar = DropbarController::sharedDropbarController();
+        dropbar.setCurrentHoveredItem();
+        dropbar.renameStack();
+        return true;
+    }
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        DropbarController::sharedDropbarController().removeHighlightedItem();
+        break;
     default:
         break;
     }
@@ -62,8 +78,13 @@ void GridKeyTrigger::keyTrigger(const QKeyEvent& event)
 {
     const QString key = servicesKeyOf(event);
     const bool command = (event.modifiers() & kModifierKeys) == Qt::ControlModifier;
+    // Ctrl+C copies the Drop Bar stack under the pointer and never runs an item.
+    if (command && key == QLatin1String("C")) {
+        DropbarController::sharedDropbarController().copyToClipboardFromDropBar();
+        return;
+    }
     GridActionPtr target = command ? commandKeyTarget(key) : nullptr;
-    if (!target && !(command && key == QLatin1String("C")))
+    if (!target)
         target = actionWithServicesKey(key);
     if (!target)
         return;
@@ -75,7 +96,7 @@ void GridKeyTrigger::keyTrigger(const QKeyEvent& event)
             = paste ? DragPasteboard::generalPasteboard() : m_controller.servicesActivation()->pasteboard();
         if (DragAcceptance::canHandleDragForAction(*target, input, false))
             m_eventsHandler.performActionDrag(target, input, false);
-    } else if (!(command && key == QLatin1String("C")) && DragAcceptance::canHandleClickForAction(*target)) {
+    } else if (DragAcceptance::canHandleClickForAction(*target)) {
         m_eventsHandler.performActionClick(target);
     }
     qCDebug(lcGrid).noquote()

@@ -53,8 +53,6 @@ bool GridActionMenu::canPerform(GridActionMenuCommand command)
 {
     switch (command) {
     case Command::None:
-    // The Drop Bar's preview window carries this out.
-    case Command::QuickLook:
         return false;
     default:
         return true;
@@ -181,6 +179,10 @@ void GridActionMenu::perform(GridActionMenuCommand command)
         break;
     case Command::AddTextToDropbarFromClipboard:
         dropbar.addTextToDropbarFromClipboard();
+        break;
+    case Command::QuickLook:
+        dropbar.setCurrentGridAction(action);
+        dropbar.quickLook(true);
         break;
     default:
         break;

@@ -10,4 +10,6 @@ enum class WindowLevel {
     Status = 25,
     // The main grid window once open.
     AboveStatus = 26,
+    // The Drop Bar's preview, which must come in front of the grid it was opened from.
+    Preview = 27,
 };

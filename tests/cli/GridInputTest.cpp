@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -16,12 +17,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,21 +29,9 @@ namespace {
 
 const QPoint kPointer(800, 40);
 const QSize kScreen(1600, 1000);
-// Where the middles of the rows of icons stand below the grid window's top edge, at the default icon
-// size: the special-actions row, and the first row of the first category under its divider.
-constexpr int kSpecialRowMiddle = 121;
-constexpr int kCategoryRowMiddle = 277;
-constexpr int kGridLayerLeft = 35;
-constexpr int kGridLayerMargins = 55;
-constexpr int kColumnGap = 15;
 const QStringList kActions {"First", "Second", "Third"};
 
-void wait(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using GridPointer::wait;
 
 // The real application on a composited display of its own, with three "Record" actions that write
 // each run into a log, driven by the pointer and the keyboard as a user drives it.
@@ -69,12 +56,8 @@ protected:
     // The grid opens under the pointer, which is put back first.
     void openGrid()
     {
-        ASSERT_TRUE(m_display.movePointer(kPointer));
-        ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
-        ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }));
-        // The opening animation has ended.
-        wait(600);
-        m_window = gridWindowGeometry(m_display);
+        m_window = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        ASSERT_FALSE(m_window.isEmpty()) << m_application.log().toStdString();
     }
 
     void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
@@ -100,11 +83,7 @@ protected:
     // The middle of an icon of the first category (three actions) or of the special-actions row.
     QPoint iconCenter(int column, bool specialRow = false) const
     {
-        const int columns = GridColumns::numCols(kActions.size());
-        const double layerWidth = m_window.width() - kGridLayerMargins;
-        const double left = layerWidth * column / columns + (layerWidth / columns - kColumnGap) / 2;
-        return m_window.topLeft()
-            + QPoint(kGridLayerLeft + int(left), specialRow ? kSpecialRowMiddle : kCategoryRowMiddle);
+        return GridPointer::iconCenter(m_window, GridColumns::numCols(kActions.size()), column, specialRow);
     }
 
     bool xdotool(const QStringList& arguments) const { return !m_display.run("xdotool", arguments).isNull(); }
@@ -112,15 +91,7 @@ protected:
     // Presses at one place, moves the pointer to the other in small steps, and lets go.
     bool dragPointer(const QPoint& from, const QPoint& to, int steps = 12)
     {
-        if (!m_display.movePointer(from) || !xdotool({"mousedown", "1"}))
-            return false;
-        for (int step = 1; step <= steps; ++step) {
-            if (!m_display.movePointer(from + (to - from) * step / steps))
-                return false;
-            wait(40);
-        }
-        wait(steps > 1 ? 200 : 0);
-        return xdotool({"mouseup", "1"});
+        return GridPointer::drag(m_display, from, to, steps);
     }
 
     QProcessEnvironment helperEnvironment(const QString& variable, const QString& value) const
