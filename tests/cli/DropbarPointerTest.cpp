@@ -276,6 +276,36 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
     EXPECT_TRUE(QFile::exists(picture) && QFile::exists(notes));
 }
 
+// Ctrl+C over a stack copies its files; Return over it asks for its name and stores what is typed.
+TEST_F(DropbarPointerTest, CtrlCCopiesTheStackUnderThePointerAndReturnNamesIt)
+{
+    const QString notes = m_files.filePath("notes.txt");
+    ASSERT_TRUE(writeFile(notes, "Notes of the day"));
+    start();
+    addFileStack({notes});
+    openGrid();
+    ASSERT_TRUE(m_display.movePointer(stackCenter()));
+    wait(300);
+
+    ASSERT_TRUE(m_display.pressKey("ctrl+c"));
+    EXPECT_TRUE(waitFor([&] {
+        return QString::fromUtf8(m_display.run("xclip", {"-o", "-selection", "clipboard", "-t", "text/uri-list"}))
+            .contains(QUrl::fromLocalFile(notes).toString());
+    })) << m_application.log().toStdString();
+
+    openGrid();
+    ASSERT_TRUE(m_display.movePointer(stackCenter()));
+    wait(300);
+    ASSERT_TRUE(m_display.pressKey("Return"));
+    ASSERT_TRUE(waitFor([&] { return !windowGeometry(m_display, "^Enter name:$").isEmpty(); }))
+        << m_application.log().toStdString();
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "dropbar-stack-name-alert");
+    ASSERT_TRUE(xdotool({"type", "--delay", "20", "Trip"}));
+    ASSERT_TRUE(m_display.pressKey("Return"));
+    EXPECT_TRUE(waitFor([] { return PreparedHome::storedDropBars().value(0).toMap().value("name") == "Trip"; }))
+        << m_application.log().toStdString();
+}
+
 // A stack dragged past its neighbour and let go over the grid moves there, and both stay.
 TEST_F(DropbarPointerTest, AStackDraggedWithinTheDropBarMovesThere)
 {
