@@ -5,9 +5,7 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // The pinned Drop Bar; stacks are clicked only there.
-        "engine.grid.showDropBarSecondaryPinned",
-        "engine.grid.toggleDropBarSecondaryPinned",
+        // Clicks on Drop Bar stacks.
         "engine.dropbar.openItem",
         "engine.dropbar.insertDropbarTextIntoFrontmostApp",
         // The add-on update check.
