@@ -462,15 +462,8 @@ void GridController::setGridSize(int iconSize, bool animate)
     const QSize size(GridMetrics::gridWidth(iconSize, m_gridShape.numCols), GridMetrics::gridHeight(height));
     const QRect frame = gridFrameInQt(size);
 
-    // A closed grid has nothing to show moving: it takes its new frame at once.
-    if (animate && m_gridWindow->isVisible()) {
-        m_gridWindow->setAnimatedWindowFrame(
-            frame, m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
-    } else {
-        m_gridWindow->setIsFinishedAnimatingWindowResize();
-        m_gridWindow->setWindowFrame(frame);
-    }
-    m_gridWindow->scene()->setSceneRect(0, 0, size.width(), size.height());
+    m_gridWindow->setGridFrame(frame, animate,
+                               m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
     m_gridBackground->setFrame(QRectF(QPointF(0, 0), QSizeF(size)));
     GridItemFrames::GridLayerMargins layerMargins;
     layerMargins.dividersExtraHeight = height.dividersExtraHeight;

@@ -133,13 +133,7 @@ void SecondaryGridController::setGridSize(bool animate)
     // The bottom-left corner stays where it is: the user put the window there.
     const QRect old = m_gridWindow->dragWindowFrame();
     const QRect frame(old.left(), old.top() + old.height() - size.height(), size.width(), size.height());
-    if (animate && m_gridWindow->isVisible()) {
-        m_gridWindow->setAnimatedWindowFrame(frame, GridController::kResizeDuration);
-    } else {
-        m_gridWindow->setIsFinishedAnimatingWindowResize();
-        m_gridWindow->setWindowFrame(frame);
-    }
-    m_gridWindow->scene()->setSceneRect(0, 0, size.width(), size.height());
+    m_gridWindow->setGridFrame(frame, animate, GridController::kResizeDuration);
     m_gridBackground->setFrame(QRectF(QPointF(0, 0), QSizeF(size)));
     GridItemFrames::GridLayerMargins layerMargins;
     layerMargins.isSecondaryGrid = true;

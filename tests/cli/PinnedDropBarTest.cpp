@@ -34,6 +34,23 @@ constexpr int kSpecialRowMiddle = 121;
 constexpr int kGridLayerLeft = 35;
 constexpr int kGridLayerMargins = 55;
 constexpr int kColumnGap = 15;
+// The pinned grid's grid layer starts 28 points higher than the main grid's.
+constexpr int kPinnedRowMiddle = kSpecialRowMiddle - 28;
+
+bool isBorderBlue(const QColor& color)
+{
+    return qAbs(color.red() - 121) < 25 && qAbs(color.green() - 117) < 25 && color.blue() > 220;
+}
+
+int borderBluePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += isBorderBlue(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+}
 
 void wait(int milliseconds)
 {
@@ -91,17 +108,30 @@ protected:
 
     bool xdotool(const QStringList& arguments) const { return !m_display.run("xdotool", arguments).isNull(); }
 
-    bool dragPointer(const QPoint& from, const QPoint& to, int steps = 12)
+    // Presses at one place, moves the pointer to the other in small steps, looks around there, and lets
+    // go.
+    bool dragPointer(const QPoint& from, const QPoint& to, const std::function<void()>& beforeRelease = {})
     {
+        constexpr int kSteps = 12;
         if (!m_display.movePointer(from) || !xdotool({"mousedown", "1"}))
             return false;
-        for (int step = 1; step <= steps; ++step) {
-            if (!m_display.movePointer(from + (to - from) * step / steps))
+        for (int step = 1; step <= kSteps; ++step) {
+            if (!m_display.movePointer(from + (to - from) * step / kSteps))
                 return false;
             wait(40);
         }
         wait(200);
+        if (beforeRelease)
+            beforeRelease();
         return xdotool({"mouseup", "1"});
+    }
+
+    // The middle of the icon in that column of the pinned grid's only row.
+    QPoint pinnedIconCenter(const QRect& window, int column, int columns) const
+    {
+        const double layerWidth = window.width() - kGridLayerMargins;
+        const double left = layerWidth * column / columns + (layerWidth / columns - kColumnGap) / 2;
+        return window.topLeft() + QPoint(kGridLayerLeft + int(left), kPinnedRowMiddle);
     }
 
     TestDisplay m_display {kScreen};
@@ -187,7 +217,8 @@ TEST_F(PinnedDropBarTest, AClickOnTheMainGridsDropBarItemPinsIt)
     EXPECT_TRUE(waitFor([&] { return !pinned().isEmpty(); })) << m_application.log().toStdString();
     EXPECT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); })) << "the main grid makes way";
 
-    // The main grid opened again shows beside it.
+    // The main grid opened again, under the pointer at the left, shows beside it.
+    ASSERT_TRUE(m_display.movePointer(QPoint(300, 40)));
     ASSERT_EQ(qb({"open"}), "Quillbin grid opened\n");
     ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }));
     wait(600);
@@ -213,9 +244,14 @@ TEST_F(PinnedDropBarTest, AFileDroppedOnItBecomesAStackAndEveryRebuildReachesIt)
     HelperProcess source("drop_source", environment);
     const QStringList parts = source.waitForLines(1).value(0).split(' ');
     ASSERT_EQ(parts.size(), 3);
-    // Onto the empty band over the Drop Bar item: the whole grid takes the drop.
-    ASSERT_TRUE(
-        dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), window.topLeft() + QPoint(window.width() / 2, 14)));
+    // Onto the empty band over the Drop Bar item: the whole grid takes the drop, and shows it.
+    QImage hovered;
+    ASSERT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()),
+                            window.topLeft() + QPoint(window.width() / 2, 14),
+                            [&] { hovered = ScreenCapture::grab(m_display.name(), window); }));
+    EXPECT_GT(borderBluePixels(hovered), 2 * (window.width() + window.height()))
+        << ScreenCapture::keep(hovered, "pinned-drop-border").toStdString();
+    EXPECT_EQ(borderBluePixels(ScreenCapture::grab(m_display.name(), window)), 0) << "the border goes with the drag";
     EXPECT_EQ(source.waitForLines(2).value(1), QString("dropped %1").arg(int(Qt::CopyAction)));
     EXPECT_TRUE(waitFor([&] { return qb({"list-items"}).contains("dropped.txt"); }))
         << qb({"list-items"}).toStdString() << m_application.log().toStdString();
@@ -230,6 +266,39 @@ TEST_F(PinnedDropBarTest, AFileDroppedOnItBecomesAStackAndEveryRebuildReachesIt)
     EXPECT_TRUE(waitFor([&] { return pinned().size() == pinnedSize(2); })) << m_application.log().toStdString();
     EXPECT_EQ(pinned().bottomLeft(), window.bottomLeft()) << "it grows from its bottom-left corner";
     ScreenCapture::keep(ScreenCapture::grab(m_display.name(), pinned()), "pinned-two-stacks");
+}
+
+// A stack dragged ahead of another in the pinned grid keeps its new place in the Drop Bar, and
+// never goes ahead of the Drop Bar item.
+TEST_F(PinnedDropBarTest, DraggingAStackReordersTheDropBar)
+{
+    ASSERT_TRUE(m_application.stop());
+    ASSERT_TRUE(PreparedHome::writeDropBars(
+        {PreparedHome::textStack("Alpha", {"alpha"}), PreparedHome::textStack("Beta", {"beta"})}));
+    ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+    ASSERT_TRUE(openPinned());
+    wait(300);
+    const QRect window = pinned();
+    ASSERT_EQ(window.size(), pinnedSize(2));
+    const auto titles = [&] {
+        QStringList found;
+        for (const QVariant& stack : PreparedHome::storedDropBars())
+            found.append(stack.toMap().value("title").toString());
+        return found;
+    };
+    ASSERT_EQ(titles(), (QStringList {"Alpha", "Beta"}));
+
+    // Past the middle of the Drop Bar item, short of the middle of the stack it goes before.
+    ASSERT_TRUE(dragPointer(pinnedIconCenter(window, 2, 3), pinnedIconCenter(window, 1, 3) - QPoint(50, 0)));
+    EXPECT_TRUE(waitFor([&] {
+        return titles() == QStringList {"Beta", "Alpha"};
+    })) << titles().join(',').toStdString()
+        << m_application.log().toStdString();
+
+    wait(500);
+    ASSERT_TRUE(dragPointer(pinnedIconCenter(window, 1, 3), pinnedIconCenter(window, 0, 3)));
+    wait(1000);
+    EXPECT_EQ(titles(), (QStringList {"Beta", "Alpha"})) << "the Drop Bar item stays first";
 }
 
 } // namespace
