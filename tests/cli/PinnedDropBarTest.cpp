@@ -249,9 +249,10 @@ TEST_F(PinnedDropBarTest, AFileDroppedOnItBecomesAStackAndEveryRebuildReachesIt)
     ASSERT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()),
                             window.topLeft() + QPoint(window.width() / 2, 14),
                             [&] { hovered = ScreenCapture::grab(m_display.name(), window); }));
-    EXPECT_GT(borderBluePixels(hovered), 2 * (window.width() + window.height()))
-        << ScreenCapture::keep(hovered, "pinned-drop-border").toStdString();
-    EXPECT_EQ(borderBluePixels(ScreenCapture::grab(m_display.name(), window)), 0) << "the border goes with the drag";
+    ScreenCapture::keep(hovered, "pinned-drop-border");
+    EXPECT_GT(borderBluePixels(hovered), 2 * (window.width() + window.height()));
+    EXPECT_TRUE(waitFor([&] { return borderBluePixels(ScreenCapture::grab(m_display.name(), window)) == 0; }))
+        << "the border goes with the drag";
     EXPECT_EQ(source.waitForLines(2).value(1), QString("dropped %1").arg(int(Qt::CopyAction)));
     EXPECT_TRUE(waitFor([&] { return qb({"list-items"}).contains("dropped.txt"); }))
         << qb({"list-items"}).toStdString() << m_application.log().toStdString();
