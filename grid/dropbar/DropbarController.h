@@ -22,6 +22,9 @@
 
 class DropbarAddQueue;
 class DropbarDropHandler;
+class DropbarRestacker;
+class DropbarStackCommands;
+class DropbarTextTyper;
 
 // The single owner of the Drop Bar: the stacks of files and texts parked in the grid. It keeps them
 // in the "DropBars" setting, turns the Drop Bar item and every stack into a grid action of the
@@ -125,6 +128,15 @@ public:
     const GridActionPtr& currentGridAction() const { return m_currentGridAction; }
     void setCurrentGridAction(GridActionPtr action) { m_currentGridAction = std::move(action); }
 
+    // The commands on stacks; those without an id act on currentGridAction().
+    void openItem(qint64 id);
+    void insertDropbarTextIntoFrontmostApp(qint64 id);
+    void showInFinder(qint64 id);
+    void copyToClipboardFromDropBar();
+    void renameStack();
+    void seperateDropbarItemsWithaId(qint64 id);
+    void combineAllItemsToStack();
+
     static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
     // The saved copy of a text item, or an empty URL when it could not be written.
     static QUrl urlForCreatedTextFileForString(const QString& text);
@@ -141,6 +153,9 @@ private:
     std::unique_ptr<DropbarThumbnailMaker> m_thumbnailMaker;
     std::unique_ptr<DropbarAddQueue> m_addQueue;
     std::unique_ptr<DropbarDropHandler> m_dropHandler;
+    std::unique_ptr<DropbarStackCommands> m_stackCommands;
+    std::unique_ptr<DropbarTextTyper> m_textTyper;
+    std::unique_ptr<DropbarRestacker> m_restacker;
     DropbarThumbnails m_thumbnails;
     QVariantList m_dropbars;
     QList<GridActionPtr> m_dropBarGridActions;

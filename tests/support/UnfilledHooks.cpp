@@ -5,9 +5,6 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // Clicks on Drop Bar stacks.
-        "engine.dropbar.openItem",
-        "engine.dropbar.insertDropbarTextIntoFrontmostApp",
         // The add-on update check.
         "engine.library.checkForUpdatesToResolveConsoleError",
         // Action editing: the add and edit window and the add-action menu.
