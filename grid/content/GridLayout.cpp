@@ -56,6 +56,10 @@ GridLayout::~GridLayout() = default;
 void GridLayout::setupGrid()
 {
     addSpecialActions();
+    if (m_contents.isSecondaryGrid) {
+        growInNewItems();
+        return;
+    }
     addCategories();
     addTaskProgressArea();
     addToolbar();
@@ -107,8 +111,9 @@ void GridLayout::addSpecialActions()
     Section section;
     section.categoryId = GridAction::kSpecialItemsCategory;
     section.name = kDropbarSectionName;
-    const bool hidden = m_contents.specialActionsHidden;
-    section.layers.append(addItem(makeAddToGridAction(), hidden));
+    const bool hidden = m_contents.specialActionsHidden && !m_contents.isSecondaryGrid;
+    if (!m_contents.isSecondaryGrid)
+        section.layers.append(addItem(makeAddToGridAction(), hidden));
     for (const GridActionPtr& action : std::as_const(m_contents.dropBarGridActions)) {
         IconLayer* layer = addItem(action, hidden);
         if (action->aId() > GridAction::kDropBarId)
@@ -227,6 +232,19 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
             cards->setFrame(toQt(GridItemFrames::dropBarTextFrame(frame)).translated(-toQt(frame).topLeft()));
         }
     };
+    if (m_contents.isSecondaryGrid) {
+        GridItemPlacer placer(gridSize);
+        const GridShape shape = shownShape();
+        placer.setShape(shape.numCols, shape.numRows);
+        const QList<IconLayer*>& layers = m_sections.constFirst().layers;
+        for (IconLayer* layer : layers) {
+            const IconPlacement placement = placer.placeItem(std::nullopt);
+            placeIcon(layer, placement.frame);
+            layer->setProperty("firstCol", placement.firstCol);
+            layer->setProperty("lastCol", placement.lastCol || layer == layers.constLast());
+        }
+        return;
+    }
     const QSizeF picture(kToolbarPictureSide, kToolbarPictureSide);
     const QRectF addButton = GridItemFrames::toolbarItemFrame(ToolbarItem::AddActionButton, gridSize, picture);
     m_addActionDropdown->setFrame(toQt(addButton));
@@ -285,11 +303,15 @@ QList<qsizetype> GridLayout::categoryCounts() const
 
 GridShape GridLayout::fullShape() const
 {
+    if (m_contents.isSecondaryGrid)
+        return GridMetrics::pinnedGridShape(m_contents.dropBarGridActions.size());
     return GridMetrics::mainGridShape(m_contents.dropBarGridActions.size() + 1, categoryCounts());
 }
 
 GridShape GridLayout::shownShape() const
 {
+    if (m_contents.isSecondaryGrid)
+        return fullShape();
     const qsizetype special = m_contents.specialActionsHidden ? 0 : m_contents.dropBarGridActions.size() + 1;
     return GridMetrics::mainGridShape(special, categoryCounts());
 }
@@ -305,6 +327,11 @@ bool GridLayout::lastRowHasTwoLineLabel(const Section& section) const
             return true;
     }
     return false;
+}
+
+int GridLayout::secondaryGridExtraHeight() const
+{
+    return GridMetrics::secondaryGridExtraHeight(lastRowHasTwoLineLabel(m_sections.constFirst()));
 }
 
 QList<DividerPlacement> GridLayout::dividerPlacements(bool hasTasks) const
@@ -359,6 +386,12 @@ void GridLayout::setToggleSpecialActionsButtonHidden(bool hidden)
 {
     m_toolbarSeparator->setHidden(hidden);
     m_toggleButton->setHidden(hidden);
+}
+
+void GridLayout::updateGridLockButtonHighlight(bool pinnedGridVisible)
+{
+    if (m_gridLockButton)
+        m_gridLockButton->setHighlighted(pinnedGridVisible);
 }
 
 void GridLayout::updateSpecialActionsButtonImage()
@@ -474,11 +507,19 @@ void GridLayout::reorderActions(IconLayer* layer, qsizetype newIndex)
             if (!actions && category.contains(layer->gridAction()))
                 actions = &category;
         }
-        const qsizetype offset = index == 0 ? 1 : 0;
+        // The pinned grid has no "Add to Grid" item.
+        const qsizetype offset = index == 0 && !m_contents.isSecondaryGrid ? 1 : 0;
         if (actions && oldIndex >= offset && newIndex >= offset)
             actions->move(oldIndex - offset, newIndex - offset);
         ReplacingScope sliding;
         layoutItems(m_iconSize, m_taskAreaHeight, m_hasTasks);
         return;
     }
+}
+
+void GridLayout::makeReorderingChange(qsizetype originalIndex, qsizetype newIndex)
+{
+    const QList<IconLayer*>& layers = m_sections.constFirst().layers;
+    if (originalIndex >= 0 && originalIndex < layers.size())
+        reorderActions(layers.at(originalIndex), newIndex);
 }

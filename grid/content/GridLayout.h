@@ -16,10 +16,11 @@ class LayerButton;
 class PictureLayer;
 class TaskProgressRows;
 
-// The layer tree of the main grid inside its grid layer: the special-actions section ("Add to
-// Grid", the Drop Bar item and the stacks), a section per category under its divider, the
-// task-progress divider and area, and the toolbar. A build makes a new layout; layoutItems() puts
-// every layer at the frames the grid's geometry gives for the grid layer's current size.
+// The layer tree of a grid inside its grid layer. The main grid has the special-actions section ("Add
+// to Grid", the Drop Bar item and the stacks), a section per category under its divider, the
+// task-progress divider and area, and the toolbar; the pinned Drop Bar grid has only the Drop Bar
+// item and the stacks, at its own column count. A build makes a new layout; layoutItems() puts every
+// layer at the frames the grid's geometry gives for the grid layer's current size.
 class GridLayout : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
         // The row ids the previous build showed: an item not among them grows in. Empty on the first
         // build, which animates nothing.
         QList<qint64> previousActionIds;
+        // The pinned Drop Bar grid: only dropBarGridActions count.
+        bool isSecondaryGrid = false;
     };
 
     GridLayout(Layer* gridLayer, Contents contents, QObject* parent = nullptr);
@@ -75,12 +78,19 @@ public:
     int iconSize() const { return m_iconSize; }
     TaskProgressRows* taskProgressRows() const { return m_taskProgressRows; }
     bool isDark() const { return m_contents.dark; }
+    bool isSecondaryGrid() const { return m_contents.isSecondaryGrid; }
+    // The columns and rows the grid's icons take.
+    GridShape shape() const { return shownShape(); }
+    // The pinned grid's room for a two-line label in its last row.
+    int secondaryGridExtraHeight() const;
 
     LayerButton* toggleSpecialActionsButton() const { return m_toggleButton; }
     LayerButton* gridLockButton() const { return m_gridLockButton; }
     PictureLayer* toolbarSeparator() const { return m_toolbarSeparator; }
     // While a status message shows, the toggle and the separator next to the pin step aside.
     void setToggleSpecialActionsButtonHidden(bool hidden);
+    // The pin stays lit while the pinned grid shows.
+    void updateGridLockButtonHighlight(bool pinnedGridVisible);
 
     // Collapses or expands the special-actions section and stores the choice. A second toggle before
     // the grid has been rebuilt for the first is ignored.
@@ -92,6 +102,9 @@ public:
     // Moves the icon to that index of its section and slides the icons to their new places. The grid
     // actions' order follows.
     void reorderActions(IconLayer* layer, qsizetype newIndex);
+    // The same move of a stack made in the other grid: the special-actions section's icon at the
+    // original index goes to the new one.
+    void makeReorderingChange(qsizetype originalIndex, qsizetype newIndex);
 
 signals:
     // The section was collapsed or expanded in place: the grid takes its new rows and columns, and

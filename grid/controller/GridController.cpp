@@ -12,6 +12,7 @@
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridServicesActivation.h"
 #include "grid/controller/PointerItemFrameSource.h"
+#include "grid/controller/SecondaryGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/events/EventsView.h"
 #include "grid/geometry/GridItemFrames.h"
@@ -112,6 +113,8 @@ GridController::GridController(GridServicesActivation* servicesActivation,
     hooks.saveGridActionPositions.set([this] { saveGridActionPositions(); });
     hooks.closeGrid.set([this] { closeGrid(); });
     hooks.updateLayersDisabledAndUtilities.set([this] { updateLayersDisabledAndUtilities(); });
+    hooks.showDropBarSecondaryPinned.set([this] { showDropBarSecondaryPinned(); });
+    hooks.toggleDropBarSecondaryPinned.set([this] { toggleDropBarSecondaryPinned(); });
     hooks.getPromisedFiles.set([this](const DragPasteboard& pasteboard, EngineHooks::Grid::FilesArrived arrived) {
         PromisedFileReceiver::receive(
             pasteboard, this, [arrived](const QStringList& paths, PromisedFileReceiver::Source) { arrived(paths); });
@@ -125,7 +128,11 @@ GridController::~GridController()
     hooks.saveGridActionPositions.set({});
     hooks.closeGrid.set({});
     hooks.updateLayersDisabledAndUtilities.set({});
+    hooks.showDropBarSecondaryPinned.set({});
+    hooks.toggleDropBarSecondaryPinned.set({});
     hooks.getPromisedFiles.set({});
+    // Its windows and views go before the main grid's parts that they reach.
+    delete m_secondaryGridController;
     if (s_gridController == this)
         s_gridController = nullptr;
 }
@@ -209,8 +216,11 @@ void GridController::prepareGrid()
         enterGridEditMode();
     if (std::exchange(m_isShowingServiceKeyLabels, false))
         showServicesKeyLabels();
+    updateGridLockButtonHighlight();
     m_gridInitialized = true;
     m_isActionDeletionInProgress = false;
+    if (m_secondaryGridController)
+        m_secondaryGridController->prepareGrid();
 }
 
 void GridController::readGridContents(const QueryResult& categories)
@@ -376,6 +386,58 @@ void GridController::themeChanged()
     DelayScheduler::shared().schedule(0ms, this, [this] { prepareGrid(); });
 }
 
+void GridController::showDropBarSecondaryPinned()
+{
+    if (m_secondaryGridController || !m_hasBuilt)
+        return;
+    m_secondaryGridController = new SecondaryGridController(*this, this);
+    m_secondaryGridController->prepareGrid();
+    m_secondaryGridController->openGrid();
+    if (m_isGridOpen)
+        closeGrid();
+    updateGridLockButtonHighlight();
+}
+
+void GridController::closeDropBarSecondaryPinned()
+{
+    if (m_secondaryGridController)
+        m_secondaryGridController->closeGrid();
+}
+
+void GridController::toggleDropBarSecondaryPinned()
+{
+    if (isSecondaryGridVisible())
+        closeDropBarSecondaryPinned();
+    else
+        showDropBarSecondaryPinned();
+}
+
+bool GridController::isSecondaryGridVisible() const
+{
+    return m_secondaryGridController && m_secondaryGridController->gridWindow()->isVisible();
+}
+
+void GridController::secondaryDropBarPinnedClosed()
+{
+    // The close button, a key or a drop of the pinned grid may be what closed it: its views are still
+    // handling that event.
+    if (m_secondaryGridController)
+        m_secondaryGridController->deleteLater();
+    m_secondaryGridController = nullptr;
+    updateGridLockButtonHighlight();
+}
+
+SecondaryGridController* GridController::secondaryGridController() const
+{
+    return m_secondaryGridController;
+}
+
+void GridController::updateGridLockButtonHighlight()
+{
+    if (m_gridLayout)
+        m_gridLayout->updateGridLockButtonHighlight(isSecondaryGridVisible());
+}
+
 void GridController::updateGridFrameWithAnimation(bool animate)
 {
     WindowLevels::shared().setLevel(m_gridWindow.get(), WindowLevel::MainMenu);
@@ -386,6 +448,8 @@ void GridController::setGridSize(int iconSize, bool animate)
 {
     if (!m_hasBuilt)
         return;
+    if (isSecondaryGridVisible())
+        m_secondaryGridController->setGridSize(animate);
     const qsizetype numTasks = TaskStatusController::sharedTaskStatusController().numTasks();
     GridMetrics::DividerMarginsInput margins;
     margins.additionalMargins = m_gridLayout->dividerAdditionalMargins(numTasks > 0);
@@ -401,15 +465,8 @@ void GridController::setGridSize(int iconSize, bool animate)
     const QSize size(GridMetrics::gridWidth(iconSize, m_gridShape.numCols), GridMetrics::gridHeight(height));
     const QRect frame = gridFrameInQt(size);
 
-    // A closed grid has nothing to show moving: it takes its new frame at once.
-    if (animate && m_gridWindow->isVisible()) {
-        m_gridWindow->setAnimatedWindowFrame(
-            frame, m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
-    } else {
-        m_gridWindow->setIsFinishedAnimatingWindowResize();
-        m_gridWindow->setWindowFrame(frame);
-    }
-    m_gridWindow->scene()->setSceneRect(0, 0, size.width(), size.height());
+    m_gridWindow->setGridFrame(frame, animate,
+                               m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
     m_gridBackground->setFrame(QRectF(QPointF(0, 0), QSizeF(size)));
     GridItemFrames::GridLayerMargins layerMargins;
     layerMargins.dividersExtraHeight = height.dividersExtraHeight;
@@ -480,6 +537,8 @@ void GridController::enterGridEditMode()
         return;
     if (m_gridLayout)
         GridIconStates::startJiggle(m_gridLayout->editableActionLayers());
+    if (m_secondaryGridController && m_secondaryGridController->gridLayout())
+        GridIconStates::startJiggle(m_secondaryGridController->gridLayout()->editableActionLayers());
     m_inGridEditMode = true;
     hideServicesKeyLabels();
     showServicesKeyLabels();
@@ -491,6 +550,8 @@ void GridController::exitGridEditMode()
         return;
     if (m_gridLayout)
         GridIconStates::stopJiggle(m_gridLayout->editableActionLayers());
+    if (m_secondaryGridController && m_secondaryGridController->gridLayout())
+        GridIconStates::stopJiggle(m_secondaryGridController->gridLayout()->editableActionLayers());
     hideServicesKeyLabels();
     m_inGridEditMode = false;
 }
@@ -541,6 +602,8 @@ void GridController::updateLayersDisabledAndUtilities()
     if (m_globalDragInProgress)
         GlobalDragLooks::disableLayersThatCannotTake(m_gridLayout->editableActionLayers(),
                                                      GlobalDragPasteboard::shared().types());
+    if (isSecondaryGridVisible())
+        m_secondaryGridController->updateLayersDisabledAndUtilities();
 }
 
 void GridController::setGlobalDragInProgress(bool inProgress)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gridaction/GridAction.h"
+#include "grid/controller/ManagingGridController.h"
 #include "grid/controller/TrayItemFrameSource.h"
 #include "grid/geometry/GridMetrics.h"
 #include "grid/layers/Layer.h"
@@ -24,13 +25,16 @@ class GridServicesActivation;
 class GridWindow;
 class QScreen;
 class ScreenTopDragWindowController;
+class SecondaryGridController;
 struct QueryResult;
 
 // The one owner of the main grid: it builds the grid from the grid database and the Drop Bar and
 // builds it again after every change, opens it under the tray item and closes it, follows screen and
-// appearance changes, and keeps the state flags that the grid's parts consult. The shell makes the one
-// instance at start-up, which getGridController() returns from then on. Main thread only.
-class GridController : public QObject
+// appearance changes, and keeps the state flags that the grid's parts consult. While the user keeps
+// the Drop Bar pinned it also owns the pinned Drop Bar grid, which it rebuilds, resizes and makes
+// jiggle with the main grid. The shell makes the one instance at start-up, which getGridController()
+// returns from then on. Main thread only.
+class GridController : public QObject, public ManagingGridController
 {
     Q_OBJECT
 public:
@@ -66,12 +70,23 @@ public:
     // Nothing before the first build; opening an open grid runs every step again.
     void openGrid();
     // Also on a closed grid: a Services request is ended and the Drop Bar selection cleared anyway.
-    void closeGrid();
+    void closeGrid() override;
     void toggleGrid();
     void reloadGridWithFade();
     void saveGridActionPositions();
     void didChangeScreenParameters();
     void themeChanged();
+
+    // The pinned Drop Bar grid: made, built and opened when there is none (the main grid closes), else
+    // left as it is.
+    void showDropBarSecondaryPinned();
+    void closeDropBarSecondaryPinned();
+    void toggleDropBarSecondaryPinned();
+    bool isSecondaryGridVisible() const;
+    // The pinned grid closed: it is released once the event that closed it has been handled.
+    void secondaryDropBarPinnedClosed();
+    // Null while the Drop Bar is not pinned.
+    SecondaryGridController* secondaryGridController() const;
 
     // Sizes and places the grid window for that icon size, under the tray item.
     void setGridSize(int iconSize, bool animate);
@@ -93,7 +108,7 @@ public:
     void enterOrExitGridEditModeByOptionKey();
     void showServicesKeyLabels();
     // Disabled looks and badges of every icon, from the model; not during a Services request.
-    void updateLayersDisabledAndUtilities();
+    void updateLayersDisabledAndUtilities() override;
     void toggleSpecialActionsSection();
     // Only when the grid was not opened for a Services request.
     void hideServicesKeyLabels();
@@ -103,7 +118,9 @@ public:
     void closingAnimationEnded();
     void orderGridWindowOut();
 
-    bool isGridOpen() const { return m_isGridOpen; }
+    GridController& mainGridController() override { return *this; }
+    bool isSecondaryGrid() const override { return false; }
+    bool isGridOpen() const override { return m_isGridOpen; }
     bool gridInitialized() const { return m_gridInitialized; }
     bool inGridEditMode() const { return m_inGridEditMode; }
     bool isShowingServiceKeyLabels() const { return m_isShowingServiceKeyLabels; }
@@ -113,7 +130,7 @@ public:
     void setResizingFromSlider(bool resizing) { m_resizingFromSlider = resizing; }
     bool reloadingWithFade() const { return m_reloadingWithFade; }
     bool specialActionsSectionHidden() const { return m_specialActionsSectionHidden; }
-    bool actionMenusDisabled() const { return m_actionMenusDisabled; }
+    bool actionMenusDisabled() const override { return m_actionMenusDisabled; }
     void setActionMenusDisabled(bool disabled) { m_actionMenusDisabled = disabled; }
     bool isActionDeletionInProgress() const { return m_isActionDeletionInProgress; }
     void setIsActionDeletionInProgress(bool inProgress) { m_isActionDeletionInProgress = inProgress; }
@@ -124,12 +141,12 @@ public:
     void setGlobalDragInProgress(bool inProgress);
     ScreenTopDragWindowController* screenTopDragWindowController() const { return m_screenTopDrag.get(); }
 
-    GridWindow* gridWindow() const { return m_gridWindow.get(); }
+    GridWindow* gridWindow() const override { return m_gridWindow.get(); }
     GridEventsWindow* gridEventsWindow() const { return m_gridEventsWindow.get(); }
     EventsView* eventsView() const { return m_eventsView.get(); }
-    Layer* gridBackground() const { return m_gridBackground; }
+    Layer* gridBackground() const override { return m_gridBackground; }
     // The icons, dividers and toolbar of the last build; null before the first.
-    GridLayout* gridLayout() const { return m_gridLayout.get(); }
+    GridLayout* gridLayout() const override { return m_gridLayout.get(); }
     GridAnimation* gridAnimation() const { return m_gridAnimation.get(); }
     DetectMouseChangedScreen* detectMouseChangedScreen() const { return m_detectMouseChangedScreen.get(); }
     const GridShape& gridShape() const { return m_gridShape; }
@@ -153,6 +170,7 @@ private:
     QRectF itemFrame() const;
     QRect gridFrameInQt(const QSize& size) const;
     void updateAnchorPoint();
+    void updateGridLockButtonHighlight();
 
     GridServicesActivation* m_servicesActivation;
     std::unique_ptr<TrayItemFrameSource> m_itemFrameSource;
@@ -166,6 +184,7 @@ private:
     QPointer<Layer> m_gridBackground;
     QPointer<Layer> m_gridLayer;
     std::unique_ptr<GridLayout> m_gridLayout;
+    QPointer<SecondaryGridController> m_secondaryGridController;
     QPointer<QScreen> m_gridOpenedOnScreen;
     std::optional<QRectF> m_openedItemFrame;
 

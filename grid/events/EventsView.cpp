@@ -12,6 +12,7 @@
 #include "grid/controller/GridController.h"
 #include "grid/controller/GridServicesActivation.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/events/DropBorderLayer.h"
 #include "grid/events/GridDragReorder.h"
 #include "grid/events/GridKeyTrigger.h"
 #include "grid/events/KeyModifierBadge.h"
@@ -20,6 +21,7 @@
 #include "platform/core/GeometryHelpers.h"
 #include "platform/core/NotificationCenter.h"
 
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QGraphicsView>
 #include <QGuiApplication>
@@ -67,12 +69,12 @@ bool isReorderDrag(const QDropEvent& event)
 
 } // namespace
 
-EventsView::EventsView(GridController& controller, GridWindow* window, QObject* parent)
+EventsView::EventsView(ManagingGridController& controller, GridWindow* window, QObject* parent)
     : QObject(parent)
     , m_controller(controller)
     , m_window(window)
     , m_gridDragReorder(std::make_unique<GridDragReorder>(*this))
-    , m_keyTrigger(std::make_unique<GridKeyTrigger>(controller, m_eventsHandler))
+    , m_keyTrigger(std::make_unique<GridKeyTrigger>(controller.mainGridController(), m_eventsHandler))
 {
     m_expandSpecialActionsWaitTimer.setSingleShot(true);
     m_expandSpecialActionsWaitTimer.setInterval(kExpandSpecialActionsDelay);
@@ -86,6 +88,11 @@ EventsView::EventsView(GridController& controller, GridWindow* window, QObject* 
 }
 
 EventsView::~EventsView() = default;
+
+GridController& EventsView::mainController()
+{
+    return m_controller.mainGridController();
+}
 
 Layer* EventsView::getActiveLayer(const QPointF& viewPoint) const
 {
@@ -111,6 +118,11 @@ bool EventsView::eventFilter(QObject* watched, QEvent* event)
                 if (!key->isAutoRepeat())
                     enterOrExitGridEditMode(event->type() == QEvent::KeyPress);
                 return false;
+            }
+            if (m_controller.isSecondaryGrid() && event->type() == QEvent::KeyPress && key->key() == Qt::Key_W
+                && key->modifiers() == Qt::ControlModifier && m_controller.isGridOpen()) {
+                m_controller.closeGrid();
+                return true;
             }
             return event->type() == QEvent::KeyPress && m_keyTrigger->keyDown(*key);
         }
@@ -173,6 +185,7 @@ void EventsView::draggingUpdated(QDragMoveEvent* event)
 {
     Layer* hovered = getActiveLayer(event->position());
     setLayerHighlighted(m_lastActiveLayer, false);
+    removeDropBorder();
     m_willHandleItems = false;
     if (hovered != m_lastActiveLayer)
         KeyModifierBadge::removeModifier(m_lastActiveLayer);
@@ -192,9 +205,19 @@ void EventsView::draggingUpdated(QDragMoveEvent* event)
             && event->mimeData()->formats().contains(PasteboardTypes::kFileURLType);
         copyKind = kCopyTypes.contains(action.type());
     }
+    if (m_controller.isSecondaryGrid() && !event->source()) {
+        showDropBorder();
+        if (!icon) {
+            hovered = pinnedDropBarItem();
+            const GridLayout* layout = m_controller.gridLayout();
+            if (hovered && layout && layout->editableActionLayers().size() == 1)
+                setLayerHighlighted(hovered, true);
+            m_willHandleItems = hovered != nullptr;
+        }
+    }
 
     if (hovered && hovered->name() == GridLayout::kSpecialActionsToggleName) {
-        if (m_controller.specialActionsSectionHidden() && !m_expandSpecialActionsWaitTimer.isActive())
+        if (mainController().specialActionsSectionHidden() && !m_expandSpecialActionsWaitTimer.isActive())
             m_expandSpecialActionsWaitTimer.start();
     } else {
         cancelSpecialActionsWait();
@@ -217,7 +240,7 @@ void EventsView::draggingUpdated(QDragMoveEvent* event)
 void EventsView::updateDropBarHint(const GridAction& action, Layer* hovered, bool fromWithinQuillbin)
 {
     if (action.type() == GridAction::kDropBarFilesType) {
-        if (!m_dropBarStatusMessageShown && !fromWithinQuillbin) {
+        if (!m_dropBarStatusMessageShown && !fromWithinQuillbin && !mainController().isSecondaryGridVisible()) {
             GridStatusMessageController::sharedGridStatusMessageController().showDropBarStatusMessage(
                 tr("Hold Alt to pop out Drop Bar"));
             m_dropBarStatusMessageShown = true;
@@ -245,7 +268,26 @@ void EventsView::removeDragDecorations()
 {
     KeyModifierBadge::removeModifier(m_lastActiveLayer);
     setLayerHighlighted(m_lastActiveLayer, false);
+    removeDropBorder();
     m_controller.updateLayersDisabledAndUtilities();
+}
+
+void EventsView::showDropBorder()
+{
+    Layer* background = m_controller.gridBackground();
+    if (!m_borderSublayer && background)
+        m_borderSublayer = new DropBorderLayer(background);
+}
+
+void EventsView::removeDropBorder()
+{
+    delete m_borderSublayer;
+}
+
+IconLayer* EventsView::pinnedDropBarItem() const
+{
+    const GridLayout* layout = m_controller.gridLayout();
+    return layout && !layout->editableActionLayers().isEmpty() ? layout->editableActionLayers().constFirst() : nullptr;
 }
 
 void EventsView::draggingExited()
@@ -293,10 +335,10 @@ void EventsView::cancelSpecialActionsWait()
 
 void EventsView::expandSpecialActionsWaitComplete()
 {
-    if (!m_controller.specialActionsSectionHidden())
+    if (!mainController().specialActionsSectionHidden())
         return;
     DelayScheduler::shared().schedule(std::chrono::milliseconds(0), this, [this] {
-        m_controller.toggleSpecialActionsSection();
+        mainController().toggleSpecialActionsSection();
         m_expandedSpecialActionsViaDrag = true;
     });
 }
@@ -317,7 +359,8 @@ void EventsView::mouseDown(QMouseEvent* event)
 
 void EventsView::handleMouseDown(const QPointF& point)
 {
-    setLayerHighlighted(m_lastActiveLayer, false);
+    if (!isPinButtonLit(m_lastActiveLayer))
+        setLayerHighlighted(m_lastActiveLayer, false);
     Layer* hovered = getActiveLayer(point);
     if (auto* icon = qobject_cast<IconLayer*>(hovered)) {
         if (DragAcceptance::canHandleClickForAction(*icon->gridAction()))
@@ -334,7 +377,20 @@ void EventsView::handleMouseDown(const QPointF& point)
     } else if (isButton(hovered)) {
         hovered->setHighlighted(true);
     }
+    m_initialMouseLocationInScreen.reset();
+    if (!isIcon(hovered) && !isButton(hovered) && m_controller.isSecondaryGrid() && m_window) {
+        // The pointer is read from the server: the window moves under it, and event positions lag.
+        m_initialMouseLocationInScreen = QCursor::pos();
+        m_initialWindowOrigin = m_window->geometry().topLeft();
+    }
     m_lastActiveLayer = hovered;
+}
+
+// The pin shows whether the pinned grid is there, not whether it is pressed.
+bool EventsView::isPinButtonLit(const Layer* layer) const
+{
+    const auto* button = qobject_cast<const LayerButton*>(layer);
+    return button && button->isGridLockButton() && m_controller.mainGridController().isSecondaryGridVisible();
 }
 
 void EventsView::enterGridEditMode()
@@ -348,9 +404,14 @@ void EventsView::enterGridEditMode()
 
 void EventsView::mouseDragged(QMouseEvent* event)
 {
+    if (m_initialMouseLocationInScreen) {
+        m_isDragging = true;
+        m_controller.moveWindowToPoint(m_initialWindowOrigin + QCursor::pos() - *m_initialMouseLocationInScreen);
+        return;
+    }
     Layer* hovered = getActiveLayer(event->position());
     Layer* last = m_lastActiveLayer;
-    if ((isButton(last) || isIcon(last)) && last->highlighted())
+    if ((isButton(last) || isIcon(last)) && last->highlighted() && !isPinButtonLit(last))
         setLayerHighlighted(last, false);
     // The pressed item stays lit only while the pointer is over it.
     if (hovered == last
@@ -372,6 +433,9 @@ void EventsView::mouseUp(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
+    m_initialMouseLocationInScreen.reset();
+    if (std::exchange(m_isDragging, false))
+        return;
     m_cancelEnterGridEditMode = true;
     Layer* last = m_lastActiveLayer;
     if (isIcon(last) && last->highlighted()) {
@@ -386,7 +450,7 @@ void EventsView::mouseUp(QMouseEvent* event)
         if (!button->isGridLockButton() || isButton(getActiveLayer(event->position())))
             button->performAction();
     } else if (!isIcon(last) && !isButton(last)) {
-        if (m_controller.inGridEditMode()) {
+        if (mainController().inGridEditMode()) {
             NotificationCenter::defaultCenter().post(GridController::kExitGridEditModeNotification);
         } else if (!m_ignoreNextClick && !m_enteredGridEditMode) {
             collapseGrid();
@@ -400,17 +464,18 @@ void EventsView::mouseUp(QMouseEvent* event)
 
 void EventsView::mouseMoved(const QPointF& point)
 {
-    if (!m_controller.inGridEditMode())
-        m_controller.hideServicesKeyLabels();
+    if (!mainController().inGridEditMode())
+        mainController().hideServicesKeyLabels();
     DropbarController::sharedDropbarController().mouseMoved(*this, point);
 }
 
+// Only the main grid closes: the pinned one stays until the user closes it.
 void EventsView::collapseGrid()
 {
     const bool dropbarDrag = DropbarController::sharedDropbarController().dragInProgress();
     if (m_gridDragReorder->dragInProgress() && !dropbarDrag)
         return;
-    const bool slow = dropbarDrag || m_controller.gridOpenedFromScreenTopDrag();
+    const bool slow = dropbarDrag || mainController().gridOpenedFromScreenTopDrag();
     DelayScheduler::shared().schedule(slow ? kSlowCollapseDelay : kCollapseDelay, this,
                                       [this] { hideGridAfterDragExited(); });
 }
@@ -418,8 +483,8 @@ void EventsView::collapseGrid()
 // Closes the grid only when the drag has not come back over it.
 void EventsView::hideGridAfterDragExited()
 {
-    if (!m_dragInProgress && m_controller.isGridOpen())
-        m_controller.closeGrid();
+    if (!m_dragInProgress && mainController().isGridOpen())
+        mainController().closeGrid();
 }
 
 void EventsView::rightMouseDown(QMouseEvent* event)
@@ -429,7 +494,9 @@ void EventsView::rightMouseDown(QMouseEvent* event)
         return;
     Layer* hovered = getActiveLayer(event->position());
     auto* icon = qobject_cast<IconLayer*>(hovered);
-    if (!icon)
+    if (!icon && m_controller.isSecondaryGrid())
+        icon = pinnedDropBarItem();
+    else if (!icon)
         icon = qobject_cast<IconLayer*>(dropBarBandLayer(event->position()));
     else if (icon->gridAction()->aId() == GridAction::kAddToGridId)
         return;
@@ -446,7 +513,7 @@ Layer* EventsView::dropBarBandLayer(const QPointF& point) const
 {
     GridLayout* layout = m_controller.gridLayout();
     if (!layout || DropbarController::sharedDropbarController().numDropbars() < 1
-        || m_controller.specialActionsSectionHidden())
+        || m_controller.mainGridController().specialActionsSectionHidden())
         return nullptr;
     const QGraphicsView* view = m_window->gridView();
     const qreal y = view->mapToScene(point.toPoint()).y();
@@ -469,12 +536,13 @@ Layer* EventsView::dropBarBandLayer(const QPointF& point) const
 
 void EventsView::runItem(const GridActionPtr& action)
 {
-    if (!m_controller.activatedViaServices()) {
+    GridController& main = mainController();
+    if (!main.activatedViaServices()) {
         m_eventsHandler.performActionClick(action);
         return;
     }
     // Opened for a Services request: the item runs on what the request brought, or not at all.
-    const DragPasteboard request = m_controller.servicesActivation()->pasteboard();
+    const DragPasteboard request = main.servicesActivation()->pasteboard();
     if (DragAcceptance::canHandleDragForAction(*action, request, false))
         m_eventsHandler.performActionDrag(action, request, false);
 }
@@ -496,6 +564,6 @@ void EventsView::enterOrExitGridEditMode(bool altDown)
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (altDown)
         center.post(GridController::kEnterGridEditModeNotification);
-    else if (m_controller.inGridEditMode())
+    else if (mainController().inGridEditMode())
         center.post(GridController::kExitGridEditModeNotification);
 }

@@ -11,22 +11,28 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class GridController;
 class GridDragReorder;
 class GridKeyTrigger;
 class GridWindow;
+class IconLayer;
 class Layer;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class ManagingGridController;
 class QMouseEvent;
 
-// Every pointer, drag and key event over the main grid arrives here, from the grid window's view.
-// The view finds the item under the pointer, highlights it, asks whether it takes the drag, shows
-// the modifier badge, and hands drops and clicks to its EventsHandler; a press of 1.0 s enters edit
-// mode, a right click asks for the item's menu, keys run items, and presses and moves go on to the
-// icon reorder drag. It reads the grid's layers and changes only their highlight. Main thread only.
+// Every pointer, drag and key event over a grid arrives here, from the grid window's view; the main
+// grid and the pinned Drop Bar grid each have one. The view finds the item under the pointer,
+// highlights it, asks whether it takes the drag, shows the modifier badge, and hands drops and clicks
+// to its EventsHandler; a press of 1.0 s enters edit mode, a right click asks for the item's menu,
+// keys run items, and presses and moves go on to the icon reorder drag. On the pinned grid a drag of
+// the background moves the window, a drop on empty space goes to the Drop Bar item under a border
+// that shows the whole grid takes it, and Ctrl+W closes it. It reads the grid's layers and changes
+// only their highlight. Main thread only.
 class EventsView : public QObject
 {
     Q_OBJECT
@@ -38,7 +44,7 @@ public:
     static constexpr std::chrono::milliseconds kSlowCollapseDelay {800};
     static constexpr qreal kLongPressSlop = 10;
 
-    EventsView(GridController& controller, GridWindow* window, QObject* parent = nullptr);
+    EventsView(ManagingGridController& controller, GridWindow* window, QObject* parent = nullptr);
     ~EventsView() override;
 
     // The item under a point of the grid's view: an icon for its label and badges, a button, or the
@@ -47,7 +53,7 @@ public:
 
     EventsHandler& eventsHandler() { return m_eventsHandler; }
     GridDragReorder& gridDragReorder() { return *m_gridDragReorder; }
-    GridController& controller() { return m_controller; }
+    ManagingGridController& controller() { return m_controller; }
     GridWindow* window() const { return m_window; }
 
     bool dragInProgress() const { return m_dragInProgress; }
@@ -77,6 +83,13 @@ private:
     void updateDropBarHint(const GridAction& action, Layer* hovered, bool fromWithinQuillbin);
     void hideDropBarHint();
     void removeDragDecorations();
+    // The pinned grid's border while another program's drag is over it.
+    void showDropBorder();
+    void removeDropBorder();
+    // Over the pinned grid's empty space a drag means the Drop Bar item.
+    IconLayer* pinnedDropBarItem() const;
+    bool isPinButtonLit(const Layer* layer) const;
+    GridController& mainController();
 
     void mouseDown(QMouseEvent* event);
     void handleMouseDown(const QPointF& point);
@@ -93,7 +106,7 @@ private:
     // Alt went down or up: the modifier state of the moment may not show it yet.
     void enterOrExitGridEditMode(bool altDown);
 
-    GridController& m_controller;
+    ManagingGridController& m_controller;
     QPointer<GridWindow> m_window;
     EventsHandler m_eventsHandler;
     std::unique_ptr<GridDragReorder> m_gridDragReorder;
@@ -112,5 +125,10 @@ private:
     QString m_currentKeyModifier;
     QTimer m_expandSpecialActionsWaitTimer;
     QPointer<Layer> m_lastActiveLayer;
+    QPointer<Layer> m_borderSublayer;
     QPointF m_mouseDownPoint;
+    // Moving the pinned grid's window, in global coordinates.
+    bool m_isDragging = false;
+    std::optional<QPoint> m_initialMouseLocationInScreen;
+    QPoint m_initialWindowOrigin;
 };

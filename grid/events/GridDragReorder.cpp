@@ -6,6 +6,7 @@
 #include "grid/content/IconLayer.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/GridController.h"
+#include "grid/controller/SecondaryGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/events/DragEffectManager.h"
 #include "grid/events/EventsView.h"
@@ -128,7 +129,8 @@ void GridDragReorder::draggingSessionMoved()
 {
     DragEffectManager& effect = DragEffectManager::shared();
     effect.updatePosition();
-    GridLayout* layout = m_eventsView.controller().gridLayout();
+    ManagingGridController& controller = m_eventsView.controller();
+    GridLayout* layout = controller.gridLayout();
     if (!layout || !m_actionLayer)
         return;
     const QList<IconLayer*> layers = layout->sectionLayers(m_actionLayer);
@@ -144,8 +146,26 @@ void GridDragReorder::draggingSessionMoved()
     const int index
         = ReorderIndex::newIndex(candidates, layers.indexOf(m_actionLayer), pictureInScene, view->viewport()->width());
     const int category = int(m_actionLayer->gridAction()->category());
-    if (ReorderIndex::isAllowed(index, category, false) && index != layers.indexOf(m_actionLayer))
-        layout->reorderActions(m_actionLayer, index);
+    const qsizetype originalIndex = layers.indexOf(m_actionLayer);
+    if (!ReorderIndex::isAllowed(index, category, controller.isSecondaryGrid()) || index == originalIndex)
+        return;
+    layout->reorderActions(m_actionLayer, index);
+    if (category == GridAction::kSpecialItemsCategory)
+        mirrorOnOtherGrid(controller, originalIndex, index);
+}
+
+// The main grid's Drop Bar section starts with "Add to Grid", which the pinned grid has not.
+void GridDragReorder::mirrorOnOtherGrid(ManagingGridController& controller,
+                                        qsizetype originalIndex,
+                                        qsizetype newIndex) const
+{
+    GridController& main = controller.mainGridController();
+    if (controller.isSecondaryGrid()) {
+        if (GridLayout* layout = main.gridLayout())
+            layout->makeReorderingChange(originalIndex + 1, newIndex + 1);
+    } else if (SecondaryGridController* pinned = main.secondaryGridController(); pinned && pinned->gridLayout()) {
+        pinned->gridLayout()->makeReorderingChange(originalIndex - 1, newIndex - 1);
+    }
 }
 
 void GridDragReorder::draggingSessionEnded(Qt::DropAction action)
@@ -160,7 +180,7 @@ void GridDragReorder::draggingSessionEnded(Qt::DropAction action)
         effect.setSlideBack(false);
     effect.endDragShow();
 
-    GridController& controller = m_eventsView.controller();
+    ManagingGridController& controller = m_eventsView.controller();
     DropbarController& dropbar = DropbarController::sharedDropbarController();
     // A drop on an item used what was dragged: the order it passed through is not stored.
     if (dropbar.noReorderingSave())
@@ -174,11 +194,12 @@ void GridDragReorder::draggingSessionEnded(Qt::DropAction action)
     }
 }
 
-void GridDragReorder::saveOrder(GridController& controller) const
+void GridDragReorder::saveOrder(ManagingGridController& controller) const
 {
-    controller.saveGridActionPositions();
-    // The stacks' order lives with the Drop Bar, not in the grid database.
     GridLayout* layout = controller.gridLayout();
+    if (layout)
+        layout->saveGridActionPositions();
+    // The stacks' order lives with the Drop Bar, not in the grid database.
     if (layout && m_actionLayer && m_actionLayer->gridAction()->category() == GridAction::kSpecialItemsCategory)
         layout->saveDropBarOrdering();
 }

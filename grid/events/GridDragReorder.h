@@ -7,8 +7,8 @@
 #include <QTimer>
 
 class EventsView;
-class GridController;
 class IconLayer;
+class ManagingGridController;
 
 // Moving a grid icon to another place of its section by pressing and dragging it. Past 10 points a
 // drag starts that carries only the internal marker type; the icon hides, its picture follows the
@@ -49,7 +49,9 @@ private:
     void draggingSessionEnded(Qt::DropAction action);
     // The icon with its label, global.
     // Stores the order the drag left, the stacks' too when a stack moved.
-    void saveOrder(GridController& controller) const;
+    void saveOrder(ManagingGridController& controller) const;
+    // A stack moved in one grid moves in the other as well.
+    void mirrorOnOtherGrid(ManagingGridController& controller, qsizetype originalIndex, qsizetype newIndex) const;
     QRect actionLayerScreenFrame() const;
     void setActionLayerHidden(bool hidden);
     void cleanUp();

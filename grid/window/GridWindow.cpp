@@ -71,6 +71,18 @@ void GridWindow::setIsFinishedAnimatingWindowResize()
     m_isAnimatingWindowResize = false;
 }
 
+void GridWindow::setGridFrame(const QRect& frame, bool animate, std::chrono::milliseconds duration)
+{
+    // A hidden window has nothing to show moving: it takes its new frame at once.
+    if (animate && isVisible()) {
+        setAnimatedWindowFrame(frame, duration);
+    } else {
+        setIsFinishedAnimatingWindowResize();
+        setWindowFrame(frame);
+    }
+    m_scene->setSceneRect(0, 0, frame.width(), frame.height());
+}
+
 void GridWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -37,6 +37,8 @@ public:
     void setWindowFrame(const QRect& frame);
     void setAnimatedWindowFrame(const QRect& frame, std::chrono::milliseconds duration);
     void setIsFinishedAnimatingWindowResize();
+    // Takes the frame, sliding there over the duration when asked to and shown, and sizes the scene to it.
+    void setGridFrame(const QRect& frame, bool animate, std::chrono::milliseconds duration);
     QRect dragWindowFrame() const { return m_dragWindowFrame; }
     bool isAnimatingWindowResize() const { return m_isAnimatingWindowResize; }
 

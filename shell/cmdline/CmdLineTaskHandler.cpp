@@ -168,6 +168,12 @@ void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>
     } else if (*action == QLatin1String("close") && GridController::getGridController()) {
         GridController::getGridController()->closeGrid();
         request->reply(QStringLiteral("Quillbin grid closed"));
+    } else if (*action == QLatin1String("open-dropbar") && GridController::getGridController()) {
+        GridController::getGridController()->showDropBarSecondaryPinned();
+        request->reply(QStringLiteral("Quillbin Drop Bar grid opened"));
+    } else if (*action == QLatin1String("close-dropbar") && GridController::getGridController()) {
+        GridController::getGridController()->closeDropBarSecondaryPinned();
+        request->reply(QStringLiteral("Quillbin Drop Bar grid closed"));
     } else {
         request->reply(QStringLiteral("Error: Unknown command: ") + *action);
     }

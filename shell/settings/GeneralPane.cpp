@@ -250,7 +250,9 @@ void GeneralPane::applyGridSize(int size)
     GridController* grid = GridController::getGridController();
     if (!grid)
         return;
-    grid->openGrid();
+    // The pinned Drop Bar shows the new size itself, without the main grid in the way.
+    if (!grid->isSecondaryGridVisible())
+        grid->openGrid();
     grid->setResizingFromSlider(true);
     grid->hideServicesKeyLabels();
     grid->setGridSize(size, false);

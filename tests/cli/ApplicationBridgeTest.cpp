@@ -185,14 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                 fixture.allowWarning("Error creating folder at " + tasks);
                 fixture.allowWarning("Error writing task description file");
             }},
-        // The grid's window commands report the call; the pinned Drop Bar is not offered until it exists.
+        // The grid's window commands report the call.
         BridgeCase {"WindowCommands",
                     kGrid,
                     {},
                     {{{"open"}, "Quillbin grid opened\n", 0},
                      {{"close"}, "Quillbin grid closed\n", 0},
-                     {{"open-dropbar"}, "Error: Unknown command: open-dropbar\n", 1},
-                     {{"close-dropbar"}, "Error: Unknown command: close-dropbar\n", 1}}}),
+                     {{"open-dropbar"}, "Quillbin Drop Bar grid opened\n", 0},
+                     {{"close-dropbar"}, "Quillbin Drop Bar grid closed\n", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 QVariantMap mixedStack()

@@ -49,10 +49,13 @@ TEST_F(HotKeysTest, F3TogglesTheGridAndF4ThePinnedDropBar)
     ASSERT_TRUE(type("F3"));
     EXPECT_TRUE(waitFor([&] { return !gridIsMapped(); })) << m_application.log().toStdString();
 
-    // The pinned Drop Bar is not built yet: its toggle is reached and logs that nothing answers it.
+    const auto pinnedIsMapped = [&] {
+        return !windowGeometry(m_display, "^SecondaryGridWindow$").isEmpty();
+    };
     ASSERT_TRUE(type("F4"));
-    EXPECT_TRUE(waitFor([&] { return m_application.log().contains("engine.grid.toggleDropBarSecondaryPinned"); }))
-        << m_application.log().toStdString();
+    EXPECT_TRUE(waitFor(pinnedIsMapped)) << m_application.log().toStdString();
+    ASSERT_TRUE(type("F4"));
+    EXPECT_TRUE(waitFor([&] { return !pinnedIsMapped(); })) << m_application.log().toStdString();
 }
 
 TEST_F(HotKeysTest, AKeyAnotherProgramHoldsIsReportedInUse)

@@ -5,9 +5,6 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // The pinned Drop Bar; stacks are clicked only there.
-        "engine.grid.showDropBarSecondaryPinned",
-        "engine.grid.toggleDropBarSecondaryPinned",
         // The add-on update check.
         "engine.library.checkForUpdatesToResolveConsoleError",
         // Action editing: the add and edit window and the add-action menu.

@@ -2,6 +2,9 @@
 
 #include "SettingsFixture.h"
 #include "grid/controller/GridController.h"
+#include "grid/controller/SecondaryGridController.h"
+#include "grid/geometry/GridMetrics.h"
+#include "grid/window/GridWindow.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/LoginItem.h"
 #include "platform/os/UserDefaults.h"
@@ -133,6 +136,18 @@ TEST_F(GeneralPaneTest, DraggingPreviewsTheSizeOnTheOpenGridWhichClosesAMomentAf
     EXPECT_FALSE(grid().isGridOpen());
     EXPECT_FALSE(grid().resizingFromSlider());
     EXPECT_EQ(setting("GridIconSize").toLongLong(), 110);
+}
+
+TEST_F(GeneralPaneTest, WhileTheDropBarIsPinnedDraggingResizesItWithoutOpeningTheGrid)
+{
+    grid().showDropBarSecondaryPinned();
+    ASSERT_TRUE(grid().isSecondaryGridVisible());
+    const int size = slider().minimum() + 40;
+    drag({size});
+    EXPECT_FALSE(grid().isGridOpen());
+    // The Drop Bar item alone takes one column.
+    EXPECT_EQ(grid().secondaryGridController()->gridWindow()->width(), GridMetrics::gridWidth(size, 1));
+    EXPECT_TRUE(grid().isSecondaryGridVisible());
 }
 
 TEST_F(GeneralPaneTest, TheShortcutRecordersStoreOneCombinationUnderTheShortcutNames)
