@@ -133,6 +133,8 @@ void AppDelegate::applicationDidFinishLaunching()
     GridDatabase& gridDatabase = GridDatabase::sharedGridDatabase();
     // Asked before a migration or the initial copy can create the file.
     m_isFirstLaunch = !gridDatabase.dbExists();
+    if (m_isFirstLaunch)
+        FirstLaunchGridActions::prefetch();
     gridDatabase.setFirstLaunchActionsCreator(&FirstLaunchGridActions::create);
 
     bool migrated = false;

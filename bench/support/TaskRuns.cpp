@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +23,19 @@ constexpr int kWaitMilliseconds = 30000;
 void waitUntil(const std::function<bool()>& condition, const char* what)
 {
     const QDeadlineTimer deadline(kWaitMilliseconds);
+    // Wakes the wait below when nothing else does. processEvents() with a time limit never sleeps: it
+    // would spin a processor that the script's process needs, as the application's event loop never does.
+    QTimer wakeUp;
+    wakeUp.start(100);
     while (!condition()) {
         if (deadline.hasExpired()) {
             std::fprintf(stderr, "gave up waiting for %s\n", what);
             std::exit(1);
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // processEvents() leaves deleteLater() to a running event loop, which the application has and
+        // the benchmark has not: without this every ended runner would stay, watching its pipe.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

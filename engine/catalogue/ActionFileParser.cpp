@@ -102,11 +102,13 @@ void ActionFileParser::invalidateActionsCache()
 
 ActionFileList ActionFileParser::buildCatalogue()
 {
+    m_folderWatch.collect();
     ActionFileList actionFiles;
     const QString userFolder = DirectoryLocations::userActionsDirectory();
     appendFolderEntries(DirectoryLocations::internalActionsDirectory(), userFolder, actionFiles);
     appendFolderEntries(userFolder, userFolder, actionFiles);
     m_entryCache.forgetUnvisited();
+    m_folderWatch.forgetChanges();
     actionFiles.append(SharingServiceActions::sharingServiceActionFiles());
     for (const std::shared_ptr<ActionInfo>& info : m_builtInActions.availableActions())
         actionFiles.append(std::make_shared<ActionFile>(*info));
@@ -121,10 +123,17 @@ void ActionFileParser::appendFolderEntries(const QString& folder,
 {
     if (folder.isEmpty())
         return;
-    // Sorted by name: the order of a folder listing is undefined here, and shadowing and duplicate
-    // reports must not change from one scan to the next.
-    QStringList names = entryNames(folder);
-    std::sort(names.begin(), names.end());
+    const bool watched = m_folderWatch.isWatched(folder);
+    // Watched before it is listed or read, so that a change made meanwhile shows at the next rescan.
+    if (!watched)
+        m_folderWatch.watchFolder(folder);
+    QStringList& names = m_folderNames[folder];
+    if (!watched || m_folderWatch.namesChanged(folder)) {
+        // Sorted by name: the order of a folder listing is undefined here, and shadowing and duplicate
+        // reports must not change from one scan to the next.
+        names = entryNames(folder);
+        std::sort(names.begin(), names.end());
+    }
     const bool userScripts = QDir::cleanPath(folder) == QDir::cleanPath(userFolder);
     const auto reader = [&userFolder](const QString& path) {
         return readValidatedEntry(path, userFolder);
@@ -132,9 +141,18 @@ void ActionFileParser::appendFolderEntries(const QString& folder,
     for (const QString& name : std::as_const(names)) {
         if (name.startsWith(QLatin1Char('.')))
             continue;
-        ActionFilePtr actionFile = m_entryCache.entry(folder + QLatin1Char('/') + name, userScripts, reader);
-        if (actionFile && !actionFile->actionName().isEmpty())
-            actionFiles.append(actionFile);
+        const QString path = folder + QLatin1Char('/') + name;
+        std::optional<ActionFilePtr> actionFile;
+        if (watched && !m_folderWatch.entryChanged(path)
+            && (!m_entryCache.isBundleEntry(path) || m_folderWatch.isBundleWatched(path)))
+            actionFile = m_entryCache.unchangedEntry(path, userScripts);
+        if (!actionFile) {
+            // Fails at once for anything but a folder.
+            m_folderWatch.watchBundle(path);
+            actionFile = m_entryCache.entry(path, userScripts, reader);
+        }
+        if (*actionFile && !(*actionFile)->actionName().isEmpty())
+            actionFiles.append(*actionFile);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/catalogue/ActionFile.h"
 #include "engine/catalogue/BuiltInActions.h"
 #include "engine/catalogue/CatalogueEntryCache.h"
+#include "engine/catalogue/CatalogueFolderWatch.h"
 #include "platform/core/SharedInstance.h"
 
 #include <QHash>
@@ -18,7 +19,8 @@ class GridMembership;
 // application's own Actions folder, those of the user's Actions folder, the sharing actions and the
 // built-in actions. Lookups return the first match, so earlier blocks shadow later ones. The list is
 // built when first asked for and kept until invalidateActionsCache(); a rebuild reads again only the
-// entries whose files changed, and lookups by name or path go through an index. Main thread only.
+// entries whose files changed, which the folders' watch tells without a status call for the others,
+// and lookups by name or path go through an index. Main thread only.
 class ActionFileParser : public SharedInstance<ActionFileParser>
 {
 public:
@@ -76,6 +78,9 @@ private:
     bool m_skipDuplicatesCheck = false;
     std::optional<Catalogue> m_actionsCached;
     CatalogueEntryCache m_entryCache;
+    CatalogueFolderWatch m_folderWatch;
+    // Each Actions folder's names as last listed, sorted.
+    QHash<QString, QStringList> m_folderNames;
     BuiltInActions m_builtInActions;
     const GridMembership* m_gridMembership = nullptr;
     ShowSettingsHook m_showSettingsHook;

@@ -39,6 +39,22 @@ ActionFilePtr CatalogueEntryCache::entry(const QString& path, bool userScript, c
     return handedOut;
 }
 
+std::optional<ActionFilePtr> CatalogueEntryCache::unchangedEntry(const QString& path, bool userScript)
+{
+    const auto found = m_entries.find(path);
+    if (found == m_entries.end() || found->userScript != userScript || !found->entry.exists
+        || S_ISLNK(found->entry.mode))
+        return std::nullopt;
+    found->visited = true;
+    return found->prototype ? std::make_shared<ActionFile>(*found->prototype) : nullptr;
+}
+
+bool CatalogueEntryCache::isBundleEntry(const QString& path) const
+{
+    const auto found = m_entries.constFind(path);
+    return found != m_entries.cend() && isBundle(found->entry);
+}
+
 void CatalogueEntryCache::forgetUnvisited()
 {
     for (auto it = m_entries.begin(); it != m_entries.end();) {

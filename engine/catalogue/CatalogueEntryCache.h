@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The parsed entries of the Actions folders, each kept with the file status it was read at, so that
 // the rescan before every run re-reads only what changed. An unchanged single script costs one lstat;
@@ -23,6 +24,12 @@ public:
     // The entry at the path, read again only when it changed since it was last read as it is asked
     // for now (a user's or an application's action).
     ActionFilePtr entry(const QString& path, bool userScript, const Reader& reader);
+    // The entry as last read, without a status check, for a caller that knows the entry has not
+    // changed since; nothing when it was never read as asked for now, or is a link, whose target may
+    // change where no one watches. Counts as asked for.
+    std::optional<ActionFilePtr> unchangedEntry(const QString& path, bool userScript);
+    // Whether the entry as last read is a bundle folder (not a link to one).
+    bool isBundleEntry(const QString& path) const;
     // Forgets every entry not asked for since the last call, so removed files do not pile up.
     void forgetUnvisited();
 

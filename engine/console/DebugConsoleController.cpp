@@ -53,20 +53,12 @@ std::unique_ptr<DebugConsoleController> DebugConsoleController::makeShared()
 
 DebugConsoleController::DebugConsoleController(QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_debugOutput(new QPlainTextEdit(this))
     , m_editLast(new QPushButton(tr("Edit Last Action"), this))
     , m_rerunLast(new QPushButton(tr("Rerun Last Task"), this))
-    , m_font(consoleFont())
 {
     setObjectName(QStringLiteral("DebugConsole"));
     setWindowTitle(tr("Action Console"));
     resize(760, 520);
-    m_debugOutput->setObjectName(QStringLiteral("debugOutput"));
-    m_debugOutput->setReadOnly(true);
-    // An undo stack would keep every character ever shown.
-    m_debugOutput->setUndoRedoEnabled(false);
-    m_debugOutput->setFont(m_font);
-    m_debugOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setInterval(kBatchDelay);
     connect(&m_batchTimer, &QTimer::timeout, this, [this] {
@@ -88,13 +80,31 @@ DebugConsoleController::DebugConsoleController(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(m_editLast);
     buttons->addWidget(m_rerunLast);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_debugOutput);
-    layout->addLayout(buttons);
+    m_layout = new QVBoxLayout(this);
+    m_layout->addLayout(buttons);
 
     connect(clearButton, &QPushButton::clicked, this, &DebugConsoleController::clear);
     connect(m_editLast, &QPushButton::clicked, this, &DebugConsoleController::editLast);
     connect(m_rerunLast, &QPushButton::clicked, this, &DebugConsoleController::rerunLast);
+}
+
+QPlainTextEdit* DebugConsoleController::debugOutput()
+{
+    if (m_debugOutput)
+        return m_debugOutput;
+    // Made when first needed: its document lays out text at once, which loads fonts and shaping that
+    // an application whose console is never opened has no use for. The history holds the output
+    // until then.
+    m_font = consoleFont();
+    m_debugOutput = new QPlainTextEdit(this);
+    m_debugOutput->setObjectName(QStringLiteral("debugOutput"));
+    m_debugOutput->setReadOnly(true);
+    // An undo stack would keep every character ever shown.
+    m_debugOutput->setUndoRedoEnabled(false);
+    m_debugOutput->setFont(m_font);
+    m_debugOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_layout->insertWidget(0, m_debugOutput);
+    return m_debugOutput;
 }
 
 QColor DebugConsoleController::displayColor(Color color) const
@@ -135,6 +145,7 @@ QTextCharFormat DebugConsoleController::format(Color color, bool bold) const
 
 void DebugConsoleController::showEvent(QShowEvent* event)
 {
+    debugOutput()->show();
     QWidget::showEvent(event);
     if ((m_history.hasChanges() || m_removalDue > 0) && !m_batchTimer.isActive())
         m_batchTimer.start(0ms);
@@ -153,7 +164,7 @@ bool DebugConsoleController::showBatch()
         return false;
     const ConsoleHistory::Changes changes = m_history.takeChanges(kBatchLength);
     m_removalDue += changes.removedFromFront;
-    QTextCursor cursor(m_debugOutput->document());
+    QTextCursor cursor(debugOutput()->document());
     cursor.beginEditBlock();
     if (notice != m_shownNotice) {
         cursor.setPosition(int(m_shownNotice.size()), QTextCursor::KeepAnchor);
@@ -177,7 +188,7 @@ bool DebugConsoleController::showBatch()
 
 void DebugConsoleController::scrollToBottom()
 {
-    QScrollBar* bar = m_debugOutput->verticalScrollBar();
+    QScrollBar* bar = debugOutput()->verticalScrollBar();
     bar->setValue(bar->maximum());
 }
 
@@ -193,7 +204,8 @@ void DebugConsoleController::clear()
     m_history.clear();
     m_shownNotice.clear();
     m_removalDue = 0;
-    m_debugOutput->clear();
+    if (m_debugOutput)
+        m_debugOutput->clear();
 }
 
 void DebugConsoleController::editLast()

@@ -17,6 +17,7 @@
 class QPlainTextEdit;
 class QPushButton;
 class QTextCharFormat;
+class QVBoxLayout;
 class Task;
 
 // The action console: every script run's banner, masked description, output and end, in one
@@ -53,7 +54,8 @@ public:
     void editLast();
     void rerunLast();
 
-    QPlainTextEdit* debugOutput() const { return m_debugOutput; }
+    // The view of the output, made when first asked for.
+    QPlainTextEdit* debugOutput();
     const ConsoleHistory& history() const { return m_history; }
     QPushButton* editLastButton() const { return m_editLast; }
     QPushButton* rerunLastButton() const { return m_rerunLast; }
@@ -71,7 +73,8 @@ private:
     bool showBatch();
     QTextCharFormat format(Color color, bool bold) const;
 
-    QPlainTextEdit* m_debugOutput;
+    QVBoxLayout* m_layout = nullptr;
+    QPlainTextEdit* m_debugOutput = nullptr;
     QPushButton* m_editLast;
     QPushButton* m_rerunLast;
     std::shared_ptr<Task> m_lastRunTask;

@@ -46,6 +46,12 @@ void ScriptOutputPipe::closeWriteEnd()
         ::close(std::exchange(m_writeEnd, -1));
 }
 
+void ScriptOutputPipe::stopWatching()
+{
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+}
+
 QByteArray ScriptOutputPipe::read()
 {
     if (m_readEnd < 0 || m_atEnd)

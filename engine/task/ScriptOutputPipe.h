@@ -30,6 +30,9 @@ public:
     // Whether more output arrives within the given time.
     bool moreFollowsWithin(int milliseconds) const;
     bool atEnd() const { return m_atEnd; }
+    // No more readyRead(): a pipe whose writer has gone stays readable, so a notifier nobody answers
+    // would wake the event loop on every turn.
+    void stopWatching();
 
 signals:
     void readyRead();

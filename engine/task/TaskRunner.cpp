@@ -310,6 +310,7 @@ void TaskRunner::completeTask()
     NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskFinished"), userInfo);
     disconnect(m_nsTask, nullptr, this, nullptr);
     disconnect(m_output, nullptr, this, nullptr);
+    m_output->stopWatching();
 
     const bool success = !m_taskOutputHandler->taskFailed() && !m_taskCancelled;
     if (!task)

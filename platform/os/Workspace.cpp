@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <sys/stat.h>
 
@@ -33,6 +34,8 @@ struct HandlerCache
     QMutex mutex;
     QHash<QString, CachedHandler> answers;
     QSet<QString> asking;
+    // Woken whenever a question asked in the background is answered.
+    QWaitCondition answered;
     std::function<void()> changedHandler;
 };
 
@@ -153,7 +156,10 @@ std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeTyp
     const QString key = mimeType + QLatin1Char('\n') + environmentSignature();
     const QString signature = handlerSignature();
     {
-        const QMutexLocker locker(&cache.mutex);
+        QMutexLocker locker(&cache.mutex);
+        // A question already under way in the background is answered sooner than a new one.
+        while (cache.asking.contains(key))
+            cache.answered.wait(locker.mutex());
         auto found = cache.answers.find(key);
         if (found != cache.answers.end() && found->signature == signature)
             return found->handler;
@@ -164,9 +170,8 @@ std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeTyp
     return handler;
 }
 
-std::optional<DesktopEntry> knownDefaultApplicationForUrlScheme(const QString& scheme)
+std::optional<DesktopEntry> knownDefaultApplicationForMimeType(const QString& mimeType)
 {
-    const QString mimeType = mimeTypeForScheme(scheme);
     const QString key = mimeType + QLatin1Char('\n') + environmentSignature();
     HandlerCache& cache = handlerCache();
     const QString signature = handlerSignature();
@@ -187,6 +192,7 @@ std::optional<DesktopEntry> knownDefaultApplicationForUrlScheme(const QString& s
             const bool changed
                 = before.has_value() != handler.has_value() || (handler && before->path() != handler->path());
             cache.answers.insert(key, {signature, std::move(handler)});
+            cache.answered.wakeAll();
             QCoreApplication* application = QCoreApplication::instance();
             if (changed && cache.changedHandler && application)
                 QMetaObject::invokeMethod(application, cache.changedHandler, Qt::QueuedConnection);
@@ -195,9 +201,19 @@ std::optional<DesktopEntry> knownDefaultApplicationForUrlScheme(const QString& s
     return found != cache.answers.cend() ? found->handler : std::nullopt;
 }
 
+std::optional<DesktopEntry> knownDefaultApplicationForUrlScheme(const QString& scheme)
+{
+    return knownDefaultApplicationForMimeType(mimeTypeForScheme(scheme));
+}
+
 void prefetchDefaultApplicationForUrlScheme(const QString& scheme)
 {
     knownDefaultApplicationForUrlScheme(scheme);
+}
+
+void prefetchDefaultApplicationForMimeType(const QString& mimeType)
+{
+    knownDefaultApplicationForMimeType(mimeType);
 }
 
 void setDefaultApplicationsChangedHandler(std::function<void()> handler)

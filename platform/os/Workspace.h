@@ -17,6 +17,7 @@ namespace Workspace {
 // decide it (mimeapps.list, defaults.list, the applications folders) or the environment changes.
 std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme);
 // The desktop's default application for a MIME type ("image/png"), found and cached the same way.
+// Both wait for a question already asked in the background rather than ask again.
 std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType);
 
 // The answer known now, for callers that must never wait for xdg-mime (the catalogue, icons): when
@@ -24,8 +25,10 @@ std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeTyp
 // background thread and the last answer (nothing at first) stands until it is back. Then, if the
 // answer changed, the handler set below runs on the main thread.
 std::optional<DesktopEntry> knownDefaultApplicationForUrlScheme(const QString& scheme);
+std::optional<DesktopEntry> knownDefaultApplicationForMimeType(const QString& mimeType);
 // Asks in the background now, so that the answers are known by the time they are first needed.
 void prefetchDefaultApplicationForUrlScheme(const QString& scheme);
+void prefetchDefaultApplicationForMimeType(const QString& mimeType);
 void setDefaultApplicationsChangedHandler(std::function<void()> handler);
 
 // Opens a file, folder or URL with the desktop's default application (xdg-open); false when the

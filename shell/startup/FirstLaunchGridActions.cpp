@@ -15,6 +15,8 @@ namespace FirstLaunchGridActions {
 namespace {
 
 const QString kEmail = QStringLiteral("Email");
+const QString kImageType = QStringLiteral("image/png");
+const QString kMailScheme = QStringLiteral("mailto");
 
 void addItemForPath(const QString& path)
 {
@@ -41,17 +43,22 @@ QStringList actionNames(bool hasEmail)
     return names;
 }
 
+void prefetch()
+{
+    Workspace::prefetchDefaultApplicationForMimeType(kImageType);
+    Workspace::prefetchDefaultApplicationForUrlScheme(kMailScheme);
+}
+
 void create()
 {
     // Empty when the folder is missing, so nothing is added for it.
     addItemForPath(QFileInfo(QDir::homePath() + QStringLiteral("/Downloads")).canonicalFilePath());
-    if (const std::optional<DesktopEntry> viewer
-        = Workspace::defaultApplicationForMimeType(QStringLiteral("image/png")))
+    if (const std::optional<DesktopEntry> viewer = Workspace::defaultApplicationForMimeType(kImageType))
         addItemForPath(viewer->path());
 
     // The grid stored now is kept, so the first launch waits for the mail handler the catalogue
-    // otherwise learns of in the background.
-    Workspace::defaultApplicationForUrlScheme(QStringLiteral("mailto"));
+    // otherwise learns of in the background; prefetch() asked for it early.
+    Workspace::defaultApplicationForUrlScheme(kMailScheme);
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     const QStringList names = actionNames(hasEmailSharingAction());
     for (qsizetype position = 0; position < names.size(); ++position) {

@@ -33,6 +33,7 @@ FakeDesktop::FakeDesktop(const QString& root, const QString& dataHome)
     writeProgram(
         QStringLiteral("xdg-mime"),
         QStringLiteral("[ \"$1 $2\" = \"query default\" ] || exit 1\n"
+                       "printf '%s\\n' \"$3\" >> \"$0.queries\"\n"
                        "while [ -e \"$0.held\" ]; do sleep 0.02; done\n"
                        "sed -n \"s|^$3=||p\" \"$XDG_CONFIG_HOME/mimeapps.list\" 2>/dev/null | cut -d';' -f1\n"));
     writeProgram(QStringLiteral("xdg-open"),
@@ -96,6 +97,12 @@ void FakeDesktop::askForMailHandler()
 QString FakeDesktop::mimeAppsList() const
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list");
+}
+
+int FakeDesktop::queries() const
+{
+    QFile log(m_bin + QStringLiteral("/xdg-mime.queries"));
+    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
 }
 
 void FakeDesktop::holdAnswers(bool held)

@@ -36,6 +36,8 @@ public:
     static void askForMailHandler();
     // While held, xdg-mime answers nothing until released.
     void holdAnswers(bool held);
+    // How many questions xdg-mime has been asked so far.
+    int queries() const;
     void installCodeEditor();
 
     // The argument lists a recording program was started with, in order.

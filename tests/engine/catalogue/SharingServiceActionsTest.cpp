@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -102,6 +104,27 @@ TEST_F(SharingEntries, TheMailHandlerIsLearnedInTheBackground)
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 10000));
     EXPECT_TRUE(SharingServiceActions::sharingServiceActionFiles().isEmpty());
     Workspace::setDefaultApplicationsChangedHandler(nullptr);
+}
+
+// A question the application must wait for (the first launch's) is not asked a second time when
+// it is already under way in the background: its answer is awaited.
+TEST_F(SharingEntries, AWaitedQuestionTakesTheAnswerAlreadyUnderWay)
+{
+    m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
+    m_desktop.holdAnswers(true);
+    QFile::remove(m_home.dataHome() + "/applications/test-mail.desktop");
+    const int asked = m_desktop.queries();
+    Workspace::prefetchDefaultApplicationForUrlScheme("mailto");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.queries() == asked + 1; }, 10000));
+
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_desktop.holdAnswers(false);
+    });
+    const std::optional<DesktopEntry> handler = Workspace::defaultApplicationForUrlScheme("mailto");
+    release.join();
+    EXPECT_FALSE(handler);
+    EXPECT_EQ(m_desktop.queries(), asked + 1);
 }
 
 } // namespace
