@@ -21,6 +21,7 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGuiApplication>
+#include <QPointer>
 
 using GridItemFrames::ToolbarItem;
 
@@ -43,6 +44,20 @@ SecondaryGridController::SecondaryGridController(GridController& mainController,
     GridActionMenu& actionMenu = GridActionMenu::sharedGridActionMenu();
     connect(m_eventsView.get(), &EventsView::actionMenuRequested, &actionMenu, &GridActionMenu::popUp);
     connect(&actionMenu, &GridActionMenu::menuClosed, m_eventsView.get(), &EventsView::menuDidClose);
+
+    // The keys stay grabbed only while the pointer is over a stack here; a key that still arrives
+    // after this grid was released finds no grid under the pointer.
+    const QPointer<SecondaryGridController> self(this);
+    GlobalSpaceKeyHandler::shared().setPinnedGrid({
+        [self] { return self && self->isMouseOverEventsView(); },
+        [] { DropbarController::sharedDropbarController().quickLook(false); },
+        [] { DropbarController::sharedDropbarController().removeHighlightedItem(); },
+        [] {
+            DropbarController& dropbar = DropbarController::sharedDropbarController();
+            dropbar.setCurrentHoveredItem();
+            dropbar.renameStack();
+        },
+    });
 }
 
 SecondaryGridController::~SecondaryGridController()
@@ -188,6 +203,9 @@ void SecondaryGridController::closeGrid()
 {
     m_gridWindow->hide();
     m_isGridOpen = false;
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    dropbar.cleanupQuickLook();
+    dropbar.clearDropbarSelection();
     m_mainController.secondaryDropBarPinnedClosed();
     GlobalSpaceKeyHandler::shared().removeSecondaryGridHotkeys();
 }

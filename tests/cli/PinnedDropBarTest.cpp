@@ -302,4 +302,42 @@ TEST_F(PinnedDropBarTest, DraggingAStackReordersTheDropBar)
     EXPECT_EQ(titles(), (QStringList {"Beta", "Alpha"})) << "the Drop Bar item stays first";
 }
 
+// Over a stack of the pinned grid, Space and Delete act on it whichever window has the keyboard;
+// away from the pinned grid they are left to the other programs again.
+TEST_F(PinnedDropBarTest, SpaceAndDeleteActOnTheStackUnderThePointer)
+{
+    QTemporaryDir files;
+    const QString notes = files.filePath("notes.txt");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Notes of the day") > 0);
+    file.close();
+    ASSERT_EQ(runQb({"add", "--stack", notes}, m_bus.address()).exitCode, 0);
+    ASSERT_TRUE(waitFor([] { return PreparedHome::storedDropBars().size() == 1; }));
+    ASSERT_TRUE(openPinned());
+    wait(300);
+    const QRect window = pinned();
+    const auto previewShows = [&] {
+        return !windowGeometry(m_display, "Quillbin Preview").isEmpty();
+    };
+
+    ASSERT_TRUE(m_display.movePointer(window.bottomRight() + QPoint(200, 200)));
+    wait(300);
+    ASSERT_TRUE(m_display.pressKey("space"));
+    wait(500);
+    EXPECT_FALSE(previewShows()) << "Space away from the pinned grid is not taken";
+
+    ASSERT_TRUE(m_display.movePointer(pinnedIconCenter(window, 1, 2)));
+    wait(300);
+    ASSERT_TRUE(m_display.pressKey("space"));
+    ASSERT_TRUE(waitFor(previewShows)) << m_application.log().toStdString();
+    ASSERT_TRUE(m_display.pressKey("space"));
+    ASSERT_TRUE(waitFor([&] { return !previewShows(); }));
+
+    ASSERT_TRUE(m_display.movePointer(pinnedIconCenter(window, 1, 2)));
+    wait(300);
+    ASSERT_TRUE(m_display.pressKey("Delete"));
+    EXPECT_TRUE(waitFor([] { return PreparedHome::storedDropBars().isEmpty(); })) << m_application.log().toStdString();
+    EXPECT_TRUE(QFile::exists(notes));
+}
+
 } // namespace
