@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -23,6 +24,8 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    // A pipe or device is read whole first: the reader goes back to the start after the header.
+    QBuffer m_buffered;
     QImageReader m_reader;
     QImage m_decoded;
     QSize m_size;

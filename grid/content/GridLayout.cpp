@@ -2,6 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/timing/DelayScheduler.h"
+#include "grid/content/DropBarTextLayer.h"
 #include "grid/content/GridDivider.h"
 #include "grid/content/IconLayer.h"
 #include "grid/content/LayerButton.h"
@@ -77,6 +78,12 @@ IconLayer* GridLayout::addItem(const GridActionPtr& action, bool hidden)
         highlight->setBackgroundColor(QColor(
             grey, grey, grey, int(255 * (m_contents.dark ? kStackHighlightDarkAlpha : kStackHighlightLightAlpha))));
         layer->setHighlightLayer(highlight);
+    }
+    if (layer->isStack() && action->type() == GridAction::kDropBarTextType) {
+        auto* cards = new DropBarTextLayer(layer);
+        cards->setGridAction(action);
+        cards->setIconSize(m_iconSize);
+        layer->setDropBarTextLayer(cards);
     }
     layer->setHidden(hidden);
     utilities->setHidden(hidden);
@@ -215,6 +222,10 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
         layer->utilitiesLayer()->setFrame(toQt(frame));
         if (layer->highlightLayer())
             layer->highlightLayer()->setFrame(toQt(GridItemFrames::highlightFrame(frame)));
+        if (DropBarTextLayer* cards = layer->dropBarTextLayer()) {
+            cards->setIconSize(iconSize);
+            cards->setFrame(toQt(GridItemFrames::dropBarTextFrame(frame)).translated(-toQt(frame).topLeft()));
+        }
     };
     const QSizeF picture(kToolbarPictureSide, kToolbarPictureSide);
     const QRectF addButton = GridItemFrames::toolbarItemFrame(ToolbarItem::AddActionButton, gridSize, picture);

@@ -78,6 +78,15 @@ bool IconLayer::isDropbarOrSpecialItem() const
     return id == GridAction::kAddToGridId || id == GridAction::kDropBarId || isStack();
 }
 
+void IconLayer::setDropBarTextLayer(DropBarTextLayer* layer)
+{
+    m_dropBarTextLayer = layer;
+    if (layer) {
+        layer->setParentItem(this);
+        layer->setHitOwner(this);
+    }
+}
+
 void IconLayer::addDeleteButton()
 {
     m_utilitiesLayer->addDeleteButton([this] { remove(); });
@@ -181,7 +190,8 @@ QImage IconLayer::dragImageWithHighlight(bool, bool tint)
     const bool wasHighlighted = m_highlighted;
     setHighlighted(true);
     const qreal scale = 2;
-    QImage image((size() + kDragImageExtra).toSize() * scale, QImage::Format_ARGB32_Premultiplied);
+    const QSizeF pictured = m_dropBarTextLayer ? m_dropBarTextLayer->size() : size();
+    QImage image((pictured + kDragImageExtra).toSize() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -194,6 +204,9 @@ QImage IconLayer::dragImageWithHighlight(bool, bool tint)
         painter.fillRect(boundingRect(), QColor(0, 0, 0, int(255 * (locked ? kLockedTint : kTint))));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
+    // The cards as the grid shows them: under the badges, outside the tint.
+    if (m_dropBarTextLayer)
+        renderTree(&painter, m_dropBarTextLayer);
     if (m_utilitiesLayer) {
         m_utilitiesLayer->setIsRenderingDragImage(true);
         m_utilitiesLayer->toggleRequiredUtilitiesLayers();

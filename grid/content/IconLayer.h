@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gridaction/GridAction.h"
+#include "grid/content/DropBarTextLayer.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/layers/HighlightLayer.h"
 #include "grid/layers/Layer.h"
@@ -29,6 +30,10 @@ public:
     void setUtilitiesLayer(UtilitiesLayer* layer) { m_utilitiesLayer = layer; }
     HighlightLayer* highlightLayer() const { return m_highlightLayer; }
     void setHighlightLayer(HighlightLayer* layer) { m_highlightLayer = layer; }
+    // A text stack's cards: a child of the icon, so they hide, fade, grow and darken with it, and a
+    // hit on them is a hit on the icon. Nothing for other icons.
+    DropBarTextLayer* dropBarTextLayer() const { return m_dropBarTextLayer; }
+    void setDropBarTextLayer(DropBarTextLayer* layer);
     void addDeleteButton();
 
     // Pressed or hovered: the icon and its plus, rename and lock badges darken.
@@ -50,8 +55,8 @@ public:
     // Whether the name needs two lines at the width of the set icon size, whatever size the grid is
     // shown at.
     bool multiLineLabel() const;
-    // The icon with its badges as dragged or previewed, always in its highlighted look; tint darkens it
-    // (a locked stack more) and leaves out the lock.
+    // The icon with its badges (and a text stack's cards) as dragged or previewed, always in its
+    // highlighted look; tint darkens it (a locked stack more) and leaves out the lock.
     QImage dragImageWithHighlight(bool highlight, bool tint);
 
 protected:
@@ -68,4 +73,5 @@ private:
     bool m_jiggling = false;
     QPointer<UtilitiesLayer> m_utilitiesLayer;
     QPointer<HighlightLayer> m_highlightLayer;
+    QPointer<DropBarTextLayer> m_dropBarTextLayer;
 };

@@ -11,9 +11,12 @@
 #include "grid/dropbar/DropbarPointerTracker.h"
 #include "grid/dropbar/DropbarPreview.h"
 #include "grid/dropbar/DropbarPromisedFiles.h"
+#include "grid/dropbar/DropbarRestacker.h"
 #include "grid/dropbar/DropbarSavedText.h"
+#include "grid/dropbar/DropbarStackCommands.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarTemporaryFiles.h"
+#include "grid/dropbar/DropbarTextTyper.h"
 #include "grid/dropbar/IconStackThumbnailMaker.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
@@ -41,6 +44,9 @@ DropbarController::DropbarController(std::unique_ptr<DropbarThumbnailMaker> thum
     , m_pointer(std::make_unique<DropbarPointerTracker>(*this))
     , m_dragSource(std::make_unique<DropbarDragSource>(*this, *m_pointer))
     , m_preview(std::make_unique<DropbarPreview>(*this, *m_pointer))
+    , m_stackCommands(std::make_unique<DropbarStackCommands>(*this))
+    , m_textTyper(std::make_unique<DropbarTextTyper>(*this))
+    , m_restacker(std::make_unique<DropbarRestacker>(*this, *m_thumbnailMaker))
 {
     prepareDropbar(false);
 }
@@ -520,6 +526,41 @@ bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pastebo
     request.dragInProgress = m_dragInProgress;
     request.delayPrepareGridTillGridClose = m_delayPrepareGridTillGridClose;
     return m_dropHandler->addItemsFromDraggingSender(pasteboard, std::move(request));
+}
+
+void DropbarController::openItem(qint64 id)
+{
+    m_stackCommands->openItem(id);
+}
+
+void DropbarController::insertDropbarTextIntoFrontmostApp(qint64 id)
+{
+    m_textTyper->insertDropbarTextIntoFrontmostApp(id);
+}
+
+void DropbarController::showInFinder(qint64 id)
+{
+    m_stackCommands->showInFinder(id);
+}
+
+void DropbarController::copyToClipboardFromDropBar()
+{
+    m_stackCommands->copyToClipboardFromDropBar();
+}
+
+void DropbarController::renameStack()
+{
+    m_stackCommands->renameStack();
+}
+
+void DropbarController::seperateDropbarItemsWithaId(qint64 id)
+{
+    m_restacker->seperateDropbarItemsWithaId(id);
+}
+
+void DropbarController::combineAllItemsToStack()
+{
+    m_restacker->combineAllItemsToStack();
 }
 
 std::optional<QList<QUrl>> DropbarController::moveTempPromisedFilesToContainer(const QStringList& paths)

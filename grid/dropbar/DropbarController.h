@@ -29,6 +29,9 @@ class DropbarPointerTracker;
 class DropbarPreview;
 class EventsView;
 class IconLayer;
+class DropbarRestacker;
+class DropbarStackCommands;
+class DropbarTextTyper;
 
 // The single owner of the Drop Bar: the stacks of files and texts parked in the grid. It keeps them
 // in the "DropBars" setting, turns the Drop Bar item and every stack into a grid action of the
@@ -158,6 +161,14 @@ public:
     bool isPreviewVisible() const;
     QList<QUrl> previewPanelURLs() const;
     DropbarPreview& preview() { return *m_preview; }
+    // The commands on stacks; those without an id act on currentGridAction().
+    void openItem(qint64 id);
+    void insertDropbarTextIntoFrontmostApp(qint64 id);
+    void showInFinder(qint64 id);
+    void copyToClipboardFromDropBar();
+    void renameStack();
+    void seperateDropbarItemsWithaId(qint64 id);
+    void combineAllItemsToStack();
 
     static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
     // The saved copy of a text item, or an empty URL when it could not be written.
@@ -180,6 +191,9 @@ private:
     std::unique_ptr<DropbarPointerTracker> m_pointer;
     std::unique_ptr<DropbarDragSource> m_dragSource;
     std::unique_ptr<DropbarPreview> m_preview;
+    std::unique_ptr<DropbarStackCommands> m_stackCommands;
+    std::unique_ptr<DropbarTextTyper> m_textTyper;
+    std::unique_ptr<DropbarRestacker> m_restacker;
     DropbarThumbnails m_thumbnails;
     QVariantList m_dropbars;
     QList<GridActionPtr> m_dropBarGridActions;

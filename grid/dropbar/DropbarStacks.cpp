@@ -83,6 +83,19 @@ QList<QUrl> resolvableFileUrls(const QVariantMap& stack)
     return urls;
 }
 
+QList<QUrl> itemUrls(const QVariantMap& stack)
+{
+    QList<QUrl> urls;
+    for (const QVariant& item : items(stack)) {
+        const QVariantMap fields = item.toMap();
+        const QUrl url = isFileItem(item) ? URLBookmarks::urlFromBookmark(fields.value(kData).toByteArray())
+                                          : QUrl::fromLocalFile(fields.value(kPath).toString());
+        if (!url.isEmpty())
+            urls.append(url);
+    }
+    return urls;
+}
+
 bool hasMissingSource(const QVariantMap& stack)
 {
     for (const QVariant& item : items(stack)) {

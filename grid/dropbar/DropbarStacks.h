@@ -31,6 +31,9 @@ QString displayName(const QVariantMap& stack);
 QStringList snippets(const QVariantMap& stack);
 // The files of the stack that can still be found, in item order.
 QList<QUrl> resolvableFileUrls(const QVariantMap& stack);
+// What the stack's items are on disk, in item order: each file that can still be found, and the
+// saved copy of each text.
+QList<QUrl> itemUrls(const QVariantMap& stack);
 // Whether a file item's bookmark no longer leads to an existing file.
 bool hasMissingSource(const QVariantMap& stack);
 

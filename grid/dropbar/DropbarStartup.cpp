@@ -22,6 +22,9 @@ void applicationDidFinishLaunching()
     });
     hooks.lastDropbarIdDraggedFrom.set(
         [] { return DropbarController::sharedDropbarController().lastDropbarIdDraggedFrom(); });
+    hooks.openItem.set([](qint64 id) { DropbarController::sharedDropbarController().openItem(id); });
+    hooks.insertDropbarTextIntoFrontmostApp.set(
+        [](qint64 id) { DropbarController::sharedDropbarController().insertDropbarTextIntoFrontmostApp(id); });
 
     DropbarController& dropbar = DropbarController::sharedDropbarController();
     dropbar.removeDropbarPromisedFilesDirs();

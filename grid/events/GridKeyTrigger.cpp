@@ -50,9 +50,14 @@ bool GridKeyTrigger::keyDown(const QKeyEvent& event)
         if (m_controller.specialActionsSectionHidden())
             m_controller.toggleSpecialActionsSection();
         return true;
-    // Over a Drop Bar stack: a look at its files, or its removal.
+    // Over a Drop Bar stack: a look at its files, its name, or its removal.
     case Qt::Key_Space:
         DropbarController::sharedDropbarController().quickLook(false);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        DropbarController::sharedDropbarController().setCurrentHoveredItem();
+        DropbarController::sharedDropbarController().renameStack();
         return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
@@ -71,6 +76,10 @@ void GridKeyTrigger::keyTrigger(const QKeyEvent& event)
 {
     const QString key = servicesKeyOf(event);
     const bool command = (event.modifiers() & kModifierKeys) == Qt::ControlModifier;
+    if (command && key == QLatin1String("C")) {
+        DropbarController::sharedDropbarController().setCurrentHoveredItem();
+        DropbarController::sharedDropbarController().copyToClipboardFromDropBar();
+    }
     GridActionPtr target = command ? commandKeyTarget(key) : nullptr;
     if (!target && !(command && key == QLatin1String("C")))
         target = actionWithServicesKey(key);

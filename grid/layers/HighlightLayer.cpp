@@ -8,4 +8,6 @@ HighlightLayer::HighlightLayer(QGraphicsItem* parent)
     // Behind the stack it lights, which the layout makes first.
     setZValue(-1);
     setHidden(true);
+    // Behind the stack it frames, whose icon or cards were placed before it.
+    setZValue(-1);
 }

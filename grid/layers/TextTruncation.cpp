@@ -18,6 +18,30 @@ bool fits(const QString& text, const QFont& font, const QSizeF& box, bool wraps)
     return TextTruncation::lines(text, font, box.width(), true).size() <= lineRoom;
 }
 
+struct LineRange
+{
+    qsizetype start;
+    qsizetype length;
+};
+
+// Where the lines of a text wrapped to that width begin and end, broken at word boundaries (a word
+// wider than the width anywhere) and at line separators.
+QList<LineRange> wrappedLines(const QString& text, const QFont& font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<LineRange> ranges;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ranges.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    return ranges;
+}
+
 QString keeping(const QString& text, qsizetype kept)
 {
     const qsizetype head = (kept + 1) / 2;
@@ -31,17 +55,9 @@ QStringList TextTruncation::lines(const QString& text, const QFont& font, qreal 
 {
     if (!wraps || text.isEmpty())
         return {text};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
     QStringList result;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        result.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
+    for (const LineRange& line : wrappedLines(text, font, width))
+        result.append(text.mid(line.start, line.length).trimmed());
     return result;
 }
 
@@ -60,4 +76,36 @@ QString TextTruncation::truncateMiddle(const QString& text, const QFont& font, c
             high = middle - 1;
     }
     return keeping(text, low);
+}
+
+QStringList TextTruncation::linesTruncatingLastVisible(const QString& text, const QFont& font, const QSizeF& box)
+{
+    const QFontMetricsF metrics(font);
+    const int room = std::max(1, static_cast<int>(std::floor(box.height() / metrics.lineSpacing())));
+    // A text layout breaks lines only at the line separator, not at a line feed.
+    QString laidOut = text;
+    laidOut.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    laidOut.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    const qsizetype length = laidOut.size();
+    // Every shown character takes a point at least: laying out more of a long text is wasted time.
+    laidOut.truncate(qsizetype(room + 1) * (qsizetype(box.width()) + 1));
+    QStringList result;
+    for (const LineRange& line : wrappedLines(laidOut, font, box.width())) {
+        const QString shown = laidOut.mid(line.start, line.length);
+        const bool continues = line.start + line.length < length;
+        if (result.size() + 1 < room || !continues) {
+            result.append(shown.trimmed());
+            continue;
+        }
+        QString rest = laidOut.mid(line.start);
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        QString elided = metrics.elidedText(rest.trimmed(), Qt::ElideRight, box.width());
+        // The rest fits on one line only once its line breaks are spaces: the line still goes on.
+        if (!elided.endsWith(kEllipsis))
+            elided = metrics.elidedText(shown.trimmed() + kEllipsis, Qt::ElideRight, box.width());
+        result.append(elided);
+        break;
+    }
+    return result;
 }

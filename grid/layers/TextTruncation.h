@@ -15,5 +15,8 @@ QStringList lines(const QString& text, const QFont& font, qreal width, bool wrap
 // The text as shown in the box: itself when it fits, else its beginning and end joined by "…",
 // keeping as much as fits in the box's lines.
 QString truncateMiddle(const QString& text, const QFont& font, const QSizeF& box, bool wraps);
+// The lines of a wrapped text (line breaks kept) that fit whole in the box, at least one; when the
+// text goes on past them, the last one shows as much of the rest as fits, ending in "…".
+QStringList linesTruncatingLastVisible(const QString& text, const QFont& font, const QSizeF& box);
 
 } // namespace TextTruncation

@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include <algorithm>
+
 using Command = GridActionMenuCommand;
 
 namespace {
@@ -26,6 +28,18 @@ namespace {
 void closeGrid()
 {
     EngineHooks::shared().grid.closeGrid();
+}
+
+bool isStack(const GridAction& action)
+{
+    return action.aId() != GridAction::kDropBarId
+        && (action.type() == GridAction::kDropBarFilesType || action.type() == GridAction::kDropBarTextType);
+}
+
+bool isShown(const GridAction& stack, const DropbarController& dropbar)
+{
+    return std::any_of(dropbar.dropBarGridActions().cbegin(), dropbar.dropBarGridActions().cend(),
+                       [&stack](const GridActionPtr& shown) { return shown.get() == &stack; });
 }
 
 } // namespace
@@ -39,12 +53,6 @@ bool GridActionMenu::canPerform(GridActionMenuCommand command)
 {
     switch (command) {
     case Command::None:
-    // The Drop Bar's own views (naming, Quick Look, the file list) carry these out.
-    case Command::SeparateDropbarItems:
-    case Command::RenameStack:
-    case Command::CombineAllItemsToStack:
-    case Command::CopyItem:
-    case Command::ShowStackInFinder:
         return false;
     default:
         return true;
@@ -63,6 +71,9 @@ void GridActionMenu::popUp(const std::shared_ptr<GridAction>& action, const QPoi
     if (entries.isEmpty())
         return;
     m_gridAction = action;
+    // The stack commands act on the stack whose menu this is.
+    if (isStack(*action))
+        DropbarController::sharedDropbarController().setCurrentGridAction(action);
 
     delete m_actionMenu;
     m_actionMenu = new QMenu;
@@ -98,6 +109,14 @@ void GridActionMenu::perform(GridActionMenuCommand command)
     if (!action || !canPerform(command))
         return;
     DropbarController& dropbar = DropbarController::sharedDropbarController();
+    if (isStack(*action)) {
+        // A menu left open while the grid was rebuilt: ids are positions, so its id may name another
+        // stack by now.
+        if (!isShown(*action, dropbar))
+            return;
+        // The pointer may have moved over other stacks since the menu opened.
+        dropbar.setCurrentGridAction(action);
+    }
     switch (command) {
     case Command::Edit:
         EngineHooks::shared().editing.showEditWindowForAction(action);
@@ -120,6 +139,13 @@ void GridActionMenu::perform(GridActionMenuCommand command)
         showInFileManager();
         closeGrid();
         break;
+    case Command::ShowStackInFinder:
+        dropbar.showInFinder(action->aId());
+        closeGrid();
+        break;
+    case Command::CopyItem:
+        dropbar.copyToClipboardFromDropBar();
+        break;
     case Command::EditScript:
         if (const ActionFilePtr file = action->actionFile())
             file->editScript();
@@ -134,6 +160,12 @@ void GridActionMenu::perform(GridActionMenuCommand command)
     case Command::UnlockDropbarItems:
         dropbar.setDropbarLockingWithaId(action->aId(), command == Command::LockDropbarItems);
         break;
+    case Command::SeparateDropbarItems:
+        dropbar.seperateDropbarItemsWithaId(action->aId());
+        break;
+    case Command::RenameStack:
+        dropbar.renameStack();
+        break;
     case Command::ResetStackName:
         dropbar.setDropbarNameWithaId(action->aId(), std::nullopt);
         break;
@@ -143,11 +175,13 @@ void GridActionMenu::perform(GridActionMenuCommand command)
     case Command::RemoveDropbars:
         dropbar.removeDropbars();
         break;
+    case Command::CombineAllItemsToStack:
+        dropbar.combineAllItemsToStack();
+        break;
     case Command::AddTextToDropbarFromClipboard:
         dropbar.addTextToDropbarFromClipboard();
         break;
     case Command::QuickLook:
-        dropbar.setCurrentGridAction(action);
         dropbar.quickLook(true);
         break;
     default:

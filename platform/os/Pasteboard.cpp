@@ -31,6 +31,17 @@ void pasteString(const QString& text)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+void pasteFileUrls(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    QByteArray copied("copy");
+    for (const QUrl& url : urls)
+        copied.append('\n').append(url.toEncoded());
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 void pasteURL(const QString& text)
 {
     pasteString(percentEncodedForQuery(text));

@@ -12,9 +12,9 @@ constexpr int kWaitMilliseconds = 30000;
 
 } // namespace
 
-TestDisplay::TestDisplay(const QSize& screenSize)
+TestDisplay::TestDisplay(const QSize& screenSize, const QStringList& serverArguments)
 {
-    if (!start(screenSize))
+    if (!start(screenSize, serverArguments))
         return;
     m_compositor = std::make_unique<QProcess>();
     m_compositor->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -39,7 +39,7 @@ TestDisplay::~TestDisplay()
 }
 
 // Xvfb picks a free display number and writes it to a pipe once it accepts connections.
-bool TestDisplay::start(const QSize& screenSize)
+bool TestDisplay::start(const QSize& screenSize, const QStringList& serverArguments)
 {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
@@ -50,9 +50,10 @@ bool TestDisplay::start(const QSize& screenSize)
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->setChildProcessModifier([writeEnd = pipeEnds[1]] { ::dup2(writeEnd, 3); });
     const QString screen = QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height());
-    m_server->start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const QStringList arguments {
+        QStringLiteral("-displayfd"), QStringLiteral("3"),  QStringLiteral("-screen"), QStringLiteral("0"), screen,
+        QStringLiteral("-nolisten"),  QStringLiteral("tcp")};
+    m_server->start(QStringLiteral("Xvfb"), arguments + serverArguments);
     ::close(pipeEnds[1]);
     QByteArray number;
     if (m_server->waitForStarted(kWaitMilliseconds)) {

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,7 +16,8 @@
 class TestDisplay
 {
 public:
-    explicit TestDisplay(const QSize& screenSize = {1600, 1000});
+    // The server arguments are added to Xvfb's own, such as "-extension" "XTEST" to leave one out.
+    explicit TestDisplay(const QSize& screenSize = {1600, 1000}, const QStringList& serverArguments = {});
     ~TestDisplay();
 
     // False after a failure the test has already been told of.
@@ -32,7 +34,7 @@ public:
     bool pressKey(const QString& key) const;
 
 private:
-    bool start(const QSize& screenSize);
+    bool start(const QSize& screenSize, const QStringList& serverArguments);
 
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_compositor;

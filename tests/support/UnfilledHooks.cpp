@@ -8,8 +8,6 @@ const QSet<QString>& names()
         // The pinned Drop Bar; stacks are clicked only there.
         "engine.grid.showDropBarSecondaryPinned",
         "engine.grid.toggleDropBarSecondaryPinned",
-        "engine.dropbar.openItem",
-        "engine.dropbar.insertDropbarTextIntoFrontmostApp",
         // The add-on update check.
         "engine.library.checkForUpdatesToResolveConsoleError",
         // Action editing: the add and edit window and the add-action menu.

@@ -1,6 +1,5 @@
 #include "../support/BuiltInRunFixture.h"
 #include "builtin_actions/images/ImageCollector.h"
-#include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/task/TaskStatus.h"
 #include "engine/task/TaskStatusController.h"
 #include "support/ImageBytes.h"
@@ -21,6 +20,17 @@
 #include <unistd.h>
 
 namespace {
+
+// The thread the resize batch runs on, by its name as the kernel keeps it (15 characters).
+bool imageBatchThreadRunning()
+{
+    for (const QString& thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "resize-images-q")
+            return true;
+    }
+    return false;
+}
 
 // Found before a test narrows PATH to the desktop's stand-ins.
 const QString kHeifEncoder = QStandardPaths::findExecutable("heif-enc");
@@ -411,9 +421,8 @@ TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
     pipe.write(thirdImage);
     pipe.close();
     ASSERT_TRUE(waitForFinish(*reply));
-    ASSERT_TRUE(dispatch.env.runUntil([&] { return outputNames().size() == 3; }));
-    // Long enough for a batch that went on to write the next image.
-    dispatch.env.runUntil([] { return BuiltInActionRunner::shared().runningBuiltInActions().isEmpty(); });
+    // The task ends at the cancel; the batch's thread ends after the image under way.
+    ASSERT_TRUE(dispatch.env.runUntil([] { return !imageBatchThreadRunning(); }));
 
     EXPECT_EQ(outputNames(), QStringList({"a.png", "b.png", "c.png"}));
     EXPECT_TRUE(QFileInfo::exists(sources.at(3)));

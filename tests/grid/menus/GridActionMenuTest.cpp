@@ -1,9 +1,14 @@
 #include "grid/menus/GridActionMenu.h"
 
 #include "builtin_actions/shortcut/ShortcutsTool.h"
+#include "engine/bookmarks/URLBookmarks.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/GridHooks.h"
 #include "grid/controller/GridControllerFixture.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarStacks.h"
+#include "platform/os/DirectoryLocations.h"
 #include "platform/os/UserDefaults.h"
 #include "support/WaitFor.h"
 
@@ -137,6 +142,46 @@ TEST_F(GridActionMenuTest, AToolThatCannotStartIsReportedInACriticalAlert)
 
     ASSERT_EQ(m_alerts.alerts().size(), 1u);
     EXPECT_EQ(m_alerts.alerts().front().title, "Failed to View in Shortcuts");
+}
+
+// The stack commands act on the stack whose menu is open, and only while the grid shows it: after a
+// rebuild its old id may name another stack.
+TEST_F(GridActionMenuTest, AStacksMenuActsOnItsStackAndOnNoOtherAfterARebuild)
+{
+    QVariantList stacks;
+    for (const QStringList& names : {QStringList {"front.txt"}, QStringList {"a.txt", "b.txt", "c.txt"}}) {
+        QVariantList items;
+        for (const QString& name : names) {
+            QFile file(m_tools.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            items.append(DropbarStacks::fileItem(URLBookmarks::getBookmarkData(QUrl::fromLocalFile(file.fileName()))));
+        }
+        stacks.append(QVariantMap {{DropbarKeys::kItems, items},
+                                   {DropbarKeys::kTitle, names.first()},
+                                   {DropbarKeys::kUuid, UUIDGenerator::uuid()}});
+    }
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(DropbarKeys::kDropBars, stacks));
+    controller().prepareGrid();
+    controller().openGrid();
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    const GridActionPtr three = dropbar.dropBarGridActions().at(2);
+
+    QMenu* menu = popUp(three);
+    EXPECT_EQ(dropbar.currentGridAction(), three);
+    for (const char* title : {"Separate Items", "Name Stack", "Show in Finder", "Copy to Clipboard"})
+        EXPECT_TRUE(item(menu, title)->isEnabled()) << title;
+
+    // "qb remove 1" while the menu is open: the three files' stack now has the id 100001.
+    dropbar.removeItems(GridAction::kDropBarId + 1, true);
+    controller().prepareGrid();
+    item(menu, "Separate Items")->trigger();
+    ASSERT_EQ(dropbar.dropbars().size(), 2);
+
+    item(popUp(dropbar.dropBarGridActions().at(1)), "Separate Items")->trigger();
+    QStringList titles;
+    for (const QVariant& stack : UserDefaults::standardUserDefaults().arrayForKey(DropbarKeys::kDropBars))
+        titles.append(stack.toMap().value(DropbarKeys::kTitle).toString());
+    EXPECT_EQ(titles, QStringList({"a.txt", "b.txt", "c.txt"}));
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+#include "DropbarStackCommands.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/bookmarks/URLBookmarks.h"
+#include "engine/notifications/NotificationController.h"
+#include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarStacks.h"
+#include "platform/os/FileManagerReveal.h"
+#include "platform/os/Pasteboard.h"
+#include "platform/os/Workspace.h"
+#include "platform/widgets/TextFieldAlert.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+using namespace DropbarKeys;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DropbarController", text);
+}
+
+void closeGrid()
+{
+    EngineHooks::shared().grid.closeGrid();
+}
+
+} // namespace
+
+DropbarStackCommands::DropbarStackCommands(DropbarController& dropbar)
+    : m_dropbar(dropbar)
+{
+}
+
+void DropbarStackCommands::openItem(qint64 id)
+{
+    const qsizetype index = m_dropbar.dropBarIndexWithGridActionId(id);
+    if (index == DropbarStore::kNotFound)
+        return;
+    const QVariantMap stack = m_dropbar.dropbars().at(index).toMap();
+    if (DropbarStacks::hasMissingSource(stack))
+        return;
+    for (const QUrl& url : DropbarStacks::itemUrls(stack))
+        Workspace::openWithDefaultApplication(url.toLocalFile());
+    closeGrid();
+}
+
+void DropbarStackCommands::showInFinder(qint64 id)
+{
+    const qsizetype index = m_dropbar.dropBarIndexWithGridActionId(id);
+    if (index == DropbarStore::kNotFound)
+        return;
+    QStringList paths;
+    for (const QUrl& url : DropbarStacks::itemUrls(m_dropbar.dropbars().at(index).toMap()))
+        paths.append(url.toLocalFile());
+    FileManagerReveal::showItems(paths);
+}
+
+void DropbarStackCommands::copyToClipboardFromDropBar()
+{
+    const std::optional<QVariantMap> stack = currentStack();
+    if (!stack)
+        return;
+    QStringList texts;
+    QList<QUrl> urls;
+    for (const QVariant& item : DropbarStacks::items(*stack)) {
+        const QVariantMap fields = item.toMap();
+        if (DropbarStacks::isFileItem(item)) {
+            const QUrl url = URLBookmarks::urlFromBookmark(fields.value(kData).toByteArray());
+            if (!url.isEmpty())
+                urls.append(url);
+        } else if (fields.value(kString).typeId() == QMetaType::QString) {
+            texts.append(fields.value(kString).toString());
+        }
+    }
+    const GridActionPtr& gridAction = m_dropbar.currentGridAction();
+    closeGrid();
+    NotificationController& notifications = NotificationController::shared();
+    if (urls.isEmpty() && texts.isEmpty()) {
+        notifications.sendNotificationWithTitle(tr("Nothing Copied to Clipboard"),
+                                                tr("The stack's files can no longer be found"), gridAction->icon(),
+                                                QString());
+        return;
+    }
+    const QString kind = urls.size() + texts.size() < 2 ? tr("Item") : tr("Stack");
+    QString what = tr("Text");
+    if (!urls.isEmpty()) {
+        Pasteboard::pasteFileUrls(urls);
+        what = gridAction->name();
+        // A name made from "%1 Items" reads in lower case inside the sentence.
+        if (what.contains(QLatin1String("Items")))
+            what = what.toLower();
+    } else {
+        Pasteboard::pasteString(texts.join(QLatin1Char('\n')));
+    }
+    notifications.sendNotificationWithTitle(tr("Drop Bar %1 Copied to Clipboard").arg(kind),
+                                            tr("%1 now on clipboard").arg(what), gridAction->icon(), QString());
+}
+
+void DropbarStackCommands::renameStack()
+{
+    const std::optional<QVariantMap> stack = currentStack();
+    if (!stack)
+        return;
+    for (const QVariant& item : DropbarStacks::items(*stack)) {
+        if (!DropbarStacks::isFileItem(item))
+            return;
+    }
+    const QString uuid = DropbarStacks::uuid(*stack);
+    QPointer<DropbarController> dropbar(&m_dropbar);
+    TextFieldAlert::open(tr("Enter name:"), [dropbar, uuid](const std::optional<QString>& name) {
+        if (!name || !dropbar)
+            return;
+        // The grid may have changed while the alert was open: the stack is looked up again.
+        const qsizetype index = DropbarStacks::indexWithUuid(dropbar->dropbars(), uuid);
+        if (index != DropbarStore::kNotFound)
+            dropbar->setDropbarNameWithaId(DropbarStacks::id(dropbar->dropbars().at(index).toMap()), *name);
+    });
+}
+
+std::optional<QVariantMap> DropbarStackCommands::currentStack() const
+{
+    const GridActionPtr& gridAction = m_dropbar.currentGridAction();
+    if (!gridAction || !m_dropbar.dropBarGridActions().contains(gridAction))
+        return std::nullopt;
+    const qsizetype index = m_dropbar.dropBarIndexWithGridActionId(gridAction->aId());
+    if (index == DropbarStore::kNotFound)
+        return std::nullopt;
+    return m_dropbar.dropbars().at(index).toMap();
+}

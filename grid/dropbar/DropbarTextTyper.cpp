@@ -1,0 +1,62 @@
+#include "DropbarTextTyper.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/notifications/NotificationController.h"
+#include "engine/timing/DelayScheduler.h"
+#include "grid/dropbar/DropbarStacks.h"
+#include "grid/dropbar/DropbarStore.h"
+#include "platform/core/Logging.h"
+#include "platform/os/Pasteboard.h"
+#include "platform/widgets/AlertHelper.h"
+#include "platform/widgets/XTestKeyboard.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Long enough for the grid to close and the window under it to have the keyboard again.
+constexpr auto kDelayTillGridClosed = 300ms;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DropbarController", text);
+}
+
+void pasteIntoFocusedWindow()
+{
+    const QString error = XTestKeyboard::sendPasteShortcut();
+    if (error.isEmpty())
+        return;
+    qCWarning(lcGrid).noquote() << QStringLiteral("Error inserting text into frontmost app: %1").arg(error);
+    AlertHelper::showCriticalAlertWithTitle(tr("Could not type the text into the current window"),
+                                            tr("%1\n\nThe text is on the clipboard: paste it with Ctrl+V.").arg(error));
+}
+
+} // namespace
+
+DropbarTextTyper::DropbarTextTyper(const DropbarStore& store)
+    : m_store(store)
+{
+}
+
+void DropbarTextTyper::insertDropbarTextIntoFrontmostApp(qint64 id)
+{
+    const qsizetype index = m_store.dropBarIndexWithGridActionId(id);
+    if (index == DropbarStore::kNotFound)
+        return;
+    const QStringList texts = DropbarStacks::snippets(m_store.dropbars().at(index).toMap());
+    if (texts.isEmpty())
+        return;
+    Pasteboard::pasteString(texts.join(QLatin1Char('\n')));
+    EngineHooks::shared().grid.closeGrid();
+    if (!XTestKeyboard::canTypeIntoOtherApplications()) {
+        NotificationController::shared().sendNotificationWithTitle(
+            tr("Drop Bar Text Copied to Clipboard"), tr("Paste it with Ctrl+V where you want it"), QImage(), QString());
+        return;
+    }
+    DelayScheduler::shared().schedule(kDelayTillGridClosed, this, pasteIntoFocusedWindow);
+}
