@@ -80,7 +80,9 @@ void GridKeyTrigger::keyTrigger(const QKeyEvent& event)
     const bool command = (event.modifiers() & kModifierKeys) == Qt::ControlModifier;
     // Ctrl+C copies the Drop Bar stack under the pointer and never runs an item.
     if (command && key == QLatin1String("C")) {
-        DropbarController::sharedDropbarController().copyToClipboardFromDropBar();
+        DropbarController& dropbar = DropbarController::sharedDropbarController();
+        dropbar.setCurrentHoveredItem();
+        dropbar.copyToClipboardFromDropBar();
         return;
     }
     GridActionPtr target = command ? commandKeyTarget(key) : nullptr;

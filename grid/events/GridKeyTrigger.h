@@ -9,8 +9,9 @@ class QKeyEvent;
 // The keys of an open main grid: the arrows collapse and expand the special actions, and a letter
 // runs the item whose services key it is (clicked, or with the clipboard for Ctrl+V). Ctrl+A and
 // Ctrl+D pick the "Add to Grid" and Drop Bar items whatever their keys; Ctrl+V hands the clipboard to
-// the Drop Bar item; Ctrl+C never runs anything. The key is read from the key code, not from the text,
-// which a held Ctrl turns into a control character.
+// the Drop Bar item; Ctrl+C copies the stack under the pointer and never runs anything. Over a stack,
+// Space previews it, Return names it and Delete removes it. The key is read from the key code, not
+// from the text, which a held Ctrl turns into a control character.
 class GridKeyTrigger
 {
 public:

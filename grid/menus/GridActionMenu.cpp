@@ -63,6 +63,7 @@ void GridActionMenu::popUp(const std::shared_ptr<GridAction>& action, const QPoi
 {
     if (!action)
         return;
+    DropbarController::sharedDropbarController().cleanupQuickLook();
     // The action file is looked up afresh: it may have been edited or deleted since the grid was built.
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     const GridActionMenuState state = GridActionMenuState::of(*action, DropbarController::sharedDropbarController());
@@ -181,7 +182,6 @@ void GridActionMenu::perform(GridActionMenuCommand command)
         dropbar.addTextToDropbarFromClipboard();
         break;
     case Command::QuickLook:
-        dropbar.setCurrentGridAction(action);
         dropbar.quickLook(true);
         break;
     default:

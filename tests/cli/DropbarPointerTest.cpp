@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -232,7 +233,7 @@ TEST_F(DropbarPointerTest, ADragShorterThanTenPointsStartsNothing)
 }
 
 // Hovering a stack lights its plate; Space over it opens the preview window of its files and closes
-// it again; Delete over it removes the stack, not its files.
+// it again; Ctrl+C over it copies its files; Delete over it removes the stack, not its files.
 TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
 {
     const QString picture = m_files.filePath("sunset.png");
@@ -271,28 +272,30 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
     ASSERT_TRUE(m_display.pressKey("space"));
     EXPECT_TRUE(waitFor([&] { return !previewShows(); }));
 
+    // Ctrl+C copies the stack under the pointer, and the grid closes.
+    ASSERT_TRUE(m_display.pressKey("ctrl+c"));
+    const QStringList copied {QUrl::fromLocalFile(notes).toString(), QUrl::fromLocalFile(picture).toString()};
+    EXPECT_TRUE(waitFor([&] {
+        const QString clipboard
+            = QString::fromUtf8(m_display.run("xclip", {"-o", "-selection", "clipboard", "-t", "text/uri-list"}));
+        return clipboard.split(QRegularExpression("[\\r\\n]+"), Qt::SkipEmptyParts) == copied;
+    })) << m_application.log().toStdString();
+
+    openGrid();
+    ASSERT_TRUE(m_display.movePointer(stackCenter()));
+    wait(300);
     ASSERT_TRUE(m_display.pressKey("Delete"));
     EXPECT_TRUE(waitFor([] { return PreparedHome::storedDropBars().isEmpty(); })) << m_application.log().toStdString();
     EXPECT_TRUE(QFile::exists(picture) && QFile::exists(notes));
 }
 
-// Ctrl+C over a stack copies its files; Return over it asks for its name and stores what is typed.
-TEST_F(DropbarPointerTest, CtrlCCopiesTheStackUnderThePointerAndReturnNamesIt)
+// Return over a stack asks for its name and stores what is typed.
+TEST_F(DropbarPointerTest, ReturnOverAStackNamesIt)
 {
     const QString notes = m_files.filePath("notes.txt");
     ASSERT_TRUE(writeFile(notes, "Notes of the day"));
     start();
     addFileStack({notes});
-    openGrid();
-    ASSERT_TRUE(m_display.movePointer(stackCenter()));
-    wait(300);
-
-    ASSERT_TRUE(m_display.pressKey("ctrl+c"));
-    EXPECT_TRUE(waitFor([&] {
-        return QString::fromUtf8(m_display.run("xclip", {"-o", "-selection", "clipboard", "-t", "text/uri-list"}))
-            .contains(QUrl::fromLocalFile(notes).toString());
-    })) << m_application.log().toStdString();
-
     openGrid();
     ASSERT_TRUE(m_display.movePointer(stackCenter()));
     wait(300);
