@@ -11,6 +11,7 @@
 #include "platform/widgets/XTestKeyboard.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <chrono>
 
@@ -26,8 +27,20 @@ QString tr(const char* text)
     return QCoreApplication::translate("DropbarController", text);
 }
 
+void notifyTextOnClipboard()
+{
+    NotificationController::shared().sendNotificationWithTitle(
+        tr("Drop Bar Text Copied to Clipboard"), tr("Paste it with Ctrl+V where you want it"), QImage(), QString());
+}
+
 void pasteIntoFocusedWindow()
 {
+    // The pinned Drop Bar stays open and may hold the keyboard: Ctrl+V would reach it, not the program
+    // the text is meant for.
+    if (QGuiApplication::focusWindow()) {
+        notifyTextOnClipboard();
+        return;
+    }
     const QString error = XTestKeyboard::sendPasteShortcut();
     if (error.isEmpty())
         return;
@@ -54,8 +67,7 @@ void DropbarTextTyper::insertDropbarTextIntoFrontmostApp(qint64 id)
     Pasteboard::pasteString(texts.join(QLatin1Char('\n')));
     EngineHooks::shared().grid.closeGrid();
     if (!XTestKeyboard::canTypeIntoOtherApplications()) {
-        NotificationController::shared().sendNotificationWithTitle(
-            tr("Drop Bar Text Copied to Clipboard"), tr("Paste it with Ctrl+V where you want it"), QImage(), QString());
+        notifyTextOnClipboard();
         return;
     }
     DelayScheduler::shared().schedule(kDelayTillGridClosed, this, pasteIntoFocusedWindow);

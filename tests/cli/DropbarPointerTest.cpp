@@ -247,18 +247,20 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
     ASSERT_TRUE(m_display.movePointer(m_window.topLeft() + QPoint(m_window.width() / 2, 12)));
     wait(300);
     const QImage plain = ScreenCapture::grab(m_display.name(), stackArea());
+    // The plate behind a hovered stack darkens a broad area, not a few pixels.
+    const auto plateShows = [&] {
+        const QImage hovered = ScreenCapture::grab(m_display.name(), stackArea());
+        int darkened = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x)
+                darkened += hovered.pixelColor(x, y).lightness() + 4 < plain.pixelColor(x, y).lightness() ? 1 : 0;
+        }
+        return darkened > 1500;
+    };
     ASSERT_TRUE(m_display.movePointer(stackCenter()));
-    wait(300);
-    const QImage hovered = ScreenCapture::grab(m_display.name(), stackArea());
+    EXPECT_TRUE(waitFor(plateShows)) << "the hovered stack shows its plate";
     ScreenCapture::keep(plain, "dropbar-stack-plain");
-    ScreenCapture::keep(hovered, "dropbar-stack-hovered");
-    // The plate behind the stack darkens a broad area, not a few pixels.
-    int darkened = 0;
-    for (int y = 0; y < plain.height(); ++y) {
-        for (int x = 0; x < plain.width(); ++x)
-            darkened += hovered.pixelColor(x, y).lightness() + 4 < plain.pixelColor(x, y).lightness() ? 1 : 0;
-    }
-    EXPECT_GT(darkened, 1500) << "the hovered stack shows its plate";
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name(), stackArea()), "dropbar-stack-hovered");
 
     ASSERT_TRUE(m_display.pressKey("space"));
     ASSERT_TRUE(waitFor([&] { return previewShows(); })) << m_application.log().toStdString();
@@ -283,7 +285,7 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
 
     openGrid();
     ASSERT_TRUE(m_display.movePointer(stackCenter()));
-    wait(300);
+    ASSERT_TRUE(waitFor(plateShows)) << m_application.log().toStdString();
     ASSERT_TRUE(m_display.pressKey("Delete"));
     EXPECT_TRUE(waitFor([] { return PreparedHome::storedDropBars().isEmpty(); })) << m_application.log().toStdString();
     EXPECT_TRUE(QFile::exists(picture) && QFile::exists(notes));

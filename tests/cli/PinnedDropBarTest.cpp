@@ -340,4 +340,28 @@ TEST_F(PinnedDropBarTest, SpaceAndDeleteActOnTheStackUnderThePointer)
     EXPECT_TRUE(QFile::exists(notes));
 }
 
+// The pinned Drop Bar stays open with the keyboard after a click on a text stack, so the paste would
+// reach itself: the text stays on the clipboard and a notification says so.
+TEST_F(PinnedDropBarTest, AClickedTextStackStaysOnTheClipboardWhileThePinnedGridHasTheKeyboard)
+{
+    ASSERT_TRUE(m_application.stop());
+    ASSERT_TRUE(PreparedHome::writeDropBars({PreparedHome::textStack("Alpha", {"alpha", "beta"})}));
+    ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+    ASSERT_TRUE(openPinned());
+    wait(300);
+    ASSERT_TRUE(m_display.movePointer(pinnedIconCenter(pinned(), 1, 2)));
+    wait(300);
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    const auto notified = [&] {
+        for (const auto& call : m_notifications->calls()) {
+            if (call.summary == "Drop Bar Text Copied to Clipboard")
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor(notified)) << m_application.log().toStdString();
+    EXPECT_EQ(QString::fromUtf8(m_display.run("xclip", {"-o", "-selection", "clipboard"})), "alpha\nbeta");
+    EXPECT_FALSE(pinned().isEmpty()) << "the pinned Drop Bar stays open";
+}
+
 } // namespace
