@@ -7,6 +7,7 @@
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
 #include "grid/controller/GridController.h"
+#include "grid/controller/SecondaryGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/menus/GridActionMenuBuilder.h"
 #include "grid/menus/GridMenuAppearance.h"
@@ -192,13 +193,17 @@ void GridActionMenu::perform(GridActionMenuCommand command)
 void GridActionMenu::removeIcon() const
 {
     // The icon goes with its own animation, which then removes the grid action.
-    const GridController* controller = GridController::getGridController();
-    if (controller && controller->gridLayout()) {
-        for (IconLayer* layer : controller->gridLayout()->editableActionLayers()) {
-            if (layer->gridAction() == m_gridAction) {
-                layer->remove();
-                return;
-            }
+    // A stack shows in both grids: the one on screen animates, the main grid when both are.
+    const GridLayout* layout = nullptr;
+    if (const GridController* controller = GridController::getGridController()) {
+        const SecondaryGridController* pinned = controller->secondaryGridController();
+        layout = pinned && pinned->isGridOpen() && !controller->isGridOpen() ? pinned->gridLayout()
+                                                                             : controller->gridLayout();
+    }
+    for (IconLayer* layer : layout ? layout->editableActionLayers() : QList<IconLayer*>()) {
+        if (layer->gridAction() == m_gridAction) {
+            layer->remove();
+            return;
         }
     }
     m_gridAction->remove();
