@@ -1,10 +1,8 @@
 #include "DropbarDragSource.h"
 
-#include "engine/bookmarks/URLBookmarks.h"
 #include "grid/content/IconLayer.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarController.h"
-#include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarPointerTracker.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/events/EventsView.h"
@@ -18,8 +16,6 @@
 #include <QMimeData>
 #include <QPointer>
 
-using namespace DropbarKeys;
-
 DropbarDragSource::DropbarDragSource(DropbarController& controller, DropbarPointerTracker& pointer)
     : m_controller(controller)
     , m_pointer(pointer)
@@ -28,18 +24,8 @@ DropbarDragSource::DropbarDragSource(DropbarController& controller, DropbarPoint
 
 QMimeData* DropbarDragSource::dragData(const QVariantMap& stack)
 {
-    QList<QUrl> urls;
-    QStringList texts;
-    for (const QVariant& item : DropbarStacks::items(stack)) {
-        const QVariantMap fields = item.toMap();
-        if (DropbarStacks::isFileItem(item)) {
-            const QUrl url = URLBookmarks::urlFromBookmark(fields.value(kData).toByteArray());
-            if (!url.isEmpty())
-                urls.append(url);
-        } else if (fields.value(kString).typeId() == QMetaType::QString) {
-            texts.append(fields.value(kString).toString());
-        }
-    }
+    const QList<QUrl> urls = DropbarStacks::resolvableFileUrls(stack);
+    const QStringList texts = DropbarStacks::snippets(stack);
     if (urls.isEmpty() && texts.isEmpty())
         return nullptr;
     auto* data = new QMimeData;

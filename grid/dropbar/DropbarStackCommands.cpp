@@ -1,10 +1,8 @@
 #include "DropbarStackCommands.h"
 
 #include "engine/EngineHooks.h"
-#include "engine/bookmarks/URLBookmarks.h"
 #include "engine/notifications/NotificationController.h"
 #include "grid/dropbar/DropbarController.h"
-#include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/os/FileManagerReveal.h"
 #include "platform/os/Pasteboard.h"
@@ -13,8 +11,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-
-using namespace DropbarKeys;
 
 namespace {
 
@@ -64,18 +60,8 @@ void DropbarStackCommands::copyToClipboardFromDropBar()
     const std::optional<QVariantMap> stack = currentStack();
     if (!stack)
         return;
-    QStringList texts;
-    QList<QUrl> urls;
-    for (const QVariant& item : DropbarStacks::items(*stack)) {
-        const QVariantMap fields = item.toMap();
-        if (DropbarStacks::isFileItem(item)) {
-            const QUrl url = URLBookmarks::urlFromBookmark(fields.value(kData).toByteArray());
-            if (!url.isEmpty())
-                urls.append(url);
-        } else if (fields.value(kString).typeId() == QMetaType::QString) {
-            texts.append(fields.value(kString).toString());
-        }
-    }
+    const QStringList texts = DropbarStacks::snippets(*stack);
+    const QList<QUrl> urls = DropbarStacks::resolvableFileUrls(*stack);
     const GridActionPtr gridAction = m_dropbar.currentGridAction();
     closeGrid();
     NotificationController& notifications = NotificationController::shared();

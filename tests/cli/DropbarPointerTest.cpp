@@ -257,8 +257,13 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
         }
         return darkened > 1500;
     };
-    ASSERT_TRUE(m_display.movePointer(stackCenter()));
-    EXPECT_TRUE(waitFor(plateShows)) << "the hovered stack shows its plate";
+    // The pointer comes to rest on the stack again and again: a grid still growing in when it first
+    // arrives was not under it yet.
+    const auto hoverStack = [&] {
+        return m_display.movePointer(stackCenter() + QPoint(2, 2)) && m_display.movePointer(stackCenter())
+            && plateShows();
+    };
+    EXPECT_TRUE(waitFor(hoverStack)) << "the hovered stack shows its plate";
     ScreenCapture::keep(plain, "dropbar-stack-plain");
     ScreenCapture::keep(ScreenCapture::grab(m_display.name(), stackArea()), "dropbar-stack-hovered");
 
@@ -284,8 +289,7 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
     })) << m_application.log().toStdString();
 
     openGrid();
-    ASSERT_TRUE(m_display.movePointer(stackCenter()));
-    ASSERT_TRUE(waitFor(plateShows)) << m_application.log().toStdString();
+    ASSERT_TRUE(waitFor(hoverStack)) << m_application.log().toStdString();
     ASSERT_TRUE(m_display.pressKey("Delete"));
     EXPECT_TRUE(waitFor([] { return PreparedHome::storedDropBars().isEmpty(); })) << m_application.log().toStdString();
     EXPECT_TRUE(QFile::exists(picture) && QFile::exists(notes));
