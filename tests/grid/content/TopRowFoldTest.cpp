@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class SpecialActionsCollapseTest : public GridContentFixture
+class TopRowFoldTest : public GridContentFixture
 {
 protected:
     // Every visible layer's name with its frame, for comparing one grid's scene with another's.
@@ -31,7 +31,7 @@ protected:
 // Collapsing and expanding moves the layers of the grid that is shown, window and all, to where a
 // build in that state puts them, without building it again; the icons slide there while the window
 // resizes.
-TEST_F(SpecialActionsCollapseTest, CollapsingAndExpandingSlideTheGridToWhereABuildPutsIt)
+TEST_F(TopRowFoldTest, CollapsingAndExpandingSlideTheGridToWhereABuildPutsIt)
 {
     for (int index = 0; index < 5; ++index)
         addGridAction(QStringLiteral("Action %1").arg(index), "Copy Files");
@@ -69,7 +69,7 @@ TEST_F(SpecialActionsCollapseTest, CollapsingAndExpandingSlideTheGridToWhereABui
 }
 
 // A collapse before the expansion's icons have grown in keeps them hidden.
-TEST_F(SpecialActionsCollapseTest, CollapsingAgainBeforeTheExpansionEndsKeepsTheSectionHidden)
+TEST_F(TopRowFoldTest, CollapsingAgainBeforeTheExpansionEndsKeepsTheSectionHidden)
 {
     addGridAction("Action", "Copy Files");
     ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(GridController::kSpecialActionsHiddenKey, true));
