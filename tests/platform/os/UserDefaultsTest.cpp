@@ -368,9 +368,12 @@ TEST(UserDefaultsTest, ABurstOfChangesEndsWithTheLastOnDisk)
     EXPECT_EQ(written.storedValues(), defaults.storedValues());
     const UserDefaults kept(path + ".bak");
     EXPECT_TRUE(kept.isHealthy());
+    EXPECT_NE(kept.storedValues(), written.storedValues());
+    // The writer may have caught any moment of the burst, even the one between the last step's two
+    // changes, but never half of one change.
     const qint64 keptStep = kept.integerForKey("Step");
     EXPECT_GE(keptStep, 0);
-    EXPECT_LT(keptStep, kChanges);
+    EXPECT_LE(keptStep, kChanges);
     const qsizetype keptListSize = kept.arrayForKey("List").size();
     EXPECT_TRUE(keptListSize == keptStep || keptListSize == keptStep - 1)
         << keptListSize << " entries at step " << keptStep;
