@@ -202,7 +202,7 @@ void GridLayout::growInNewItems()
     }
     // New stacks go in front: the first stack's place is the one that grows.
     IconLayer* first = firstDropbarLayer();
-    if (newStack && first) {
+    if (newStack && first && !m_contents.separatingStack) {
         first->showWithAnimation();
         first->utilitiesLayer()->showWithAnimation();
     }

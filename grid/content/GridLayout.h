@@ -49,6 +49,8 @@ public:
         // The row ids the previous build showed: an item not among them grows in. Empty on the first
         // build, which animates nothing.
         QList<qint64> previousActionIds;
+        // A stack was split into stacks of one item, which take its place at once: no stack grows in.
+        bool separatingStack = false;
         // The pinned Drop Bar grid: only dropBarGridActions count.
         bool isSecondaryGrid = false;
     };

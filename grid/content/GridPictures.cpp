@@ -124,3 +124,11 @@ QColor GridPictures::labelColor(bool dark)
     const int grey = dark ? int(0.9 * 255) : int(0.45 * 255);
     return QColor(grey, grey, grey);
 }
+
+QColor GridPictures::labelPlateColor(bool dark)
+{
+    // The panel as it shows: its centre picture over the desktop. Not quite opaque, so that the cards
+    // still show faintly through and the plate sits on them rather than cutting a hole.
+    constexpr int kPlateAlpha = 230;
+    return dark ? QColor(53, 53, 56, kPlateAlpha) : QColor(229, 229, 231, kPlateAlpha);
+}

@@ -67,6 +67,9 @@ void UtilitiesLayer::addLabel(const QString& text)
     font.setWeight(QFont::Medium);
     m_label->setFont(font);
     m_label->setColor(GridPictures::labelColor(m_dark));
+    // A text stack's cards reach down behind its name.
+    if (m_gridAction->type() == GridAction::kDropBarTextType)
+        m_label->setPlateColor(GridPictures::labelPlateColor(m_dark));
     m_label->setText(text);
     sizeChanged();
 }

@@ -176,6 +176,7 @@ void GridController::prepareGrid()
     GridLayout::Contents contents {
         m_categoryIds, m_categoryNames,      m_categoryActions, m_dropBarGridActions, m_specialActionsSectionHidden,
         isDarkMode(),  m_lastLoadedActionIds};
+    contents.separatingStack = DropbarController::sharedDropbarController().isSeparatingStack();
     m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
     connect(m_gridLayout.get(), &GridLayout::specialActionsSectionToggled, this,
             &GridController::resizeForSpecialActionsSection);

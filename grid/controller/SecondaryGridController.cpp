@@ -79,10 +79,12 @@ void SecondaryGridController::prepareGrid()
     auto* gridLayer = new Layer(background);
     m_gridLayer = gridLayer;
 
+    const DropbarController& dropbar = DropbarController::sharedDropbarController();
     GridLayout::Contents contents;
-    contents.dropBarGridActions = DropbarController::sharedDropbarController().dropBarGridActions();
+    contents.dropBarGridActions = dropbar.dropBarGridActions();
     contents.dark = dark;
     contents.previousActionIds = m_lastLoadedActionIds;
+    contents.separatingStack = dropbar.isSeparatingStack();
     contents.isSecondaryGrid = true;
     m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
     m_gridLayout->setupGrid();

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 
 using namespace DropbarKeys;
@@ -137,6 +138,13 @@ void DropbarController::requestGridRebuild()
         prepareGrid();
     else
         prepareDropbar(m_isDarkMode);
+}
+
+void DropbarController::requestGridRebuildForSeparation()
+{
+    // The grids are rebuilt before the call returns, so the state lasts exactly that long.
+    const QScopedValueRollback separating(m_isSeparatingStack, true);
+    requestGridRebuild();
 }
 
 qsizetype DropbarController::dropBarIndexWithGridActionId(qint64 id) const

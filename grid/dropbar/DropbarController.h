@@ -145,6 +145,9 @@ public:
     void renameStack();
     void seperateDropbarItemsWithaId(qint64 id);
     void combineAllItemsToStack();
+    // True while the grid is rebuilt for a separated stack, whose single stacks then show in its
+    // place at once instead of growing in.
+    bool isSeparatingStack() const { return m_isSeparatingStack; }
     // The pointer over a grid, forwarded by its events view; points in the grid view's coordinates.
     void mouseDown(EventsView& view, const QPointF& point);
     void mouseDragged(EventsView& view, const QPointF& point);
@@ -178,6 +181,7 @@ private:
     bool commitDropbars(const QVariantList& dropbars) override;
     DropbarThumbnails& thumbnails() override { return m_thumbnails; }
     void requestGridRebuild() override;
+    void requestGridRebuildForSeparation() override;
     // Only the saved copies of texts with savedTextOnly: files of promises and outputs may have been
     // taken by reference.
     void removeTemporaryFiles(const QList<QVariantMap>& removed, bool savedTextOnly = false);
@@ -203,5 +207,6 @@ private:
     bool m_lastDragFromWithinQuillbin = false;
     bool m_delayPrepareGridTillGridClose = false;
     bool m_noReorderingSave = false;
+    bool m_isSeparatingStack = false;
     qint64 m_lastDropbarIdDraggedFrom = 0;
 };

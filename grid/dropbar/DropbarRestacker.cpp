@@ -52,7 +52,7 @@ void DropbarRestacker::seperateDropbarItemsWithaId(qint64 id)
         return;
     QVariantList dropbars = m_store.dropbars();
     dropbars = dropbars.first(index) + singles + dropbars.sliced(index + 1);
-    replaceStacks(dropbars, {DropbarStacks::uuid(stack)}, fileStacks);
+    replaceStacks(dropbars, {DropbarStacks::uuid(stack)}, fileStacks, Reshape::Separation);
 }
 
 void DropbarRestacker::combineAllItemsToStack()
@@ -96,12 +96,13 @@ void DropbarRestacker::combineAllItemsToStack()
     if (!textItems.isEmpty())
         combined.append(
             QVariantMap {{kItems, textItems}, {kTitle, QString()}, {kLocked, locked}, {kUuid, UUIDGenerator::uuid()}});
-    replaceStacks(combined, removedUuids, fileStacks);
+    replaceStacks(combined, removedUuids, fileStacks, Reshape::Combination);
 }
 
 void DropbarRestacker::replaceStacks(QVariantList dropbars,
                                      const QStringList& removedUuids,
-                                     const QList<NewFileStack>& fileStacks)
+                                     const QList<NewFileStack>& fileStacks,
+                                     Reshape reshape)
 {
     // Ids are positions until the next load renumbers them.
     for (qsizetype index = 1; index < dropbars.size(); ++index) {
@@ -113,7 +114,10 @@ void DropbarRestacker::replaceStacks(QVariantList dropbars,
         return;
     for (const QString& uuid : removedUuids)
         m_store.thumbnails().removeThumbnail(uuid);
-    m_store.requestGridRebuild();
+    if (reshape == Reshape::Separation)
+        m_store.requestGridRebuildForSeparation();
+    else
+        m_store.requestGridRebuild();
 
     // Counted first, since a maker may answer before it returns; the grid is rebuilt once, with all of them.
     auto pending = std::make_shared<qsizetype>(fileStacks.size());

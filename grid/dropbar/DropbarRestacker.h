@@ -28,6 +28,7 @@ public:
     void combineAllItemsToStack();
 
 private:
+    enum class Reshape { Separation, Combination };
     struct NewFileStack
     {
         QString uuid;
@@ -35,7 +36,10 @@ private:
     };
 
     // Stores the list in place of the removed stacks and asks for the new file stacks' thumbnails.
-    void replaceStacks(QVariantList dropbars, const QStringList& removedUuids, const QList<NewFileStack>& fileStacks);
+    void replaceStacks(QVariantList dropbars,
+                       const QStringList& removedUuids,
+                       const QList<NewFileStack>& fileStacks,
+                       Reshape reshape);
 
     DropbarStore& m_store;
     DropbarThumbnailMaker& m_thumbnailMaker;

@@ -24,4 +24,7 @@ public:
     virtual DropbarThumbnails& thumbnails() = 0;
     // Rebuilds the grid when there is one, else reloads the stacks so that ids stay positions.
     virtual void requestGridRebuild() = 0;
+    // The same after a stack was split into stacks of one item: they stand in its place at once, so
+    // none grows in as a stack added at the front does.
+    virtual void requestGridRebuildForSeparation() = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+class QFontMetricsF;
+
 // The text of every grid label and task status: truncated in the middle to fit its box, centred by
 // default, opaque white unless coloured. A text layer makes no implicit animations.
 class TextLayer : public Layer
@@ -24,6 +26,10 @@ public:
     void setAlignment(Qt::Alignment alignment);
     bool wraps() const { return m_wraps; }
     void setWraps(bool wraps);
+    QColor plateColor() const { return m_plateColor; }
+    // A rounded plate of that colour just around the lines, for a text over a picture; transparent
+    // (the default) draws none.
+    void setPlateColor(const QColor& color);
     bool truncates() const { return m_truncates; }
     // Off: the text is drawn whole, clipped to the box.
     void setTruncates(bool truncates);
@@ -37,9 +43,12 @@ protected:
     void paintLayer(QPainter* painter) override;
 
 private:
+    void paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const;
+
     QString m_text;
     QFont m_font;
     QColor m_color {Qt::white};
+    QColor m_plateColor {Qt::transparent};
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_wraps = false;
     bool m_truncates = true;

@@ -2,16 +2,25 @@
 
 #include "GridContentFixture.h"
 #include "grid/content/IconLayer.h"
+#include "grid/content/UtilitiesLayer.h"
+#include "grid/controller/GridAppearance.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/geometry/DropBarTextPile.h"
 #include "grid/geometry/YUpSpace.h"
+#include "grid/layers/TextLayer.h"
+#include "grid/window/GridWindow.h"
+#include "platform/os/UserDefaults.h"
 #include "support/LogCapture.h"
 #include "support/ScreenCapture.h"
 #include "support/WaitFor.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QHash>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -308,5 +317,96 @@ TEST_F(DropBarTextInGridTest, TextStacksGetCardsThatFollowTheirIcon)
     text->setHidden(true);
     EXPECT_FALSE(cards->isVisible());
 }
+
+// The contrast ratio of two opaque colours, from 1 (the same) to 21 (black and white).
+double contrast(const QColor& first, const QColor& second)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(first), luminance(second));
+    const double darker = std::min(luminance(first), luminance(second));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The colour most of the area shows: behind a line of text, what the letters stand out against.
+QColor mostCommonColour(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb common = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(common))
+            common = it.key();
+    }
+    return QColor::fromRgb(common);
+}
+
+class DropBarTextLabelTest : public DropBarTextInGridTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// A named text stack's name lies over its card, which is white in either appearance. What shows
+// behind its letters stands out from them at least as much as the panel does behind a name in the
+// light appearance (3 to 1), and is even: the card's own letters do not run through the name.
+TEST_P(DropBarTextLabelTest, ANamedTextStacksNameReadsOverItsCard)
+{
+    const bool dark = GetParam();
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(GridAppearance::kAlwaysUseDarkModeKey, dark));
+    addGridAction("Copy to Backup", "Copy Files");
+    addTextStack({"Notes for Monday: the agenda, the minutes of last week and every question still open"});
+    DropbarController::sharedDropbarController().setDropbarNameWithaId(GridAction::kDropBarId + 1, "Snippets");
+    buildAndOpen(kIconSize);
+
+    QGraphicsScene* scene = controller().gridWindow()->scene();
+    const QRectF shownArea = scene->itemsBoundingRect();
+    const auto grab = [scene, &shownArea] {
+        QImage shown(shownArea.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        // The desktop behind the translucent panel.
+        shown.fill(QColor(128, 128, 128));
+        QPainter painter(&shown);
+        scene->render(&painter, QRectF(QPointF(0, 0), shownArea.size()), shownArea);
+        return shown;
+    };
+    ScreenCapture::keep(grab(),
+                        dark ? QStringLiteral("dropbar-text-name-dark") : QStringLiteral("dropbar-text-name-light"));
+
+    IconLayer* stack = iconLayer(GridAction::kDropBarId + 1);
+    ASSERT_TRUE(stack && stack->dropBarTextLayer());
+    TextLayer* name = stack->utilitiesLayer()->labelLayer();
+    ASSERT_EQ(name->displayedText(), "Snippets");
+    // The name's first line where it lies over the card, in the grab's pixels.
+    const QFontMetricsF metrics(name->font());
+    const QRectF nameBox = name->sceneBoundingRect();
+    const qreal nameWidth = metrics.horizontalAdvance(name->displayedText());
+    const QRectF firstLine(nameBox.center().x() - nameWidth / 2, nameBox.top(), nameWidth, metrics.lineSpacing());
+    const QRectF card = stack->dropBarTextLayer()->sceneBoundingRect().adjusted(3, 3, -3, -3);
+    const QRect overCard = firstLine.intersected(card).translated(-shownArea.topLeft()).toAlignedRect();
+    ASSERT_GT(overCard.width(), 30);
+
+    // The grid as it shows, but for the name's letters.
+    const QColor letters = name->color();
+    name->setColor(Qt::transparent);
+    const QImage behindLetters = grab();
+    name->setColor(letters);
+    const QColor behind = mostCommonColour(behindLetters, overCard);
+    EXPECT_GE(contrast(letters, behind), 3.0) << "behind the name: " << behind.name().toStdString();
+    int uneven = 0;
+    for (int y = overCard.top(); y <= overCard.bottom(); ++y) {
+        for (int x = overCard.left(); x <= overCard.right(); ++x)
+            uneven += contrast(behindLetters.pixelColor(x, y), behind) > 1.5 ? 1 : 0;
+    }
+    EXPECT_EQ(uneven, 0) << "pixels behind the name that stand out from the rest";
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, DropBarTextLabelTest, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "Dark" : "Light");
+});
 
 } // namespace
