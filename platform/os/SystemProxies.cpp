@@ -14,6 +14,7 @@ QList<QNetworkProxy> proxiesForUrl(const QUrl& url)
 
 void prepareInBackground()
 {
+    // The shared pool is waited for when the application object goes, so no lookup is cut off at exit.
     QThreadPool::globalInstance()->start([] { proxiesForUrl(QUrl(QStringLiteral("http://example.com/"))); });
 }
 

@@ -10,8 +10,8 @@
 // under one for every later lookup.
 namespace SystemProxies {
 
-// The proxies the system gives for a URL, in order, ending with a direct connection. Any thread; a
-// lookup made while the preparation below is under way waits only for what is left of it.
+// The proxies the system gives for a URL, in its order; a direct connection is a NoProxy entry. Any
+// thread; a lookup made while the preparation below is under way waits only for what is left of it.
 QList<QNetworkProxy> proxiesForUrl(const QUrl& url);
 // Pays libproxy's first use on a background thread now, so that no later lookup does.
 void prepareInBackground();
