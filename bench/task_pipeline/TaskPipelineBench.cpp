@@ -11,6 +11,7 @@
 #include "engine/task/TaskRunner.h"
 #include "engine/task/TasksController.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
 
 #include <QApplication>
@@ -33,8 +34,9 @@
 //   round after round; target: the application's share under 5 ms (the fixed 0.2 s before
 //   "QBTaskFinished" is not counted);
 // - the first run of the process (the first catalogue, the first questions to the desktop) beside the
-//   later ones, and the longest stall of the main loop during it; targets: the first run's share under
-//   twice the later runs' plus 5 ms, and no stall over 50 ms;
+//   later ones, and the longest stall of the main loop during it; what the application starts in the
+//   background at its start (the system proxy lookup's set-up), the bench starts at its own; targets:
+//   the first run's share under twice the later runs' plus 5 ms, and no stall over 50 ms;
 // - the output handler's throughput on command lines with the console doing nothing; target: over
 //   1 million lines per second;
 // - the longest stall of the main loop while a script prints 100,000 progress lines as fast as it can;
@@ -251,6 +253,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Where the application starts it: before the database and the catalogue are read.
+    SystemProxies::prepareInBackground();
     const DelayScheduler::Replacement immediateScheduler
         = DelayScheduler::replaceShared(std::make_unique<ImmediateScheduler>());
     if (!setUp())

@@ -9,14 +9,13 @@
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/ProcessInformation.h"
+#include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkProxyFactory>
-#include <QNetworkProxyQuery>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -279,8 +278,8 @@ QString Task::randomId()
 
 QVariantMap Task::proxyVariables()
 {
-    return proxyVariablesForProxies(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(kHttpProbeUrl)),
-                                    QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(kHttpsProbeUrl)));
+    return proxyVariablesForProxies(SystemProxies::proxiesForUrl(kHttpProbeUrl),
+                                    SystemProxies::proxiesForUrl(kHttpsProbeUrl));
 }
 
 QVariantMap Task::proxyVariablesForProxies(const QList<QNetworkProxy>& httpProxies,
