@@ -1,5 +1,6 @@
 #include "KnownHosts.h"
 
+#include "builtin_actions/sftp/SSHLibrary.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
 
@@ -7,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <libssh2.h>
 
 namespace {
 
@@ -46,17 +45,18 @@ KnownHosts::Check checkFile(LIBSSH2_SESSION* session,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return KnownHosts::Check::NotFound;
-    LIBSSH2_KNOWNHOSTS* hosts = libssh2_knownhost_init(session);
+    const SSHLibrary& ssh = SSHLibrary::shared();
+    LIBSSH2_KNOWNHOSTS* hosts = ssh.knownhostInit(session);
     if (!hosts)
         return KnownHosts::Check::NotFound;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
-        libssh2_knownhost_readline(hosts, line.constData(), std::size_t(line.size()), LIBSSH2_KNOWNHOST_FILE_OPENSSH);
+        ssh.knownhostReadline(hosts, line.constData(), std::size_t(line.size()), LIBSSH2_KNOWNHOST_FILE_OPENSSH);
     }
-    const int result = libssh2_knownhost_checkp(
-        hosts, host.constData(), port, key.key.constData(), std::size_t(key.key.size()),
-        LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | type.knownHostKey, nullptr);
-    libssh2_knownhost_free(hosts);
+    const int result
+        = ssh.knownhostCheckp(hosts, host.constData(), port, key.key.constData(), std::size_t(key.key.size()),
+                              LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | type.knownHostKey, nullptr);
+    ssh.knownhostFree(hosts);
     switch (result) {
     case LIBSSH2_KNOWNHOST_CHECK_MATCH:
         return KnownHosts::Check::Match;

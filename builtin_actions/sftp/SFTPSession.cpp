@@ -1,12 +1,10 @@
 #include "SFTPSession.h"
 
+#include "builtin_actions/sftp/SSHLibrary.h"
 #include "builtin_actions/sftp/SSHSession.h"
 
 #include <QFile>
 #include <QStringDecoder>
-
-#include <libssh2.h>
-#include <libssh2_sftp.h>
 
 namespace {
 
@@ -23,15 +21,16 @@ SFTPSession::SFTPSession(SSHSession& session, LIBSSH2_SFTP* sftp)
 
 SFTPSession::~SFTPSession()
 {
-    libssh2_sftp_shutdown(m_sftp);
+    SSHLibrary::shared().sftpShutdown(m_sftp);
 }
 
 std::optional<QStringList> SFTPSession::listFolder(const QString& path, SFTPError* error)
 {
     // The server resolves "." to the folder the session started in.
     const QByteArray remote = path.isEmpty() ? QByteArray(".") : path.toUtf8();
+    const SSHLibrary& ssh = SSHLibrary::shared();
     LIBSSH2_SFTP_HANDLE* folder
-        = libssh2_sftp_open_ex(m_sftp, remote.constData(), unsigned(remote.size()), 0, 0, LIBSSH2_SFTP_OPENDIR);
+        = ssh.sftpOpenEx(m_sftp, remote.constData(), unsigned(remote.size()), 0, 0, LIBSSH2_SFTP_OPENDIR);
     if (!folder) {
         *error = openFailure("libssh2_sftp_open_ex failed");
         return std::nullopt;
@@ -41,7 +40,7 @@ std::optional<QStringList> SFTPSession::listFolder(const QString& path, SFTPErro
     std::optional<SFTPError> failure;
     for (;;) {
         LIBSSH2_SFTP_ATTRIBUTES attributes {};
-        const int length = libssh2_sftp_readdir(folder, name.data(), std::size_t(name.size()), &attributes);
+        const int length = ssh.sftpReaddirEx(folder, name.data(), std::size_t(name.size()), nullptr, 0, &attributes);
         if (length == 0)
             break;
         if (length < 0) {
@@ -57,7 +56,7 @@ std::optional<QStringList> SFTPSession::listFolder(const QString& path, SFTPErro
         }
         names.append(decoded);
     }
-    libssh2_sftp_closedir(folder);
+    ssh.sftpCloseHandle(folder);
     if (failure) {
         *error = *failure;
         return std::nullopt;
@@ -68,9 +67,10 @@ std::optional<QStringList> SFTPSession::listFolder(const QString& path, SFTPErro
 std::optional<SFTPError> SFTPSession::makeFolder(const QString& path)
 {
     const QByteArray remote = path.toUtf8();
-    const int result = libssh2_sftp_mkdir_ex(m_sftp, remote.constData(), unsigned(remote.size()),
-                                             LIBSSH2_SFTP_S_IRWXU | LIBSSH2_SFTP_S_IRGRP | LIBSSH2_SFTP_S_IXGRP
-                                                 | LIBSSH2_SFTP_S_IROTH | LIBSSH2_SFTP_S_IXOTH);
+    const int result
+        = SSHLibrary::shared().sftpMkdirEx(m_sftp, remote.constData(), unsigned(remote.size()),
+                                           LIBSSH2_SFTP_S_IRWXU | LIBSSH2_SFTP_S_IRGRP | LIBSSH2_SFTP_S_IXGRP
+                                               | LIBSSH2_SFTP_S_IROTH | LIBSSH2_SFTP_S_IXOTH);
     return result == 0 ? std::nullopt : std::optional(m_session.lastError(result));
 }
 
@@ -87,7 +87,8 @@ SFTPSession::writeFile(const QString& localPath, const QString& remotePath, cons
         return SFTPError::other(QStringLiteral("Could not read \"%1\": %2").arg(localPath, local.errorString()));
 
     const QByteArray remote = remotePath.toUtf8();
-    LIBSSH2_SFTP_HANDLE* file = libssh2_sftp_open_ex(
+    const SSHLibrary& ssh = SSHLibrary::shared();
+    LIBSSH2_SFTP_HANDLE* file = ssh.sftpOpenEx(
         m_sftp, remote.constData(), unsigned(remote.size()), LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC,
         LIBSSH2_SFTP_S_IRUSR | LIBSSH2_SFTP_S_IWUSR | LIBSSH2_SFTP_S_IRGRP | LIBSSH2_SFTP_S_IROTH,
         LIBSSH2_SFTP_OPENFILE);
@@ -100,7 +101,7 @@ SFTPSession::writeFile(const QString& localPath, const QString& remotePath, cons
     while (written < size) {
         const qint64 piece = std::min(kPieceSize, size - written);
         const ssize_t result
-            = libssh2_sftp_write(file, reinterpret_cast<const char*>(content + written), std::size_t(piece));
+            = ssh.sftpWrite(file, reinterpret_cast<const char*>(content + written), std::size_t(piece));
         if (result == LIBSSH2_ERROR_EAGAIN)
             continue;
         if (result < 0) {
@@ -116,7 +117,7 @@ SFTPSession::writeFile(const QString& localPath, const QString& remotePath, cons
                 progress(percent);
         }
     }
-    libssh2_sftp_close(file);
+    ssh.sftpCloseHandle(file);
     return failure;
 }
 

@@ -1,14 +1,12 @@
 #include "SSHSession.h"
 
 #include "builtin_actions/sftp/SFTPSession.h"
+#include "builtin_actions/sftp/SSHLibrary.h"
 #include "builtin_actions/sftp/TcpConnector.h"
 
 #include <QFile>
 
 #include <chrono>
-#include <libssh2.h>
-#include <libssh2_sftp.h>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -20,31 +18,30 @@ constexpr auto kConnectTimeout = 30s;
 // stops answering ends the run instead of holding it forever.
 constexpr auto kSessionTimeout = 60s;
 
-void initialiseLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { libssh2_init(0); });
-}
-
 } // namespace
 
 std::unique_ptr<SSHSession>
 SSHSession::open(const QString& host, int port, const std::atomic_bool* cancelled, SFTPError* error)
 {
-    initialiseLibrary();
+    const SSHLibrary& ssh = SSHLibrary::shared();
+    if (!ssh.isLoaded()) {
+        *error = SFTPError::withKind(SFTPError::kGenericError,
+                                     QStringLiteral("The SSH library could not be loaded: %1").arg(ssh.loadError));
+        return nullptr;
+    }
     const int socket = TcpConnector::connectToHost(host, port, kConnectTimeout, cancelled, error);
     if (socket < 0)
         return nullptr;
-    LIBSSH2_SESSION* session = libssh2_session_init();
+    LIBSSH2_SESSION* session = ssh.sessionInitEx(nullptr, nullptr, nullptr, nullptr);
     if (!session) {
         ::close(socket);
         *error = SFTPError::withKind(SFTPError::kGenericError, QStringLiteral("Unable to start an SSH session"));
         return nullptr;
     }
     std::unique_ptr<SSHSession> opened(new SSHSession(socket, session));
-    libssh2_session_set_blocking(session, 1);
-    libssh2_session_set_timeout(session, long(std::chrono::milliseconds(kSessionTimeout).count()));
-    if (const int result = libssh2_session_handshake(session, socket); result != 0) {
+    ssh.sessionSetBlocking(session, 1);
+    ssh.sessionSetTimeout(session, long(std::chrono::milliseconds(kSessionTimeout).count()));
+    if (const int result = ssh.sessionHandshake(session, socket); result != 0) {
         *error = opened->lastError(result);
         return nullptr;
     }
@@ -59,8 +56,9 @@ SSHSession::SSHSession(int socket, LIBSSH2_SESSION* session)
 
 SSHSession::~SSHSession()
 {
-    libssh2_session_disconnect(m_session, "Normal shutdown");
-    libssh2_session_free(m_session);
+    const SSHLibrary& ssh = SSHLibrary::shared();
+    ssh.sessionDisconnectEx(m_session, SSH_DISCONNECT_BY_APPLICATION, "Normal shutdown", "");
+    ssh.sessionFree(m_session);
     ::close(m_socket);
 }
 
@@ -68,7 +66,7 @@ SSHSession::HostKey SSHSession::hostKey() const
 {
     size_t length = 0;
     int type = 0;
-    const char* key = libssh2_session_hostkey(m_session, &length, &type);
+    const char* key = SSHLibrary::shared().sessionHostkey(m_session, &length, &type);
     return key ? HostKey {type, QByteArray(key, qsizetype(length))} : HostKey {};
 }
 
@@ -76,8 +74,8 @@ std::optional<SFTPError> SSHSession::authenticateWithPassword(const QString& use
 {
     const QByteArray name = user.toUtf8();
     const QByteArray secret = password.toUtf8();
-    const int result = libssh2_userauth_password_ex(m_session, name.constData(), unsigned(name.size()),
-                                                    secret.constData(), unsigned(secret.size()), nullptr);
+    const int result = SSHLibrary::shared().userauthPasswordEx(m_session, name.constData(), unsigned(name.size()),
+                                                               secret.constData(), unsigned(secret.size()), nullptr);
     return result == 0 ? std::nullopt : std::optional(lastError(result));
 }
 
@@ -89,29 +87,30 @@ std::optional<SFTPError> SSHSession::authenticateWithKeyFiles(const QString& use
     const QByteArray name = user.toUtf8();
     const QByteArray privateKey = QFile::encodeName(privateKeyPath);
     const QByteArray publicKey = QFile::encodeName(publicKeyPath);
-    const int result = libssh2_userauth_publickey_fromfile_ex(m_session, name.constData(), unsigned(name.size()),
-                                                              publicKey.isEmpty() ? nullptr : publicKey.constData(),
-                                                              privateKey.constData(), passphrase.toUtf8().constData());
+    const int result = SSHLibrary::shared().userauthPublickeyFromfileEx(
+        m_session, name.constData(), unsigned(name.size()), publicKey.isEmpty() ? nullptr : publicKey.constData(),
+        privateKey.constData(), passphrase.toUtf8().constData());
     return result == 0 ? std::nullopt : std::optional(lastError(result));
 }
 
 std::optional<SFTPError> SSHSession::authenticateWithAgent(const QString& user)
 {
-    LIBSSH2_AGENT* agent = libssh2_agent_init(m_session);
+    const SSHLibrary& ssh = SSHLibrary::shared();
+    LIBSSH2_AGENT* agent = ssh.agentInit(m_session);
     if (!agent)
         return lastError();
     const QByteArray name = user.toUtf8();
     std::optional<SFTPError> failure;
-    if (int result = libssh2_agent_connect(agent); result != 0) {
+    if (int result = ssh.agentConnect(agent); result != 0) {
         failure = lastError(result);
-    } else if (result = libssh2_agent_list_identities(agent); result != 0) {
+    } else if (result = ssh.agentListIdentities(agent); result != 0) {
         failure = lastError(result);
     } else {
         failure
             = SFTPError::withKind(SFTPError::kGenericError, QStringLiteral("failed to authenticate using the agent"));
         libssh2_agent_publickey* identity = nullptr;
         for (;;) {
-            result = libssh2_agent_get_identity(agent, &identity, identity);
+            result = ssh.agentGetIdentity(agent, &identity, identity);
             if (result == 1)
                 break;
             if (result < 0) {
@@ -123,20 +122,20 @@ std::optional<SFTPError> SSHSession::authenticateWithAgent(const QString& user)
                                               QStringLiteral("libssh2_agent_get_identity failed"));
                 break;
             }
-            if (libssh2_agent_userauth(agent, name.constData(), identity) == 0) {
+            if (ssh.agentUserauth(agent, name.constData(), identity) == 0) {
                 failure.reset();
                 break;
             }
         }
     }
-    libssh2_agent_disconnect(agent);
-    libssh2_agent_free(agent);
+    ssh.agentDisconnect(agent);
+    ssh.agentFree(agent);
     return failure;
 }
 
 std::unique_ptr<SFTPSession> SSHSession::openSFTP(SFTPError* error)
 {
-    LIBSSH2_SFTP* sftp = libssh2_sftp_init(m_session);
+    LIBSSH2_SFTP* sftp = SSHLibrary::shared().sftpInit(m_session);
     if (!sftp) {
         *error = lastError();
         return nullptr;
@@ -148,6 +147,6 @@ SFTPError SSHSession::lastError(std::optional<int> code) const
 {
     char* message = nullptr;
     int length = 0;
-    const int recorded = libssh2_session_last_error(m_session, &message, &length, 0);
+    const int recorded = SSHLibrary::shared().sessionLastError(m_session, &message, &length, 0);
     return SFTPError::fromCode(code.value_or(recorded), QString::fromUtf8(message, length));
 }

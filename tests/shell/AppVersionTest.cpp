@@ -27,6 +27,10 @@ INSTANTIATE_TEST_SUITE_P(Versions,
                                            VersionCase {"3.10", 3.1},
                                            VersionCase {" 5.2beta", 5.2},
                                            VersionCase {"4.", 4.0},
+                                           VersionCase {".5", 0.5},
+                                           VersionCase {"\t-1.5rc", -1.5},
+                                           VersionCase {"+2e3", 2.0},
+                                           VersionCase {"+.", 0.0},
                                            VersionCase {"beta", 0.0},
                                            VersionCase {"", 0.0}));
 
