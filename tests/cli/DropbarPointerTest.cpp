@@ -279,7 +279,9 @@ TEST_F(DropbarPointerTest, HoverLightsTheStackAndItsKeysPreviewAndRemoveIt)
     ASSERT_TRUE(m_display.pressKey("space"));
     EXPECT_TRUE(waitFor([&] { return !previewShows(); }));
 
-    // Ctrl+C copies the stack under the pointer, and the grid closes.
+    // Ctrl+C copies the stack under the pointer, and the grid closes. The hover is checked again
+    // only once the preview has gone, so the key waits for the plate.
+    ASSERT_TRUE(waitFor(hoverStack)) << m_application.log().toStdString();
     ASSERT_TRUE(m_display.pressKey("ctrl+c"));
     const QStringList copied {QUrl::fromLocalFile(notes).toString(), QUrl::fromLocalFile(picture).toString()};
     EXPECT_TRUE(waitFor([&] {
