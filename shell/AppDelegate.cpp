@@ -60,7 +60,8 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be
     // asked in the background from the start, so the catalogue never waits for it.
     Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
-    ActionFileParser::sharedActionFileParser();
+    // Scanned while the rest of start-up goes on; the grid's first build waits for what is left.
+    ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();
     BuiltInActionsStartup::applicationDidFinishLaunching();
     awakeFromNib();

@@ -165,6 +165,37 @@ TEST_P(Rescan, TheNextCatalogueSeesTheChangeAndKeepsEverythingElse)
     }
 }
 
+// Start-up scans the folders ahead on another thread; a change made while or after that scan runs
+// shows in the first catalogue, which holds what a scan made after the change holds.
+TEST_P(Rescan, TheFirstCatalogueAfterAScanAheadSeesAChangeMadeMeanwhile)
+{
+    const RescanCase& rescanCase = GetParam();
+    CatalogueFolders folders;
+    AlertRecorder alerts;
+    ageTree(folders.internalFolder());
+    ageTree(folders.userFolder());
+    ActionFileParser parser;
+    parser.prefetchEntries();
+
+    rescanCase.apply(folders);
+
+    for (const QString& name : rescanCase.seen)
+        EXPECT_TRUE(parser.getActionWithType(name)) << name.toStdString();
+    for (const QString& name : rescanCase.gone)
+        EXPECT_FALSE(parser.getActionWithType(name)) << name.toStdString();
+    ActionFileParser scannedAfter;
+    const ActionFileList& expected = scannedAfter.actionFiles();
+    const ActionFileList& actual = parser.actionFiles();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(actual[index]->actionName(), expected[index]->actionName());
+        EXPECT_EQ(actual[index]->taskPath(), expected[index]->taskPath());
+        EXPECT_EQ(actual[index]->scriptPath(), expected[index]->scriptPath());
+        EXPECT_EQ(actual[index]->isUserScript(), expected[index]->isUserScript());
+        EXPECT_EQ(actual[index]->metaValidationErrors(), expected[index]->metaValidationErrors());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, Rescan, testing::ValuesIn(kRescanCases), [](const auto& info) {
     QString name = QString::fromUtf8(info.param.change);
     name.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
