@@ -357,7 +357,8 @@ ActionFilePtr ActionFileParser::parseFile(const QString& path, bool userScript)
         return nullptr;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read whole in one call, without the copy through the device's buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qCWarning(lcEngine).noquote() << QStringLiteral("Error reading file at %1\n%2").arg(path, file.errorString());
         return nullptr;
     }
