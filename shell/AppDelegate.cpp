@@ -63,7 +63,8 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
     // Every run passes the system's proxies to its script; the first lookup's set-up is paid now.
     SystemProxies::prepareInBackground();
-    ActionFileParser::sharedActionFileParser();
+    // Scanned while the rest of start-up goes on; the grid's first build waits for what is left.
+    ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();
     BuiltInActionsStartup::applicationDidFinishLaunching();
     awakeFromNib();

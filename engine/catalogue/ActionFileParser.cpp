@@ -72,6 +72,18 @@ QStringList entryNames(const QString& folder)
 
 ActionFileParser::ActionFileParser() = default;
 
+void ActionFileParser::prefetchEntries()
+{
+    if (m_prefetch.valid())
+        return;
+    const QString internalFolder = DirectoryLocations::internalActionsDirectory();
+    const QString userFolder = DirectoryLocations::userActionsDirectory();
+    m_prefetch = std::async(std::launch::async, [this, internalFolder, userFolder] {
+        ActionFileList unused;
+        scanFolders(internalFolder, userFolder, unused);
+    });
+}
+
 const ActionFileList& ActionFileParser::actionFiles()
 {
     return catalogue().actionFiles;
@@ -102,19 +114,28 @@ void ActionFileParser::invalidateActionsCache()
 
 ActionFileList ActionFileParser::buildCatalogue()
 {
-    m_folderWatch.collect();
+    if (m_prefetch.valid())
+        m_prefetch.get();
     ActionFileList actionFiles;
-    const QString userFolder = DirectoryLocations::userActionsDirectory();
-    appendFolderEntries(DirectoryLocations::internalActionsDirectory(), userFolder, actionFiles);
-    appendFolderEntries(userFolder, userFolder, actionFiles);
-    m_entryCache.forgetUnvisited();
-    m_folderWatch.forgetChanges();
+    scanFolders(DirectoryLocations::internalActionsDirectory(), DirectoryLocations::userActionsDirectory(),
+                actionFiles);
     actionFiles.append(SharingServiceActions::sharingServiceActionFiles());
     for (const std::shared_ptr<ActionInfo>& info : m_builtInActions.availableActions())
         actionFiles.append(std::make_shared<ActionFile>(*info));
     if (!m_skipDuplicatesCheck)
         checkForDuplicateActionFiles(actionFiles);
     return actionFiles;
+}
+
+void ActionFileParser::scanFolders(const QString& internalFolder,
+                                   const QString& userFolder,
+                                   ActionFileList& actionFiles)
+{
+    m_folderWatch.collect();
+    appendFolderEntries(internalFolder, userFolder, actionFiles);
+    appendFolderEntries(userFolder, userFolder, actionFiles);
+    m_entryCache.forgetUnvisited();
+    m_folderWatch.forgetChanges();
 }
 
 void ActionFileParser::appendFolderEntries(const QString& folder,
@@ -336,7 +357,8 @@ ActionFilePtr ActionFileParser::parseFile(const QString& path, bool userScript)
         return nullptr;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read whole in one call, without the copy through the device's buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qCWarning(lcEngine).noquote() << QStringLiteral("Error reading file at %1\n%2").arg(path, file.errorString());
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class GridMembership;
@@ -20,7 +21,8 @@ class GridMembership;
 // built-in actions. Lookups return the first match, so earlier blocks shadow later ones. The list is
 // built when first asked for and kept until invalidateActionsCache(); a rebuild reads again only the
 // entries whose files changed, which the folders' watch tells without a status call for the others,
-// and lookups by name or path go through an index. Main thread only.
+// and lookups by name or path go through an index. Main thread only, but for the scan that
+// prefetchEntries() starts.
 class ActionFileParser : public SharedInstance<ActionFileParser>
 {
 public:
@@ -31,6 +33,9 @@ public:
 
     ActionFileParser();
 
+    // Scans the Actions folders on another thread, so that the first catalogue, which waits for that
+    // scan, is built as a rescan that reads again only what changed since. Start-up calls it early.
+    void prefetchEntries();
     // The catalogue; the reference is valid until the next invalidateActionsCache().
     const ActionFileList& actionFiles();
     void invalidateActionsCache();
@@ -70,6 +75,7 @@ private:
 
     const Catalogue& catalogue();
     ActionFileList buildCatalogue();
+    void scanFolders(const QString& internalFolder, const QString& userFolder, ActionFileList& actionFiles);
     void appendFolderEntries(const QString& folder, const QString& userFolder, ActionFileList& actionFiles);
     static ActionFilePtr readEntry(const QString& path, const QString& userFolder);
     static ActionFilePtr readValidatedEntry(const QString& path, const QString& userFolder);
@@ -84,4 +90,7 @@ private:
     BuiltInActions m_builtInActions;
     const GridMembership* m_gridMembership = nullptr;
     ShowSettingsHook m_showSettingsHook;
+    // The scan started by prefetchEntries(); it alone uses the cache, the watch and the folders'
+    // names until it is waited for. Last, so that it ends before what it uses goes.
+    std::future<void> m_prefetch;
 };

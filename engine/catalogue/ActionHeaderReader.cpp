@@ -3,7 +3,6 @@
 #include "engine/catalogue/DragTypes.h"
 
 #include <QStringDecoder>
-#include <QStringTokenizer>
 
 namespace ActionHeaderReader {
 
@@ -65,9 +64,7 @@ const auto* findKey(const Table& table, const QString& key)
 
 std::optional<ActionHeader> parseScript(const QByteArray& contents, QString* error)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(contents);
-    if (decoder.hasError()) {
+    if (!contents.isValidUtf8()) {
         if (error)
             *error = QStringLiteral("The file is not UTF-8 text.");
         return std::nullopt;
@@ -77,14 +74,22 @@ std::optional<ActionHeader> parseScript(const QByteArray& contents, QString* err
     header.metaDataNotFound = true;
     header.runsSandboxed = true;
 
+    // Decoded line by line and only up to the header's end, which is normally a few lines into a long
+    // body. One decoder for all lines, each handed over with its line break so that none is empty:
+    // it drops a byte order mark only at the very start of the text, as when decoding it whole.
+    QStringDecoder decoder(QStringDecoder::Utf8);
     bool inHeader = false;
-    // Line by line without splitting the whole script first: the header is normally a few lines at
-    // the top of a long body.
-    for (QStringView line : QStringTokenizer(QStringView(text), QLatin1Char('\n'))) {
+    for (QByteArrayView rest(contents); !rest.isEmpty();) {
+        const qsizetype lineEnd = rest.indexOf('\n');
+        const qsizetype pieceSize = lineEnd < 0 ? rest.size() : lineEnd + 1;
+        QString line = decoder.decode(rest.first(pieceSize));
+        rest = rest.sliced(pieceSize);
+        if (lineEnd >= 0)
+            line.chop(1);
         if (inHeader) {
-            if (line.trimmed().isEmpty())
+            if (QStringView(line).trimmed().isEmpty())
                 break;
-            processLine(line.toString(), header);
+            processLine(line, header);
         }
         if (line == kActionInfoMarker || line == kDestinationInfoMarker) {
             header.metaDataNotFound = false;

@@ -14,7 +14,7 @@
 // place without touching the folder. An entry modified shortly before it was read is read again at
 // every rescan until it is older: file times advance only once per clock tick, so a second write in
 // the tick of the read would leave every stamp as it was. Every hand-out is a copy: a record fetched before a rescan
-// stays as its holder knew it. Main thread only.
+// stays as its holder knew it. One thread at a time.
 class CatalogueEntryCache
 {
 public:

@@ -9,7 +9,7 @@
 // whose script an editor may rewrite in place without touching the folder. What it cannot vouch for
 // (a folder not watched, a folder replaced, a lost event) it reports as not watched, and the caller
 // then checks every entry of that folder as before. The kernel queues an event before the change's
-// own call returns, so a change made before a rescan is always seen by it. Main thread only.
+// own call returns, so a change made before a rescan is always seen by it. One thread at a time.
 class CatalogueFolderWatch
 {
 public:

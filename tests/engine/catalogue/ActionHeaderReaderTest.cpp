@@ -62,6 +62,15 @@ const GrammarCase kGrammarCases[] = {
      true},
     {"a CRLF file has no marker line", "# Quillbin Action Info\r\n# Name: Windows\r\n", "", "", kNone, true, true,
      true},
+    {"a byte order mark before the marker is dropped", "\xEF\xBB\xBF# Quillbin Action Info\n# Name: Marked\n", "Marked",
+     "", kNone, true, true, false},
+    {"a byte order mark on a later line is kept", "#!/bin/sh\n\xEF\xBB\xBF# Quillbin Action Info\n# Name: Kept\n", "",
+     "", kNone, true, true, true},
+    {"a byte order mark after an empty first line is kept", "\n\xEF\xBB\xBF# Quillbin Action Info\n# Name: Kept\n", "",
+     "", kNone, true, true, true},
+    {"a value in any script is read as UTF-8",
+     "# Quillbin Action Info\n# Name: Caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x93\x81\n",
+     QString::fromUtf8("Caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x93\x81"), "", kNone, true, true, false},
     {"a later key replaces an earlier one", "# Quillbin Action Info\n# Name: First\n# Name: Second\n", "Second", "",
      kNone, true, true, false},
     {"keys are case-sensitive", "# Quillbin Action Info\n# name: lower\n# NAME: upper\n", "", "", kNone, true, true,
@@ -219,6 +228,10 @@ TEST(HeaderReading, TextThatIsNotUtf8IsRefused)
     QString error;
     EXPECT_FALSE(ActionHeaderReader::parseScript(kValidHeader + "\xff\xfe\n", &error));
     EXPECT_EQ(error, "The file is not UTF-8 text.");
+    // Far below the header too, in a sequence cut short, an encoded surrogate or an overlong form.
+    const QByteArray body = "\n" + QByteArray(4096, 'x') + "\n";
+    for (const QByteArray& bad : {QByteArray("\xE2\x86"), QByteArray("\xED\xA0\x80"), QByteArray("\xC0\xAF")})
+        EXPECT_FALSE(ActionHeaderReader::parseScript(kValidHeader + body + bad + "\n")) << bad.toHex().constData();
 }
 
 struct ValidationCase

@@ -114,33 +114,45 @@ const RescanCase kRescanCases[] = {
      {}},
 };
 
+// The fixture actions, dated back so that unchanged entries are taken from the cache.
 class Rescan : public testing::TestWithParam<RescanCase>
 {
+protected:
+    Rescan()
+    {
+        ageTree(m_folders.internalFolder());
+        ageTree(m_folders.userFolder());
+    }
+
+    // The catalogue holds each name the change brings, valid, and none it takes away.
+    static void expectChangeSeen(ActionFileParser& parser, const RescanCase& rescanCase)
+    {
+        for (const QString& name : rescanCase.seen) {
+            const ActionFilePtr found = parser.getActionWithType(name);
+            ASSERT_TRUE(found) << name.toStdString();
+            EXPECT_FALSE(found->metaValidationFailed()) << name.toStdString();
+        }
+        for (const QString& name : rescanCase.gone)
+            EXPECT_FALSE(parser.getActionWithType(name)) << name.toStdString();
+    }
+
+    CatalogueFolders m_folders;
+    AlertRecorder m_alerts;
 };
 
 TEST_P(Rescan, TheNextCatalogueSeesTheChangeAndKeepsEverythingElse)
 {
     const RescanCase& rescanCase = GetParam();
-    CatalogueFolders folders;
-    AlertRecorder alerts;
-    ageTree(folders.internalFolder());
-    ageTree(folders.userFolder());
     ActionFileParser parser;
 
     QHash<QString, ActionFilePtr> before;
     for (const ActionFilePtr& actionFile : parser.actionFiles())
         before.insert(actionFile->taskPath() + '|' + actionFile->actionName(), actionFile);
 
-    rescanCase.apply(folders);
+    rescanCase.apply(m_folders);
     parser.invalidateActionsCache();
 
-    for (const QString& name : rescanCase.seen) {
-        const ActionFilePtr found = parser.getActionWithType(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        EXPECT_FALSE(found->metaValidationFailed()) << name.toStdString();
-    }
-    for (const QString& name : rescanCase.gone)
-        EXPECT_FALSE(parser.getActionWithType(name)) << name.toStdString();
+    expectChangeSeen(parser, rescanCase);
 
     // Every other entry is as it was, as a new record.
     qsizetype kept = 0;
@@ -162,6 +174,30 @@ TEST_P(Rescan, TheNextCatalogueSeesTheChangeAndKeepsEverythingElse)
         const QString& name = old->actionName();
         const bool changed = rescanCase.gone.contains(name) || rescanCase.seen.contains(name);
         EXPECT_TRUE(changed || parser.getActionWithTaskPath(old->taskPath())) << name.toStdString();
+    }
+}
+
+// Start-up scans the folders ahead on another thread; a change made while or after that scan runs
+// shows in the first catalogue, which holds what a scan made after the change holds.
+TEST_P(Rescan, TheFirstCatalogueAfterAScanAheadSeesAChangeMadeMeanwhile)
+{
+    const RescanCase& rescanCase = GetParam();
+    ActionFileParser parser;
+    parser.prefetchEntries();
+
+    rescanCase.apply(m_folders);
+
+    expectChangeSeen(parser, rescanCase);
+    ActionFileParser scannedAfter;
+    const ActionFileList& expected = scannedAfter.actionFiles();
+    const ActionFileList& actual = parser.actionFiles();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(actual[index]->actionName(), expected[index]->actionName());
+        EXPECT_EQ(actual[index]->taskPath(), expected[index]->taskPath());
+        EXPECT_EQ(actual[index]->scriptPath(), expected[index]->scriptPath());
+        EXPECT_EQ(actual[index]->isUserScript(), expected[index]->isUserScript());
+        EXPECT_EQ(actual[index]->metaValidationErrors(), expected[index]->metaValidationErrors());
     }
 }
 
