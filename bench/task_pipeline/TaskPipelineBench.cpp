@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 // The script task pipeline's own costs, with 500 installed actions in the catalogue:
@@ -33,10 +34,11 @@
 //   beside the bare interpreter started on the same arguments and ended at the same point, in turn,
 //   round after round; target: the application's share under 5 ms (the fixed 0.2 s before
 //   "QBTaskFinished" is not counted);
-// - the first run of the process (the first catalogue, the first questions to the desktop) beside the
-//   later ones, and the longest stall of the main loop during it; what the application starts in the
-//   background at its start (the system proxy lookup's set-up), the bench starts at its own; targets:
-//   the first run's share under twice the later runs' plus 5 ms, and no stall over 50 ms;
+// - the first run of a process (the first questions to the desktop) beside the later ones, and the
+//   longest stall of the main loop during it; what the application starts in the background at its
+//   start (the system proxy lookup's set-up), the bench starts at its own. A process has one first
+//   run, so the bench starts itself afresh for each of several samples and takes their medians;
+//   targets: the first run's share under twice the later runs' plus 5 ms, and no stall over 50 ms;
 // - the output handler's throughput on command lines with the console doing nothing; target: over
 //   1 million lines per second;
 // - the longest stall of the main loop while a script prints 100,000 progress lines as fast as it can;
@@ -53,6 +55,8 @@ constexpr double kShareTargetMs = 5;
 constexpr double kStallTargetMs = 50;
 constexpr double kThroughputTarget = 1e6;
 constexpr int kWaitMilliseconds = 30000;
+constexpr int kFirstRunSamples = 9;
+const char* const kFirstRunOnlyOption = "--first-run-only";
 
 QTemporaryDir* g_sandbox = nullptr;
 GridActionPtr g_quietAction;
@@ -208,17 +212,49 @@ const char* verdict(bool met)
     return met ? "MET" : "NOT MET";
 }
 
-// The first run, then rounds of a run and the bare interpreter in turn.
-void measureRuns()
+struct FirstRun
 {
-    double firstStall = 0;
-    double firstRun = 0;
+    double share = 0;
+    double stall = 0;
+};
+
+// This process's first run and the bare interpreter's first start after it.
+FirstRun measureFirstRun()
+{
+    FirstRun first;
+    double run = 0;
     {
         const StallMeter meter;
-        firstRun = TaskRuns::timedTaskRun(g_quietAction);
-        firstStall = meter.longestMilliseconds();
+        run = TaskRuns::timedTaskRun(g_quietAction);
+        first.stall = meter.longestMilliseconds();
     }
-    const double firstBare = timedBareRun();
+    first.share = run - timedBareRun();
+    return first;
+}
+
+// The first runs of fresh processes: this program started again, each time measuring only that.
+std::vector<FirstRun> measureFirstRunsOfFreshProcesses()
+{
+    std::vector<FirstRun> samples;
+    for (int sample = 0; sample < kFirstRunSamples; ++sample) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {kFirstRunOnlyOption});
+        FirstRun first;
+        if (!process.waitForFinished(kWaitMilliseconds) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0
+            || std::sscanf(process.readAllStandardOutput().constData(), "%lf %lf", &first.share, &first.stall) != 2) {
+            std::fprintf(stderr, "task_pipeline: a fresh process's first run failed\n%s\n",
+                         process.readAllStandardError().constData());
+            std::exit(1);
+        }
+        samples.push_back(first);
+    }
+    return samples;
+}
+
+// Rounds of a run and the bare interpreter in turn, then the first runs of fresh processes.
+void measureRuns()
+{
     std::vector<double> runs;
     std::vector<double> bares;
     std::vector<double> shares;
@@ -232,19 +268,27 @@ void measureRuns()
         shares.push_back(run - bare);
     }
     const double share = AlternatingRuns::median(shares);
-    const double firstShare = firstRun - firstBare;
+    std::vector<double> firstShares;
+    std::vector<double> firstStalls;
+    for (const FirstRun& first : measureFirstRunsOfFreshProcesses()) {
+        firstShares.push_back(first.share);
+        firstStalls.push_back(first.stall);
+    }
+    const double firstShare = AlternatingRuns::median(firstShares);
+    const double firstStall = *std::max_element(firstStalls.begin(), firstStalls.end());
     std::printf("\ntask_pipeline: %d rounds of a run and the bare interpreter in turn, %d installed actions\n", kRounds,
                 kCatalogueCount);
     std::printf("task_pipeline: run %.2f ms, bare interpreter %.2f ms (medians); application's share %.2f ms   "
                 "target: under %.0f ms   %s\n",
                 AlternatingRuns::median(runs), AlternatingRuns::median(bares), share, kShareTargetMs,
                 verdict(share < kShareTargetMs));
-    std::printf("task_pipeline: first run of the process %.2f ms, its share %.2f ms beside the later runs' %.2f ms   "
-                "target: under %.2f ms   %s\n",
-                firstRun, firstShare, share, 2 * share + kShareTargetMs,
+    std::printf("task_pipeline: first run's share, median of %d fresh processes, %.2f ms beside the later runs' "
+                "%.2f ms   target: under %.2f ms   %s\n",
+                kFirstRunSamples, firstShare, share, 2 * share + kShareTargetMs,
                 verdict(firstShare < 2 * share + kShareTargetMs));
-    std::printf("task_pipeline: longest main-loop stall during the first run %.1f ms   target: under %.0f ms   %s\n",
-                firstStall, kStallTargetMs, verdict(firstStall < kStallTargetMs));
+    std::printf("task_pipeline: longest main-loop stall during a first run, worst of %d, %.1f ms   target: under "
+                "%.0f ms   %s\n",
+                kFirstRunSamples, firstStall, kStallTargetMs, verdict(firstStall < kStallTargetMs));
 }
 
 } // namespace
@@ -259,6 +303,12 @@ int main(int argc, char** argv)
         = DelayScheduler::replaceShared(std::make_unique<ImmediateScheduler>());
     if (!setUp())
         return 1;
+    if (argc > 1 && std::strcmp(argv[1], kFirstRunOnlyOption) == 0) {
+        const FirstRun first = measureFirstRun();
+        std::printf("%f %f\n", first.share, first.stall);
+        delete g_sandbox;
+        return 0;
+    }
     measureRuns();
 
     benchmark::RegisterBenchmark("output_handler_lines", BM_OutputHandlerThroughput)->Unit(benchmark::kMillisecond);
