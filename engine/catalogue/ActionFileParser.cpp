@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <system_error>
 
 namespace {
 
@@ -78,10 +79,15 @@ void ActionFileParser::prefetchEntries()
         return;
     const QString internalFolder = DirectoryLocations::internalActionsDirectory();
     const QString userFolder = DirectoryLocations::userActionsDirectory();
-    m_prefetch = std::async(std::launch::async, [this, internalFolder, userFolder] {
-        ActionFileList unused;
-        scanFolders(internalFolder, userFolder, unused);
-    });
+    try {
+        m_prefetch = std::async(std::launch::async, [this, internalFolder, userFolder] {
+            ActionFileList unused;
+            scanFolders(internalFolder, userFolder, unused);
+        });
+    } catch (const std::system_error& error) {
+        // Without a thread the first catalogue scans everything itself, as it would have anyway.
+        qCWarning(lcEngine).noquote() << "Scanning the actions at the first catalogue instead:" << error.what();
+    }
 }
 
 const ActionFileList& ActionFileParser::actionFiles()
