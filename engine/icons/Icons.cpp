@@ -52,7 +52,14 @@ bool Icons::saveIcon(const QImage& image, qint64 actionId)
 
 QImage Icons::cachedIcon(qint64 actionId) const
 {
-    return QImageReader(fullPath(actionId)).read();
+    // Most actions have no icon of their own.
+    QFile file(fullPath(actionId));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Always written as PNG above: guessing the format would load every image plugin to ask it.
+    QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 bool Icons::deleteIcon(qint64 actionId)

@@ -19,7 +19,8 @@ QImage readNatural(const QString& variant)
     const QString path = ResourceLocations::resourcePath(variant + QStringLiteral(".svg"));
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    QImageReader reader(path, "svg");
+    reader.setAutoDetectImageFormat(false);
     reader.setScaledSize(reader.size() * kRenderScale);
     QImage image = reader.read();
     if (image.isNull())
