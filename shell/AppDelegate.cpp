@@ -88,6 +88,7 @@ void AppDelegate::awakeFromNib()
     auto trayItem = std::make_unique<StatusItem>();
     m_statusItem = trayItem.get();
     m_gridController = std::make_unique<GridController>(m_serviceHandler.get(), std::move(trayItem));
+    m_gridController->deferFirstBuildUntilShown();
     connect(m_gridController.get(), &GridController::gridOpenChanged, m_statusItem, &StatusItem::setHighlighted);
     GridHooks::StatusItem& clicks = GridHooks::shared().statusItem;
     clicks.clicked.set([this] { statusItemClicked(); });

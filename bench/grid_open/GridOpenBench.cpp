@@ -21,6 +21,8 @@
 // measures the way there) to the first frame of the grid window painted, with 50 grid actions. Target:
 // under 16 ms, after which the 0.2 s opening animation runs. Runs on the platform QT_QPA_PLATFORM names
 // (offscreen unless set; xcb with DISPLAY for a real X server). The closing between runs is not measured.
+// As in the application, the grid is first built when it first opens: that opening, which also reads the
+// fonts, is reported apart from the later ones, against the same target.
 namespace {
 
 constexpr int kGridActionCount = 50;
@@ -28,6 +30,7 @@ constexpr int kWaitMilliseconds = 5000;
 constexpr double kTargetMs = 16;
 
 std::vector<double> g_openings;
+double g_firstOpening = -1;
 
 bool fillGrid()
 {
@@ -91,6 +94,7 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
         return;
     }
     GridController controller(nullptr, nullptr);
+    controller.deferFirstBuildUntilShown();
     controller.prepareGrid();
     QCoreApplication::processEvents();
     PaintCounter counter;
@@ -106,7 +110,10 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        g_openings.push_back(seconds * 1000);
+        if (g_firstOpening < 0)
+            g_firstOpening = seconds * 1000;
+        else
+            g_openings.push_back(seconds * 1000);
         controller.closeGrid();
         if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); })) {
             state.SkipWithError("the grid window never closed");
@@ -135,6 +142,11 @@ int main(int argc, char** argv)
             "\ngrid_open (%s): openGrid to the first painted frame, median of %zu: %.2f ms   target < %.0f ms   %s\n",
             qPrintable(QGuiApplication::platformName()), g_openings.size(), median, kTargetMs,
             median < kTargetMs ? "MET" : "NOT MET");
+        std::printf(
+            "grid_open (%s): the first opening, which draws the grid (one per process): %.2f ms   target < %.0f "
+            "ms   %s\n",
+            qPrintable(QGuiApplication::platformName()), g_firstOpening, kTargetMs,
+            g_firstOpening < kTargetMs ? "MET" : "NOT MET");
     }
     return 0;
 }

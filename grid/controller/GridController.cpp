@@ -160,6 +160,16 @@ void GridController::prepareGrid()
     GridAction::updateMailActionIcon();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
+    m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
+    readGridContents(categories);
+    raiseMinimumIconSize();
+    if (m_firstBuildWaitsForShow && !m_hasBuilt) {
+        m_reloadingWithFade = false;
+        m_isActionDeletionInProgress = false;
+        m_gridInitialized = true;
+        return;
+    }
+
     // The old layout's icons go with the old background; nothing may reach them through it.
     m_gridLayout.reset();
     delete m_gridBackground;
@@ -171,8 +181,6 @@ void GridController::prepareGrid()
     gridLayer->setName(kGridLayerName);
     m_gridLayer = gridLayer;
 
-    m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
-    readGridContents(categories);
     GridLayout::Contents contents {
         m_categoryIds, m_categoryNames,      m_categoryActions, m_dropBarGridActions, m_specialActionsSectionHidden,
         isDarkMode(),  m_lastLoadedActionIds};
@@ -188,7 +196,6 @@ void GridController::prepareGrid()
     statusMessages.addGridStatusMessageLabel(gridLayer);
     statusMessages.addDropBarStatusMessageLabel(gridLayer);
     recordLastLoadedActionIds();
-    raiseMinimumIconSize();
 
     if (m_reloadingWithFade) {
         gridLayer->setOpacity(0);
@@ -264,8 +271,24 @@ int GridController::minGridIconSize() const
     return GridMetrics::minGridIconSize(m_gridShape.numCols);
 }
 
+void GridController::deferFirstBuildUntilShown()
+{
+    m_firstBuildWaitsForShow = true;
+}
+
+void GridController::buildDeferredGrid()
+{
+    if (m_hasBuilt || !std::exchange(m_firstBuildWaitsForShow, false))
+        return;
+    prepareGrid();
+    // A build readies the closed look for the next opening a turn later; this opening is now.
+    if (m_gridAnimation)
+        m_gridAnimation->setup();
+}
+
 void GridController::openGrid()
 {
+    buildDeferredGrid();
     if (!m_hasBuilt)
         return;
     m_openedItemFrame = m_itemFrameSource->frameOnScreen();
@@ -389,6 +412,8 @@ void GridController::themeChanged()
 
 void GridController::showDropBarSecondaryPinned()
 {
+    if (!m_secondaryGridController)
+        buildDeferredGrid();
     if (m_secondaryGridController || !m_hasBuilt)
         return;
     m_secondaryGridController = new SecondaryGridController(*this, this);

@@ -66,8 +66,13 @@ public:
     // The application's one grid controller, or null before the shell made it.
     static GridController* getGridController();
 
+    // Reads the grid database and the Drop Bar, then builds the grid's layers, unless the first build
+    // waits for the grid to show.
     void prepareGrid();
-    // Nothing before the first build; opening an open grid runs every step again.
+    // Until the grid first shows, a build only reads what the grid holds; its icons and labels are
+    // drawn when it first opens. A program that waits in the tray holds no grid nobody has seen.
+    void deferFirstBuildUntilShown();
+    // Makes the first build if it waited for this; opening an open grid runs every step again.
     void openGrid();
     // Also on a closed grid: a Services request is ended and the Drop Bar selection cleared anyway.
     void closeGrid() override;
@@ -159,6 +164,8 @@ signals:
     void gridOpenChanged(bool open);
 
 private:
+    // The build that waited for the grid to show, if one did.
+    void buildDeferredGrid();
     void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
     // Fades the grid layer's content out or in, for a rebuild with fade.
@@ -196,6 +203,7 @@ private:
     QList<qint64> m_lastLoadedActionIds;
     int m_progressAreaHeight = 0;
     bool m_hasBuilt = false;
+    bool m_firstBuildWaitsForShow = false;
 
     bool m_isGridOpen = false;
     bool m_gridOpenedFromScreenTopDrag = false;

@@ -143,6 +143,57 @@ TEST_F(GridControllerTest, OpeningBeforeTheFirstBuildDoesNothingAndClosingAlways
     EXPECT_FALSE(m_services.activated);
 }
 
+TEST_F(GridControllerTest, AFirstBuildWaitingToShowReadsTheGridAndDrawsItWhenTheGridFirstOpens)
+{
+    controller().deferFirstBuildUntilShown();
+    const qint64 first = addAction("First");
+    observe(GridController::kMinIconSizeDidChangeNotification);
+    EngineHooks::shared().grid.prepareGrid();
+
+    EXPECT_TRUE(controller().gridInitialized());
+    EXPECT_EQ(controller().gridLayout(), nullptr);
+    EXPECT_EQ(controller().gridBackground(), nullptr);
+    EXPECT_TRUE(controller().categoryActions().value(0).size() + controller().categoryActions().value(1).size() > 0);
+    ASSERT_EQ(posts(GridController::kMinIconSizeDidChangeNotification).size(), 1);
+    EXPECT_EQ(posts(GridController::kMinIconSizeDidChangeNotification).first().value(GridController::kMinSizeKey),
+              controller().minGridIconSize());
+
+    // Changes while it waits are read by the build the opening makes.
+    const qint64 second = addAction("Second");
+    EngineHooks::shared().grid.prepareGrid();
+    EXPECT_EQ(controller().gridLayout(), nullptr);
+    controller().openGrid();
+    ASSERT_NE(controller().gridLayout(), nullptr);
+    EXPECT_TRUE(controller().lastLoadedActionIds().contains(first));
+    EXPECT_TRUE(controller().lastLoadedActionIds().contains(second));
+    EXPECT_TRUE(controller().isGridOpen());
+    advance(300ms);
+    EXPECT_TRUE(controller().gridWindow()->isVisible());
+
+    // Once drawn, the grid is rebuilt at every change, open or closed.
+    controller().closeGrid();
+    advance(300ms);
+    const qint64 third = addAction("Third");
+    EngineHooks::shared().grid.prepareGrid();
+    EXPECT_TRUE(controller().lastLoadedActionIds().contains(third));
+}
+
+TEST_F(GridControllerTest, PinningTheDropBarBeforeTheGridFirstOpensDrawsTheGridFirst)
+{
+    controller().deferFirstBuildUntilShown();
+    EngineHooks::shared().grid.prepareGrid();
+    ASSERT_EQ(controller().gridLayout(), nullptr);
+
+    controller().showDropBarSecondaryPinned();
+
+    EXPECT_NE(controller().gridLayout(), nullptr);
+    ASSERT_NE(controller().secondaryGridController(), nullptr);
+    EXPECT_TRUE(controller().isSecondaryGridVisible());
+    EXPECT_FALSE(controller().isGridOpen());
+    controller().closeDropBarSecondaryPinned();
+    advance(10ms);
+}
+
 TEST_F(GridControllerTest, TheGridWindowStandsWhereTheGeometrySaysForTheStoredActions)
 {
     for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
