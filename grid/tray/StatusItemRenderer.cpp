@@ -4,6 +4,7 @@
 #include "engine/catalogue/ResourceImages.h"
 #include "platform/widgets/ImageHelpers.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -108,18 +109,22 @@ StatusItemRenderer::StatusItemRenderer(bool dark, qreal scale)
     : m_dark(dark)
     , m_retina(scale > 1)
     , m_scale(scale)
-    , m_statusIcon(picture("statusitem", kIconSide))
-    , m_successImage(picture("statusitem-success", kExitSide))
-    , m_failImage(picture("statusitem-fail", kExitSide))
-    , m_arrowImage(picture("statusitem-arrow", kArrowSide))
 {
 }
 
 QImage StatusItemRenderer::picture(const char* role, int side) const
 {
+    // Every frame of an animation makes a renderer: each picture is drawn once per appearance and
+    // size, when a frame first shows it.
+    static QHash<QString, QImage> drawn;
     const QString name = QLatin1String(role) + (m_dark ? QLatin1String("-i") : QLatin1String());
-    QImage image = ResourceImages::imageNamed(name, int(std::lround(side * m_scale)));
+    const int pixels = int(std::lround(side * m_scale));
+    const QString key = name + QLatin1Char('@') + QString::number(pixels) + QLatin1Char('/') + QString::number(m_scale);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+    QImage image = ResourceImages::imageNamed(name, pixels);
     image.setDevicePixelRatio(m_scale);
+    drawn.insert(key, image);
     return image;
 }
 
@@ -136,7 +141,9 @@ QImage StatusItemRenderer::render(const StatusItemAnimation& animation, int heig
     image.fill(Qt::transparent);
     UpPainter painter(image, height, m_dark ? 0.9 : 1.0);
 
-    painter.draw(m_statusIcon, m.iconOrigin);
+    const QImage statusIcon = picture("statusitem", kIconSide);
+    const QImage arrow = picture("statusitem-arrow", kArrowSide);
+    painter.draw(statusIcon, m.iconOrigin);
     const double progressWidth = kind == StatusItemAnimationKind::ProgressBar ? value : 100;
     painter.clear({kBarLeft, kBarBottom, m.slotWidth, m.slotHeight});
 
@@ -155,12 +162,12 @@ QImage StatusItemRenderer::render(const StatusItemAnimation& animation, int heig
         painter.drawPart(stripes, {10 - value, 0, kFullBarWidth, m.barHeight}, {kBarLeft, kBarBottom},
                          Compositing::Over);
     } else {
-        painter.draw(m_arrowImage, {arrowX(m_arrowImage), value + m.arrowBase});
+        painter.draw(arrow, {arrowX(arrow), value + m.arrowBase});
     }
 
     if (exiting) {
         const bool success = kind == StatusItemAnimationKind::Success;
-        const QImage& exitImage = success ? m_successImage : m_failImage;
+        const QImage exitImage = picture(success ? "statusitem-success" : "statusitem-fail", kExitSide);
         const double offset = success ? m.successOffset : m.failOffset;
         painter.clear({kBarLeft, kBarBottom, kFullBarWidth, std::min(value, m.slotHeight)});
         double y = value - offset;
@@ -169,12 +176,12 @@ QImage StatusItemRenderer::render(const StatusItemAnimation& animation, int heig
         const double centred = 12.5 - UpPainter::pointSize(exitImage).width() / 2;
         const double x = m_retina ? std::floor(centred) + (success ? 0 : 0.5) : std::ceil(centred);
         painter.draw(exitImage, {x, y});
-        painter.draw(m_arrowImage, {arrowX(m_arrowImage), value - 15});
+        painter.draw(arrow, {arrowX(arrow), value - 15});
         // The tray's edges are drawn again over whatever passes through them, so the images seem to
         // go in behind the tray and out through its top.
-        painter.drawPart(m_statusIcon, {0, 0, kWidth, m.bottomStrip}, m.iconOrigin, Compositing::Copy);
-        painter.drawPart(m_statusIcon, {0, 14, kWidth, 17},
-                         {m.iconOrigin.x(), UpPainter::pointSize(m_statusIcon).height() - m.topLowering},
+        painter.drawPart(statusIcon, {0, 0, kWidth, m.bottomStrip}, m.iconOrigin, Compositing::Copy);
+        painter.drawPart(statusIcon, {0, 14, kWidth, 17},
+                         {m.iconOrigin.x(), UpPainter::pointSize(statusIcon).height() - m.topLowering},
                          Compositing::Copy);
         painter.clear({0, -8, kWidth, 11});
     }

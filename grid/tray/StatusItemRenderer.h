@@ -20,13 +20,10 @@ public:
 
 private:
     QImage withHighlight(const QImage& item) const;
+    // The artwork for a role ("statusitem-arrow") in this appearance, `side` points square.
     QImage picture(const char* role, int side) const;
 
     bool m_dark;
     bool m_retina;
     qreal m_scale;
-    QImage m_statusIcon;
-    QImage m_successImage;
-    QImage m_failImage;
-    QImage m_arrowImage;
 };
