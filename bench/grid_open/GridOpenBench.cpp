@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 // From the grid controller's openGrid (what "qb open" calls once its request has arrived; bench_qb_roundtrip
@@ -100,6 +101,7 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
     PaintCounter counter;
     controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
 
+    bool firstOpening = true;
     for (auto _ : state) {
         const int before = counter.paints;
         const auto start = std::chrono::steady_clock::now();
@@ -110,10 +112,11 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        if (g_firstOpening < 0)
-            g_firstOpening = seconds * 1000;
-        else
+        // Only a fresh process's first opening is cold; a repetition's first one is left out.
+        if (!std::exchange(firstOpening, false))
             g_openings.push_back(seconds * 1000);
+        else if (g_firstOpening < 0)
+            g_firstOpening = seconds * 1000;
         controller.closeGrid();
         if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); })) {
             state.SkipWithError("the grid window never closed");

@@ -156,8 +156,6 @@ void GridController::prepareGrid()
     }
     m_gridInitialized = false;
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
-    // The default mail program may have changed since the last build, and its icon with it.
-    GridAction::updateMailActionIcon();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
@@ -169,6 +167,8 @@ void GridController::prepareGrid()
         m_gridInitialized = true;
         return;
     }
+    // The default mail program may have changed since the last build, and its icon with it.
+    GridAction::updateMailActionIcon();
 
     // The old layout's icons go with the old background; nothing may reach them through it.
     m_gridLayout.reset();
@@ -214,7 +214,11 @@ void GridController::prepareGrid()
                                       [animation = m_gridAnimation.get()] { animation->setup(); });
 
     m_hasBuilt = true;
-    updateLayersDisabledAndUtilities();
+    if (activatedViaServices())
+        // The request's own looks follow at the opening; the badges are the icons' own.
+        GridIconStates::updateLayersDisabledAndUtilities(m_gridLayout->editableActionLayers());
+    else
+        updateLayersDisabledAndUtilities();
     setProgressAreaHeight(m_progressAreaHeight);
     updateGridFrameWithAnimation(true);
     background->update();

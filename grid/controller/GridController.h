@@ -29,11 +29,11 @@ class SecondaryGridController;
 struct QueryResult;
 
 // The one owner of the main grid: it builds the grid from the grid database and the Drop Bar and
-// builds it again after every change, opens it under the tray item and closes it, follows screen and
-// appearance changes, and keeps the state flags that the grid's parts consult. While the user keeps
-// the Drop Bar pinned it also owns the pinned Drop Bar grid, which it rebuilds, resizes and makes
-// jiggle with the main grid. The shell makes the one instance at start-up, which getGridController()
-// returns from then on. Main thread only.
+// builds it again after every change (in the application, the first build waits for the grid to show), opens it under
+// the tray item and closes it, follows screen and appearance changes, and keeps the state flags that the grid's parts
+// consult. While the user keeps the Drop Bar pinned it also owns the pinned Drop Bar grid, which it rebuilds, resizes
+// and makes jiggle with the main grid. The shell makes the one instance at start-up, which getGridController() returns
+// from then on. Main thread only.
 class GridController : public QObject, public ManagingGridController
 {
     Q_OBJECT
@@ -126,6 +126,7 @@ public:
     GridController& mainGridController() override { return *this; }
     bool isSecondaryGrid() const override { return false; }
     bool isGridOpen() const override { return m_isGridOpen; }
+    // The last build has ended: the grid is read and ready to open, even while its drawing waits.
     bool gridInitialized() const { return m_gridInitialized; }
     bool inGridEditMode() const { return m_inGridEditMode; }
     bool isShowingServiceKeyLabels() const { return m_isShowingServiceKeyLabels; }

@@ -73,8 +73,12 @@ QImage DropbarThumbnails::thumbnail(const QString& uuid)
     // Nothing of this stack is being written or deleted: that would have put it in memory.
     const QString path = filePath(uuid);
     QImage image;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        image = QImageReader(path, "png").read();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        // Always written as PNG: guessing the format would load every image plugin to ask it.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
     m_images.insert(key, image);
     return image;
 }

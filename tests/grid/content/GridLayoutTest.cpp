@@ -163,6 +163,24 @@ TEST_F(GridIconStateTest, AMissingSourceDimsTheIconToOneFifthWithAQuestionMarkAn
     EXPECT_EQ(iconLayer(GridAction::kDropBarId)->utilitiesLayer()->servicesKeyLabel()->key(), "Ctrl+D");
 }
 
+TEST_F(GridIconStateTest, AGridFirstDrawnForAServicesRequestStillMarksAMissingSource)
+{
+    const qint64 missing = addGridAction("Missing", "No Such Action");
+    controller().deferFirstBuildUntilShown();
+    controller().prepareGrid();
+    m_services.activated = true;
+    QMimeData text;
+    text.setText(QStringLiteral("a line"));
+    m_services.requestPasteboard = DragPasteboard::withMimeData(text);
+
+    controller().openGrid();
+    advance(500ms);
+
+    IconLayer* gone = iconLayer(missing);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(gone->utilitiesLayer()->badge(BadgeGeometry::Badge::QuestionMark));
+}
+
 TEST_F(GridIconStateTest, BadgesAndKeyLabelsFollowTheIconSizeThroughAResize)
 {
     const qint64 copy = addGridAction("Copy", "Copy Files");
