@@ -25,8 +25,8 @@
 // - a known installation with 200 grid actions (each with a cached icon) and 500 installed actions;
 // - the baseline: a known installation with an empty grid and no installed actions;
 // - a new user's first start, where the grid database is made and filled with the defaults.
-// Start-up reads the grid database and scans the 500 actions; it reads no icon, since this build
-// shows no grid at start-up and icons are read only when a grid first shows them. Target: the known
+// Start-up reads the grid database and scans the 500 actions; it reads no icon and lays out no label,
+// since the grid is drawn when it first opens (bench_grid_open measures that opening). Target: the known
 // installation starts in under 300 ms, and the 200 grid actions and 500 installed actions add under
 // 50 ms to the baseline.
 namespace {
