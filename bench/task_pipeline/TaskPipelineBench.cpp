@@ -55,7 +55,9 @@ constexpr double kShareTargetMs = 5;
 constexpr double kStallTargetMs = 50;
 constexpr double kThroughputTarget = 1e6;
 constexpr int kWaitMilliseconds = 30000;
-constexpr int kFirstRunSamples = 9;
+// A fresh interpreter's first start swings by tens of milliseconds either way; nine samples let the
+// median cross the target from one run of the bench to the next.
+constexpr int kFirstRunSamples = 21;
 const char* const kFirstRunOnlyOption = "--first-run-only";
 
 QTemporaryDir* g_sandbox = nullptr;
