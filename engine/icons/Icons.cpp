@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSaveFile>
 
 #include <memory>
@@ -52,14 +51,8 @@ bool Icons::saveIcon(const QImage& image, qint64 actionId)
 
 QImage Icons::cachedIcon(qint64 actionId) const
 {
-    // Most actions have no icon of their own.
-    QFile file(fullPath(actionId));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Always written as PNG above: guessing the format would load every image plugin to ask it.
-    QImageReader reader(&file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    // Always written as PNG above; most actions have none.
+    return ImageHelpers::readImageFile(fullPath(actionId), "png");
 }
 
 bool Icons::deleteIcon(qint64 actionId)

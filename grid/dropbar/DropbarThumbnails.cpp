@@ -3,11 +3,11 @@
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/widgets/ImageHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -73,12 +73,8 @@ QImage DropbarThumbnails::thumbnail(const QString& uuid)
     // Nothing of this stack is being written or deleted: that would have put it in memory.
     const QString path = filePath(uuid);
     QImage image;
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        // Always written as PNG: guessing the format would load every image plugin to ask it.
-        QImageReader reader(path, "png");
-        reader.setAutoDetectImageFormat(false);
-        image = reader.read();
-    }
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        image = ImageHelpers::readImageFile(path, "png");
     m_images.insert(key, image);
     return image;
 }

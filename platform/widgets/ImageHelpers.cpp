@@ -3,6 +3,7 @@
 #include "platform/core/RegularFile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -106,6 +107,21 @@ QImage repeatImage(const QImage& image, int width)
     for (int x = 0; x < width; x += step)
         painter.drawImage(QPointF(x, 0), image);
     return result;
+}
+
+QImage readImageFile(const QString& path, const char* format, const QSize& scaledSize, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file, format);
+    reader.setAutoDetectImageFormat(false);
+    if (!scaledSize.isEmpty())
+        reader.setScaledSize(scaledSize);
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
 }
 
 QImage imagePreviewOfFileAtPath(const QString& path, const QSize& size, bool asIcon)

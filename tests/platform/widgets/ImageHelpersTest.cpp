@@ -1,5 +1,7 @@
 #include "platform/widgets/ImageHelpers.h"
 
+#include "support/LogCapture.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -100,6 +102,32 @@ TEST(ImageHelpers, SaveAsPNGWithNameWritesAReadablePNG)
     QString error;
     EXPECT_FALSE(ImageHelpers::saveAsPNGWithName(image, dir.filePath("missing/saved.png"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ImageHelpers, ReadImageFileReadsOnlyTheNamedFormatAndSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QImage striped = stripedImage();
+    const QString png = writeImage(dir, "own.png", striped);
+    QFile svg(dir.filePath("own.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+              "<rect width='10' height='10' fill='red'/></svg>");
+    svg.close();
+    LogCapture log;
+
+    EXPECT_EQ(ImageHelpers::readImageFile(png, "png").convertToFormat(striped.format()), striped);
+    const QImage drawn = ImageHelpers::readImageFile(svg.fileName(), "svg", QSize(40, 40));
+    EXPECT_EQ(drawn.size(), QSize(40, 40));
+    EXPECT_EQ(drawn.pixelColor(20, 20), QColor(Qt::red));
+
+    QString error;
+    EXPECT_TRUE(ImageHelpers::readImageFile(dir.filePath("none.png"), "png", {}, &error).isNull());
+    EXPECT_TRUE(error.isEmpty());
+    // A PNG under a name that says otherwise is not guessed.
+    EXPECT_TRUE(ImageHelpers::readImageFile(png, "svg", {}, &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
 
 TEST(ImageHelpers, PreviewOfAnImageFitsTheSize)
