@@ -398,8 +398,12 @@ std::optional<QVariant> fromFile(const QString& path, QString* error)
         setError(error, file.errorString());
         return std::nullopt;
     }
-    // A file that grew since the check is read no further than the limit allows.
-    return fromData(file.read(kMaximumFileSize + 1), error);
+    // Asked for the file's size, not the limit: Qt allocates all it is asked for before reading. A
+    // file that grew since the check is read no further than the limit allows.
+    QByteArray bytes = file.read(status.st_size + 1);
+    if (bytes.size() > status.st_size)
+        bytes += file.read(kMaximumFileSize + 1 - bytes.size());
+    return fromData(bytes, error);
 }
 
 std::optional<QByteArray> toXml(const QVariant& value, QString* error)

@@ -5,8 +5,11 @@
 
 #include <QFile>
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +116,38 @@ TEST(PropertyListFileTest, RefusesAFileOverTheLimitWithoutReadingIt)
     QString error;
     EXPECT_FALSE(PropertyList::fromFile(path, &error));
     EXPECT_TRUE(error.contains(QString::number(PropertyList::kMaximumFileSize))) << error.toStdString();
+}
+
+namespace {
+
+// Reads the file after capping the process's address space at half the largest file allowed above
+// what it uses now.
+bool readsWithAddressSpaceCapped(const QString& path)
+{
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t cap = rlim_t(pages) * ::sysconf(_SC_PAGESIZE) + PropertyList::kMaximumFileSize / 2;
+    const rlimit limit {cap, cap};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        return false;
+    const std::optional<QVariant> read = PropertyList::fromFile(path);
+    return read && read->toMap().value("Small").toBool();
+}
+
+} // namespace
+
+// Settings files are read at every start: a small one must not cost memory sized by the largest
+// file allowed. A child process reads it with its address space capped well below that size.
+TEST(PropertyListFileTest, ReadsASmallFileWithoutReservingRoomForTheLargestAllowed)
+{
+    TemporaryHome home;
+    const QString path = home.root() + "/small.plist";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(*PropertyList::toXml(QVariantMap {{"Small", true}})) > 0);
+    file.close();
+
+    EXPECT_EXIT(::_exit(readsWithAddressSpaceCapped(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PropertyListFileTest, RefusesAPipeWithoutWaitingForAWriter)
