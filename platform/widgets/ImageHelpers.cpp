@@ -112,8 +112,11 @@ QImage repeatImage(const QImage& image, int width)
 QImage readImageFile(const QString& path, const char* format, const QSize& scaledSize, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error && file.exists())
+            *error = file.errorString();
         return {};
+    }
     QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
     if (!scaledSize.isEmpty())

@@ -17,7 +17,7 @@ bool saveAsPNGWithName(const QImage& image, const QString& path, QString* error 
 // An image file of the application's own ("png", "svg"), read as that format at `scaledSize` (its
 // own size when empty); vector pictures are drawn at that size. The format is never guessed: that
 // would load every image plugin there is to ask it. Null for a missing file, silently; for a file
-// that cannot be read, null with the reader's reason in `error`.
+// that cannot be opened or read, null with the reason in `error`.
 QImage readImageFile(const QString& path, const char* format, const QSize& scaledSize = {}, QString* error = nullptr);
 
 // A new `side` by `side` image with the whole image drawn smoothly into it, at the given pixel

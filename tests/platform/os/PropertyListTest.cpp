@@ -102,16 +102,24 @@ INSTANTIATE_TEST_SUITE_P(Files, PropertyListReadTest, ::testing::ValuesIn(readCa
     return std::string(info.param.name);
 });
 
+namespace {
+
+// A list of one key, "Small", set to true.
+bool writeSmallList(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(*PropertyList::toXml(QVariantMap {{"Small", true}})) > 0;
+}
+
+} // namespace
+
 TEST(PropertyListFileTest, RefusesAFileOverTheLimitWithoutReadingIt)
 {
     TemporaryHome home;
     const QString path = home.root() + "/large.plist";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.write(*PropertyList::toXml(QVariantMap {{"Small", true}})) > 0);
+    ASSERT_TRUE(writeSmallList(path));
     // Sparse, so the test itself costs no disk.
-    ASSERT_TRUE(file.resize(PropertyList::kMaximumFileSize + 1));
-    file.close();
+    ASSERT_TRUE(QFile::resize(path, PropertyList::kMaximumFileSize + 1));
 
     QString error;
     EXPECT_FALSE(PropertyList::fromFile(path, &error));
@@ -142,10 +150,7 @@ TEST(PropertyListFileTest, ReadsASmallFileWithoutReservingRoomForTheLargestAllow
 {
     TemporaryHome home;
     const QString path = home.root() + "/small.plist";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.write(*PropertyList::toXml(QVariantMap {{"Small", true}})) > 0);
-    file.close();
+    ASSERT_TRUE(writeSmallList(path));
 
     EXPECT_EXIT(::_exit(readsWithAddressSpaceCapped(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }

@@ -127,6 +127,10 @@ TEST(ImageHelpers, ReadImageFileReadsOnlyTheNamedFormatAndSaysWhyNot)
     // A PNG under a name that says otherwise is not guessed.
     EXPECT_TRUE(ImageHelpers::readImageFile(png, "svg", {}, &error).isNull());
     EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    // Present but not a file that opens.
+    EXPECT_TRUE(ImageHelpers::readImageFile(dir.path(), "png", {}, &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
 
