@@ -4,12 +4,20 @@
 #include "platform/os/ResourceLocations.h"
 #include "platform/widgets/ImageHelpers.h"
 
+#include <utility>
+
 namespace ResourceImages {
 
 QImage imageNamed(const QString& name, int side)
 {
-    for (const char* format : {"png", "svg"}) {
-        const QString path = ResourceLocations::resourcePath(name + QLatin1Char('.') + QLatin1String(format));
+    // A picture drawn in advance at this size spares drawing its SVG, and loading the SVG renderer.
+    const std::pair<QString, const char*> candidates[] {
+        {QStringLiteral("%1@%2.png").arg(name).arg(side), "png"},
+        {name + QStringLiteral(".png"), "png"},
+        {name + QStringLiteral(".svg"), "svg"},
+    };
+    for (const auto& [fileName, format] : candidates) {
+        const QString path = ResourceLocations::resourcePath(fileName);
         if (path.isEmpty())
             continue;
         // Drawn at the wanted size rather than scaled afterwards, so vector pictures stay sharp.

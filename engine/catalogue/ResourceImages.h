@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QString>
 
-// The application's own pictures, by name: "<name>.png" or "<name>.svg" in the Resources folder.
+// The application's own pictures, by name: "<name>.png" or "<name>.svg" in the Resources folder,
+// or "<name>@<side>.png" where one was drawn in advance at the side asked for.
 namespace ResourceImages {
 
 // The side of action icons wherever no other size is asked for.

@@ -7,7 +7,10 @@
 
 #include <QColor>
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +92,36 @@ TEST_P(StatusItemRendererTest, TheExitImageRisesAndTheItemEndsAsItBegan)
     while (m_clock.fireNext()) { }
     // The exit image now lies under the tray's bottom edge, out of sight.
     EXPECT_EQ(render(), idle);
+}
+
+// Whether a library whose file name holds the text is loaded in this process.
+bool libraryLoaded(const char* text)
+{
+    const auto holdsText = [](dl_phdr_info* info, size_t, void* wanted) {
+        return std::strstr(info->dlpi_name, static_cast<const char*>(wanted)) ? 1 : 0;
+    };
+    return dl_iterate_phdr(holdsText, const_cast<char*>(text)) != 0;
+}
+
+// The tray item shows from the moment the application starts, for as long as it runs. Its pictures
+// are drawn in advance at the tray's sizes, so no moment of it loads the SVG renderer, which would
+// then stay in memory. Drawn in a child process of its own, which has loaded no library yet.
+TEST_P(StatusItemRendererTest, NoMomentLoadsTheSvgRenderer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto drawEveryMoment = [this] {
+        const StatusItemRenderer renderer(GetParam().dark, GetParam().scale);
+        renderer.render(m_animation, kHeight, true);
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.post(QStringLiteral("QBTasksOverallProgressUpdated"), {{"progress", 50}});
+        for (const bool success : {true, false}) {
+            center.post(QStringLiteral("QBTaskShowExitStatus"), {{"success", success}});
+            while (m_clock.fireNext())
+                renderer.render(m_animation, kHeight);
+        }
+        return !libraryLoaded("svg") && !libraryLoaded("Svg");
+    };
+    EXPECT_EXIT(::_exit(drawEveryMoment() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
