@@ -1,5 +1,6 @@
 #include "ShareRequest.h"
 
+#include "platform/core/DeviceReading.h"
 #include "share_extension/SharedPathList.h"
 
 #include <QDir>
@@ -110,12 +111,17 @@ std::optional<QString> ShareRequest::saveImage(const QString& suggestedName) con
         printError(QStringLiteral("Error saving image: %1").arg(input.errorString()));
         return std::nullopt;
     }
-    const QByteArray bytes = input.read(kMaximumImageBytes + 1);
-    if (bytes.size() > kMaximumImageBytes) {
+    QString error;
+    const std::optional<QByteArray> bytes = DeviceReading::readAtMost(input, kMaximumImageBytes, &error);
+    if (!bytes) {
+        printError(QStringLiteral("Error saving image: %1").arg(error));
+        return std::nullopt;
+    }
+    if (bytes->size() > kMaximumImageBytes) {
         printError(QStringLiteral("Error saving image: larger than %1 bytes").arg(kMaximumImageBytes));
         return std::nullopt;
     }
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = QImage::fromData(*bytes);
     if (image.isNull()) {
         printError(QStringLiteral("Error saving image: the standard input holds no image"));
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "PropertyList.h"
 
+#include "platform/core/DeviceReading.h"
 #include "platform/os/BinaryPropertyListCheck.h"
 #include "platform/os/FileDescriptor.h"
 
@@ -401,8 +402,12 @@ std::optional<QVariant> fromFile(const QString& path, QString* error)
     // Asked for the file's size, not the limit: Qt allocates all it is asked for before reading. A
     // file that grew since the check is read no further than the limit allows.
     QByteArray bytes = file.read(status.st_size + 1);
-    if (bytes.size() > status.st_size)
-        bytes += file.read(kMaximumFileSize + 1 - bytes.size());
+    if (bytes.size() > status.st_size) {
+        const std::optional<QByteArray> rest = DeviceReading::readAtMost(file, kMaximumFileSize - bytes.size(), error);
+        if (!rest)
+            return std::nullopt;
+        bytes += *rest;
+    }
     return fromData(bytes, error);
 }
 
