@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,7 +30,12 @@ GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* 
     setFocusPolicy(Qt::StrongFocus);
     m_gridView->setObjectName(QStringLiteral("gridView"));
     m_gridView->setFrameShape(QFrame::NoFrame);
-    m_gridView->setStyleSheet(QStringLiteral("background: transparent"));
+    // The window's own drawing shows through the view. Said with the palette rather than a style
+    // sheet: a style sheet brings in the style sheet engine, whose code then stays in memory.
+    QPalette seeThrough = m_gridView->palette();
+    seeThrough.setColor(QPalette::Base, Qt::transparent);
+    seeThrough.setColor(QPalette::Window, Qt::transparent);
+    m_gridView->setPalette(seeThrough);
     m_gridView->viewport()->setAutoFillBackground(false);
     m_gridView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_gridView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,6 +5,9 @@
 #include "support/WaitFor.h"
 
 #include <QDialog>
+#include <QGraphicsView>
+#include <QImage>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,25 @@ TEST(GridWindow, WindowsOfOtherTitlesBehaveLikePlainWindows)
     window.setGeometry(QRect(0, 0, 80, 80));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.geometry(), QRect(0, 0, 80, 80));
+}
+
+// The grid's view lets the window's own drawing show through, and says so without a style sheet:
+// the style sheet engine's code would stay in memory from the start.
+TEST(GridWindow, TheViewLetsTheWindowShowThroughWithoutAStyleSheet)
+{
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
+    window.show();
+    QGraphicsView* view = window.gridView();
+    QImage drawn(view->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    view->QWidget::render(&drawn);
+    int opaque = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            opaque += qAlpha(drawn.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(opaque, 0);
+    EXPECT_STRNE(view->style()->metaObject()->className(), "QStyleSheetStyle");
 }
 
 TEST(GridWindow, EscapeAsksToClose)
