@@ -66,21 +66,9 @@ GridController::GridController(GridServicesActivation* servicesActivation,
     , m_servicesActivation(servicesActivation)
     , m_itemFrameSource(itemFrameSource ? std::move(itemFrameSource) : std::make_unique<PointerItemFrameSource>())
     , m_pointerMonitor(std::make_unique<GlobalPointerMonitor>())
-    , m_gridWindow(std::make_unique<GridWindow>(
-          QRect(0, 0, GridMetrics::kMinimumGridWidth, GridMetrics::kMinimumGridWidth), GridWindow::kMainTitle))
     , m_detectMouseChangedScreen(std::make_unique<DetectMouseChangedScreen>())
 {
     s_gridController = this;
-    m_gridEventsWindow = std::make_unique<GridEventsWindow>(m_gridWindow.get(), m_pointerMonitor.get(),
-                                                            GridEventsWindow::MainGrid {[this] { return m_isGridOpen; },
-                                                                                        [this] {
-                                                                                            closeGrid();
-                                                                                        }});
-    connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &GridController::closeGrid);
-    m_eventsView = std::make_unique<EventsView>(*this, m_gridWindow.get());
-    GridActionMenu& actionMenu = GridActionMenu::sharedGridActionMenu();
-    connect(m_eventsView.get(), &EventsView::actionMenuRequested, &actionMenu, &GridActionMenu::popUp);
-    connect(&actionMenu, &GridActionMenu::menuClosed, m_eventsView.get(), &EventsView::menuDidClose);
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kEnterGridEditModeNotification,
@@ -142,6 +130,37 @@ GridController* GridController::getGridController()
     return s_gridController;
 }
 
+GridWindow* GridController::gridWindow()
+{
+    if (m_gridWindow)
+        return m_gridWindow.get();
+    m_gridWindow = std::make_unique<GridWindow>(
+        QRect(0, 0, GridMetrics::kMinimumGridWidth, GridMetrics::kMinimumGridWidth), GridWindow::kMainTitle);
+    m_gridEventsWindow = std::make_unique<GridEventsWindow>(m_gridWindow.get(), m_pointerMonitor.get(),
+                                                            GridEventsWindow::MainGrid {[this] { return m_isGridOpen; },
+                                                                                        [this] {
+                                                                                            closeGrid();
+                                                                                        }});
+    connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &GridController::closeGrid);
+    m_eventsView = std::make_unique<EventsView>(*this, m_gridWindow.get());
+    GridActionMenu& actionMenu = GridActionMenu::sharedGridActionMenu();
+    connect(m_eventsView.get(), &EventsView::actionMenuRequested, &actionMenu, &GridActionMenu::popUp);
+    connect(&actionMenu, &GridActionMenu::menuClosed, m_eventsView.get(), &EventsView::menuDidClose);
+    return m_gridWindow.get();
+}
+
+GridEventsWindow* GridController::gridEventsWindow()
+{
+    gridWindow();
+    return m_gridEventsWindow.get();
+}
+
+EventsView* GridController::eventsView()
+{
+    gridWindow();
+    return m_eventsView.get();
+}
+
 void GridController::prepareGrid()
 {
     GridDatabase& database = GridDatabase::sharedGridDatabase();
@@ -175,7 +194,7 @@ void GridController::prepareGrid()
     delete m_gridBackground;
     auto* background = new GridBackground(isDarkMode());
     background->setName(kGridBackgroundName);
-    m_gridWindow->scene()->addItem(background);
+    gridWindow()->scene()->addItem(background);
     m_gridBackground = background;
     auto* gridLayer = new Layer(background);
     gridLayer->setName(kGridLayerName);
@@ -308,14 +327,15 @@ void GridController::openGrid()
 
     m_gridAnimation->openGrid();
     m_isGridOpen = true;
-    m_gridEventsWindow->setIgnoresMouseEvents(false);
-    m_gridWindow->show();
-    WindowLevels::shared().setLevel(m_gridWindow.get(), WindowLevel::AboveStatus);
-    m_gridOpenedOnScreen = m_gridWindow->screen();
+    gridEventsWindow()->setIgnoresMouseEvents(false);
+    GridWindow* window = gridWindow();
+    window->show();
+    WindowLevels::shared().setLevel(window, WindowLevel::AboveStatus);
+    m_gridOpenedOnScreen = window->screen();
     if (!m_resizingFromSlider) {
-        m_gridWindow->raise();
-        m_gridWindow->activateWindow();
-        m_gridWindow->setFocus(Qt::ActiveWindowFocusReason);
+        window->raise();
+        window->activateWindow();
+        window->setFocus(Qt::ActiveWindowFocusReason);
     }
     emit gridOpenChanged(true);
 }
@@ -350,7 +370,7 @@ void GridController::closingAnimationEnded()
     hideServicesKeyLabels();
     // A drag out of a Drop Bar stack still needs the window's drop handling, but not its looks.
     if (DropbarController::sharedDropbarController().dragInProgress()) {
-        m_gridEventsWindow->setIgnoresMouseEvents(true);
+        gridEventsWindow()->setIgnoresMouseEvents(true);
         return;
     }
     orderGridWindowOut();
@@ -358,7 +378,9 @@ void GridController::closingAnimationEnded()
 
 void GridController::orderGridWindowOut()
 {
-    m_gridWindow->hide();
+    // A window never made has nothing to hide.
+    if (m_gridWindow)
+        m_gridWindow->hide();
 }
 
 void GridController::reloadGridWithFade()
@@ -470,7 +492,10 @@ void GridController::updateGridLockButtonHighlight()
 
 void GridController::updateGridFrameWithAnimation(bool animate)
 {
-    WindowLevels::shared().setLevel(m_gridWindow.get(), WindowLevel::MainMenu);
+    // A grid not built yet has no window to place; its first opening places it.
+    if (!m_hasBuilt)
+        return;
+    WindowLevels::shared().setLevel(gridWindow(), WindowLevel::MainMenu);
     setGridSize(int(UserDefaults::standardUserDefaults().integerForKey(kGridIconSizeKey)), animate);
 }
 
@@ -495,7 +520,7 @@ void GridController::setGridSize(int iconSize, bool animate)
     const QSize size(GridMetrics::gridWidth(iconSize, m_gridShape.numCols), GridMetrics::gridHeight(height));
     const QRect frame = gridFrameInQt(size);
 
-    m_gridWindow->setGridFrame(frame, animate,
+    gridWindow()->setGridFrame(frame, animate,
                                m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
     m_gridBackground->setFrame(QRectF(QPointF(0, 0), QSizeF(size)));
     GridItemFrames::GridLayerMargins layerMargins;
@@ -536,7 +561,7 @@ QRect GridController::gridFrameInQt(const QSize& size) const
 void GridController::updateAnchorPoint()
 {
     const YUpSpace space = YUpSpace::ofPrimaryScreen();
-    const QRectF windowFrame = space.fromQt(QRectF(m_gridWindow->dragWindowFrame()));
+    const QRectF windowFrame = space.fromQt(QRectF(gridWindow()->dragWindowFrame()));
     const QSizeF size = m_gridBackground->targetFrame().size();
     const QPointF anchor
         = GridPlacement::backgroundAnchorPoint(windowFrame, itemFrame(), size, m_itemFrameSource->panelEdge());

@@ -147,9 +147,12 @@ public:
     void setGlobalDragInProgress(bool inProgress);
     ScreenTopDragWindowController* screenTopDragWindowController() const { return m_screenTopDrag.get(); }
 
-    GridWindow* gridWindow() const override { return m_gridWindow.get(); }
-    GridEventsWindow* gridEventsWindow() const { return m_gridEventsWindow.get(); }
-    EventsView* eventsView() const { return m_eventsView.get(); }
+    // The grid's window and what handles its events, made when first asked for.
+    GridWindow* gridWindow() override;
+    GridEventsWindow* gridEventsWindow();
+    EventsView* eventsView();
+    // Whether the view is this grid's, without making the window when it was never needed.
+    bool isOwnEventsView(const EventsView* view) const { return view && view == m_eventsView.get(); }
     Layer* gridBackground() const override { return m_gridBackground; }
     // The icons, dividers and toolbar of the last build; null before the first.
     GridLayout* gridLayout() const override { return m_gridLayout.get(); }
@@ -183,6 +186,8 @@ private:
     GridServicesActivation* m_servicesActivation;
     std::unique_ptr<TrayItemFrameSource> m_itemFrameSource;
     std::unique_ptr<GlobalPointerMonitor> m_pointerMonitor;
+    // Made when first needed: a start need not open the grid, and the window's widgets would take
+    // about a megabyte of memory from the start.
     std::unique_ptr<GridWindow> m_gridWindow;
     std::unique_ptr<GridEventsWindow> m_gridEventsWindow;
     std::unique_ptr<EventsView> m_eventsView;

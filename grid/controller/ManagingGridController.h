@@ -18,7 +18,7 @@ public:
     virtual bool isSecondaryGrid() const = 0;
     // The icons of the last build; null before the first.
     virtual GridLayout* gridLayout() const = 0;
-    virtual GridWindow* gridWindow() const = 0;
+    virtual GridWindow* gridWindow() = 0;
     virtual Layer* gridBackground() const = 0;
     virtual bool isGridOpen() const = 0;
     virtual void closeGrid() = 0;

@@ -51,7 +51,7 @@ public:
     GridController& mainGridController() override { return m_mainController; }
     bool isSecondaryGrid() const override { return true; }
     GridLayout* gridLayout() const override { return m_gridLayout.get(); }
-    GridWindow* gridWindow() const override { return m_gridWindow.get(); }
+    GridWindow* gridWindow() override { return m_gridWindow.get(); }
     Layer* gridBackground() const override { return m_gridBackground; }
     bool isGridOpen() const override { return m_isGridOpen; }
     bool actionMenusDisabled() const override { return m_actionMenusDisabled; }

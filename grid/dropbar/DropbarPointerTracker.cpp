@@ -127,5 +127,5 @@ QPointF DropbarPointerTracker::pointerInView() const
 bool DropbarPointerTracker::isPinnedGrid() const
 {
     const GridController* main = GridController::getGridController();
-    return m_eventsView && main && main->eventsView() != m_eventsView;
+    return m_eventsView && main && !main->isOwnEventsView(m_eventsView);
 }

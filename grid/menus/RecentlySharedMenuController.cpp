@@ -113,7 +113,7 @@ void RecentlySharedMenuController::popupMenu()
 {
     if (!m_recentlySharedButton || !m_recentlySharedMenu)
         return;
-    const GridController* controller = GridController::getGridController();
+    GridController* controller = GridController::getGridController();
     if (!controller || !controller->isGridOpen()) {
         m_recentlySharedButton->setHighlighted(false);
         return;

@@ -71,7 +71,7 @@ void SettingsMenuController::layoutButton()
 
 void SettingsMenuController::popupMenu()
 {
-    const GridController* controller = GridController::getGridController();
+    GridController* controller = GridController::getGridController();
     if (!controller || !controller->isGridOpen()) {
         if (m_settingsButton)
             m_settingsButton->setHighlighted(false);

@@ -5,13 +5,23 @@
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
 
+#include <QApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Whether a window with the main grid's title has been made.
+bool mainGridWindowMade()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget* window) { return window->windowTitle() == GridWindow::kMainTitle; });
+}
 
 using GridControllerTest = GridControllerFixture;
 
@@ -162,7 +172,10 @@ TEST_F(GridControllerTest, AFirstBuildWaitingToShowReadsTheGridAndDrawsItWhenThe
     const qint64 second = addAction("Second");
     EngineHooks::shared().grid.prepareGrid();
     EXPECT_EQ(controller().gridLayout(), nullptr);
+    // Nor is its window made before then: its widgets would hold memory from the start.
+    EXPECT_FALSE(mainGridWindowMade());
     controller().openGrid();
+    EXPECT_TRUE(mainGridWindowMade());
     ASSERT_NE(controller().gridLayout(), nullptr);
     EXPECT_TRUE(controller().lastLoadedActionIds().contains(first));
     EXPECT_TRUE(controller().lastLoadedActionIds().contains(second));
