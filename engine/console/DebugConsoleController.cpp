@@ -53,8 +53,6 @@ std::unique_ptr<DebugConsoleController> DebugConsoleController::makeShared()
 
 DebugConsoleController::DebugConsoleController(QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_editLast(new QPushButton(tr("Edit Last Action"), this))
-    , m_rerunLast(new QPushButton(tr("Rerun Last Task"), this))
 {
     setObjectName(QStringLiteral("DebugConsole"));
     setWindowTitle(tr("Action Console"));
@@ -68,10 +66,17 @@ DebugConsoleController::DebugConsoleController(QWidget* parent)
         // input and repaints still go between.
         m_batchTimer.start(m_sinceAppend.hasExpired(kBatchDelay.count()) ? 0ms : kBatchDelay);
     });
+}
+
+void DebugConsoleController::makeControls()
+{
+    if (m_layout)
+        return;
+    m_editLast = new QPushButton(tr("Edit Last Action"), this);
+    m_rerunLast = new QPushButton(tr("Rerun Last Task"), this);
     m_editLast->setObjectName(QStringLiteral("editLast"));
     m_rerunLast->setObjectName(QStringLiteral("rerunLast"));
-    m_editLast->setEnabled(false);
-    m_rerunLast->setEnabled(false);
+    updateButtons();
     auto* clearButton = new QPushButton(tr("Clear"), this);
     clearButton->setObjectName(QStringLiteral("clear"));
 
@@ -88,6 +93,26 @@ DebugConsoleController::DebugConsoleController(QWidget* parent)
     connect(m_rerunLast, &QPushButton::clicked, this, &DebugConsoleController::rerunLast);
 }
 
+void DebugConsoleController::updateButtons()
+{
+    if (!m_editLast)
+        return;
+    m_editLast->setEnabled(m_canEditLast);
+    m_rerunLast->setEnabled(m_canRerunLast);
+}
+
+QPushButton* DebugConsoleController::editLastButton()
+{
+    makeControls();
+    return m_editLast;
+}
+
+QPushButton* DebugConsoleController::rerunLastButton()
+{
+    makeControls();
+    return m_rerunLast;
+}
+
 QPlainTextEdit* DebugConsoleController::debugOutput()
 {
     if (m_debugOutput)
@@ -95,6 +120,7 @@ QPlainTextEdit* DebugConsoleController::debugOutput()
     // Made when first needed: its document lays out text at once, which loads fonts and shaping that
     // an application whose console is never opened has no use for. The history holds the output
     // until then.
+    makeControls();
     m_font = consoleFont();
     m_debugOutput = new QPlainTextEdit(this);
     m_debugOutput->setObjectName(QStringLiteral("debugOutput"));
@@ -119,8 +145,9 @@ void DebugConsoleController::appendDebugOutput(const QString& text, Color color)
 
 void DebugConsoleController::appendBoldDebugOutput(const QString& text)
 {
-    m_editLast->setEnabled(true);
-    m_rerunLast->setEnabled(true);
+    m_canEditLast = true;
+    m_canRerunLast = true;
+    updateButtons();
     append(text, Color::Text, true);
 }
 
@@ -219,6 +246,12 @@ void DebugConsoleController::editLast()
         actionFile->editScript();
 }
 
+void DebugConsoleController::disableRerun()
+{
+    m_canRerunLast = false;
+    updateButtons();
+}
+
 void DebugConsoleController::rerunLast()
 {
     if (!m_lastRunTask)
@@ -230,13 +263,13 @@ void DebugConsoleController::rerunLast()
         if (!gridAction->stillExists()) {
             AlertHelper::showCriticalAlertWithTitle(tr("Missing Grid Action"),
                                                     tr("The last run grid action could not be found."));
-            m_rerunLast->setEnabled(false);
+            disableRerun();
             return;
         }
         if (gridAction->isReferencedPathMissing()) {
             AlertHelper::showCriticalAlertWithTitle(tr("Missing Path"),
                                                     tr("The path referenced by this action could not be found."));
-            m_rerunLast->setEnabled(false);
+            disableRerun();
             return;
         }
     } else if (const ActionFilePtr& last = m_lastRunTask->actionFile()) {
@@ -250,5 +283,5 @@ void DebugConsoleController::rerunLast()
     }
     AlertHelper::showCriticalAlertWithTitle(tr("Missing Action Bundle"),
                                             tr("The last run action bundle could not be found."));
-    m_rerunLast->setEnabled(false);
+    disableRerun();
 }

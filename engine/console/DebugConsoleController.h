@@ -57,8 +57,9 @@ public:
     // The view of the output, made when first asked for.
     QPlainTextEdit* debugOutput();
     const ConsoleHistory& history() const { return m_history; }
-    QPushButton* editLastButton() const { return m_editLast; }
-    QPushButton* rerunLastButton() const { return m_rerunLast; }
+    // The buttons, made with the view when first asked for.
+    QPushButton* editLastButton();
+    QPushButton* rerunLastButton();
     const std::shared_ptr<Task>& lastRunTask() const { return m_lastRunTask; }
 
     // The colour a caller's colour is shown in: the palette's text colour, or red.
@@ -68,6 +69,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The buttons and the layout, made when the window is first shown: an application whose console
+    // is never opened needs none of their widgets in memory.
+    void makeControls();
+    void updateButtons();
+    void disableRerun();
     void append(const QString& text, Color color, bool bold);
     // One batch of what changed; false when the view is up to date.
     bool showBatch();
@@ -75,8 +81,11 @@ private:
 
     QVBoxLayout* m_layout = nullptr;
     QPlainTextEdit* m_debugOutput = nullptr;
-    QPushButton* m_editLast;
-    QPushButton* m_rerunLast;
+    QPushButton* m_editLast = nullptr;
+    QPushButton* m_rerunLast = nullptr;
+    // What the buttons show, kept while they are not made yet.
+    bool m_canEditLast = false;
+    bool m_canRerunLast = false;
     std::shared_ptr<Task> m_lastRunTask;
     QFont m_font;
     ConsoleHistory m_history;

@@ -100,6 +100,22 @@ TEST_F(DebugConsoleControllerTest, ARunShowsMaskedSecretsABoldBannerAndUnrecogni
     EXPECT_FALSE(console.isVisible());
 }
 
+// The console is made at start-up so that every run writes to it, but most are never looked at: it
+// makes no widget until it is first shown, and then its buttons say what the runs before allow.
+TEST_F(DebugConsoleControllerTest, AConsoleNeverShownHoldsNoWidgetsYetKeepsWhatItsButtonsWillShow)
+{
+    console.appendBoldDebugOutput("[Running Probe]");
+    console.appendDebugOutput("output", TaskConsole::Color::Text);
+    EXPECT_TRUE(console.findChildren<QWidget*>().isEmpty());
+
+    console.show();
+    EXPECT_TRUE(console.editLastButton()->isEnabled());
+    EXPECT_TRUE(console.rerunLastButton()->isEnabled());
+    EXPECT_NE(console.findChild<QPushButton*>("clear"), nullptr);
+    console.showPendingOutput();
+    EXPECT_TRUE(console.debugOutput()->toPlainText().contains("output"));
+}
+
 TEST_F(DebugConsoleControllerTest, ClearingKeepsTheLastTaskAndARerunOfADeletedGridActionIsRefused)
 {
     const GridActionPtr action = env.addScriptAction("Rerun Probe", "printf 'Text: once\\n'");
