@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <sys/stat.h>
 
 namespace DirectoryLocations {
@@ -41,16 +40,31 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Makes the folder and those missing above it, as "mkdir -p" does, with the system's reason when it
+// cannot. Written on the system calls rather than std::filesystem, whose code would otherwise be
+// loaded at every start for this alone.
 bool makePath(const QString& path, QString* error)
 {
-    std::error_code code;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), code);
-    if (code) {
+    const QByteArray native = QFile::encodeName(path);
+    const auto fail = [&](int code) {
         if (error)
-            *error
-                = QStringLiteral("Cannot create the folder %1: %2").arg(path, QString::fromLocal8Bit(code.message()));
+            *error = QStringLiteral("Cannot create the folder %1: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(code)));
         return false;
+    };
+    for (qsizetype end = native.indexOf('/', 1);; end = native.indexOf('/', end + 1)) {
+        const QByteArray folder = end < 0 ? native : native.left(end);
+        if (!folder.isEmpty() && ::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+            return fail(errno);
+        if (end < 0)
+            break;
     }
+    // An existing name says nothing of its kind: a file may stand where the folder belongs.
+    struct stat status = {};
+    if (::stat(native.constData(), &status) != 0)
+        return fail(errno);
+    if (!S_ISDIR(status.st_mode))
+        return fail(ENOTDIR);
     if (error)
         error->clear();
     return true;
