@@ -1,6 +1,7 @@
 #include "DeviceReading.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace DeviceReading {
 
@@ -13,6 +14,7 @@ constexpr qint64 kPieceBytes = qint64(1) << 20;
 
 std::optional<QByteArray> readAtMost(QIODevice& device, qint64 limit, QString* error)
 {
+    Q_ASSERT(limit >= -1 && limit < std::numeric_limits<qint64>::max());
     QByteArray bytes;
     while (bytes.size() <= limit) {
         const qsizetype kept = bytes.size();

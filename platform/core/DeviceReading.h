@@ -11,9 +11,10 @@
 // that much memory for every read, however little arrives; this reads a piece at a time.
 namespace DeviceReading {
 
-// What the device holds up to its end (for a file or a pipe, whose reads wait for data or the end), but never more than
-// limit + 1 bytes: a result longer than the limit tells the caller that there was more. Nothing, with the reason in
-// error, when the device fails before its end.
+// What the device holds up to its end (for a file or a pipe, whose reads wait for data or the end),
+// but never more than limit + 1 bytes: a result longer than the limit tells the caller that there was
+// more. A limit of -1 reads nothing. Nothing, with the reason in error, when the device fails before
+// its end.
 std::optional<QByteArray> readAtMost(QIODevice& device, qint64 limit, QString* error = nullptr);
 
 } // namespace DeviceReading

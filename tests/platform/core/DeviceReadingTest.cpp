@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -73,6 +75,7 @@ constexpr qint64 kMiB = 1024 * 1024;
 INSTANTIATE_TEST_SUITE_P(Streams,
                          DeviceReadingTest,
                          ::testing::Values(ReadCase {"Empty", 0, 100, 0},
+                                           ReadCase {"NothingAllowed", 10, 0, 1},
                                            ReadCase {"Short", 3, 100, 3},
                                            ReadCase {"ExactlyTheLimit", 100, 100, 100},
                                            ReadCase {"OverTheLimit", 1000, 100, 101},
@@ -81,12 +84,16 @@ INSTANTIATE_TEST_SUITE_P(Streams,
                                                      2 * kMiB + 6}),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-TEST(DeviceReadingFailureTest, ADeviceThatCannotBeReadGivesNothing)
+TEST(DeviceReadingFailureTest, AReadThatFailsGivesNothingButTheReason)
 {
-    QFile closed;
+    // A folder opens for reading, and every read of it fails.
+    const int folder = ::open("/", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    QFile device;
+    ASSERT_TRUE(device.open(folder, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
     QString error;
-    EXPECT_FALSE(DeviceReading::readAtMost(closed, 100, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(DeviceReading::readAtMost(device, 100, &error));
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << error.toStdString();
 }
 
 // Reads a few megabytes under a limit of a gibibyte, with the address space capped far below that
@@ -105,7 +112,7 @@ bool readsWithAddressSpaceCapped()
 }
 
 // A pipe's length is not known in advance: the limit must bound what is read, not what is reserved.
-TEST(DeviceReadingFailureTest, ReadsAPipeWithoutReservingRoomForTheLimit)
+TEST(DeviceReadingMemoryTest, ReadsAPipeWithoutReservingRoomForTheLimit)
 {
     EXPECT_EXIT(::_exit(readsWithAddressSpaceCapped() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
