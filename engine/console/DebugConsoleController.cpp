@@ -170,9 +170,16 @@ QTextCharFormat DebugConsoleController::format(Color color, bool bold) const
     return format;
 }
 
+void DebugConsoleController::setVisible(bool visible)
+{
+    // Made before Qt lays the window out for showing, so that they show with it.
+    if (visible)
+        debugOutput();
+    QWidget::setVisible(visible);
+}
+
 void DebugConsoleController::showEvent(QShowEvent* event)
 {
-    debugOutput()->show();
     QWidget::showEvent(event);
     if ((m_history.hasChanges() || m_removalDue > 0) && !m_batchTimer.isActive())
         m_batchTimer.start(0ms);

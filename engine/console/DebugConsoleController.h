@@ -65,6 +65,8 @@ public:
     // The colour a caller's colour is shown in: the palette's text colour, or red.
     QColor displayColor(Color color) const;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -109,6 +109,8 @@ TEST_F(DebugConsoleControllerTest, AConsoleNeverShownHoldsNoWidgetsYetKeepsWhatI
     EXPECT_TRUE(console.findChildren<QWidget*>().isEmpty());
 
     console.show();
+    EXPECT_TRUE(console.editLastButton()->isVisible());
+    EXPECT_TRUE(console.debugOutput()->isVisible());
     EXPECT_TRUE(console.editLastButton()->isEnabled());
     EXPECT_TRUE(console.rerunLastButton()->isEnabled());
     EXPECT_NE(console.findChild<QPushButton*>("clear"), nullptr);
