@@ -48,8 +48,7 @@ bool makePath(const QString& path, QString* error)
     const QByteArray native = QFile::encodeName(path);
     const auto fail = [&](int code) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder %1: %2")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+            *error = QStringLiteral("Cannot create the folder %1: %2").arg(path, errnoText(code));
         return false;
     };
     for (qsizetype end = native.indexOf('/', 1);; end = native.indexOf('/', end + 1)) {

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -267,6 +269,52 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    false, "Unable to find or create Drop Bar saved text files directory:\n"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+struct SubfolderCase
+{
+    const char* label;
+    const char* fileAt; // a file put there first, relative to the support folder; none when empty
+    bool made;
+};
+
+class SupportSubfolders : public ::testing::TestWithParam<SubfolderCase>
+{
+};
+
+// A subfolder is made with every folder above it; a file anywhere on its path is refused with the
+// system's reason, and left as it was.
+TEST_P(SupportSubfolders, AreMadeWithTheirParentsOrRefusedWithTheReason)
+{
+    TemporaryHome home;
+    const SubfolderCase& row = GetParam();
+    const QString blocker = home.supportFolder() + "/" + row.fileAt;
+    if (*row.fileAt) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(blocker).absolutePath()));
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    QString error;
+    const QString path = DirectoryLocations::findOrCreateApplicationSupportSubdirectory("A/B/C", &error);
+
+    if (row.made) {
+        EXPECT_EQ(path, home.supportFolder() + "/A/B/C");
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    } else {
+        EXPECT_TRUE(path.isEmpty());
+        EXPECT_TRUE(error.contains(home.supportFolder() + "/A/B/C")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(blocker).isFile());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectoryLocations,
+                         SupportSubfolders,
+                         ::testing::Values(SubfolderCase {"NothingThereYet", "", true},
+                                           SubfolderCase {"FileAtTheEnd", "A/B/C", false},
+                                           SubfolderCase {"FileOnTheWay", "A", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DirectoryLocations, FailedTasksDirectoryExplainsWhy)
 {
