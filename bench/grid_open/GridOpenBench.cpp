@@ -22,8 +22,8 @@
 // measures the way there) to the first frame of the grid window painted, with 50 grid actions. Target:
 // under 16 ms, after which the 0.2 s opening animation runs. Runs on the platform QT_QPA_PLATFORM names
 // (offscreen unless set; xcb with DISPLAY for a real X server). The closing between runs is not measured.
-// As in the application, the grid is first built when it first opens: that opening, which also reads the
-// fonts, is reported apart from the later ones, against the same target.
+// As in the application, the grid's window is made and the grid first built when it first opens: that
+// opening, which also reads the fonts, is reported apart from the later ones, against the same target.
 namespace {
 
 constexpr int kGridActionCount = 50;
@@ -99,7 +99,12 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
     controller.prepareGrid();
     QCoreApplication::processEvents();
     PaintCounter counter;
-    controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
+    // The first opening makes the window, as in the application; its view is watched from each opening
+    // on, before anything of it is painted.
+    QObject::connect(&controller, &GridController::gridOpenChanged, &counter, [&controller, &counter](bool open) {
+        if (open)
+            controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
+    });
 
     bool firstOpening = true;
     for (auto _ : state) {
