@@ -12,7 +12,7 @@ QImage imageNamed(const QString& name, int side)
 {
     // A picture drawn in advance at this size spares drawing its SVG, and loading the SVG renderer.
     const std::pair<QString, const char*> candidates[] {
-        {QStringLiteral("%1@%2.png").arg(name).arg(side), "png"},
+        {QStringLiteral("%1@%2.png").arg(name, QString::number(side)), "png"},
         {name + QStringLiteral(".png"), "png"},
         {name + QStringLiteral(".svg"), "svg"},
     };

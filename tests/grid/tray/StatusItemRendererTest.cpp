@@ -105,7 +105,7 @@ bool libraryLoaded(const char* text)
 
 // The tray item shows from the moment the application starts, for as long as it runs. Its pictures
 // are drawn in advance at the tray's sizes, so no moment of it loads the SVG renderer, which would
-// then stay in memory. Drawn in a child process of its own, which has loaded no library yet.
+// then stay in memory. Drawn in a child process of its own, which has drawn nothing yet.
 TEST_P(StatusItemRendererTest, NoMomentLoadsTheSvgRenderer)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
