@@ -10,9 +10,13 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char** argv)
 {
+    // glibc gives each thread that allocates an arena of its own, up to eight per core, which suits
+    // busy servers; the few threads here that allocate at all share two, and keep less memory.
+    mallopt(M_ARENA_MAX, 2);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
