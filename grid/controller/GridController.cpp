@@ -155,12 +155,6 @@ GridEventsWindow* GridController::gridEventsWindow()
     return m_gridEventsWindow.get();
 }
 
-EventsView* GridController::eventsView()
-{
-    gridWindow();
-    return m_eventsView.get();
-}
-
 void GridController::prepareGrid()
 {
     GridDatabase& database = GridDatabase::sharedGridDatabase();

@@ -150,7 +150,6 @@ public:
     // The grid's window and what handles its events, made when first asked for.
     GridWindow* gridWindow() override;
     GridEventsWindow* gridEventsWindow();
-    EventsView* eventsView();
     // Whether the view is this grid's, without making the window when it was never needed.
     bool isOwnEventsView(const EventsView* view) const { return view && view == m_eventsView.get(); }
     Layer* gridBackground() const override { return m_gridBackground; }
