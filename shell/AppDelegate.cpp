@@ -19,7 +19,6 @@
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/LoginItem.h"
 #include "platform/os/ResourceLocations.h"
-#include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/os/Workspace.h"
 #include "shell/ApplicationEvents.h"
@@ -61,8 +60,6 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be
     // asked in the background from the start, so the catalogue never waits for it.
     Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
-    // Every run passes the system's proxies to its script; the first lookup's set-up is paid now.
-    SystemProxies::prepareInBackground();
     // Scanned while the rest of start-up goes on; the grid's first build waits for what is left.
     ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();

@@ -11,7 +11,6 @@
 #include "engine/task/TaskRunner.h"
 #include "engine/task/TasksController.h"
 #include "platform/os/DirectoryLocations.h"
-#include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
 
 #include <QApplication>
@@ -34,9 +33,8 @@
 //   beside the bare interpreter started on the same arguments and ended at the same point, in turn,
 //   round after round; target: the application's share under 5 ms (the fixed 0.2 s before
 //   "QBTaskFinished" is not counted);
-// - the first run of a process (the first questions to the desktop) beside the later ones, and the
-//   longest stall of the main loop during it; what the application starts in the background at its
-//   start (the system proxy lookup's set-up), the bench starts at its own. A process has one first
+// - the first run of a process (the first questions to the desktop, the proxy library's loading)
+//   beside the later ones, and the longest stall of the main loop during it. A process has one first
 //   run, so the bench starts itself afresh for each of several samples and takes their medians;
 //   targets: the first run's share under twice the later runs' plus 5 ms, and no stall over 50 ms;
 // - the output handler's throughput on command lines with the console doing nothing; target: over
@@ -299,8 +297,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // Where the application starts it: before the database and the catalogue are read.
-    SystemProxies::prepareInBackground();
     const DelayScheduler::Replacement immediateScheduler
         = DelayScheduler::replaceShared(std::make_unique<ImmediateScheduler>());
     if (!setUp())

@@ -57,6 +57,8 @@ Task::~Task() = default;
 
 std::optional<QString> Task::generateTaskDescription(bool masked)
 {
+    // The proxies are asked for last; on a session's first run, the proxy library loads meanwhile.
+    SystemProxies::prepareInBackground();
     const bool filesDragged = m_variables.value(kDraggedType).toString() == QLatin1String("files");
     const QString itemsLine = TaskDescriptionWriter::itemsLine(m_items, filesDragged);
     QVariantMap variables = m_variables;
@@ -282,18 +284,18 @@ QVariantMap Task::proxyVariables()
                                     SystemProxies::proxiesForUrl(kHttpsProbeUrl));
 }
 
-QVariantMap Task::proxyVariablesForProxies(const QList<QNetworkProxy>& httpProxies,
-                                           const QList<QNetworkProxy>& httpsProxies)
+QVariantMap Task::proxyVariablesForProxies(const QList<SystemProxy>& httpProxies,
+                                           const QList<SystemProxy>& httpsProxies)
 {
     QVariantMap variables;
-    const auto consider = [&variables](const QNetworkProxy& proxy, bool answeredForHttps) {
-        const QString hostAndPort = QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
-        if (isLocalProxyHost(proxy.hostName())) {
+    const auto consider = [&variables](const SystemProxy& proxy, bool answeredForHttps) {
+        const QString hostAndPort = QStringLiteral("%1:%2").arg(proxy.host).arg(proxy.port);
+        if (isLocalProxyHost(proxy.host)) {
             if (!variables.contains(kHttpProxy))
                 variables.insert(kHttpProxy, QStringLiteral("http://") + hostAndPort);
             return;
         }
-        if (proxy.type() != QNetworkProxy::HttpProxy)
+        if (proxy.type != SystemProxy::Type::Http)
             return;
         // The system gives HTTP-type proxies for both schemes; the one for the HTTPS address is the
         // HTTPS proxy.
@@ -302,9 +304,9 @@ QVariantMap Task::proxyVariablesForProxies(const QList<QNetworkProxy>& httpProxi
             variables.insert(name,
                              (answeredForHttps ? QStringLiteral("https://") : QStringLiteral("http://")) + hostAndPort);
     };
-    for (const QNetworkProxy& proxy : httpProxies)
+    for (const SystemProxy& proxy : httpProxies)
         consider(proxy, false);
-    for (const QNetworkProxy& proxy : httpsProxies)
+    for (const SystemProxy& proxy : httpsProxies)
         consider(proxy, true);
     return variables;
 }

@@ -2,10 +2,10 @@
 
 #include "engine/catalogue/ActionFile.h"
 #include "engine/gridaction/GridAction.h"
+#include "platform/os/SystemProxy.h"
 
 #include <QList>
 #include <QMetaType>
-#include <QNetworkProxy>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -81,8 +81,8 @@ public:
     // "http_proxy" and "https_proxy" of the system's proxy settings; either may be absent.
     static QVariantMap proxyVariables();
     // The same from the proxies the system gives for a plain-HTTP and for an HTTPS address.
-    static QVariantMap proxyVariablesForProxies(const QList<QNetworkProxy>& httpProxies,
-                                                const QList<QNetworkProxy>& httpsProxies);
+    static QVariantMap proxyVariablesForProxies(const QList<SystemProxy>& httpProxies,
+                                                const QList<SystemProxy>& httpsProxies);
     static bool isLocalProxyHost(const QString& host);
 
     // The system's version as "major.minor.patch": the distribution's VERSION_ID, else the kernel's.

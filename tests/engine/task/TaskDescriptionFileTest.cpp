@@ -256,7 +256,8 @@ TEST_F(TaskDescriptionFileTest, ANewNameNeverMeetsAnExistingFile)
 
 TEST(TaskVariables, ProxiesFromTheSystemsAnswers)
 {
-    using P = QNetworkProxy;
+    using P = SystemProxy;
+    using T = SystemProxy::Type;
     const struct
     {
         const char* name;
@@ -264,20 +265,20 @@ TEST(TaskVariables, ProxiesFromTheSystemsAnswers)
         QList<P> https;
         QVariantMap expected;
     } cases[] = {
-        {"none", {P(P::NoProxy)}, {P(P::NoProxy)}, {}},
+        {"none", {P {}}, {P {}}, {}},
         {"both",
-         {P(P::HttpProxy, "proxy.example", 3128)},
-         {P(P::HttpProxy, "secure.example", 3129)},
+         {P {T::Http, "proxy.example", 3128}},
+         {P {T::Http, "secure.example", 3129}},
          {{"http_proxy", "http://proxy.example:3128"}, {"https_proxy", "https://secure.example:3129"}}},
         {"the first of two wins",
-         {P(P::HttpProxy, "one.example", 1), P(P::HttpProxy, "two.example", 2)},
+         {P {T::Http, "one.example", 1}, P {T::Http, "two.example", 2}},
          {},
          {{"http_proxy", "http://one.example:1"}}},
         {"a local proxy for HTTPS only is the HTTP proxy",
          {},
-         {P(P::HttpProxy, "localhost", 8080)},
+         {P {T::Http, "localhost", 8080}},
          {{"http_proxy", "http://localhost:8080"}}},
-        {"SOCKS is skipped", {P(P::Socks5Proxy, "socks.example", 1080)}, {}, {}},
+        {"SOCKS is skipped", {P {T::Socks5, "socks.example", 1080}}, {}, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Task::proxyVariablesForProxies(c.http, c.https), c.expected) << c.name;

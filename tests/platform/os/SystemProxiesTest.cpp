@@ -2,10 +2,10 @@
 
 #include "../ScopedEnvironmentVariable.h"
 
-#include <QThreadPool>
-
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,17 +21,16 @@ struct SettingsCase
 
 std::optional<QString> firstProxy(const QUrl& url)
 {
-    const QList<QNetworkProxy> proxies = SystemProxies::proxiesForUrl(url);
-    if (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy)
+    const QList<SystemProxy> proxies = SystemProxies::proxiesForUrl(url);
+    if (proxies.isEmpty() || proxies.first().type == SystemProxy::Type::Direct)
         return std::nullopt;
-    return QStringLiteral("%1:%2").arg(proxies.first().hostName()).arg(proxies.first().port());
+    return QStringLiteral("%1:%2").arg(proxies.first().host).arg(proxies.first().port);
 }
 
 } // namespace
 
-// The preparation at start-up keeps no answer: settings made or removed after it, one after another,
-// reach the next lookup.
-TEST(SystemProxiesTest, EveryLookupAfterThePreparationSeesTheSettingsOfThatMoment)
+// No answer is kept: settings made or removed after a lookup, one after another, reach the next one.
+TEST(SystemProxiesTest, EveryLookupSeesTheSettingsOfThatMoment)
 {
     const SettingsCase steps[] = {
         {"none", {}, {}, "http://example.com/", std::nullopt},
@@ -41,12 +40,60 @@ TEST(SystemProxiesTest, EveryLookupAfterThePreparationSeesTheSettingsOfThatMomen
     };
     const ScopedEnvironmentVariable clearHttp("http_proxy", {});
     const ScopedEnvironmentVariable clearHttps("https_proxy", {});
-    SystemProxies::prepareInBackground();
-    // The environment changes only once the preparation has stopped reading it.
-    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(firstProxy(QUrl("http://example.com/")), std::nullopt);
     for (const SettingsCase& step : steps) {
         const ScopedEnvironmentVariable http("http_proxy", step.httpProxy);
         const ScopedEnvironmentVariable https("https_proxy", step.httpsProxy);
         EXPECT_EQ(firstProxy(QUrl(QString::fromLatin1(step.url))), step.expected) << step.name;
     }
+}
+
+TEST(SystemProxiesTest, LookupsFromManyThreadsAtOnceAreEachAnswered)
+{
+    const ScopedEnvironmentVariable http("http_proxy", "http://10.1.2.3:8080");
+    std::vector<std::optional<QString>> answers(8);
+    std::vector<std::thread> threads;
+    for (std::optional<QString>& answer : answers)
+        threads.emplace_back([&answer] {
+            for (int lookup = 0; lookup < 20; ++lookup)
+                answer = firstProxy(QUrl("http://example.com/"));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::optional<QString>& answer : answers)
+        EXPECT_EQ(answer, "10.1.2.3:8080");
+}
+
+TEST(SystemProxiesTest, AnswersBecomeProxiesWithADirectConnectionLast)
+{
+    using T = SystemProxy::Type;
+    const struct
+    {
+        const char* name;
+        QList<QByteArray> answer;
+        QList<SystemProxy> expected;
+    } cases[] = {
+        {"nothing", {}, {SystemProxy {}}},
+        {"direct", {"direct://"}, {SystemProxy {}}},
+        {"HTTP, then direct",
+         {"http://proxy.example:3128", "direct://"},
+         {{T::Http, "proxy.example", 3128}, SystemProxy {}}},
+        {"a direct connection is added after the proxies",
+         {"http://proxy.example:3128"},
+         {{T::Http, "proxy.example", 3128}, SystemProxy {}}},
+        {"both SOCKS spellings, FTP, and no port",
+         {"socks://one.example:1080", "socks5://two.example", "ftp://three.example:2121"},
+         {{T::Socks5, "one.example", 1080},
+          {T::Socks5, "two.example", 0},
+          {T::FtpCaching, "three.example", 2121},
+          SystemProxy {}}},
+        {"unknown schemes are left out",
+         {"socks4://old.example:1080", "https://secure.example:443", "pac+http://wpad/wpad.dat"},
+         {SystemProxy {}}},
+        {"an international host name is given in ASCII",
+         {"http://bücher.example:8080"},
+         {{T::Http, "xn--bcher-kva.example", 8080}, SystemProxy {}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemProxies::proxiesFromAnswer(c.answer), c.expected) << c.name;
 }
