@@ -1,9 +1,12 @@
-# The build tree is laid out like an installed copy (bin/ beside share/quillbin/), so the
-# programs find their resources from their own folder whether built or installed.
+# The build tree is laid out like an installed copy (bin/ beside share/quillbin/ and lib/quillbin/), so
+# the programs find their resources and modules from their own folder whether built or installed.
 set(QUILLBIN_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 set(QUILLBIN_SHARE_DIR ${CMAKE_BINARY_DIR}/share/quillbin)
+set(QUILLBIN_MODULE_DIR ${CMAKE_BINARY_DIR}/lib/quillbin)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${QUILLBIN_BIN_DIR})
 set(QUILLBIN_INSTALL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/quillbin)
+# Not the multiarch library folder: the modules are found beside bin/ as lib/quillbin.
+set(QUILLBIN_INSTALL_MODULE_DIR lib/quillbin)
 
 # Every library is a folder of sources; the subfolders group them by topic.
 #   quillbin_add_library(<target> <folder> [PUBLIC <dependency>...] [PRIVATE <dependency>...])

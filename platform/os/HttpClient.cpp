@@ -1,40 +1,46 @@
 #include "HttpClient.h"
 
+#include "platform/os/HttpTransport.h"
+#include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 
-namespace {
-
-constexpr int kTransferTimeoutMilliseconds = 60000;
-
-} // namespace
-
 HttpClient::HttpClient()
+    : m_loader(ResourceLocations::moduleDirectory() + QStringLiteral("/quillbin_http_transport.so"))
 {
-    m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 void HttpClient::get(const QUrl& url, const QObject* context, Completion completion)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMilliseconds);
-    QNetworkReply* reply = m_manager.get(request);
-    if (UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DisableSSLVerify")))
-        connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
-    connect(reply, &QNetworkReply::finished, this,
-            [reply, guarded = context != nullptr, context = QPointer<const QObject>(context),
-             completion = std::move(completion)] {
-                reply->deleteLater();
-                if (guarded && !context)
-                    return;
-                HttpResponse response;
-                response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                response.body = reply->readAll();
-                if (reply->error() != QNetworkReply::NoError)
-                    response.error = reply->errorString();
-                completion(response);
-            });
+    auto guardedCompletion = [guarded = context != nullptr, context = QPointer<const QObject>(context),
+                              completion = std::move(completion)](const HttpResponse& response) {
+        if (guarded && !context)
+            return;
+        completion(response);
+    };
+    QString loadError;
+    HttpTransport* carrier = transport(loadError);
+    if (!carrier) {
+        // Ends as a request that reached no server, and like every request, after the caller returns.
+        HttpResponse failure;
+        failure.error = tr("The network module could not be loaded: %1").arg(loadError);
+        QMetaObject::invokeMethod(
+            this, [failure, guardedCompletion = std::move(guardedCompletion)] { guardedCompletion(failure); },
+            Qt::QueuedConnection);
+        return;
+    }
+    carrier->get(url, UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DisableSSLVerify")),
+                 std::move(guardedCompletion));
+}
+
+HttpTransport* HttpClient::transport(QString& error)
+{
+    if (m_transport)
+        return m_transport;
+    QObject* instance = m_loader.instance();
+    m_transport = qobject_cast<HttpTransport*>(instance);
+    if (!m_transport)
+        error = instance ? tr("%1 is not Quillbin's network module").arg(m_loader.fileName()) : m_loader.errorString();
+    return m_transport;
 }

@@ -1,30 +1,20 @@
 #pragma once
 
 #include "platform/core/SharedInstance.h"
+#include "platform/os/HttpResponse.h"
 
-#include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QObject>
+#include <QPluginLoader>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 
-// What a request came back with. A request that reached no server has no status.
-struct HttpResponse
-{
-    int status = 0;
-    QByteArray body;
-    // Empty when the transfer went through; else the network layer's description (which for a
-    // status of 400 or more is about the status).
-    QString error;
-
-    bool isSuccess() const { return error.isEmpty() && status >= 200 && status < 300; }
-};
+class HttpTransport;
 
 // The application's one HTTP client. Requests run on the main thread's event loop; their
 // completions run there too. The "DisableSSLVerify" setting lets requests go on past certificate
-// errors.
+// errors. The network module that carries the requests is loaded by the first one.
 class HttpClient : public QObject, public SharedInstance<HttpClient>
 {
     Q_OBJECT
@@ -38,5 +28,9 @@ private:
     friend class SharedInstance<HttpClient>;
     HttpClient();
 
-    QNetworkAccessManager m_manager;
+    // Null, with the reason in error, when the module cannot be loaded; a later request tries again.
+    HttpTransport* transport(QString& error);
+
+    QPluginLoader m_loader;
+    HttpTransport* m_transport = nullptr;
 };

@@ -25,4 +25,9 @@ QString resourcePath(const QString& name)
     return QFileInfo::exists(path) ? path : QString();
 }
 
+QString moduleDirectory()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/quillbin"));
+}
+
 } // namespace ResourceLocations

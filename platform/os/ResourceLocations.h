@@ -2,12 +2,14 @@
 
 #include <QString>
 
-// Where the application's read-only files are: share/quillbin beside the bin/ folder that holds the
-// executable, in the build tree as in an installed copy. QUILLBIN_SHARE_DIR points elsewhere for tests.
+// Where the application's read-only files are: share/quillbin and lib/quillbin beside the bin/ folder
+// that holds the executable, in the build tree as in an installed copy. QUILLBIN_SHARE_DIR points the
+// first elsewhere for tests.
 namespace ResourceLocations {
 
 QString shareDirectory();
 QString resourcesDirectory(); // share/quillbin/Resources
 QString resourcePath(const QString& name); // a file in Resources, or empty when it is not there
+QString moduleDirectory(); // lib/quillbin: the modules loaded when first needed
 
 } // namespace ResourceLocations

@@ -43,6 +43,7 @@ QString installedQuillbin(const QString& prefix)
     for (const char* file : {"/bin/Quillbin", "/bin/qb"})
         EXPECT_TRUE(QFileInfo(prefix + file).isExecutable()) << file;
     EXPECT_TRUE(QFileInfo::exists(prefix + "/share/quillbin/Resources/DefaultUserDefaults.plist"));
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/lib/quillbin/quillbin_http_transport.so"));
     return prefix + "/bin/Quillbin";
 }
 
