@@ -1,18 +1,10 @@
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
-#include "support/WaitFor.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-constexpr int kWaitMilliseconds = 30000;
-
-} // namespace
 
 // Qt's network library (with the Kerberos and name-service libraries under it) and libproxy are loaded
 // by the first request and the first script run, not by the start: linked, they cost every idle
@@ -23,15 +15,9 @@ TEST(QuillbinLoadedLibrariesTest, AStartedQuillbinHasNoNetworkOrProxyLibraryLoad
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
     QuillbinProcess quillbin(bus.address());
+    quillbin.setEnvironmentVariable("QT_LOGGING_RULES", "quillbin.shell.debug=true");
     ASSERT_TRUE(quillbin.start());
-    const QString support = home.supportFolder();
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return !quillbin.isRunning()
-                || (QFileInfo(support + "/Promised Files").isDir() && QFileInfo(support + "/Saved Text").isDir());
-        },
-        kWaitMilliseconds));
-    ASSERT_TRUE(quillbin.isRunning()) << quillbin.log().toStdString();
+    ASSERT_TRUE(quillbin.waitForLog("Start-up sequence finished")) << quillbin.log().toStdString();
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(quillbin.pid()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
