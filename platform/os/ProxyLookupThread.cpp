@@ -9,26 +9,35 @@
 
 namespace {
 
-// libproxy's four calls, from the library loaded by the lookup thread.
+const char* const kLibraryName = "libproxy.so.1";
+
+// libproxy's calls, from the library the lookup thread loads. It stays loaded to the end: its
+// modules and their threads are not made to be unloaded.
 struct ProxyLibrary
 {
     decltype(&px_proxy_factory_new) makeFactory = nullptr;
     decltype(&px_proxy_factory_get_proxies) proxiesFor = nullptr;
     decltype(&px_proxy_factory_free) freeFactory = nullptr;
 
-    // Empty when the library or one of its calls is missing; the reason is logged.
-    static std::optional<ProxyLibrary> load()
+    // Empty when the library or one of its calls is missing, with the reason in error.
+    static std::optional<ProxyLibrary> load(QString& error)
     {
-        void* library = ::dlopen("libproxy.so.1", RTLD_NOW | RTLD_LOCAL);
-        ProxyLibrary calls;
-        if (library) {
-            calls.makeFactory = reinterpret_cast<decltype(makeFactory)>(::dlsym(library, "px_proxy_factory_new"));
-            calls.proxiesFor = reinterpret_cast<decltype(proxiesFor)>(::dlsym(library, "px_proxy_factory_get_proxies"));
-            calls.freeFactory = reinterpret_cast<decltype(freeFactory)>(::dlsym(library, "px_proxy_factory_free"));
+        void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            error = QString::fromLocal8Bit(::dlerror());
+            return std::nullopt;
         }
-        if (!calls.makeFactory || !calls.proxiesFor || !calls.freeFactory) {
-            qCWarning(lcPlatform).noquote() << QStringLiteral("The system's proxy settings cannot be read: %1")
-                                                   .arg(QString::fromLocal8Bit(::dlerror()));
+        ProxyLibrary calls;
+        const auto find = [library, &error](const char* name, auto& call) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(::dlsym(library, name));
+            if (!call && error.isEmpty())
+                error = QStringLiteral("%1 has no %2").arg(QLatin1String(kLibraryName), QLatin1String(name));
+        };
+        find("px_proxy_factory_new", calls.makeFactory);
+        find("px_proxy_factory_get_proxies", calls.proxiesFor);
+        find("px_proxy_factory_free", calls.freeFactory);
+        if (!error.isEmpty()) {
+            ::dlclose(library);
             return std::nullopt;
         }
         return calls;
@@ -70,6 +79,8 @@ QList<QByteArray> ProxyLookupThread::proxiesFor(const QByteArray& url)
 {
     std::lock_guard caller(m_callerMutex);
     std::unique_lock lock(m_mutex);
+    if (m_stopping)
+        return {};
     m_request = url;
     m_wakeLookup.notify_one();
     m_answered.wait(lock, [this] { return m_answer.has_value(); });
@@ -78,8 +89,13 @@ QList<QByteArray> ProxyLookupThread::proxiesFor(const QByteArray& url)
 
 void ProxyLookupThread::run()
 {
-    const std::optional<ProxyLibrary> library = ProxyLibrary::load();
+    QString error;
+    const std::optional<ProxyLibrary> library = ProxyLibrary::load(error);
     pxProxyFactory* factory = library ? library->makeFactory() : nullptr;
+    if (library && !factory)
+        error = QStringLiteral("libproxy could not start");
+    if (!factory)
+        qCWarning(lcPlatform).noquote() << QStringLiteral("The system's proxy settings cannot be read: %1").arg(error);
     // The first lookup starts the name service and the configuration readers, which costs as much as
     // loading the library; it is paid here, before anyone waits for an answer.
     if (factory)
@@ -87,7 +103,7 @@ void ProxyLookupThread::run()
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wakeLookup.wait(lock, [this] { return m_stopping || m_request.has_value(); });
-        if (m_stopping)
+        if (!m_request)
             break;
         const QByteArray url = *std::exchange(m_request, std::nullopt);
         lock.unlock();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedInstance.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -9,15 +11,17 @@
 #include <thread>
 
 // libproxy on a thread of its own, which loads the library, makes its factory, answers every lookup
-// and frees the factory. The library is not safe to call from several threads, and the script engines
-// some of its modules start for automatic configuration must always run on the thread that started
-// them. It is loaded, not linked, so that a session that runs no script never maps it: with the C++
-// stream set-up its start-up runs, it would cost every session half a MiB.
-class ProxyLookupThread
+// and frees the factory: the script engines some of its modules start for automatic configuration
+// must always run on the thread that started them. The library is loaded, not linked, so that a
+// session that runs no script never maps it: with the C++ stream set-up its start-up runs, it would
+// cost every session half a MiB.
+//
+// The shared instance is dropped with the application object, so the factory is freed while the
+// library is still whole; exit takes it apart afterwards.
+class ProxyLookupThread : public SharedInstance<ProxyLookupThread>
 {
 public:
-    ProxyLookupThread();
-    // Waits for the lookup under way, if any.
+    // Answers what was asked, then frees the factory.
     ~ProxyLookupThread();
 
     ProxyLookupThread(const ProxyLookupThread&) = delete;
@@ -28,6 +32,9 @@ public:
     QList<QByteArray> proxiesFor(const QByteArray& url);
 
 private:
+    friend class SharedInstance<ProxyLookupThread>;
+    ProxyLookupThread();
+
     void run();
 
     // Held by a caller from its request to its answer, so one request is out at a time.

@@ -4,24 +4,14 @@
 
 namespace SystemProxies {
 
-namespace {
-
-ProxyLookupThread& lookupThread()
-{
-    static ProxyLookupThread thread;
-    return thread;
-}
-
-} // namespace
-
 QList<SystemProxy> proxiesForUrl(const QUrl& url)
 {
-    return proxiesFromAnswer(lookupThread().proxiesFor(url.toEncoded()));
+    return proxiesFromAnswer(ProxyLookupThread::shared().proxiesFor(url.toEncoded()));
 }
 
 void prepareInBackground()
 {
-    lookupThread();
+    ProxyLookupThread::shared();
 }
 
 QList<SystemProxy> proxiesFromAnswer(const QList<QByteArray>& answer)

@@ -279,6 +279,10 @@ TEST(TaskVariables, ProxiesFromTheSystemsAnswers)
          {P {T::Http, "localhost", 8080}},
          {{"http_proxy", "http://localhost:8080"}}},
         {"SOCKS is skipped", {P {T::Socks5, "socks.example", 1080}}, {}, {}},
+        {"a local proxy of any type is the HTTP proxy",
+         {},
+         {P {T::Socks5, "127.0.0.1", 1080}, P {T::Http, "secure.example", 3129}},
+         {{"http_proxy", "http://127.0.0.1:1080"}, {"https_proxy", "https://secure.example:3129"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Task::proxyVariablesForProxies(c.http, c.https), c.expected) << c.name;

@@ -48,20 +48,28 @@ TEST(SystemProxiesTest, EveryLookupSeesTheSettingsOfThatMoment)
     }
 }
 
+// Every caller gets the answer to its own question, however the lookups interleave.
 TEST(SystemProxiesTest, LookupsFromManyThreadsAtOnceAreEachAnswered)
 {
     const ScopedEnvironmentVariable http("http_proxy", "http://10.1.2.3:8080");
-    std::vector<std::optional<QString>> answers(8);
+    const ScopedEnvironmentVariable https("https_proxy", "http://10.9.9.9:3129");
+    constexpr int kThreads = 8;
+    constexpr int kLookups = 20;
+    std::vector<std::vector<std::optional<QString>>> answers(kThreads);
     std::vector<std::thread> threads;
-    for (std::optional<QString>& answer : answers)
-        threads.emplace_back([&answer] {
-            for (int lookup = 0; lookup < 20; ++lookup)
-                answer = firstProxy(QUrl("http://example.com/"));
+    for (int index = 0; index < kThreads; ++index)
+        threads.emplace_back([index, &answers] {
+            const QUrl url(index % 2 ? "https://example.com/" : "http://example.com/");
+            for (int lookup = 0; lookup < kLookups; ++lookup)
+                answers[index].push_back(firstProxy(url));
         });
     for (std::thread& thread : threads)
         thread.join();
-    for (const std::optional<QString>& answer : answers)
-        EXPECT_EQ(answer, "10.1.2.3:8080");
+    for (int index = 0; index < kThreads; ++index) {
+        ASSERT_EQ(answers[index].size(), std::size_t(kLookups));
+        for (const std::optional<QString>& answer : answers[index])
+            EXPECT_EQ(answer, index % 2 ? "10.9.9.9:3129" : "10.1.2.3:8080") << "thread " << index;
+    }
 }
 
 TEST(SystemProxiesTest, AnswersBecomeProxiesWithADirectConnectionLast)
