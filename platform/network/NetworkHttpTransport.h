@@ -5,12 +5,9 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 
-// HttpTransport over Qt's network library, built as the module HttpClient loads.
+// HttpTransport over Qt's network library.
 class NetworkHttpTransport : public QObject, public HttpTransport
 {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID QUILLBIN_HTTP_TRANSPORT_IID)
-    Q_INTERFACES(HttpTransport)
 public:
     NetworkHttpTransport();
 

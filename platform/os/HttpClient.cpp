@@ -1,15 +1,15 @@
 #include "HttpClient.h"
 
-#include "platform/os/HttpTransport.h"
+#include "platform/os/HttpTransportFactory.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
 
+#include <QPluginLoader>
 #include <QPointer>
 
-HttpClient::HttpClient()
-    : m_loader(ResourceLocations::moduleDirectory() + QStringLiteral("/quillbin_http_transport.so"))
-{
-}
+HttpClient::HttpClient() = default;
+
+HttpClient::~HttpClient() = default;
 
 void HttpClient::get(const QUrl& url, const QObject* context, Completion completion)
 {
@@ -37,10 +37,14 @@ void HttpClient::get(const QUrl& url, const QObject* context, Completion complet
 HttpTransport* HttpClient::transport(QString& error)
 {
     if (m_transport)
-        return m_transport;
-    QObject* instance = m_loader.instance();
-    m_transport = qobject_cast<HttpTransport*>(instance);
-    if (!m_transport)
-        error = instance ? tr("%1 is not Quillbin's network module").arg(m_loader.fileName()) : m_loader.errorString();
-    return m_transport;
+        return m_transport.get();
+    // A loader of its own each time: one that failed keeps its failure.
+    const QString path = ResourceLocations::moduleDirectory() + QStringLiteral("/quillbin_http_transport.so");
+    QPluginLoader loader(path);
+    if (auto* factory = qobject_cast<HttpTransportFactory*>(loader.instance()))
+        m_transport = factory->makeTransport();
+    else
+        error = loader.isLoaded() ? tr("%1 is not Quillbin's network module").arg(path)
+                                  : QStringLiteral("%1: %2").arg(path, loader.errorString());
+    return m_transport.get();
 }

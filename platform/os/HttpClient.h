@@ -2,15 +2,14 @@
 
 #include "platform/core/SharedInstance.h"
 #include "platform/os/HttpResponse.h"
+#include "platform/os/HttpTransport.h"
 
 #include <QObject>
-#include <QPluginLoader>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-
-class HttpTransport;
+#include <memory>
 
 // The application's one HTTP client. Requests run on the main thread's event loop; their
 // completions run there too. The "DisableSSLVerify" setting lets requests go on past certificate
@@ -21,6 +20,8 @@ class HttpClient : public QObject, public SharedInstance<HttpClient>
 public:
     using Completion = std::function<void(const HttpResponse& response)>;
 
+    ~HttpClient() override;
+
     // The completion is not called when a context was given and has gone by then.
     void get(const QUrl& url, const QObject* context, Completion completion);
 
@@ -28,9 +29,8 @@ private:
     friend class SharedInstance<HttpClient>;
     HttpClient();
 
-    // Null, with the reason in error, when the module cannot be loaded; a later request tries again.
+    // Null, with the reason in error, when the module cannot be loaded; the next request tries again.
     HttpTransport* transport(QString& error);
 
-    QPluginLoader m_loader;
-    HttpTransport* m_transport = nullptr;
+    std::unique_ptr<HttpTransport> m_transport;
 };
