@@ -22,7 +22,8 @@ public:
 
     ~HttpClient() override;
 
-    // The completion is not called when a context was given and has gone by then.
+    // The completion is not called when a context was given and has gone by then, nor once the client
+    // has gone (at exit).
     void get(const QUrl& url, const QObject* context, Completion completion);
 
 private:

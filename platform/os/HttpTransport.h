@@ -15,7 +15,8 @@ public:
 
     virtual ~HttpTransport() = default;
 
-    // Starts a GET on the calling thread's event loop; completion runs there once, when it ends.
+    // Starts a GET on the calling thread's event loop; completion runs there once, when it ends, or
+    // never when the transport goes first.
     // Redirects are followed unless they go from https to http.
     virtual void get(const QUrl& url, bool ignoreCertificateErrors, Completion completion) = 0;
 };

@@ -17,7 +17,8 @@
 // cost every session half a MiB.
 //
 // The shared instance is dropped with the application object, so the factory is freed while the
-// library is still whole; exit takes it apart afterwards.
+// library is still whole; exit takes it apart afterwards. As with every shared instance, no other
+// thread may be asking it then.
 class ProxyLookupThread : public SharedInstance<ProxyLookupThread>
 {
 public:
@@ -28,7 +29,8 @@ public:
     ProxyLookupThread& operator=(const ProxyLookupThread&) = delete;
 
     // The proxy addresses libproxy gives for url, in its order ("http://host:port", "direct://", ...);
-    // nothing when it gives none or cannot be loaded. Any thread; waits for the lookups asked before it.
+    // nothing when it gives none, cannot be loaded, or the thread is stopping. Any thread; waits for the
+    // lookups asked before it.
     QList<QByteArray> proxiesFor(const QByteArray& url);
 
 private:
