@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace {
@@ -41,9 +40,7 @@ QString osReleaseVersionId()
     QFile file(QStringLiteral("/etc/os-release"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression versionId(QStringLiteral("^VERSION_ID=\"?([^\"\\n]*)\"?$"),
-                                              QRegularExpression::MultilineOption);
-    return versionId.match(QString::fromUtf8(file.readAll())).captured(1);
+    return Task::versionIdOfOsRelease(QString::fromUtf8(file.readAll()));
 }
 
 } // namespace
@@ -322,12 +319,49 @@ QString Task::macOSVersion()
     return versionTriple(versionId.isEmpty() ? ProcessInformation::kernelRelease() : versionId);
 }
 
+// Read by hand, as versionIdOfOsRelease is: a regular expression's first use compiles it and loads the
+// expression compiler, about a millisecond of every session's first run.
 QString Task::versionTriple(const QString& versionText)
 {
-    static const QRegularExpression numbers(QStringLiteral("^\\s*(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const QRegularExpressionMatch match = numbers.match(versionText);
+    const auto isDigit = [&versionText](qsizetype at) {
+        return at < versionText.size() && versionText.at(at) >= u'0' && versionText.at(at) <= u'9';
+    };
     long parts[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i)
-        parts[i] = match.captured(i + 1).toLong();
+    qsizetype at = 0;
+    while (at < versionText.size() && versionText.at(at).isSpace())
+        ++at;
+    for (int part = 0; part < 3; ++part) {
+        if (part > 0) {
+            if (at >= versionText.size() || versionText.at(at) != u'.' || !isDigit(at + 1))
+                break;
+            ++at;
+        }
+        const qsizetype start = at;
+        while (isDigit(at))
+            ++at;
+        if (at == start)
+            break;
+        parts[part] = QStringView(versionText).sliced(start, at - start).toLong();
+    }
     return QStringLiteral("%1.%2.%3").arg(parts[0]).arg(parts[1]).arg(parts[2]);
+}
+
+QString Task::versionIdOfOsRelease(const QString& osRelease)
+{
+    const QLatin1String key("VERSION_ID=");
+    for (const QStringView line : QStringView(osRelease).tokenize(u'\n')) {
+        if (!line.startsWith(key))
+            continue;
+        QStringView value = line.sliced(key.size());
+        if (value.startsWith(u'"'))
+            value = value.sliced(1);
+        // The value ends at the line's end or at a quote that ends the line; a line with a quote
+        // inside its value is not taken.
+        const qsizetype quote = value.indexOf(u'"');
+        if (quote < 0)
+            return value.toString();
+        if (quote == value.size() - 1)
+            return value.first(quote).toString();
+    }
+    return {};
 }

@@ -89,6 +89,8 @@ public:
     static QString macOSVersion();
     // The first three numbers of a version text, missing ones 0 ("12" gives "12.0.0").
     static QString versionTriple(const QString& versionText);
+    // The VERSION_ID of an os-release file's text, without its quotes; empty when it has none.
+    static QString versionIdOfOsRelease(const QString& osRelease);
 
 private:
     Task() = default;

@@ -293,10 +293,31 @@ TEST(TaskVariables, ProxiesFromTheSystemsAnswers)
 TEST(TaskVariables, VersionsAreThreeNumbers)
 {
     const std::pair<QString, QString> cases[] = {
-        {"12", "12.0.0"}, {"22.04", "22.4.0"}, {"6.1.0-18-amd64", "6.1.0"}, {"13.2.1.5", "13.2.1"}, {"", "0.0.0"},
+        {"12", "12.0.0"},
+        {"22.04", "22.4.0"},
+        {"6.1.0-18-amd64", "6.1.0"},
+        {"13.2.1.5", "13.2.1"},
+        {"", "0.0.0"},
+        {"  7.3", "7.3.0"},
+        {"12.x.4", "12.0.0"},
+        {"1..2", "1.0.0"},
+        {"v12", "0.0.0"},
+        {"12.", "12.0.0"},
+        {"99999999999999999999.1", "0.1.0"},
     };
     for (const auto& [given, expected] : cases)
         EXPECT_EQ(Task::versionTriple(given), expected) << given.toStdString();
+    const std::pair<QString, QString> releases[] = {
+        {"NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\nVERSION=\"12 (bookworm)\"\n", "12"},
+        {"ID=fedora\nVERSION_ID=40\n", "40"},
+        {"VERSION_ID=\"22.04\"", "22.04"},
+        {"ID=arch\nBUILD_ID=rolling\n", ""},
+        {"OTHER_VERSION_ID=3\nVERSION_ID=\"5\"\n", "5"},
+        {"VERSION_ID=\"1\"2\"\nVERSION_ID=7\n", "7"},
+        {"VERSION_ID=\"\"\n", ""},
+    };
+    for (const auto& [osRelease, expected] : releases)
+        EXPECT_EQ(Task::versionIdOfOsRelease(osRelease), expected) << osRelease.toStdString();
     EXPECT_TRUE(ProcessInformation::isArm64("aarch64"));
     EXPECT_TRUE(ProcessInformation::isArm64("arm64"));
     EXPECT_FALSE(ProcessInformation::isArm64("x86_64"));
