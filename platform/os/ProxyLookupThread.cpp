@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <proxy.h>
+#include <type_traits>
 #include <utility>
 
 namespace {

@@ -27,6 +27,9 @@ QString resourcePath(const QString& name)
 
 QString moduleDirectory()
 {
+    const QString overridden = qEnvironmentVariable("QUILLBIN_MODULE_DIR");
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(overridden);
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/quillbin"));
 }
 

@@ -3,8 +3,8 @@
 #include <QString>
 
 // Where the application's read-only files are: share/quillbin and lib/quillbin beside the bin/ folder
-// that holds the executable, in the build tree as in an installed copy. QUILLBIN_SHARE_DIR points the
-// first elsewhere for tests.
+// that holds the executable, in the build tree as in an installed copy. QUILLBIN_SHARE_DIR and
+// QUILLBIN_MODULE_DIR point them elsewhere for tests.
 namespace ResourceLocations {
 
 QString shareDirectory();

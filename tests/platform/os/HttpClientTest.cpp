@@ -1,9 +1,12 @@
 #include "platform/os/HttpClient.h"
 
+#include "../ScopedEnvironmentVariable.h"
 #include "platform/os/UserDefaults.h"
 #include "support/LocalHttpServer.h"
 #include "support/WaitFor.h"
 
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -30,6 +33,36 @@ TEST(HttpClient, AnErrorStatusComesWithItsBody)
     EXPECT_FALSE(response->error.isEmpty());
     EXPECT_FALSE(response->isSuccess());
     EXPECT_EQ(server.requests().value(0).target, "/page?q=1");
+}
+
+// A module that cannot be loaded fails the request with the reason and the module's path, and the next
+// request, once the module is there, loads it and goes through.
+TEST(HttpClient, AModuleThatCannotBeLoadedFailsTheRequestWithItsReasonUntilItCan)
+{
+    QTemporaryDir folders;
+    const QString missing = folders.path() + "/missing";
+    const QString notALibrary = folders.path() + "/text";
+    ASSERT_TRUE(QDir().mkpath(missing) && QDir().mkpath(notALibrary));
+    QFile text(notALibrary + "/quillbin_http_transport.so");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("not a library") > 0);
+    text.close();
+    LocalHttpServer server(200, "served");
+    HttpClient::resetShared();
+    for (const QString& folder : {missing, notALibrary}) {
+        const ScopedEnvironmentVariable moduleFolder("QUILLBIN_MODULE_DIR", QFile::encodeName(folder));
+        const std::optional<HttpResponse> response = get(server.address() + "/");
+        ASSERT_TRUE(response);
+        EXPECT_FALSE(response->isSuccess());
+        EXPECT_TRUE(response->error.startsWith("The network module could not be loaded: " + folder
+                                               + "/quillbin_http_transport.so: "))
+            << response->error.toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    const std::optional<HttpResponse> response = get(server.address() + "/");
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(response->isSuccess()) << response->error.toStdString();
+    EXPECT_EQ(response->body, "served");
 }
 
 class HttpClientTlsTest : public ::testing::TestWithParam<bool>
