@@ -228,16 +228,27 @@ TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)
 
 TEST_F(GridInputTest, ALongPressEntersEditModeWithoutRunningTheItem)
 {
+    // The icons of edit mode wobble: the grid no longer holds still. A busy machine may handle the press
+    // late or skip frames, so the test holds the button until the wobble shows rather than for a fixed time.
+    const auto wobbles = [this] {
+        QImage before = grid();
+        return waitFor(
+            [&] {
+                const QImage now = grid();
+                const bool changed = now != before;
+                before = now;
+                return changed;
+            },
+            5000);
+    };
     ASSERT_TRUE(m_display.movePointer(iconCenter(0)));
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
     wait(1400);
+    const bool wobbledWhileHeld = wobbles();
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
-    // The icons of edit mode wobble: the grid no longer holds still.
-    const QImage first = grid();
-    wait(70);
-    const QImage second = grid();
-    ScreenCapture::keep(second, "grid-input-edit-mode");
-    EXPECT_NE(first, second);
+    ASSERT_TRUE(wobbledWhileHeld) << m_application.log().toStdString();
+    EXPECT_TRUE(wobbles()) << "edit mode outlasts the press";
+    ScreenCapture::keep(grid(), "grid-input-edit-mode");
     wait(500);
     EXPECT_TRUE(runs("First").isEmpty());
     EXPECT_FALSE(gridWindowGeometry(m_display).isEmpty()) << "the grid stays open";
