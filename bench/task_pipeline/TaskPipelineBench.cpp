@@ -53,9 +53,9 @@ constexpr double kShareTargetMs = 5;
 constexpr double kStallTargetMs = 50;
 constexpr double kThroughputTarget = 1e6;
 constexpr int kWaitMilliseconds = 30000;
-// A fresh interpreter's first start swings by tens of milliseconds either way; nine samples let the
-// median cross the target from one run of the bench to the next.
-constexpr int kFirstRunSamples = 21;
+// Each sample is one first run less one bare start, and either swings by several milliseconds: with 21
+// samples the median moved by 3 ms from one run of the bench to the next, with 61 by about one.
+constexpr int kFirstRunSamples = 61;
 const char* const kFirstRunOnlyOption = "--first-run-only";
 
 QTemporaryDir* g_sandbox = nullptr;

@@ -35,6 +35,16 @@ QString base64Text(const QString& text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
+// The console's copy: the secret that "password_variable" names, and every variable whose name says it
+// is secret, hidden.
+QVariantMap consoleVariables(QVariantMap variables)
+{
+    const QString secretName = variables.value(kPasswordVariable).toString();
+    if (!secretName.isEmpty() && variables.contains(secretName))
+        variables.insert(secretName, TaskDescriptionWriter::kMaskedValue);
+    return TaskDescriptionWriter::obfuscateVariables(variables);
+}
+
 QString osReleaseVersionId()
 {
     QFile file(QStringLiteral("/etc/os-release"));
@@ -54,8 +64,9 @@ Task::~Task() = default;
 
 std::optional<QString> Task::generateTaskDescription(bool masked)
 {
-    // The proxies are asked for last; on a session's first run, the proxy library loads meanwhile.
-    SystemProxies::prepareInBackground();
+    // Asked first and read last: the lookup thread's answer, and on a session's first run the proxy
+    // library's loading, take place while the rest is gathered.
+    ProxyLookup proxies = lookUpProxies();
     const bool filesDragged = m_variables.value(kDraggedType).toString() == QLatin1String("files");
     const QString itemsLine = TaskDescriptionWriter::itemsLine(m_items, filesDragged);
     QVariantMap variables = m_variables;
@@ -82,24 +93,26 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
         qCWarning(lcEngine).noquote() << QStringLiteral("Can't find the '%1' underlying action file.").arg(type);
         return refuse(QStringLiteral("The action '%1' is not installed").arg(type));
     }
-    if (!addSecretVariables(variables, masked))
+    if (!addSecretVariables(variables))
         return refuse(QStringLiteral("The password of the action '%1' could not be read from the keyring")
                           .arg(m_gridAction->name()));
 
     if (const std::optional<QVariantMap> constants = constantVariablesForActionFile(*m_actionFile))
         variables.insert(*constants);
     variables.insert(systemVariables());
-    variables.insert(proxyVariables());
+    variables.insert(proxyVariables(proxies));
 
+    QString maskedDescription
+        = TaskDescriptionWriter::description(m_actionFile->taskPath(), m_event, consoleVariables(variables), itemsLine);
     if (masked)
-        variables = TaskDescriptionWriter::obfuscateVariables(variables);
-    else if (refuseRecordBreak(m_actionFile->taskPath(), variables))
+        return maskedDescription;
+    if (refuseRecordBreak(m_actionFile->taskPath(), variables))
         return std::nullopt;
-
+    m_maskedDescription = std::move(maskedDescription);
     return TaskDescriptionWriter::description(m_actionFile->taskPath(), m_event, variables, itemsLine);
 }
 
-bool Task::addSecretVariables(QVariantMap& variables, bool masked)
+bool Task::addSecretVariables(QVariantMap& variables)
 {
     if (!m_actionFile->optionsNibNeedsKeychain())
         return true;
@@ -112,7 +125,7 @@ bool Task::addSecretVariables(QVariantMap& variables, bool masked)
         }
         const QString name = secret->isEmpty() ? QString() : secret->firstKey();
         if (!name.isEmpty()) {
-            variables.insert(name, masked ? TaskDescriptionWriter::kMaskedValue : secret->value(name));
+            variables.insert(name, secret->value(name));
             variables.insert(kPasswordVariable, name);
         }
         return true;
@@ -127,8 +140,7 @@ bool Task::addSecretVariables(QVariantMap& variables, bool masked)
     const QString name = pane->keychainPasswordKey();
     if (!name.isEmpty() && variables.contains(name)) {
         variables.insert(kPasswordVariable, name);
-        variables.insert(name,
-                         masked ? TaskDescriptionWriter::kMaskedValue : base64Text(variables.value(name).toString()));
+        variables.insert(name, base64Text(variables.value(name).toString()));
     }
     return true;
 }
@@ -179,10 +191,7 @@ void Task::appendDebugConsoleInfo()
     console.appendBoldDebugOutput(QStringLiteral("\n[Launching task with command line: ")
                                   + QStringLiteral("runner.rb %1]\n\n").arg(fileName));
     console.appendDebugOutput(QStringLiteral("Task description file %1:\n\n").arg(fileName), TaskConsole::Color::Text);
-    // Generating reads the grid action and the keyring again, and may refresh this task's copies.
-    const std::optional<QString> masked = generateTaskDescription(true);
-    if (masked)
-        console.appendDebugOutput(*masked, TaskConsole::Color::Text);
+    console.appendDebugOutput(m_maskedDescription, TaskConsole::Color::Text);
     console.appendDebugOutput(QStringLiteral("\n"), TaskConsole::Color::Text);
 }
 
@@ -275,10 +284,15 @@ QString Task::randomId()
     return id;
 }
 
-QVariantMap Task::proxyVariables()
+ProxyLookup Task::lookUpProxies()
 {
-    return proxyVariablesForProxies(SystemProxies::proxiesForUrl(kHttpProbeUrl),
-                                    SystemProxies::proxiesForUrl(kHttpsProbeUrl));
+    return SystemProxies::lookUp({kHttpProbeUrl, kHttpsProbeUrl});
+}
+
+QVariantMap Task::proxyVariables(ProxyLookup& lookup)
+{
+    const QList<QList<SystemProxy>> proxies = lookup.proxies();
+    return proxyVariablesForProxies(proxies.value(0), proxies.value(1));
 }
 
 QVariantMap Task::proxyVariablesForProxies(const QList<SystemProxy>& httpProxies,

@@ -2,6 +2,7 @@
 
 #include "engine/catalogue/ActionFile.h"
 #include "engine/gridaction/GridAction.h"
+#include "platform/os/ProxyLookup.h"
 #include "platform/os/SystemProxy.h"
 
 #include <QList>
@@ -62,9 +63,12 @@ public:
 
     // The description text; masked gives the console's copy, with secrets replaced. Nothing when the
     // grid action no longer exists, its secret cannot be read, or a value would corrupt the file; the
-    // reason is then refusalReason().
+    // reason is then refusalReason(). The unmasked text also keeps its console copy, made from the same
+    // reading, for appendDebugConsoleInfo(): reading the database, the keyring and the proxy settings
+    // a second time would cost every run a millisecond, and could show what the file does not hold.
     std::optional<QString> generateTaskDescription(bool masked);
     const QString& refusalReason() const { return m_refusalReason; }
+    // Shows the console copy of the description this task last generated unmasked.
     void appendDebugConsoleInfo();
     // Nothing when the file cannot be written; the reason is then refusalReason().
     std::optional<QString> writeTaskDescriptionFile(const QString& taskDescription);
@@ -78,8 +82,10 @@ public:
     static QString generateTaskDescriptionPath();
     static QString randomId();
 
-    // "http_proxy" and "https_proxy" of the system's proxy settings; either may be absent.
-    static QVariantMap proxyVariables();
+    // Starts asking the system for the proxies of a plain-HTTP and of an HTTPS address.
+    static ProxyLookup lookUpProxies();
+    // "http_proxy" and "https_proxy" from the answer to lookUpProxies(); either may be absent.
+    static QVariantMap proxyVariables(ProxyLookup& lookup);
     // The same from the proxies the system gives for a plain-HTTP and for an HTTPS address.
     static QVariantMap proxyVariablesForProxies(const QList<SystemProxy>& httpProxies,
                                                 const QList<SystemProxy>& httpsProxies);
@@ -96,7 +102,7 @@ private:
     Task() = default;
 
     QVariantMap systemVariables() const;
-    bool addSecretVariables(QVariantMap& variables, bool masked);
+    bool addSecretVariables(QVariantMap& variables);
     bool refuseRecordBreak(const QString& actionPath, const QVariantMap& variables);
     std::nullopt_t refuse(const QString& reason);
 
@@ -107,6 +113,7 @@ private:
     QVariantMap m_variables;
     std::shared_ptr<CommandLineReplyTarget> m_commandLineOrigin;
     QString m_refusalReason;
+    QString m_maskedDescription;
     QString m_taskDescriptionPath;
     std::shared_ptr<TaskRunner> m_taskRunner;
 };

@@ -76,16 +76,19 @@ ProxyLookupThread::~ProxyLookupThread()
     m_thread.join();
 }
 
-QList<QByteArray> ProxyLookupThread::proxiesFor(const QByteArray& url)
+std::future<QList<QList<QByteArray>>> ProxyLookupThread::proxiesFor(const QList<QByteArray>& urls)
 {
-    std::lock_guard caller(m_callerMutex);
-    std::unique_lock lock(m_mutex);
-    if (m_stopping)
-        return {};
-    m_request = url;
+    Request request {urls, {}};
+    std::future<QList<QList<QByteArray>>> answer = request.answer.get_future();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            request.answer.set_value(QList<QList<QByteArray>>(urls.size()));
+        else
+            m_requests.push_back(std::move(request));
+    }
     m_wakeLookup.notify_one();
-    m_answered.wait(lock, [this] { return m_answer.has_value(); });
-    return *std::exchange(m_answer, std::nullopt);
+    return answer;
 }
 
 void ProxyLookupThread::run()
@@ -97,23 +100,19 @@ void ProxyLookupThread::run()
         error = QStringLiteral("libproxy could not start");
     if (!factory)
         qCWarning(lcPlatform).noquote() << QStringLiteral("The system's proxy settings cannot be read: %1").arg(error);
-    // The first lookup starts the name service and the configuration readers, which costs as much as
-    // loading the library; it is paid here, before anyone waits for an answer.
-    if (factory)
-        takeProxies(library->proxiesFor(factory, "http://example.com/"));
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wakeLookup.wait(lock, [this] { return m_stopping || m_request.has_value(); });
-        if (!m_request)
+        m_wakeLookup.wait(lock, [this] { return m_stopping || !m_requests.empty(); });
+        if (m_requests.empty())
             break;
-        const QByteArray url = *std::exchange(m_request, std::nullopt);
+        Request request = std::move(m_requests.front());
+        m_requests.pop_front();
         lock.unlock();
-        QList<QByteArray> answer;
-        if (factory)
-            answer = takeProxies(library->proxiesFor(factory, url.constData()));
+        QList<QList<QByteArray>> answer;
+        for (const QByteArray& url : request.urls)
+            answer.append(factory ? takeProxies(library->proxiesFor(factory, url.constData())) : QList<QByteArray>());
+        request.answer.set_value(std::move(answer));
         lock.lock();
-        m_answer = std::move(answer);
-        m_answered.notify_one();
     }
     lock.unlock();
     if (factory)

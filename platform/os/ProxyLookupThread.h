@@ -6,8 +6,9 @@
 #include <QList>
 
 #include <condition_variable>
+#include <deque>
+#include <future>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 // libproxy on a thread of its own, which loads the library, makes its factory, answers every lookup
@@ -28,10 +29,12 @@ public:
     ProxyLookupThread(const ProxyLookupThread&) = delete;
     ProxyLookupThread& operator=(const ProxyLookupThread&) = delete;
 
-    // The proxy addresses libproxy gives for url, in its order ("http://host:port", "direct://", ...);
-    // nothing when it gives none, cannot be loaded, or the thread is stopping. Any thread; waits for the
-    // lookups asked before it.
-    QList<QByteArray> proxiesFor(const QByteArray& url);
+    // For each of urls, the proxy addresses libproxy gives for it, in its order ("http://host:port",
+    // "direct://", ...); nothing for a URL when it gives none, and for all of them when it cannot be
+    // loaded or the thread is stopping. Any thread; returns at once, and the thread answers the lookups
+    // in the order they were asked. Waking the thread and the caller costs more than the lookups
+    // themselves, so several URLs go in one request, made well before the answer is needed.
+    std::future<QList<QList<QByteArray>>> proxiesFor(const QList<QByteArray>& urls);
 
 private:
     friend class SharedInstance<ProxyLookupThread>;
@@ -39,13 +42,15 @@ private:
 
     void run();
 
-    // Held by a caller from its request to its answer, so one request is out at a time.
-    std::mutex m_callerMutex;
+    struct Request
+    {
+        QList<QByteArray> urls;
+        std::promise<QList<QList<QByteArray>>> answer;
+    };
+
     std::mutex m_mutex;
     std::condition_variable m_wakeLookup;
-    std::condition_variable m_answered;
-    std::optional<QByteArray> m_request;
-    std::optional<QList<QByteArray>> m_answer;
+    std::deque<Request> m_requests;
     bool m_stopping = false;
     std::thread m_thread;
 };

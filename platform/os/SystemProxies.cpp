@@ -4,14 +4,12 @@
 
 namespace SystemProxies {
 
-QList<SystemProxy> proxiesForUrl(const QUrl& url)
+ProxyLookup lookUp(const QList<QUrl>& urls)
 {
-    return proxiesFromAnswer(ProxyLookupThread::shared().proxiesFor(url.toEncoded()));
-}
-
-void prepareInBackground()
-{
-    ProxyLookupThread::shared();
+    QList<QByteArray> encoded;
+    for (const QUrl& url : urls)
+        encoded.append(url.toEncoded());
+    return ProxyLookup(ProxyLookupThread::shared().proxiesFor(encoded));
 }
 
 QList<SystemProxy> proxiesFromAnswer(const QList<QByteArray>& answer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/ProxyLookup.h"
 #include "platform/os/SystemProxy.h"
 
 #include <QByteArray>
@@ -11,12 +12,9 @@
 // loads and starts (a few milliseconds; well under one for every later lookup).
 namespace SystemProxies {
 
-// The proxies the system gives for a URL, in its order; a direct connection is a Direct entry, and
-// one ends the list when the system named none. Any thread.
-QList<SystemProxy> proxiesForUrl(const QUrl& url);
-// Returns at once, having started libproxy's loading on its own thread unless that is done, so that a
-// lookup made soon after waits only for what is left of it.
-void prepareInBackground();
+// Starts looking up the proxies for each of urls and returns at once, so that the caller can do
+// other work meanwhile: on a session's first lookup, libproxy's loading. Any thread.
+ProxyLookup lookUp(const QList<QUrl>& urls);
 // The proxies of libproxy's answer ("http://host:port", "socks5://host", "direct://", ...): schemes
 // other than http, socks, socks5, ftp and direct are left out.
 QList<SystemProxy> proxiesFromAnswer(const QList<QByteArray>& answer);

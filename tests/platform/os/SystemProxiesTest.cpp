@@ -19,12 +19,18 @@ struct SettingsCase
     std::optional<QString> expected;
 };
 
-std::optional<QString> firstProxy(const QUrl& url)
+std::optional<QString> firstProxy(const QList<SystemProxy>& proxies)
 {
-    const QList<SystemProxy> proxies = SystemProxies::proxiesForUrl(url);
     if (proxies.isEmpty() || proxies.first().type == SystemProxy::Type::Direct)
         return std::nullopt;
     return QStringLiteral("%1:%2").arg(proxies.first().host).arg(proxies.first().port);
+}
+
+std::optional<QString> firstProxy(const QUrl& url)
+{
+    const QList<QList<SystemProxy>> proxies = SystemProxies::lookUp({url}).proxies();
+    EXPECT_EQ(proxies.size(), 1);
+    return firstProxy(proxies.value(0));
 }
 
 } // namespace
@@ -48,28 +54,53 @@ TEST(SystemProxiesTest, EveryLookupSeesTheSettingsOfThatMoment)
     }
 }
 
-// Every caller gets the answer to its own question, however the lookups interleave.
+// Every caller gets the answers to its own questions, in the order it asked them, however the lookups
+// interleave.
 TEST(SystemProxiesTest, LookupsFromManyThreadsAtOnceAreEachAnswered)
 {
     const ScopedEnvironmentVariable http("http_proxy", "http://10.1.2.3:8080");
     const ScopedEnvironmentVariable https("https_proxy", "http://10.9.9.9:3129");
+    const QUrl httpUrl("http://example.com/");
+    const QUrl httpsUrl("https://example.com/");
     constexpr int kThreads = 8;
     constexpr int kLookups = 20;
-    std::vector<std::vector<std::optional<QString>>> answers(kThreads);
+    // Thread by thread: one address alone, or both in either order.
+    const QList<QList<QUrl>> questions {{httpUrl}, {httpsUrl}, {httpUrl, httpsUrl}, {httpsUrl, httpUrl}};
+    std::vector<std::vector<QList<QList<SystemProxy>>>> answers(kThreads);
     std::vector<std::thread> threads;
     for (int index = 0; index < kThreads; ++index)
-        threads.emplace_back([index, &answers] {
-            const QUrl url(index % 2 ? "https://example.com/" : "http://example.com/");
+        threads.emplace_back([&, index] {
             for (int lookup = 0; lookup < kLookups; ++lookup)
-                answers[index].push_back(firstProxy(url));
+                answers[index].push_back(SystemProxies::lookUp(questions[index % questions.size()]).proxies());
         });
     for (std::thread& thread : threads)
         thread.join();
     for (int index = 0; index < kThreads; ++index) {
+        const QList<QUrl>& asked = questions[index % questions.size()];
         ASSERT_EQ(answers[index].size(), std::size_t(kLookups));
-        for (const std::optional<QString>& answer : answers[index])
-            EXPECT_EQ(answer, index % 2 ? "10.9.9.9:3129" : "10.1.2.3:8080") << "thread " << index;
+        for (const QList<QList<SystemProxy>>& answer : answers[index]) {
+            ASSERT_EQ(answer.size(), asked.size()) << "thread " << index;
+            for (int url = 0; url < asked.size(); ++url)
+                EXPECT_EQ(firstProxy(answer[url]), asked[url] == httpsUrl ? "10.9.9.9:3129" : "10.1.2.3:8080")
+                    << "thread " << index << ", address " << url;
+        }
     }
+    EXPECT_TRUE(SystemProxies::lookUp({}).proxies().isEmpty());
+}
+
+// A run asks as it starts and reads the answer later, and a refused run never reads it: lookups made
+// one after another are each answered, read in any order or not at all.
+TEST(SystemProxiesTest, LookupsAskedBeforeAnyIsReadAreReadInAnyOrder)
+{
+    const ScopedEnvironmentVariable http("http_proxy", "http://10.1.2.3:8080");
+    const ScopedEnvironmentVariable https("https_proxy", "http://10.9.9.9:3129");
+    ProxyLookup first = SystemProxies::lookUp({QUrl("http://example.com/")});
+    ProxyLookup second = SystemProxies::lookUp({QUrl("https://example.com/")});
+    SystemProxies::lookUp({QUrl("http://example.org/")});
+    ProxyLookup third = SystemProxies::lookUp({QUrl("https://example.org/"), QUrl("http://example.org/")});
+    EXPECT_EQ(firstProxy(third.proxies().value(1)), "10.1.2.3:8080");
+    EXPECT_EQ(firstProxy(second.proxies().value(0)), "10.9.9.9:3129");
+    EXPECT_EQ(firstProxy(first.proxies().value(0)), "10.1.2.3:8080");
 }
 
 TEST(SystemProxiesTest, AnswersBecomeProxiesWithADirectConnectionLast)

@@ -36,7 +36,7 @@ TaskTestEnvironment::TaskTestEnvironment()
 {
     // A run starts libproxy's loading, which reads the environment, and a refused run does not wait
     // for it: one lookup now has it done before any test sets a variable.
-    SystemProxies::proxiesForUrl(QUrl("http://example.com/"));
+    SystemProxies::lookUp({QUrl("http://example.com/")}).proxies();
     // An installation whose resources are the real ones and whose runner and interpreters are stubs.
     const QString realShare = ResourceLocations::shareDirectory();
     QFile::link(realShare + "/Resources", m_share.path() + "/Resources");

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/os/SystemProxy.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <future>
+
+// A lookup of the system's proxies under way on the lookup thread: asked when it is made, answered
+// when proxies() is called.
+class ProxyLookup
+{
+public:
+    explicit ProxyLookup(std::future<QList<QList<QByteArray>>> answer);
+
+    // For each URL asked, the proxies the system gives for it, in its order; a direct connection is a
+    // Direct entry, and one ends the list when the system named none. Waits for the answer; once only.
+    QList<QList<SystemProxy>> proxies();
+
+private:
+    std::future<QList<QList<QByteArray>>> m_answer;
+};
