@@ -9,6 +9,12 @@ ProxyLookup::ProxyLookup(std::future<QList<QList<QByteArray>>> answer)
 {
 }
 
+ProxyLookup::~ProxyLookup()
+{
+    if (m_answer.valid())
+        m_answer.wait();
+}
+
 QList<QList<SystemProxy>> ProxyLookup::proxies()
 {
     QList<QList<SystemProxy>> proxies;

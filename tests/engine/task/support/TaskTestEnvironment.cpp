@@ -9,7 +9,6 @@
 #include "engine/task/TasksController.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/ResourceLocations.h"
-#include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
 #include "support/WaitFor.h"
 
@@ -34,9 +33,6 @@ TaskTestEnvironment::TaskTestEnvironment()
                      "QBTasksOverallProgressUpdated", "QBTasksDeterminateUpdated"})
     , m_savedShareDir(qgetenv("QUILLBIN_SHARE_DIR"))
 {
-    // A run starts libproxy's loading, which reads the environment, and a refused run does not wait
-    // for it: one lookup now has it done before any test sets a variable.
-    SystemProxies::lookUp({QUrl("http://example.com/")}).proxies();
     // An installation whose resources are the real ones and whose runner and interpreters are stubs.
     const QString realShare = ResourceLocations::shareDirectory();
     QFile::link(realShare + "/Resources", m_share.path() + "/Resources");
