@@ -35,11 +35,9 @@ QString base64Text(const QString& text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-// The console's copy: the secret that "password_variable" names, and every variable whose name says it
-// is secret, hidden.
-QVariantMap consoleVariables(QVariantMap variables)
+// The console's copy: the run's secret, and every variable whose name says it is secret, hidden.
+QVariantMap consoleVariables(QVariantMap variables, const QString& secretName)
 {
-    const QString secretName = variables.value(kPasswordVariable).toString();
     if (!secretName.isEmpty() && variables.contains(secretName))
         variables.insert(secretName, TaskDescriptionWriter::kMaskedValue);
     return TaskDescriptionWriter::obfuscateVariables(variables);
@@ -93,7 +91,8 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
         qCWarning(lcEngine).noquote() << QStringLiteral("Can't find the '%1' underlying action file.").arg(type);
         return refuse(QStringLiteral("The action '%1' is not installed").arg(type));
     }
-    if (!addSecretVariables(variables))
+    QString secretName;
+    if (!addSecretVariables(variables, secretName))
         return refuse(QStringLiteral("The password of the action '%1' could not be read from the keyring")
                           .arg(m_gridAction->name()));
 
@@ -102,8 +101,8 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
     variables.insert(systemVariables());
     variables.insert(proxyVariables(proxies));
 
-    QString maskedDescription
-        = TaskDescriptionWriter::description(m_actionFile->taskPath(), m_event, consoleVariables(variables), itemsLine);
+    QString maskedDescription = TaskDescriptionWriter::description(m_actionFile->taskPath(), m_event,
+                                                                   consoleVariables(variables, secretName), itemsLine);
     if (masked)
         return maskedDescription;
     if (refuseRecordBreak(m_actionFile->taskPath(), variables))
@@ -112,7 +111,7 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
     return TaskDescriptionWriter::description(m_actionFile->taskPath(), m_event, variables, itemsLine);
 }
 
-bool Task::addSecretVariables(QVariantMap& variables)
+bool Task::addSecretVariables(QVariantMap& variables, QString& secretName)
 {
     if (!m_actionFile->optionsNibNeedsKeychain())
         return true;
@@ -127,6 +126,7 @@ bool Task::addSecretVariables(QVariantMap& variables)
         if (!name.isEmpty()) {
             variables.insert(name, secret->value(name));
             variables.insert(kPasswordVariable, name);
+            secretName = name;
         }
         return true;
     }
@@ -141,6 +141,7 @@ bool Task::addSecretVariables(QVariantMap& variables)
     if (!name.isEmpty() && variables.contains(name)) {
         variables.insert(kPasswordVariable, name);
         variables.insert(name, base64Text(variables.value(name).toString()));
+        secretName = name;
     }
     return true;
 }

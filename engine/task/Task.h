@@ -102,7 +102,9 @@ private:
     Task() = default;
 
     QVariantMap systemVariables() const;
-    bool addSecretVariables(QVariantMap& variables);
+    // Adds the secret the action keeps, if any, and names its variable in secretName; false when it
+    // cannot be read.
+    bool addSecretVariables(QVariantMap& variables, QString& secretName);
     bool refuseRecordBreak(const QString& actionPath, const QVariantMap& variables);
     std::nullopt_t refuse(const QString& reason);
 

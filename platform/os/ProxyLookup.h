@@ -11,7 +11,7 @@
 // when proxies() is called. One that goes unread, as when a run is refused, still waits for its
 // answer as it goes, so that no lookup outlives the one who asked: libproxy reads the environment,
 // which a later step of the caller may change.
-class ProxyLookup
+class [[nodiscard]] ProxyLookup
 {
 public:
     explicit ProxyLookup(std::future<QList<QList<QByteArray>>> answer);

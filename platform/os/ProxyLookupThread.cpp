@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <optional>
 #include <proxy.h>
 #include <type_traits>
 #include <utility>
@@ -80,14 +81,13 @@ std::future<QList<QList<QByteArray>>> ProxyLookupThread::proxiesFor(const QList<
 {
     Request request {urls, {}};
     std::future<QList<QList<QByteArray>>> answer = request.answer.get_future();
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            request.answer.set_value(QList<QList<QByteArray>>(urls.size()));
-        else
-            m_requests.push_back(std::move(request));
+    std::lock_guard lock(m_mutex);
+    if (m_stopping) {
+        request.answer.set_value(QList<QList<QByteArray>>(urls.size()));
+    } else {
+        m_requests.push_back(std::move(request));
+        m_wakeLookup.notify_one();
     }
-    m_wakeLookup.notify_one();
     return answer;
 }
 

@@ -14,7 +14,7 @@ namespace SystemProxies {
 
 // Starts looking up the proxies for each of urls and returns at once, so that the caller can do
 // other work meanwhile: on a session's first lookup, libproxy's loading. Any thread.
-ProxyLookup lookUp(const QList<QUrl>& urls);
+[[nodiscard]] ProxyLookup lookUp(const QList<QUrl>& urls);
 // The proxies of libproxy's answer ("http://host:port", "socks5://host", "direct://", ...): schemes
 // other than http, socks, socks5, ftp and direct are left out.
 QList<SystemProxy> proxiesFromAnswer(const QList<QByteArray>& answer);

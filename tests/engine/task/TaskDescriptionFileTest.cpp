@@ -164,6 +164,13 @@ TEST_F(TaskDescriptionFileTest, AConnectionTestEncodesThePanesPassword)
     const QMap<QString, QString> variables = DescriptionFileReader(*text).variables;
     EXPECT_EQ(variables.value("password"), QString::fromLatin1(QString("pw ✓").toUtf8().toBase64()));
     EXPECT_EQ(variables.value("password_variable"), "password");
+
+    const std::optional<QString> masked = task->generateTaskDescription(true);
+    ASSERT_TRUE(masked);
+    const QMap<QString, QString> maskedVariables = DescriptionFileReader(*masked).variables;
+    EXPECT_EQ(maskedVariables.value("password"), "••••");
+    EXPECT_EQ(maskedVariables.value("username"), "••••");
+    EXPECT_EQ(maskedVariables.value("password_variable"), "password");
 }
 
 TEST_F(TaskDescriptionFileTest, AnUnreadableSecretOpensTheConfigurationInstead)

@@ -96,9 +96,14 @@ TEST(SystemProxiesTest, LookupsAskedBeforeAnyIsReadAreReadInAnyOrder)
     const ScopedEnvironmentVariable https("https_proxy", "http://10.9.9.9:3129");
     ProxyLookup first = SystemProxies::lookUp({QUrl("http://example.com/")});
     ProxyLookup second = SystemProxies::lookUp({QUrl("https://example.com/")});
-    SystemProxies::lookUp({QUrl("http://example.org/")});
+    {
+        const ProxyLookup unread = SystemProxies::lookUp({QUrl("http://example.org/")});
+    }
     ProxyLookup third = SystemProxies::lookUp({QUrl("https://example.org/"), QUrl("http://example.org/")});
-    EXPECT_EQ(firstProxy(third.proxies().value(1)), "10.1.2.3:8080");
+    const QList<QList<SystemProxy>> thirdProxies = third.proxies();
+    ASSERT_EQ(thirdProxies.size(), 2);
+    EXPECT_EQ(firstProxy(thirdProxies[0]), "10.9.9.9:3129");
+    EXPECT_EQ(firstProxy(thirdProxies[1]), "10.1.2.3:8080");
     EXPECT_EQ(firstProxy(second.proxies().value(0)), "10.9.9.9:3129");
     EXPECT_EQ(firstProxy(first.proxies().value(0)), "10.1.2.3:8080");
 }
