@@ -228,28 +228,42 @@ TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)
 
 TEST_F(GridInputTest, ALongPressEntersEditModeWithoutRunningTheItem)
 {
-    // The icons of edit mode wobble: the grid no longer holds still. A busy machine may handle the press
-    // late or skip frames, so the test holds the button until the wobble shows rather than for a fixed time.
-    const auto wobbles = [this] {
-        QImage before = grid();
+    // The icons of edit mode wobble: the grid's picture keeps changing, where a highlight changes it
+    // once. A busy machine may handle the press late or skip frames, so the test goes by what the grid
+    // shows rather than by fixed times: it presses once the picture is still, holds the button until
+    // the press shows, and then until the grid has changed several times.
+    const auto changes = [this](int needed) {
+        QImage previous = grid();
+        int seen = 0;
         return waitFor(
             [&] {
                 const QImage now = grid();
-                const bool changed = now != before;
-                before = now;
-                return changed;
+                seen += now != previous ? 1 : 0;
+                previous = now;
+                return seen >= needed;
             },
-            5000);
+            8000);
     };
     ASSERT_TRUE(m_display.movePointer(iconCenter(0)));
+    QImage still = grid();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage now = grid();
+            const bool settled = now == still;
+            still = now;
+            return settled;
+        },
+        8000))
+        << "the hover settles";
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
-    wait(1400);
-    const bool wobbledWhileHeld = wobbles();
+    const bool pressShown = waitFor([&] { return grid() != still; }, 8000);
+    const bool wobbledWhileHeld = pressShown && changes(3);
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(pressShown) << "the pressed icon lights up";
     ASSERT_TRUE(wobbledWhileHeld) << m_application.log().toStdString();
-    EXPECT_TRUE(wobbles()) << "edit mode outlasts the press";
+    EXPECT_TRUE(changes(3)) << "edit mode outlasts the press";
     ScreenCapture::keep(grid(), "grid-input-edit-mode");
-    wait(500);
+    wait(1000);
     EXPECT_TRUE(runs("First").isEmpty());
     EXPECT_FALSE(gridWindowGeometry(m_display).isEmpty()) << "the grid stays open";
 }
