@@ -19,6 +19,7 @@
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/LoginItem.h"
 #include "platform/os/ResourceLocations.h"
+#include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/os/Workspace.h"
 #include "shell/ApplicationEvents.h"
@@ -60,6 +61,8 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be
     // asked in the background from the start, so the catalogue never waits for it.
     Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
+    // Every run asks for the system's proxies; a session's first run then finds the thread waiting.
+    SystemProxies::startLookupThread();
     // Scanned while the rest of start-up goes on; the grid's first build waits for what is left.
     ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();

@@ -11,6 +11,7 @@
 #include "engine/task/TaskRunner.h"
 #include "engine/task/TasksController.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
 
 #include <QApplication>
@@ -33,10 +34,11 @@
 //   beside the bare interpreter started on the same arguments and ended at the same point, in turn,
 //   round after round; target: the application's share under 5 ms (the fixed 0.2 s before
 //   "QBTaskFinished" is not counted);
-// - the first run of a process (the first questions to the desktop, the proxy library's loading)
-//   beside the later ones, and the longest stall of the main loop during it. A process has one first
-//   run, so the bench starts itself afresh for each of several samples and takes their medians;
-//   targets: the first run's share under twice the later runs' plus 5 ms, and no stall over 50 ms;
+// - the first run of a process (the first questions to the desktop, the proxy library's loading; the
+//   lookup thread is started beforehand, as the application does at its start) beside the later ones,
+//   and the longest stall of the main loop during it. A process has one first run, so the bench starts
+//   itself afresh for each of several samples and takes their medians; targets: the first run's share
+//   under twice the later runs' plus 5 ms, and no stall over 50 ms;
 // - the output handler's throughput on command lines with the console doing nothing; target: over
 //   1 million lines per second;
 // - the longest stall of the main loop while a script prints 100,000 progress lines as fast as it can;
@@ -297,6 +299,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // As the application does at its start.
+    SystemProxies::startLookupThread();
     const DelayScheduler::Replacement immediateScheduler
         = DelayScheduler::replaceShared(std::make_unique<ImmediateScheduler>());
     if (!setUp())

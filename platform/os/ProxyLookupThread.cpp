@@ -93,6 +93,14 @@ std::future<QList<QList<QByteArray>>> ProxyLookupThread::proxiesFor(const QList<
 
 void ProxyLookupThread::run()
 {
+    // The library waits for the first lookup: a thread that only waits costs a session a few pages,
+    // the library half a MiB.
+    {
+        std::unique_lock lock(m_mutex);
+        m_wakeLookup.wait(lock, [this] { return m_stopping || !m_requests.empty(); });
+        if (m_requests.empty())
+            return;
+    }
     QString error;
     const std::optional<ProxyLibrary> library = ProxyLibrary::load(error);
     pxProxyFactory* factory = library ? library->makeFactory() : nullptr;

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-// libproxy on a thread of its own, which loads the library, makes its factory, answers every lookup
-// and frees the factory: the script engines some of its modules start for automatic configuration
+// libproxy on a thread of its own, which loads the library with the first lookup, makes its factory,
+// answers every lookup and frees the factory: the script engines some of its modules start for automatic configuration
 // must always run on the thread that started them. The library is loaded, not linked, so that a
 // session that runs no script never maps it: with the C++ stream set-up its start-up runs, it would
 // cost every session half a MiB.

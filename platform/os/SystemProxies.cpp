@@ -4,6 +4,11 @@
 
 namespace SystemProxies {
 
+void startLookupThread()
+{
+    ProxyLookupThread::shared();
+}
+
 ProxyLookup lookUp(const QList<QUrl>& urls)
 {
     QList<QByteArray> encoded;
