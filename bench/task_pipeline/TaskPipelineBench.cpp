@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -55,9 +56,11 @@ constexpr double kShareTargetMs = 5;
 constexpr double kStallTargetMs = 50;
 constexpr double kThroughputTarget = 1e6;
 constexpr int kWaitMilliseconds = 30000;
-// Each sample is one first run less one bare start, and either swings by several milliseconds: with 21
-// samples the median moved by 3 ms from one run of the bench to the next, with 61 by about one.
+// Each sample is one first run less the interpreter's time, the median of the bare starts after it. The
+// first run is a single start, which swings by several milliseconds; the median of 61 samples moves by
+// about one from one run of the bench to the next.
 constexpr int kFirstRunSamples = 61;
+constexpr int kBareStartsPerFirstRun = 5;
 const char* const kFirstRunOnlyOption = "--first-run-only";
 
 QTemporaryDir* g_sandbox = nullptr;
@@ -220,7 +223,8 @@ struct FirstRun
     double stall = 0;
 };
 
-// This process's first run and the bare interpreter's first start after it.
+// This process's first run, less the median of the bare interpreter's starts after it: the first run
+// is one sample however noisy, but the interpreter's own time need not be.
 FirstRun measureFirstRun()
 {
     FirstRun first;
@@ -230,7 +234,10 @@ FirstRun measureFirstRun()
         run = TaskRuns::timedTaskRun(g_quietAction);
         first.stall = meter.longestMilliseconds();
     }
-    first.share = run - timedBareRun();
+    std::vector<double> bares;
+    for (int start = 0; start < kBareStartsPerFirstRun; ++start)
+        bares.push_back(timedBareRun());
+    first.share = run - AlternatingRuns::median(bares);
     return first;
 }
 
@@ -306,6 +313,11 @@ int main(int argc, char** argv)
     if (!setUp())
         return 1;
     if (argc > 1 && std::strcmp(argv[1], kFirstRunOnlyOption) == 0) {
+        // The set-up's catalogue asked xdg-mime for the default applications in the background, as the
+        // application does at its start; those child processes take a couple of hundred milliseconds and
+        // slowed every process started meanwhile, run and bare interpreter alike. A session's first run
+        // comes after them.
+        QThreadPool::globalInstance()->waitForDone();
         const FirstRun first = measureFirstRun();
         std::printf("%f %f\n", first.share, first.stall);
         delete g_sandbox;
