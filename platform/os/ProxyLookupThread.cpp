@@ -91,16 +91,24 @@ std::future<QList<QList<QByteArray>>> ProxyLookupThread::proxiesFor(const QList<
     return answer;
 }
 
+std::optional<ProxyLookupThread::Request> ProxyLookupThread::nextRequest()
+{
+    std::unique_lock lock(m_mutex);
+    m_wakeLookup.wait(lock, [this] { return m_stopping || !m_requests.empty(); });
+    if (m_requests.empty())
+        return std::nullopt;
+    Request request = std::move(m_requests.front());
+    m_requests.pop_front();
+    return request;
+}
+
 void ProxyLookupThread::run()
 {
     // The library waits for the first lookup: a thread that only waits costs a session a few pages,
     // the library half a MiB.
-    {
-        std::unique_lock lock(m_mutex);
-        m_wakeLookup.wait(lock, [this] { return m_stopping || !m_requests.empty(); });
-        if (m_requests.empty())
-            return;
-    }
+    std::optional<Request> request = nextRequest();
+    if (!request)
+        return;
     QString error;
     const std::optional<ProxyLibrary> library = ProxyLibrary::load(error);
     pxProxyFactory* factory = library ? library->makeFactory() : nullptr;
@@ -108,21 +116,12 @@ void ProxyLookupThread::run()
         error = QStringLiteral("libproxy could not start");
     if (!factory)
         qCWarning(lcPlatform).noquote() << QStringLiteral("The system's proxy settings cannot be read: %1").arg(error);
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wakeLookup.wait(lock, [this] { return m_stopping || !m_requests.empty(); });
-        if (m_requests.empty())
-            break;
-        Request request = std::move(m_requests.front());
-        m_requests.pop_front();
-        lock.unlock();
+    for (; request; request = nextRequest()) {
         QList<QList<QByteArray>> answer;
-        for (const QByteArray& url : request.urls)
+        for (const QByteArray& url : request->urls)
             answer.append(factory ? takeProxies(library->proxiesFor(factory, url.constData())) : QList<QByteArray>());
-        request.answer.set_value(std::move(answer));
-        lock.lock();
+        request->answer.set_value(std::move(answer));
     }
-    lock.unlock();
     if (factory)
         library->freeFactory(factory);
 }

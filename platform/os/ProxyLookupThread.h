@@ -9,6 +9,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // libproxy on a thread of its own, which loads the library with the first lookup, makes its factory,
@@ -40,13 +41,15 @@ private:
     friend class SharedInstance<ProxyLookupThread>;
     ProxyLookupThread();
 
-    void run();
-
     struct Request
     {
         QList<QByteArray> urls;
         std::promise<QList<QList<QByteArray>>> answer;
     };
+
+    void run();
+    // The next request, once there is one; nothing once the thread stops with none left.
+    std::optional<Request> nextRequest();
 
     std::mutex m_mutex;
     std::condition_variable m_wakeLookup;

@@ -15,7 +15,6 @@ TEST(QuillbinLoadedLibrariesTest, AStartedQuillbinHasNoNetworkOrProxyLibraryLoad
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
     QuillbinProcess quillbin(bus.address());
-    quillbin.setEnvironmentVariable("QT_LOGGING_RULES", "quillbin.shell.debug=true");
     ASSERT_TRUE(quillbin.start());
     ASSERT_TRUE(quillbin.waitForLog("Start-up sequence finished")) << quillbin.log().toStdString();
 
