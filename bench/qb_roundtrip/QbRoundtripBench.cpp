@@ -17,10 +17,12 @@
 // /bin/true: what the tool's start, the bus and the application's answer add to a command. Target:
 // qb list at most 3 times /bin/true, as the median over rounds of the two side by side. Every action
 // has a large cached icon, so an answer that decoded icons would show at once. The commands run in
-// turn, round after round, so the machine's load falls on each alike. "Qt floor", a program that only
-// loads QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on Qt would cost
-// before its own code runs; "Submit list" shows the application's answer alone, at 50 grid actions and
-// then at 1,000, with a target of under 2 ms at 1,000.
+// turn, round after round, so the machine's load falls on each alike. "sd-bus floor", a bare program
+// making the same request over sd-bus, is the least any tool over sd-bus could cost here, so the
+// target's headroom on this machine is its ratio to /bin/true. "Qt floor", a program that only loads
+// QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on Qt would cost before its
+// own code runs. "Submit list" shows the application's answer alone, at 50 grid actions and then at
+// 1,000, with a target of under 2 ms at 1,000.
 
 namespace {
 
@@ -90,21 +92,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     } else {
         const std::vector<std::vector<std::string>> commands {
-            {QUILLBIN_BIN_DIR "/qb", "list"}, {"/bin/true"}, {QT_FLOOR_PROGRAM}};
-        std::printf("qb list against %d actions: %d rounds of qb list, /bin/true and Qt floor in turn\n", kActionCount,
-                    kRounds);
+            {QUILLBIN_BIN_DIR "/qb", "list"}, {"/bin/true"}, {SDBUS_FLOOR_PROGRAM}, {QT_FLOOR_PROGRAM}};
+        std::printf("qb list against %d actions: %d rounds of qb list, /bin/true, sd-bus floor and Qt floor in turn, "
+                    "each round starting with the next\n",
+                    kActionCount, kRounds);
         std::fflush(stdout);
         const std::vector<std::vector<double>> samples = AlternatingRuns::measure(commands, kWarmupRounds, kRounds);
         if (!samples.empty()) {
             printFigures("qb list", samples[0]);
             printFigures("/bin/true", samples[1]);
-            printFigures("Qt floor", samples[2]);
+            printFigures("sd-bus floor", samples[2]);
+            printFigures("Qt floor", samples[3]);
             const double small = printSubmitFigures(busAddress, "Submit list");
             const double beside = AlternatingRuns::medianRatio(samples[0], samples[1]);
             std::printf("qb list beside /bin/true: %.2fx   target: at most %.2fx   %s\n", beside, kTargetRatio,
                         beside <= kTargetRatio ? "MET" : "NOT MET");
-            std::printf("qb list beside Qt floor:  %.2fx   (the least a tool on Qt could cost)\n",
+            std::printf("sd-bus floor beside /bin/true: %.2fx   (the least a tool over sd-bus could cost)\n",
+                        AlternatingRuns::medianRatio(samples[2], samples[1]));
+            std::printf("qb list beside sd-bus floor:  %.2fx   (what qb's own code adds)\n",
                         AlternatingRuns::medianRatio(samples[0], samples[2]));
+            std::printf("qb list beside Qt floor:  %.2fx   (the least a tool on Qt could cost)\n",
+                        AlternatingRuns::medianRatio(samples[0], samples[3]));
             if (RunningQuillbin::addGridActions(support, kActionCount + 1, kLargeGridCount)) {
                 const double large = printSubmitFigures(busAddress, "Submit 1,000");
                 std::printf("application's answer at %d grid actions: %.3f ms (%.3f ms at %d)   target: under "

@@ -48,7 +48,8 @@ AlternatingRuns::measure(const std::vector<std::vector<std::string>>& commands, 
 {
     std::vector<std::vector<double>> samples(commands.size());
     for (int round = 0; round < warmupRounds + rounds; ++round) {
-        for (std::size_t index = 0; index < commands.size(); ++index) {
+        for (std::size_t turn = 0; turn < commands.size(); ++turn) {
+            const std::size_t index = (turn + static_cast<std::size_t>(round)) % commands.size();
             const double milliseconds = timeOnce(commands[index]);
             if (milliseconds < 0) {
                 std::fprintf(stderr, "%s failed\n", commands[index].front().c_str());

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-// Times whole processes side by side: every round starts each command once, in turn (A B C A B C),
-// so that a change in the machine's load falls on all of them alike.
+// Times whole processes side by side: every round starts each command once, in turn, so that a change
+// in the machine's load falls on all of them alike. Each round starts one command later than the one
+// before (A B C, B C A, C A B), since a command runs slower after a heavy one than after a light one and
+// no command may always follow the same neighbour.
 namespace AlternatingRuns {
 
 // The wall-clock milliseconds of every measured round, by command (samples[command][round]), after
