@@ -95,10 +95,11 @@ std::string helpRow(std::string_view label, std::string_view text)
     return row;
 }
 
-std::string joined(const std::vector<std::string>& words, std::string_view separator)
+template<typename Words>
+std::string joined(const Words& words, std::string_view separator)
 {
     std::string text;
-    for (const std::string& word : words) {
+    for (std::string_view word : words) {
         if (!text.empty())
             text += separator;
         text += word;
@@ -106,11 +107,11 @@ std::string joined(const std::vector<std::string>& words, std::string_view separ
     return text;
 }
 
-std::string quotedChoices(const std::vector<std::string>& choices)
+std::string quotedChoices(std::span<const std::string_view> choices)
 {
     std::vector<std::string> quoted;
-    for (const std::string& choice : choices)
-        quoted.push_back('\'' + choice + '\'');
+    for (std::string_view choice : choices)
+        quoted.push_back('\'' + std::string(choice) + '\'');
     if (quoted.size() < 2)
         return joined(quoted, {});
     const std::string last = std::move(quoted.back());
@@ -157,21 +158,10 @@ std::string convert(const FieldDescription& field, const std::string& word, Dict
 
 } // namespace
 
-ArgumentParser::ArgumentParser(std::string programName,
-                               std::string abstract,
-                               std::vector<CommandDescription> subcommands,
-                               std::string defaultSubcommand)
-    : m_programName(std::move(programName))
-    , m_abstract(std::move(abstract))
-    , m_subcommands(std::move(subcommands))
-    , m_defaultSubcommand(std::move(defaultSubcommand))
-{
-}
-
 ParseOutcome ArgumentParser::parse(const std::vector<std::string>& arguments) const
 {
     if (arguments.empty())
-        return {ParseOutcome::Kind::Command, m_defaultSubcommand, {}, {}};
+        return {ParseOutcome::Kind::Command, std::string(m_defaultSubcommand), {}, {}};
     const std::string& first = arguments.front();
     if (isHelpOption(first))
         return {ParseOutcome::Kind::Help, {}, {}, rootHelp()};
@@ -192,7 +182,7 @@ ParseOutcome ArgumentParser::parseSubcommand(const CommandDescription& command,
         if (word == "--")
             break;
         if (isHelpOption(word))
-            return {ParseOutcome::Kind::Help, command.name, {}, commandHelp(command)};
+            return {ParseOutcome::Kind::Help, std::string(command.name), {}, commandHelp(command)};
     }
 
     Dictionary values;
@@ -205,7 +195,7 @@ ParseOutcome ArgumentParser::parseSubcommand(const CommandDescription& command,
             const FieldDescription* flag = findFlag(command, word);
             if (!flag)
                 return error(&command, "Unknown option '" + word + '\'');
-            values.insert_or_assign(flag->name, true);
+            values.insert_or_assign(std::string(flag->name), true);
         } else {
             positionals.push_back(word);
         }
@@ -215,10 +205,10 @@ ParseOutcome ArgumentParser::parseSubcommand(const CommandDescription& command,
     for (const FieldDescription& field : command.fields) {
         switch (field.kind) {
         case FieldDescription::Kind::Flag:
-            values.try_emplace(field.name, false);
+            values.try_emplace(std::string(field.name), false);
             break;
         case FieldDescription::Kind::Repeating:
-            values.insert_or_assign(field.name,
+            values.insert_or_assign(std::string(field.name),
                                     std::vector<std::string>(positionals.begin() + next, positionals.end()));
             next = positionals.size();
             break;
@@ -229,7 +219,7 @@ ParseOutcome ArgumentParser::parseSubcommand(const CommandDescription& command,
                 const std::string message = convert(field, positionals.at(next++), value);
                 if (!message.empty())
                     return error(&command, message);
-                values.insert_or_assign(field.name, std::move(value));
+                values.insert_or_assign(std::string(field.name), std::move(value));
             } else if (field.kind == FieldDescription::Kind::Required) {
                 return error(&command, "Missing expected argument '" + positionalLabel(field) + '\'');
             }
@@ -244,25 +234,25 @@ ParseOutcome ArgumentParser::parseSubcommand(const CommandDescription& command,
         if (!message.empty())
             return error(&command, message);
     }
-    return {ParseOutcome::Kind::Command, command.name, std::move(values), {}};
+    return {ParseOutcome::Kind::Command, std::string(command.name), std::move(values), {}};
 }
 
 ParseOutcome ArgumentParser::error(const CommandDescription* command, const std::string& message) const
 {
     const std::string text = "Error: " + message + "\nUsage: " + usageLine(command) + "\n  See '" + commandPath(command)
         + " --help' for more information.\n";
-    return {ParseOutcome::Kind::Error, command ? command->name : std::string(), {}, text};
+    return {ParseOutcome::Kind::Error, command ? std::string(command->name) : std::string(), {}, text};
 }
 
 std::string ArgumentParser::rootHelp() const
 {
-    std::string text = "OVERVIEW: " + m_abstract + "\n\nUSAGE: " + usageLine(nullptr) + "\n\nOPTIONS:\n"
+    std::string text = "OVERVIEW: " + std::string(m_abstract) + "\n\nUSAGE: " + usageLine(nullptr) + "\n\nOPTIONS:\n"
         + helpRow(kHelpLabel, kHelpText) + "\nSUBCOMMANDS:\n";
     for (const CommandDescription& command : m_subcommands) {
-        const std::string label = command.name == m_defaultSubcommand ? command.name + " (default)" : command.name;
+        const std::string label = std::string(command.name) + (command.name == m_defaultSubcommand ? " (default)" : "");
         text += helpRow(label, command.abstract);
     }
-    return text + "\n  See '" + m_programName + " <subcommand> --help' for detailed help.\n";
+    return text + "\n  See '" + std::string(m_programName) + " <subcommand> --help' for detailed help.\n";
 }
 
 std::string ArgumentParser::commandHelp(const CommandDescription& command) const
@@ -276,12 +266,12 @@ std::string ArgumentParser::commandHelp(const CommandDescription& command) const
             const std::string values = field.value == FieldDescription::Value::Choice
                 ? " (values: " + joined(field.choices, ", ") + ')'
                 : std::string();
-            arguments += helpRow(positionalLabel(field), field.help + values);
+            arguments += helpRow(positionalLabel(field), std::string(field.help) + values);
         }
     }
     options += helpRow(kHelpLabel, kHelpText);
 
-    std::string text = "OVERVIEW: " + command.abstract + "\n\nUSAGE: " + usageLine(&command) + "\n\n";
+    std::string text = "OVERVIEW: " + std::string(command.abstract) + "\n\nUSAGE: " + usageLine(&command) + "\n\n";
     if (!arguments.empty())
         text += "ARGUMENTS:\n" + arguments + '\n';
     return text + "OPTIONS:\n" + options;
@@ -290,7 +280,7 @@ std::string ArgumentParser::commandHelp(const CommandDescription& command) const
 std::string ArgumentParser::usageLine(const CommandDescription* command) const
 {
     if (!command)
-        return m_programName + " <subcommand>";
+        return std::string(m_programName) + " <subcommand>";
     std::string line = commandPath(command);
     for (const FieldDescription& field : command->fields) {
         switch (field.kind) {
@@ -313,5 +303,8 @@ std::string ArgumentParser::usageLine(const CommandDescription* command) const
 
 std::string ArgumentParser::commandPath(const CommandDescription* command) const
 {
-    return command ? m_programName + ' ' + command->name : m_programName;
+    std::string path(m_programName);
+    if (command)
+        path += ' ' + std::string(command->name);
+    return path;
 }

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A small subcommand parser: the first word picks the subcommand, the rest fill its fields.
@@ -14,10 +15,16 @@
 class ArgumentParser
 {
 public:
-    ArgumentParser(std::string programName,
-                   std::string abstract,
-                   std::vector<CommandDescription> subcommands,
-                   std::string defaultSubcommand);
+    constexpr ArgumentParser(std::string_view programName,
+                             std::string_view abstract,
+                             std::span<const CommandDescription> subcommands,
+                             std::string_view defaultSubcommand)
+        : m_programName(programName)
+        , m_abstract(abstract)
+        , m_subcommands(subcommands)
+        , m_defaultSubcommand(defaultSubcommand)
+    {
+    }
 
     ParseOutcome parse(const std::vector<std::string>& arguments) const;
 
@@ -29,8 +36,8 @@ private:
     std::string usageLine(const CommandDescription* command) const;
     std::string commandPath(const CommandDescription* command) const;
 
-    std::string m_programName;
-    std::string m_abstract;
-    std::vector<CommandDescription> m_subcommands;
-    std::string m_defaultSubcommand;
+    std::string_view m_programName;
+    std::string_view m_abstract;
+    std::span<const CommandDescription> m_subcommands;
+    std::string_view m_defaultSubcommand;
 };

@@ -36,20 +36,23 @@ UI:
 
   qb help                                   Show this help message)";
 
-FieldDescription positional(
-    Kind kind, std::string name, std::string help, Value value = Value::Text, std::vector<std::string> choices = {})
+constexpr FieldDescription positional(Kind kind,
+                                      std::string_view name,
+                                      std::string_view help,
+                                      Value value = Value::Text,
+                                      std::span<const std::string_view> choices = {})
 {
-    return {kind, std::move(name), std::move(help), value, std::move(choices), '\0'};
+    return {kind, name, help, value, choices, '\0'};
 }
 
-FieldDescription flag(std::string name, std::string help, char shortName = '\0')
+constexpr FieldDescription flag(std::string_view name, std::string_view help, char shortName = '\0')
 {
-    return {Kind::Flag, std::move(name), std::move(help), Value::Text, {}, shortName};
+    return {Kind::Flag, name, help, Value::Text, {}, shortName};
 }
 
-FieldDescription indexField(const std::string& verb)
+constexpr FieldDescription indexField(std::string_view help)
 {
-    return positional(Kind::Required, "index", "The 0-based index of the stack to " + verb + ".", Value::Integer);
+    return positional(Kind::Required, "index", help, Value::Integer);
 }
 
 bool isSet(const Dictionary& fields, std::string_view name)
@@ -65,46 +68,46 @@ std::string validateRename(const Dictionary& fields)
     return {};
 }
 
-const ArgumentParser& parser()
-{
-    static const ArgumentParser parser(
-        "qb", "Command line interface for Quillbin",
-        {
-            {"list", "List all available Quillbin actions", {}, {}},
-            {"run",
-             "Run a Quillbin action",
-             {positional(Kind::Required, "actionName", "Name of the action to run"),
-              positional(Kind::Required, "event", "Event type for the action", Value::Choice, {"clicked", "dragged"}),
-              positional(Kind::Repeating, "files", "Optional files to pass to the action")},
-             {}},
-            {"list-items",
-             "List all items currently in Drop Bar (optionally in JSON format)",
-             {flag("json", "Output the list in JSON format.", 'j')},
-             {}},
-            {"add",
-             "Add files to Drop Bar, optionally stacking them",
-             {flag("stack", "Stack multiple files into a single item."),
-              positional(Kind::Repeating, "files", "Files to add to Drop Bar")},
-             {}},
-            {"rename",
-             "Rename or reset the name of a Drop Bar stack by its index (starts at 0).",
-             {indexField("rename"),
-              positional(Kind::Optional, "newName", "The new name for the stack (omit if using --reset)."),
-              flag("reset", "Reset the stack name to its default instead of providing a new name.")},
-             validateRename},
-            {"remove", "Remove a Drop Bar stack by its index (starts at 0).", {indexField("remove")}, {}},
-            {"lock", "Lock a Drop Bar stack by its index (starts at 0).", {indexField("lock")}, {}},
-            {"unlock", "Unlock a Drop Bar stack by its index (starts at 0).", {indexField("unlock")}, {}},
-            {"clear", "Clear all items from Drop Bar", {}, {}},
-            {"open", "Open the Quillbin grid", {}, {}},
-            {"close", "Close the Quillbin grid", {}, {}},
-            {"open-dropbar", "Open the floating Drop Bar grid", {}, {}},
-            {"close-dropbar", "Close the floating Drop Bar grid", {}, {}},
-            {std::string(QBCommand::helpCommand), "Show help information", {}, {}},
-        },
-        std::string(QBCommand::helpCommand));
-    return parser;
-}
+constexpr std::string_view kEvents[] = {"clicked", "dragged"};
+
+constexpr FieldDescription kRunFields[] = {
+    positional(Kind::Required, "actionName", "Name of the action to run"),
+    positional(Kind::Required, "event", "Event type for the action", Value::Choice, kEvents),
+    positional(Kind::Repeating, "files", "Optional files to pass to the action"),
+};
+constexpr FieldDescription kListItemsFields[] = {flag("json", "Output the list in JSON format.", 'j')};
+constexpr FieldDescription kAddFields[] = {
+    flag("stack", "Stack multiple files into a single item."),
+    positional(Kind::Repeating, "files", "Files to add to Drop Bar"),
+};
+constexpr FieldDescription kRenameFields[] = {
+    indexField("The 0-based index of the stack to rename."),
+    positional(Kind::Optional, "newName", "The new name for the stack (omit if using --reset)."),
+    flag("reset", "Reset the stack name to its default instead of providing a new name."),
+};
+constexpr FieldDescription kRemoveFields[] = {indexField("The 0-based index of the stack to remove.")};
+constexpr FieldDescription kLockFields[] = {indexField("The 0-based index of the stack to lock.")};
+constexpr FieldDescription kUnlockFields[] = {indexField("The 0-based index of the stack to unlock.")};
+
+constexpr CommandDescription kCommands[] = {
+    {"list", "List all available Quillbin actions", {}},
+    {"run", "Run a Quillbin action", kRunFields},
+    {"list-items", "List all items currently in Drop Bar (optionally in JSON format)", kListItemsFields},
+    {"add", "Add files to Drop Bar, optionally stacking them", kAddFields},
+    {"rename", "Rename or reset the name of a Drop Bar stack by its index (starts at 0).", kRenameFields,
+     validateRename},
+    {"remove", "Remove a Drop Bar stack by its index (starts at 0).", kRemoveFields},
+    {"lock", "Lock a Drop Bar stack by its index (starts at 0).", kLockFields},
+    {"unlock", "Unlock a Drop Bar stack by its index (starts at 0).", kUnlockFields},
+    {"clear", "Clear all items from Drop Bar", {}},
+    {"open", "Open the Quillbin grid", {}},
+    {"close", "Close the Quillbin grid", {}},
+    {"open-dropbar", "Open the floating Drop Bar grid", {}},
+    {"close-dropbar", "Close the floating Drop Bar grid", {}},
+    {QBCommand::helpCommand, "Show help information", {}},
+};
+
+constexpr ArgumentParser kParser("qb", "Command line interface for Quillbin", kCommands, QBCommand::helpCommand);
 
 // Copies the named field into the request when the command line has it.
 void copyField(const Dictionary& fields, std::string_view name, Dictionary& request, std::string_view key)
@@ -118,7 +121,7 @@ void copyField(const Dictionary& fields, std::string_view name, Dictionary& requ
 
 ParseOutcome QBCommand::parse(const std::vector<std::string>& arguments)
 {
-    return parser().parse(arguments);
+    return kParser.parse(arguments);
 }
 
 std::string_view QBCommand::usageText()
