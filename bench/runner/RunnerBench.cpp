@@ -34,7 +34,12 @@
 // Then the application's share of one script run with 500 installed actions: the do-nothing Ruby
 // action run through the application's task pipeline (the catalogue rescanned, the description
 // written, the process started, its output read, its end handled), beside the runner started by hand
-// on the same action, in turn for 200 rounds; the share is the median of each round's difference.
+// on the same action, in turn for 200 rounds, each round starting with the other one. A Ruby start
+// takes about 80 ms of processor time that swings by several milliseconds from one start to the next
+// and drifts for seconds at a time, more than the share itself, so each side's wall time is taken
+// less its Ruby process's own processor time: what is left is the time spent starting, waiting for
+// and ending the process, which is where the application's work lies. The share is the median of
+// each round's difference of the two; the difference of the plain wall times is printed beside it.
 // Target: under 5 ms.
 namespace {
 
@@ -141,19 +146,21 @@ std::vector<Variant> variants()
 }
 
 // One round starts every variant once, so that a load that comes and goes on the machine weighs on
-// all of them alike; the figures are medians over the rounds, and the runner's share is the median
-// of each round's difference to its baseline.
+// all of them alike, and each round starts with the next variant, so that none always follows the
+// same one; the figures are medians over the rounds, and the runner's share is the median of each
+// round's difference to its baseline.
 std::vector<std::vector<Sample>> g_rounds;
 
 void BM_StartUpRound(benchmark::State& state)
 {
     const std::vector<Variant> all = variants();
     for (auto _ : state) {
-        std::vector<Sample> round;
+        std::vector<Sample> round(all.size());
         double total = 0;
-        for (const Variant& variant : all) {
-            round.push_back(runOnce(g_ruby, variant.arguments));
-            total += round.back().wall;
+        for (size_t turn = 0; turn < all.size(); ++turn) {
+            const size_t index = (turn + g_rounds.size()) % all.size();
+            round[index] = runOnce(g_ruby, all[index].arguments);
+            total += round[index].wall;
         }
         g_rounds.push_back(round);
         state.SetIterationTime(total / 1e3);
@@ -218,17 +225,37 @@ bool printApplicationShare(const QString& bundle)
         std::fprintf(stderr, "the grid action could not be stored\n");
         return false;
     }
+    const auto runThroughTheApplication = [&gridAction] {
+        const double cpuBefore = childCpuMilliseconds();
+        const double wall = TaskRuns::timedTaskRun(gridAction);
+        return Sample {wall, childCpuMilliseconds() - cpuBefore};
+    };
+    const auto runByHand = [] {
+        return runOnce(g_ruby, {g_lib + QStringLiteral("/runner.rb"), g_rubyTask});
+    };
     std::vector<double> shares;
+    std::vector<double> wallDifferences;
     for (int round = 0; round < kShareWarmupRounds + kShareRounds; ++round) {
-        const double run = TaskRuns::timedTaskRun(gridAction);
-        const double byHand = runOnce(g_ruby, {g_lib + QStringLiteral("/runner.rb"), g_rubyTask}).wall;
-        if (round >= kShareWarmupRounds)
-            shares.push_back(run - byHand);
+        Sample run {};
+        Sample byHand {};
+        if (round % 2 == 0) {
+            run = runThroughTheApplication();
+            byHand = runByHand();
+        } else {
+            byHand = runByHand();
+            run = runThroughTheApplication();
+        }
+        if (round >= kShareWarmupRounds) {
+            shares.push_back((run.wall - run.cpu) - (byHand.wall - byHand.cpu));
+            wallDifferences.push_back(run.wall - byHand.wall);
+        }
     }
     const double share = AlternatingRuns::median(shares);
     std::printf("Application's share of one run with %d installed actions, median of %d rounds in turn: %.2f ms   "
                 "target: under %.0f ms   %s\n",
                 kCatalogueCount, kShareRounds, share, kShareTargetMs, share < kShareTargetMs ? "MET" : "NOT MET");
+    std::printf("  (the plain wall times differ by %.2f ms, Ruby's own swings included)\n",
+                AlternatingRuns::median(wallDifferences));
     return true;
 }
 
