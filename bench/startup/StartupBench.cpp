@@ -21,7 +21,7 @@
 
 // The real Quillbin started on the offscreen platform, from the start of its process to the end of
 // its start-up sequence (the log line that marks it), in three homes started in turn, round after
-// round:
+// round, each round starting with the next home:
 // - a known installation with 200 grid actions (each with a cached icon) and 500 installed actions;
 // - the baseline: a known installation with an empty grid and no installed actions;
 // - a new user's first start, where the grid database is made and filled with the defaults.
@@ -175,7 +175,13 @@ int main(int argc, char** argv)
     for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
         QFile::remove(firstDatabase);
         QFile::remove(firstSettings);
-        const double times[3] = {timedLaunch(full), timedLaunch(empty), timedLaunch(first)};
+        // Each round starts with the next home, so that none always starts after the same one.
+        const QProcessEnvironment* const homes[3] = {&full, &empty, &first};
+        double times[3] = {};
+        for (int turn = 0; turn < 3; ++turn) {
+            const int index = (turn + round) % 3;
+            times[index] = timedLaunch(*homes[index]);
+        }
         for (int index = 0; index < 3; ++index) {
             if (times[index] < 0)
                 return 1;

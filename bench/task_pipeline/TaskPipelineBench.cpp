@@ -33,8 +33,8 @@
 // The script task pipeline's own costs, with 500 installed actions in the catalogue:
 // - from Task::run to the run's end (the process reaped and its output handled, "QBTaskFinished"),
 //   beside the bare interpreter started on the same arguments and ended at the same point, in turn,
-//   round after round; target: the application's share under 5 ms (the fixed 0.2 s before
-//   "QBTaskFinished" is not counted);
+//   round after round, every other round starting with the bare interpreter; target: the application's
+//   share under 5 ms (the fixed 0.2 s before "QBTaskFinished" is not counted);
 // - the first run of a process (the first questions to the desktop, the proxy library's loading; the
 //   lookup thread is started beforehand, as the application does at its start) beside the later ones,
 //   and the longest stall of the main loop during it. A process has one first run, so the bench starts
@@ -268,8 +268,16 @@ void measureRuns()
     std::vector<double> bares;
     std::vector<double> shares;
     for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
-        const double run = TaskRuns::timedTaskRun(g_quietAction);
-        const double bare = timedBareRun();
+        // Every other round starts with the bare interpreter, so that neither always follows the other.
+        double run = 0;
+        double bare = 0;
+        if (round % 2 == 0) {
+            run = TaskRuns::timedTaskRun(g_quietAction);
+            bare = timedBareRun();
+        } else {
+            bare = timedBareRun();
+            run = TaskRuns::timedTaskRun(g_quietAction);
+        }
         if (round < kWarmupRounds)
             continue;
         runs.push_back(run);
