@@ -18,11 +18,11 @@
 // qb list at most 3 times /bin/true, as the median over rounds of the two side by side. Every action
 // has a large cached icon, so an answer that decoded icons would show at once. The commands run in
 // turn, round after round, so the machine's load falls on each alike. "sd-bus floor", a bare program
-// making the same request over sd-bus, is the least any tool over sd-bus could cost here, so the
-// target's headroom on this machine is its ratio to /bin/true. "Qt floor", a program that only loads
-// QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on Qt would cost before its
-// own code runs. "Submit list" shows the application's answer alone, at 50 grid actions and then at
-// 1,000, with a target of under 2 ms at 1,000.
+// making the same request over sd-bus, is the least any tool over sd-bus could cost: its ratio to
+// /bin/true shows how much of the target is left for qb's own code on this machine. "Qt floor", a
+// program that only loads QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on
+// Qt would cost before its own code runs. "Submit list" shows the application's answer alone, at 50
+// grid actions and then at 1,000, with a target of under 2 ms at 1,000.
 
 namespace {
 
@@ -36,9 +36,7 @@ constexpr double kTargetRatio = 3.0;
 
 // The application's own part: requests from one connection that stays open, so no process starts and
 // no bus connection is made. Each call's reply is sent once the request before it has been answered
-// in full, since the application handles one request at a time.
-// Each call's reply is sent once the request before it has been answered in full, since the
-// application handles one request at a time. Answers the median.
+// in full, since the application handles one request at a time. Answers the median.
 double printSubmitFigures(const QString& busAddress, const char* name)
 {
     QDBusConnection connection = QDBusConnection::connectToBus(busAddress, QStringLiteral("bench-client"));
@@ -93,8 +91,8 @@ int main(int argc, char** argv)
     } else {
         const std::vector<std::vector<std::string>> commands {
             {QUILLBIN_BIN_DIR "/qb", "list"}, {"/bin/true"}, {SDBUS_FLOOR_PROGRAM}, {QT_FLOOR_PROGRAM}};
-        std::printf("qb list against %d actions: %d rounds of qb list, /bin/true, sd-bus floor and Qt floor in turn, "
-                    "each round starting with the next\n",
+        std::printf("qb list against %d actions: %d rounds of qb list, /bin/true, sd-bus floor and Qt floor in "
+                    "turns that even out which runs after which\n",
                     kActionCount, kRounds);
         std::fflush(stdout);
         const std::vector<std::vector<double>> samples = AlternatingRuns::measure(commands, kWarmupRounds, kRounds);
@@ -105,13 +103,13 @@ int main(int argc, char** argv)
             printFigures("Qt floor", samples[3]);
             const double small = printSubmitFigures(busAddress, "Submit list");
             const double beside = AlternatingRuns::medianRatio(samples[0], samples[1]);
-            std::printf("qb list beside /bin/true: %.2fx   target: at most %.2fx   %s\n", beside, kTargetRatio,
+            std::printf("qb list beside /bin/true:      %.2fx   target: at most %.2fx   %s\n", beside, kTargetRatio,
                         beside <= kTargetRatio ? "MET" : "NOT MET");
             std::printf("sd-bus floor beside /bin/true: %.2fx   (the least a tool over sd-bus could cost)\n",
                         AlternatingRuns::medianRatio(samples[2], samples[1]));
-            std::printf("qb list beside sd-bus floor:  %.2fx   (what qb's own code adds)\n",
+            std::printf("qb list beside sd-bus floor:   %.2fx   (what qb's own code adds)\n",
                         AlternatingRuns::medianRatio(samples[0], samples[2]));
-            std::printf("qb list beside Qt floor:  %.2fx   (the least a tool on Qt could cost)\n",
+            std::printf("qb list beside Qt floor:       %.2fx   (the least a tool on Qt could cost)\n",
                         AlternatingRuns::medianRatio(samples[0], samples[3]));
             if (RunningQuillbin::addGridActions(support, kActionCount + 1, kLargeGridCount)) {
                 const double large = printSubmitFigures(busAddress, "Submit 1,000");

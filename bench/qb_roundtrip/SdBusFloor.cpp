@@ -7,13 +7,16 @@
 #include <systemd/sd-id128.h>
 
 // The least any tool over sd-bus can cost for qb list's round trip: the same connection, the same
-// three match rules, the same request and the same wait for Finish, with no argument parsing, no
-// error reporting and no C++ library. qb beside it shows what qb's own code adds; it beside /bin/true
-// shows what loading sd-bus, the bus and the application's answer cost on this machine.
+// three match rules, the same request with a reply handler and the same wait for Finish, with no
+// argument parsing, no messages and nothing of the C++ library. It is linked as qb is. Its ratio to
+// /bin/true is the least any sd-bus tool can reach on this machine, so it shows how much of qb's
+// target is left for qb's own code. It fails, rather than waits, when the request is refused or the
+// application leaves.
 
 namespace {
 
-bool finished = false;
+enum class State { Waiting, Finished, Failed };
+State state = State::Waiting;
 
 int printResponse(sd_bus_message* signal, void* /*data*/, sd_bus_error* /*error*/)
 {
@@ -26,8 +29,19 @@ int printResponse(sd_bus_message* signal, void* /*data*/, sd_bus_error* /*error*
 
 int finish(sd_bus_message* /*signal*/, void* /*data*/, sd_bus_error* /*error*/)
 {
-    finished = true;
+    state = State::Finished;
     return 0;
+}
+
+int fail(sd_bus_message* /*message*/, void* /*data*/, sd_bus_error* /*error*/)
+{
+    state = State::Failed;
+    return 0;
+}
+
+int checkReply(sd_bus_message* reply, void* data, sd_bus_error* error)
+{
+    return sd_bus_message_is_method_error(reply, nullptr) ? fail(reply, data, error) : 0;
 }
 
 } // namespace
@@ -54,14 +68,18 @@ int main()
     for (const char* member : {CmdLineBridgeNames::responseSignal, CmdLineBridgeNames::finishSignal}) {
         std::snprintf(rule, sizeof rule, "type='signal',sender='%s',path='%s',interface='%s',arg0='%s',member='%s'",
                       owner, CmdLineBridgeNames::objectPath, CmdLineBridgeNames::interface, requestId, member);
-        sd_bus_add_match_async(bus, nullptr, rule, member == CmdLineBridgeNames::finishSignal ? finish : printResponse,
-                               nullptr, nullptr);
+        if (sd_bus_add_match_async(bus, nullptr, rule,
+                                   member == CmdLineBridgeNames::finishSignal ? finish : printResponse, nullptr,
+                                   nullptr)
+            < 0)
+            return 1;
     }
     std::snprintf(rule, sizeof rule,
                   "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',interface='org."
                   "freedesktop.DBus',member='NameOwnerChanged',arg0='%s'",
                   owner);
-    sd_bus_add_match_async(bus, nullptr, rule, finish, nullptr, nullptr);
+    if (sd_bus_add_match_async(bus, nullptr, rule, fail, nullptr, nullptr) < 0)
+        return 1;
 
     sd_bus_message* call = nullptr;
     if (sd_bus_message_new_method_call(bus, &call, owner, CmdLineBridgeNames::objectPath, CmdLineBridgeNames::interface,
@@ -70,14 +88,14 @@ int main()
         || sd_bus_message_append(call, "a{sv}", 2, "action", "s", "list", CmdLineBridgeNames::requestIdKey, "s",
                                  requestId)
             < 0
-        || sd_bus_call_async(bus, nullptr, call, nullptr, nullptr, 0) < 0)
+        || sd_bus_call_async(bus, nullptr, call, checkReply, nullptr, 0) < 0)
         return 1;
-    while (!finished) {
+    while (state == State::Waiting) {
         const int processed = sd_bus_process(bus, nullptr);
         if (processed < 0)
             return 1;
         if (processed == 0)
             sd_bus_wait(bus, UINT64_MAX);
     }
-    return 0;
+    return state == State::Finished ? 0 : 1;
 }

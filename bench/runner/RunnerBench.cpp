@@ -2,6 +2,7 @@
 #include "BenchHome.h"
 #include "GeneratedActions.h"
 #include "ImmediateScheduler.h"
+#include "RoundOrder.h"
 #include "TaskRuns.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -34,13 +34,14 @@
 // Then the application's share of one script run with 500 installed actions: the do-nothing Ruby
 // action run through the application's task pipeline (the catalogue rescanned, the description
 // written, the process started, its output read, its end handled), beside the runner started by hand
-// on the same action, in turn for 200 rounds, each round starting with the other one. A Ruby start
-// takes about 80 ms of processor time that swings by several milliseconds from one start to the next
-// and drifts for seconds at a time, more than the share itself, so each side's wall time is taken
-// less its Ruby process's own processor time: what is left is the time spent starting, waiting for
-// and ending the process, which is where the application's work lies. The share is the median of
-// each round's difference of the two; the difference of the plain wall times is printed beside it.
-// Target: under 5 ms.
+// on the same action, in turn for 200 rounds, every other round starting with the runner by hand.
+// A Ruby start's processor time swings from one start to the next and drifts for seconds at a time,
+// by more than the share itself, so each side's wall time is taken less the processor time of the
+// processes it started and reaped: what is left is the time spent starting, waiting for and ending
+// the process, which is where the application's work lies. The share is the median of each round's
+// difference of the two. That holds while the application does not change the script's own processor
+// time, so the difference of the two sides' processor time is printed beside it, and the difference
+// of the plain wall times as well. Target: under 5 ms.
 namespace {
 
 constexpr int kCatalogueCount = 500;
@@ -145,10 +146,9 @@ std::vector<Variant> variants()
     };
 }
 
-// One round starts every variant once, so that a load that comes and goes on the machine weighs on
-// all of them alike, and each round starts with the next variant, so that none always follows the
-// same one; the figures are medians over the rounds, and the runner's share is the median of each
-// round's difference to its baseline.
+// One round starts every variant once, in the order RoundOrder gives it, so that a load that comes and
+// goes on the machine weighs on all of them alike; the figures are medians over the rounds, and the
+// runner's share is the median of each round's difference to its baseline.
 std::vector<std::vector<Sample>> g_rounds;
 
 void BM_StartUpRound(benchmark::State& state)
@@ -157,23 +157,13 @@ void BM_StartUpRound(benchmark::State& state)
     for (auto _ : state) {
         std::vector<Sample> round(all.size());
         double total = 0;
-        for (size_t turn = 0; turn < all.size(); ++turn) {
-            const size_t index = (turn + g_rounds.size()) % all.size();
+        for (const size_t index : RoundOrder::of(all.size(), g_rounds.size())) {
             round[index] = runOnce(g_ruby, all[index].arguments);
             total += round[index].wall;
         }
         g_rounds.push_back(round);
         state.SetIterationTime(total / 1e3);
     }
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 Sample medianOf(const std::function<Sample(const std::vector<Sample>&)>& pick)
@@ -185,7 +175,7 @@ Sample medianOf(const std::function<Sample(const std::vector<Sample>&)>& pick)
         wall.push_back(sample.wall);
         cpu.push_back(sample.cpu);
     }
-    return {median(wall), median(cpu)};
+    return {AlternatingRuns::median(wall), AlternatingRuns::median(cpu)};
 }
 
 // The Ruby action as a grid action of a private home holding 500 installed actions.
@@ -234,28 +224,27 @@ bool printApplicationShare(const QString& bundle)
         return runOnce(g_ruby, {g_lib + QStringLiteral("/runner.rb"), g_rubyTask});
     };
     std::vector<double> shares;
+    std::vector<double> cpuDifferences;
     std::vector<double> wallDifferences;
     for (int round = 0; round < kShareWarmupRounds + kShareRounds; ++round) {
-        Sample run {};
-        Sample byHand {};
-        if (round % 2 == 0) {
-            run = runThroughTheApplication();
-            byHand = runByHand();
-        } else {
-            byHand = runByHand();
-            run = runThroughTheApplication();
-        }
+        Sample sides[2] = {};
+        for (const size_t side : RoundOrder::of(2, static_cast<size_t>(round)))
+            sides[side] = side == 0 ? runThroughTheApplication() : runByHand();
+        const Sample& run = sides[0];
+        const Sample& byHand = sides[1];
         if (round >= kShareWarmupRounds) {
             shares.push_back((run.wall - run.cpu) - (byHand.wall - byHand.cpu));
+            cpuDifferences.push_back(run.cpu - byHand.cpu);
             wallDifferences.push_back(run.wall - byHand.wall);
         }
     }
     const double share = AlternatingRuns::median(shares);
-    std::printf("Application's share of one run with %d installed actions, median of %d rounds in turn: %.2f ms   "
-                "target: under %.0f ms   %s\n",
+    std::printf("Application's share of one run with %d installed actions, median of %d rounds in turn, each side's "
+                "wall time less its children's processor time: %.2f ms   target: under %.0f ms   %s\n",
                 kCatalogueCount, kShareRounds, share, kShareTargetMs, share < kShareTargetMs ? "MET" : "NOT MET");
-    std::printf("  (the plain wall times differ by %.2f ms, Ruby's own swings included)\n",
-                AlternatingRuns::median(wallDifferences));
+    std::printf("  the same rounds' medians: Ruby's processor time %+.2f ms through the application; plain wall "
+                "time %+.2f ms\n",
+                AlternatingRuns::median(cpuDifferences), AlternatingRuns::median(wallDifferences));
     return true;
 }
 

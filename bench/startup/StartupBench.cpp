@@ -1,6 +1,7 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
 #include "GeneratedActions.h"
+#include "RoundOrder.h"
 #include "RunningQuillbin.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
@@ -21,7 +22,7 @@
 
 // The real Quillbin started on the offscreen platform, from the start of its process to the end of
 // its start-up sequence (the log line that marks it), in three homes started in turn, round after
-// round, each round starting with the next home:
+// round, in turns that even out which home starts after which:
 // - a known installation with 200 grid actions (each with a cached icon) and 500 installed actions;
 // - the baseline: a known installation with an empty grid and no installed actions;
 // - a new user's first start, where the grid database is made and filled with the defaults.
@@ -33,7 +34,7 @@ namespace {
 
 constexpr int kGridActionCount = 200;
 constexpr int kCatalogueCount = 500;
-constexpr int kRounds = 15;
+constexpr int kRounds = 18;
 constexpr int kWarmupRounds = 2;
 constexpr double kTargetMs = 300;
 constexpr double kAddedTargetMs = 50;
@@ -169,19 +170,16 @@ int main(int argc, char** argv)
     }
     const QProcessEnvironment full = launchEnvironment(busAddress);
 
+    const QProcessEnvironment* const homes[3] = {&full, &empty, &first};
     std::vector<double> samples[3];
     std::printf("Start-up to its end, %d rounds of three homes in turn:\n", kRounds);
     std::fflush(stdout);
     for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
         QFile::remove(firstDatabase);
         QFile::remove(firstSettings);
-        // Each round starts with the next home, so that none always starts after the same one.
-        const QProcessEnvironment* const homes[3] = {&full, &empty, &first};
         double times[3] = {};
-        for (int turn = 0; turn < 3; ++turn) {
-            const int index = (turn + round) % 3;
+        for (const std::size_t index : RoundOrder::of(3, static_cast<std::size_t>(round)))
             times[index] = timedLaunch(*homes[index]);
-        }
         for (int index = 0; index < 3; ++index) {
             if (times[index] < 0)
                 return 1;

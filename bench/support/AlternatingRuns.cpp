@@ -1,5 +1,7 @@
 #include "AlternatingRuns.h"
 
+#include "RoundOrder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -48,8 +50,7 @@ AlternatingRuns::measure(const std::vector<std::vector<std::string>>& commands, 
 {
     std::vector<std::vector<double>> samples(commands.size());
     for (int round = 0; round < warmupRounds + rounds; ++round) {
-        for (std::size_t turn = 0; turn < commands.size(); ++turn) {
-            const std::size_t index = (turn + static_cast<std::size_t>(round)) % commands.size();
+        for (const std::size_t index : RoundOrder::of(commands.size(), static_cast<std::size_t>(round))) {
             const double milliseconds = timeOnce(commands[index]);
             if (milliseconds < 0) {
                 std::fprintf(stderr, "%s failed\n", commands[index].front().c_str());

@@ -4,14 +4,13 @@
 #include <vector>
 
 // Times whole processes side by side: every round starts each command once, in turn, so that a change
-// in the machine's load falls on all of them alike. Each round starts one command later than the one
-// before (A B C, B C A, C A B), since a command runs slower after a heavy one than after a light one and
-// no command may always follow the same neighbour.
+// in the machine's load falls on all of them alike, in the order RoundOrder gives it.
 namespace AlternatingRuns {
 
 // The wall-clock milliseconds of every measured round, by command (samples[command][round]), after
-// the warm-up rounds. Empty when a command could not start or did not exit with status 0; the
-// command is named on standard error. Each command's output goes to /dev/null.
+// the warm-up rounds; the measured rounds should be a multiple of RoundOrder::cycle(commands.size()). Empty when a
+// command could not start or did not exit with status 0; the command is named on standard error. Each command's output
+// goes to /dev/null.
 std::vector<std::vector<double>>
 measure(const std::vector<std::vector<std::string>>& commands, int warmupRounds, int rounds);
 

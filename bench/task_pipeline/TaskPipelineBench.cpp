@@ -1,6 +1,7 @@
 #include "AlternatingRuns.h"
 #include "GeneratedActions.h"
 #include "ImmediateScheduler.h"
+#include "RoundOrder.h"
 #include "StallMeter.h"
 #include "TaskRuns.h"
 #include "engine/catalogue/ActionFileParser.h"
@@ -34,7 +35,8 @@
 // - from Task::run to the run's end (the process reaped and its output handled, "QBTaskFinished"),
 //   beside the bare interpreter started on the same arguments and ended at the same point, in turn,
 //   round after round, every other round starting with the bare interpreter; target: the application's
-//   share under 5 ms (the fixed 0.2 s before "QBTaskFinished" is not counted);
+//   share under 5 ms (the fixed 0.2 s before "QBTaskFinished" is not counted). The stand-in's own start
+//   is short and steady, so the plain difference of the two wall times resolves the share;
 // - the first run of a process (the first questions to the desktop, the proxy library's loading; the
 //   lookup thread is started beforehand, as the application does at its start) beside the later ones,
 //   and the longest stall of the main loop during it. A process has one first run, so the bench starts
@@ -268,16 +270,11 @@ void measureRuns()
     std::vector<double> bares;
     std::vector<double> shares;
     for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
-        // Every other round starts with the bare interpreter, so that neither always follows the other.
-        double run = 0;
-        double bare = 0;
-        if (round % 2 == 0) {
-            run = TaskRuns::timedTaskRun(g_quietAction);
-            bare = timedBareRun();
-        } else {
-            bare = timedBareRun();
-            run = TaskRuns::timedTaskRun(g_quietAction);
-        }
+        double times[2] = {};
+        for (const std::size_t index : RoundOrder::of(2, static_cast<std::size_t>(round)))
+            times[index] = index == 0 ? TaskRuns::timedTaskRun(g_quietAction) : timedBareRun();
+        const double run = times[0];
+        const double bare = times[1];
         if (round < kWarmupRounds)
             continue;
         runs.push_back(run);

@@ -15,6 +15,7 @@
 class ArgumentParser
 {
 public:
+    // Keeps views of its arguments, so it is given constant data that outlives it.
     constexpr ArgumentParser(std::string_view programName,
                              std::string_view abstract,
                              std::span<const CommandDescription> subcommands,
