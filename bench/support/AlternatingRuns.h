@@ -8,9 +8,9 @@
 namespace AlternatingRuns {
 
 // The wall-clock milliseconds of every measured round, by command (samples[command][round]), after
-// the warm-up rounds; the measured rounds should be a multiple of RoundOrder::cycle(commands.size()). Empty when a
-// command could not start or did not exit with status 0; the command is named on standard error. Each command's output
-// goes to /dev/null.
+// the warm-up rounds; the measured rounds should be a multiple of RoundOrder::cycle(commands.size()).
+// Empty when a command could not start or did not exit with status 0; the command is named on
+// standard error. Each command's output goes to /dev/null.
 std::vector<std::vector<double>>
 measure(const std::vector<std::vector<std::string>>& commands, int warmupRounds, int rounds);
 
