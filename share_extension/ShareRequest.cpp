@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -29,7 +28,7 @@ void printError(const QString& message)
 
 } // namespace
 
-ShareRequest::ShareRequest(QList<Item> items, QString supportDirectory, QString opener, QObject* parent)
+ShareRequest::ShareRequest(QList<Item> items, QString supportDirectory, Opener opener, QObject* parent)
     : QObject(parent)
     , m_items(std::move(items))
     , m_supportDirectory(std::move(supportDirectory))
@@ -153,11 +152,11 @@ void ShareRequest::completeRequest(const QStringList& paths)
         return;
     }
     QTimer::singleShot(kOpenDelay, this, [this] {
-        // Started without a shell, so nothing in the URL is ever interpreted.
-        const bool started = QProcess::startDetached(m_opener, {kHandOffURL});
-        if (!started)
-            printError(QStringLiteral("Cannot start %1 to open %2").arg(m_opener, kHandOffURL));
-        emit finished(started ? 0 : 1);
+        QString error;
+        const bool handedOver = m_opener(kHandOffURL, &error);
+        if (!handedOver)
+            printError(error);
+        emit finished(handedOver ? 0 : 1);
     });
 }
 

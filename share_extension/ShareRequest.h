@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // One share: the files named on the command line as they are, and an image read from standard input
@@ -27,9 +28,11 @@ public:
         QString imageName; // the suggested name of an image from standard input; may be empty
     };
 
-    // supportDirectory: where the list and the "Images" folder go; opener: the program that opens
-    // the hand-off URL.
-    ShareRequest(QList<Item> items, QString supportDirectory, QString opener, QObject* parent = nullptr);
+    // Hands the URL to the application; false, with *error saying why, when it cannot.
+    using Opener = std::function<bool(const QString& url, QString* error)>;
+
+    // supportDirectory: where the list and the "Images" folder go; opener: what hands the URL over.
+    ShareRequest(QList<Item> items, QString supportDirectory, Opener opener, QObject* parent = nullptr);
 
     // Starts the share; finished() tells how it ended. The request must then live until the process
     // ends.
@@ -40,7 +43,7 @@ public:
     static QString imageFileName(const QString& suggestedName);
 
 signals:
-    // Exit status of the program: 0 when the list was written and the URL opened.
+    // Exit status of the program: 0 when the list was written and the URL handed over.
     void finished(int exitCode);
 
 private:
@@ -53,6 +56,6 @@ private:
 
     QList<Item> m_items;
     QString m_supportDirectory;
-    QString m_opener;
+    Opener m_opener;
     bool m_hasFinished = false;
 };

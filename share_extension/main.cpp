@@ -1,3 +1,4 @@
+#include "share_extension/ApplicationHandOff.h"
 #include "share_extension/ShareRequest.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
     // The same folder the application reads: the user's data folder, as QStandardPaths finds it.
     const QString supportDirectory
         = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/QuillbinShare");
-    auto* request = new ShareRequest(items, supportDirectory, QStringLiteral("xdg-open"));
+    auto* request = new ShareRequest(items, supportDirectory, &ApplicationHandOff::open);
     QObject::connect(request, &ShareRequest::finished, &app, &QCoreApplication::exit);
     request->start();
     return app.exec();

@@ -108,6 +108,40 @@ TEST_F(EntryPointsProcessTest, SharedFilesOpenTheRunningApplicationsGrid)
     EXPECT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
 }
 
+// Where no handler of "quillbin:" URLs is installed, as for the programs of a build folder, shared
+// files still reach the running application: over the session bus.
+TEST_F(EntryPointsProcessTest, SharedFilesReachTheRunningApplicationWithoutAURLHandler)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QuillbinProcess quillbin(bus.address());
+    quillbin.setEnvironmentVariable("QT_LOGGING_RULES", "quillbin.shell.debug=true");
+    ASSERT_TRUE(quillbin.start());
+    ASSERT_TRUE(quillbin.waitForLog("Start-up sequence finished")) << quillbin.log().toStdString();
+
+    writeFile(m_home.home() + "/a.txt", "words");
+    const Finished finished = share(m_home.home(), bus.address(), {"a.txt"});
+    EXPECT_EQ(finished.exitCode, 0) << finished.errors.toStdString();
+    EXPECT_TRUE(quillbin.waitForLog("Opening URL quillbin://openviashare")) << quillbin.log().toStdString();
+    EXPECT_TRUE(quillbin.waitForLog("Grid status message: Choose action for a.txt")) << quillbin.log().toStdString();
+    EXPECT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
+}
+
+// With no Quillbin running and nothing to start it on the URL, the helper says so and fails; the
+// list it wrote stays for a later try.
+TEST_F(EntryPointsProcessTest, WithNothingToReachTheHelperSaysWhyAndFails)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    writeFile(m_home.home() + "/a.txt", "words");
+    const Finished finished = share(m_home.home(), bus.address(), {"a.txt"});
+    EXPECT_EQ(finished.exitCode, 1) << finished.errors.toStdString();
+    EXPECT_EQ(finished.errors,
+              "QuillbinShare: Quillbin is not running, and no application is registered for quillbin: URLs to start "
+              "it\n");
+    EXPECT_TRUE(listAsPlistutilReadsIt(listPath()).contains("<string>" + m_home.home() + "/a.txt</string>"));
+}
+
 namespace {
 
 struct ShareCase
