@@ -3,6 +3,7 @@
 #include "platform/core/Logging.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -19,7 +20,12 @@ namespace Workspace {
 
 namespace {
 
-constexpr int kQueryTimeoutMilliseconds = 10000;
+// xdg-mime is asked without a time limit: on a busy machine it is slow, not wrong, and any limit is
+// one that enough load reaches. A question only looks this often whether the application is ending,
+// which no longer waits for the answer.
+constexpr int kClosingCheckMilliseconds = 100;
+// How long an answer may take before the log says what is being waited for.
+constexpr qint64 kSlowAnswerMilliseconds = 5000;
 
 struct CachedHandler
 {
@@ -129,12 +135,25 @@ std::optional<DesktopEntry> queryDefaultApplication(const QString& mimeType)
     process.setArguments({QStringLiteral("query"), QStringLiteral("default"), mimeType});
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
-    if (!process.waitForFinished(kQueryTimeoutMilliseconds)) {
+    if (!process.waitForStarted(-1)) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("Error asking xdg-mime for the handler of %1:\n%2").arg(mimeType, process.errorString());
-        process.kill();
-        process.waitForFinished();
         return std::nullopt;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    bool noticed = false;
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(kClosingCheckMilliseconds)) {
+        if (QCoreApplication::closingDown()) {
+            process.kill();
+            process.waitForFinished(-1);
+            return std::nullopt;
+        }
+        if (!noticed && waited.elapsed() >= kSlowAnswerMilliseconds) {
+            noticed = true;
+            qCInfo(lcPlatform).noquote()
+                << QStringLiteral("Still waiting for xdg-mime to name the handler of %1").arg(mimeType);
+        }
     }
     const QString desktopFileId
         = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')).first().trimmed();

@@ -17,7 +17,8 @@ namespace Workspace {
 // decide it (mimeapps.list, defaults.list, the applications folders) or the environment changes.
 std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme);
 // The desktop's default application for a MIME type ("image/png"), found and cached the same way.
-// Both wait for a question already asked in the background rather than ask again.
+// Both wait for a question already asked in the background rather than ask again, and both wait as
+// long as xdg-mime takes: a slow answer is still the answer.
 std::optional<DesktopEntry> defaultApplicationForMimeType(const QString& mimeType);
 
 // The answer known now, for callers that must never wait for xdg-mime (the catalogue, icons): when
