@@ -7,10 +7,6 @@
 #include "support/ScreenCapture.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
-#include "support/WaitFor.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -52,17 +48,7 @@ class DropBarTextScreenshotTest : public ::testing::TestWithParam<AppearanceCase
 protected:
     QImage stableGrid()
     {
-        QImage shown;
-        EXPECT_TRUE(waitFor([&] {
-            const QRect window = gridWindowGeometry(m_display);
-            const QImage before = ScreenCapture::grab(m_display.name(), window);
-            QEventLoop wait;
-            QTimer::singleShot(300, &wait, &QEventLoop::quit);
-            wait.exec();
-            shown = ScreenCapture::grab(m_display.name(), window);
-            return !window.isEmpty() && !shown.isNull() && shown == before;
-        })) << "the grid came to rest";
-        return shown;
+        return ScreenCapture::grabWhenStill(m_display.name(), [this] { return gridWindowGeometry(m_display); });
     }
 
     TestDisplay m_display {kScreen};

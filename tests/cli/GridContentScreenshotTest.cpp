@@ -11,11 +11,9 @@
 #include "support/WaitFor.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -86,16 +84,8 @@ TEST_P(GridContentScreenshotTest, ShowsTheIconsStacksAndTaskOnTheTranslucentPane
 
     ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
     ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry().isEmpty(); }));
-    QImage shown;
     // The opening animation ends with the panel fully shown: its corner far from the arrow stops changing.
-    EXPECT_TRUE(waitFor([&] {
-        const QImage before = ScreenCapture::grab(m_display.name(), gridWindowGeometry());
-        QEventLoop wait;
-        QTimer::singleShot(300, &wait, &QEventLoop::quit);
-        wait.exec();
-        shown = ScreenCapture::grab(m_display.name(), gridWindowGeometry());
-        return !shown.isNull() && shown == before;
-    }));
+    const QImage shown = ScreenCapture::grabWhenStill(m_display.name(), [this] { return gridWindowGeometry(); });
     ScreenCapture::keep(shown, QStringLiteral("grid-content-%1").arg(QString::fromLatin1(GetParam().name).toLower()));
     ASSERT_FALSE(shown.isNull());
     // The panel's middle is light in the light appearance and dark in the dark one.

@@ -1,8 +1,10 @@
 #include "ScreenCapture.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,26 @@ QImage grab(const QString& display, const QRect& area)
 {
     const QImage image = grab(display);
     return image.isNull() ? image : image.copy(area);
+}
+
+QImage grabWhenStill(const QString& display, const std::function<QRect()>& area)
+{
+    constexpr int kTries = 100;
+    constexpr int kStillMilliseconds = 300;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const QRect shownArea = area();
+        const QImage before = shownArea.isEmpty() ? QImage() : grab(display, shownArea);
+        QEventLoop wait;
+        QTimer::singleShot(kStillMilliseconds, &wait, &QEventLoop::quit);
+        wait.exec();
+        if (before.isNull())
+            continue;
+        const QImage after = grab(display, shownArea);
+        if (!after.isNull() && after == before)
+            return after;
+    }
+    ADD_FAILURE() << "the display never held still for " << kStillMilliseconds << " ms in " << kTries << " tries";
+    return {};
 }
 
 QString keep(const QImage& image, const QString& name)
