@@ -1,7 +1,7 @@
 #pragma once
 
 // The names under which the running application is reached on the session bus. Plain constants with
-// no Qt, so that the application and qb, which links no Qt, share one definition.
+// no Qt, so that the application, the share helper and qb, which links no Qt, share one definition.
 
 namespace BusNames {
 // The one well-known name the running application owns.
