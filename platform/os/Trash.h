@@ -9,8 +9,9 @@
 // show and restore what went there.
 namespace Trash {
 
-// Moves each item to the Trash of its file system; the paths that could not be moved, with their
-// reasons, go to the log. Returns how many were moved.
+// Moves each item (a link as a link) to the Trash of its file system, with an info file recording
+// where it came from; the paths that could not be moved, with their reasons, go to the log. Returns
+// how many were moved.
 int moveToTrash(const QStringList& paths);
 
 // What to open to show the Trash: "trash:///" when the desktop has an application for that scheme
