@@ -5,6 +5,7 @@
 #include "grid/dropbar/DropbarPromisedFiles.h"
 #include "grid/promises/PromisedFileReceiver.h"
 #include "platform/core/Logging.h"
+#include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,14 +21,29 @@ QString lastPathComponent(const QString& path)
     return QFileInfo(QDir::cleanPath(path)).fileName();
 }
 
-// Programs put files in the temporary folder for a drag and delete them soon after: an archive
-// manager unpacks what is dragged out of an archive there.
-bool liesInTemporaryFolder(const QString& path)
+bool isWithin(const QString& path, const QString& folder)
 {
-    const QString temporary = QFileInfo(QDir::tempPath()).canonicalFilePath();
-    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    return !temporary.isEmpty() && !folder.isEmpty()
-        && (folder == temporary || folder.startsWith(temporary + QLatin1Char('/')));
+    return !path.isEmpty() && !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+
+QString canonicalFolder(const QString& folder)
+{
+    return QFileInfo(folder).canonicalFilePath();
+}
+
+// Programs put files in the temporary folder for a drag and delete them soon after: an archive
+// manager unpacks what is dragged out of an archive there. A home folder inside the temporary folder
+// is the user's own, with everything in it, and so is the application's support folder.
+bool mayVanishAfterTheDrop(const QString& path)
+{
+    const QString folder = canonicalFolder(QFileInfo(path).absolutePath());
+    const QString temporary = canonicalFolder(QDir::tempPath());
+    if (!isWithin(folder, temporary))
+        return false;
+    const QString home = canonicalFolder(QDir::homePath());
+    if (isWithin(home, temporary) && isWithin(folder, home))
+        return false;
+    return !isWithin(folder, canonicalFolder(DirectoryLocations::applicationSupportDirectory()));
 }
 
 // The clipboard's image as "Image.png" in a new folder of "Promised Files"; an empty URL when there
@@ -110,15 +126,15 @@ bool DropbarDropHandler::addDroppedFiles(const QStringList& paths,
 {
     if (paths.isEmpty())
         return false;
-    // Only when every file is temporary: a file the user keeps elsewhere is never moved.
-    if (std::all_of(paths.cbegin(), paths.cend(), liesInTemporaryFolder)) {
+    // Only when every file may vanish; the originals stay where they are, for their owner to delete.
+    if (std::all_of(paths.cbegin(), paths.cend(), mayVanishAfterTheDrop)) {
         qCInfo(lcGrid).noquote() << QStringLiteral("Using moveTempPromisedFilesToContainer");
-        std::optional<QList<QUrl>> moved = DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths);
-        if (!moved) {
+        std::optional<QList<QUrl>> copied = DropbarPromisedFiles::copyTempFilesToContainer(paths);
+        if (!copied) {
             qCWarning(lcGrid).noquote() << QStringLiteral("Failed to move screenshot");
             return false;
         }
-        request.urls = *moved;
+        request.urls = *copied;
     } else {
         for (const QString& path : paths)
             request.urls.append(QUrl::fromLocalFile(path));

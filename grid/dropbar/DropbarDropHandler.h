@@ -11,7 +11,8 @@
 // carries in this order: local files; files a sandboxed application hands over through the document
 // portal, or image data without a file, both of which arrive later; text; and, for a paste, an image
 // on the clipboard. Files another program keeps in the temporary folder, which it may delete at any
-// moment, are first moved into a folder of the application; all other files stay where they are.
+// moment, are copied into a folder of the application and the stack holds the copies; every other
+// file is held where it is. A dropped file is never moved or deleted.
 class DropbarDropHandler : public QObject
 {
 public:

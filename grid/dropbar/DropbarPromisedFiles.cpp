@@ -35,7 +35,7 @@ bool copyItem(const QString& source, const QString& target, QString* error)
 
 } // namespace
 
-std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths)
+std::optional<QList<QUrl>> copyTempFilesToContainer(const QStringList& paths)
 {
     const QString container = DirectoryLocations::uniquePromisedFilesSubDirectory();
     if (container.isEmpty())
@@ -57,7 +57,14 @@ std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& p
         }
         urls.append(QUrl::fromLocalFile(target));
     }
+    return urls;
+}
 
+std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths)
+{
+    std::optional<QList<QUrl>> urls = copyTempFilesToContainer(paths);
+    if (!urls)
+        return std::nullopt;
     for (const QString& path : paths) {
         std::error_code code;
         std::filesystem::remove_all(nativePath(path), code);

@@ -8,14 +8,17 @@
 
 #include <optional>
 
-// Moving files out of a temporary place another program controls (received file promises, files
-// unpacked for a drag) into a new "QbFilePromise-<uuid>" folder of "Promised Files", and writing
-// pasted images there, where they stay while their stack does.
+// Keeping files whose folder may vanish (files another program unpacked for a drag, files written
+// for one drop) in a new "QbFilePromise-<uuid>" folder of "Promised Files", and writing pasted images
+// there, where they stay while their stack does.
 namespace DropbarPromisedFiles {
 
-// Copies every path into one new folder under its own name, and only when every copy succeeded
-// removes the originals; the new files' URLs in order. After a failure the originals are untouched,
-// the partial copies are gone, and the answer is nothing.
+// Copies every path into one new folder under its own name; the new files' URLs in order. The
+// originals are never touched; after a failure the partial copies are gone and the answer is nothing.
+std::optional<QList<QUrl>> copyTempFilesToContainer(const QStringList& paths);
+
+// As copyTempFilesToContainer, then removes the originals: only for files the application wrote for
+// a drop itself, never for files another program dropped.
 std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
 
 // Writes the image as "Image.png" in a new folder; its path, or empty after a log line.

@@ -12,8 +12,10 @@
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -124,6 +126,26 @@ protected:
         if (beforeRelease)
             beforeRelease();
         return xdotool({"mouseup", "1"});
+    }
+
+    // Drags the file from another program onto the empty band over the pinned grid's Drop Bar item,
+    // where the whole grid takes the drop. The program is kept: it hands over the data when the drop
+    // asks.
+    std::unique_ptr<HelperProcess> dropOnPinned(const QString& file, const std::function<void()>& beforeRelease = {})
+    {
+        QProcessEnvironment environment;
+        environment.insert("DISPLAY", m_display.name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QUILLBIN_DRAG_FILE", file);
+        auto source = std::make_unique<HelperProcess>("drop_source", environment);
+        const QStringList parts = source->waitForLines(1).value(0).split(' ');
+        EXPECT_EQ(parts.size(), 3);
+        const QRect window = pinned();
+        if (parts.size() == 3) {
+            EXPECT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()),
+                                    window.topLeft() + QPoint(window.width() / 2, 14), beforeRelease));
+        }
+        return source;
     }
 
     // The middle of the icon in that column of the pinned grid's only row.
@@ -237,23 +259,16 @@ TEST_F(PinnedDropBarTest, AFileDroppedOnItBecomesAStackAndEveryRebuildReachesIt)
     wait(300);
     const QRect window = pinned();
 
-    QProcessEnvironment environment;
-    environment.insert("DISPLAY", m_display.name());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("QUILLBIN_DRAG_FILE", file);
-    HelperProcess source("drop_source", environment);
-    const QStringList parts = source.waitForLines(1).value(0).split(' ');
-    ASSERT_EQ(parts.size(), 3);
-    // Onto the empty band over the Drop Bar item: the whole grid takes the drop, and shows it.
+    // The whole grid takes the drop, and shows it.
     QImage hovered;
-    ASSERT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()),
-                            window.topLeft() + QPoint(window.width() / 2, 14),
-                            [&] { hovered = ScreenCapture::grab(m_display.name(), window); }));
+    const std::unique_ptr<HelperProcess> source
+        = dropOnPinned(file, [&] { hovered = ScreenCapture::grab(m_display.name(), window); });
+    ASSERT_FALSE(HasFailure());
     ScreenCapture::keep(hovered, "pinned-drop-border");
     EXPECT_GT(borderBluePixels(hovered), 2 * (window.width() + window.height()));
     EXPECT_TRUE(waitFor([&] { return borderBluePixels(ScreenCapture::grab(m_display.name(), window)) == 0; }))
         << "the border goes with the drag";
-    EXPECT_EQ(source.waitForLines(2).value(1), QString("dropped %1").arg(int(Qt::CopyAction)));
+    EXPECT_EQ(source->waitForLines(2).value(1), QString("dropped %1").arg(int(Qt::CopyAction)));
     EXPECT_TRUE(waitFor([&] { return qb({"list-items"}).contains("dropped.txt"); }))
         << qb({"list-items"}).toStdString() << m_application.log().toStdString();
     // The new stack rebuilt both grids: the pinned one takes a second column for it.
@@ -267,6 +282,65 @@ TEST_F(PinnedDropBarTest, AFileDroppedOnItBecomesAStackAndEveryRebuildReachesIt)
     EXPECT_TRUE(waitFor([&] { return pinned().size() == pinnedSize(2); })) << m_application.log().toStdString();
     EXPECT_EQ(pinned().bottomLeft(), window.bottomLeft()) << "it grows from its bottom-left corner";
     ScreenCapture::keep(ScreenCapture::grab(m_display.name(), pinned()), "pinned-two-stacks");
+}
+
+// The home folder lies inside the temporary folder here, as it may on any machine. Dropped files are
+// never moved or deleted: the user's own are held where they are, and files another program keeps
+// in the temporary folder (an archive manager's unpacked files) are copied, so that their stack
+// keeps them when that folder goes. Removing the stacks deletes only the copies.
+TEST_F(PinnedDropBarTest, RemovingStacksOfDroppedFilesLeavesEveryOriginalWhereItWas)
+{
+    ASSERT_TRUE(m_home.home().startsWith(QDir::tempPath() + "/"));
+    const QString promisedFiles = m_home.supportFolder() + "/Promised Files";
+    const auto write = [](const QString& path, const QByteArray& contents) {
+        QFile file(path);
+        return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
+            && file.write(contents) == contents.size();
+    };
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    const QString own = m_home.home() + "/files/a.txt";
+    QTemporaryDir temporary;
+    const QString loose = temporary.filePath("loose.txt");
+    auto unpackedFolder = std::make_unique<QTemporaryDir>();
+    const QString unpacked = unpackedFolder->filePath("unpacked.txt");
+    ASSERT_TRUE(write(own, "own words") && write(loose, "loose words") && write(unpacked, "unpacked words"));
+    ASSERT_TRUE(openPinned());
+    wait(300);
+
+    for (const QString& file : {own, loose, unpacked}) {
+        const std::unique_ptr<HelperProcess> source = dropOnPinned(file);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(waitFor([&] { return qb({"list-items"}).contains(QFileInfo(file).fileName()); }))
+            << file.toStdString() << m_application.log().toStdString();
+        wait(300);
+    }
+    // The archive manager is closed, and its folder goes with it.
+    unpackedFolder.reset();
+
+    const QString listed = qb({"list-items"});
+    EXPECT_TRUE(listed.contains("  - File: " + own + "\n")) << listed.toStdString();
+    const QStringList copies = QDir(promisedFiles).entryList({"QbFilePromise-*"}, QDir::Dirs);
+    ASSERT_EQ(copies.size(), 2) << listed.toStdString();
+    QStringList copied;
+    for (const QString& folder : copies) {
+        for (const QFileInfo& file : QDir(promisedFiles + "/" + folder).entryInfoList(QDir::Files)) {
+            EXPECT_TRUE(listed.contains("  - File: " + file.filePath() + "\n")) << listed.toStdString();
+            copied.append(file.fileName() + ": " + contents(file.filePath()));
+        }
+    }
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList {"loose.txt: loose words", "unpacked.txt: unpacked words"}));
+
+    for (int stack = 0; stack < 3; ++stack)
+        EXPECT_EQ(qb({"remove", "0"}), "Successfully removed stack at index 0.\n");
+    EXPECT_EQ(qb({"list-items"}), "Drop Bar is empty.\n");
+    EXPECT_EQ(contents(own), "own words");
+    EXPECT_EQ(contents(loose), "loose words");
+    EXPECT_EQ(QDir(promisedFiles).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "the copies go with their stacks";
 }
 
 // A stack dragged ahead of another in the pinned grid keeps its new place in the Drop Bar, and

@@ -173,7 +173,19 @@ const NewStackDrop kNewStackDrops[] = {
          ASSERT_EQ(files.size(), 1);
          EXPECT_TRUE(DropbarDropTest::liesInNewPromisedFilesFolder(files.first())) << files.first().toStdString();
          EXPECT_EQ(contentsOf(files.first()), "unpacked for a drag");
-         EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + "/unpacked.txt"));
+         // The program that put it there owns it: it is copied, never moved.
+         EXPECT_EQ(contentsOf(QDir::tempPath() + "/unpacked.txt"), "unpacked for a drag");
+     }},
+    // A home folder inside the temporary folder holds the user's own files, which stay where they are.
+    {"FilesOfAHomeInsideTheTemporaryFolder",
+     [](DropbarDropTest& test, QMimeData& data) {
+         qputenv("TMPDIR", QFile::encodeName(test.m_home.root()));
+         data.setUrls({DropbarDropTest::url(test.desktopFile("kept.txt"))});
+     },
+     "kept.txt", GridAction::kDropBarFilesType, "kept.txt",
+     [](DropbarDropTest& test, const QVariantMap&) {
+         EXPECT_EQ(test.stackFiles(100001), QStringList({test.m_home.home() + "/Desktop/kept.txt"}));
+         EXPECT_TRUE(QDir(DirectoryLocations::filePromiseDirectory()).isEmpty());
      }},
 };
 
