@@ -182,7 +182,6 @@ void AppDelegate::applicationDidFinishLaunching()
 
     const ShellHooks::Launch& launch = ShellHooks::shared().launch;
     launch.registerHotKeys();
-    warnIfZombieEnabled();
     // An answer that came back before now is in the grid built next; a later one rebuilds it.
     Workspace::setDefaultApplicationsChangedHandler([] {
         ActionFileParser::sharedActionFileParser().invalidateActionsCache();
@@ -261,13 +260,6 @@ void AppDelegate::trackNumberOfLaunches()
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const QVariant launches = defaults.value(kNumLaunchesKey);
     defaults.setValue(kNumLaunchesKey, launches.isValid() ? defaults.integerForKey(kNumLaunchesKey) + 1 : qint64(1));
-}
-
-void AppDelegate::warnIfZombieEnabled()
-{
-    if (qEnvironmentVariableIsSet("NSZombieEnabled")
-        || qEnvironmentVariableIsSet("NSAutoreleaseFreedObjectCheckEnabled"))
-        qCWarning(lcShell) << "NSZombieEnabled/NSAutoreleaseFreedObjectCheckEnabled enabled!";
 }
 
 void AppDelegate::showSplashScreen()

@@ -38,7 +38,6 @@ public:
     void toggleLaunchAtLogin(bool enabled);
     void performPostUpdateTasks();
     void trackNumberOfLaunches();
-    void warnIfZombieEnabled();
     // The first-run introduction, with the grid closed behind it.
     void showSplashScreen();
     // The tray item's left click: brings back a settings, configuration or About window the user left
