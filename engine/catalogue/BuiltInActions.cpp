@@ -90,7 +90,7 @@ const Entry kEntries[] = {
         .events = {Event::clicked, Event::dragged},
         .optionsPane = "RunShortcut",
         .icon = "shortcuts",
-        .description = "Allows you to run a selected macOS Shortcut.",
+        .description = "Allows you to run a selected shortcut: one of the executables in Quillbin's Shortcuts folder.",
     },
     {
         .name = "SFTP Upload",
@@ -99,7 +99,7 @@ const Entry kEntries[] = {
         .events = {Event::dragged, Event::testConnection},
         .optionsPane = "ExtendedLogin",
         .icon = "sftp",
-        .description = "Allows files to be uploaded to a remote SFTP server.\n\nIf the option key is held down then "
+        .description = "Allows files to be uploaded to a remote SFTP server.\n\nIf the Alt key is held down then "
                        "files are zipped up before uploading.",
         .defaultPort = "22",
         .keyModifiers = "option",

@@ -413,8 +413,8 @@ std::optional<QVariantMap> GridAction::retrieveKeychainPasswordShowingErrors(boo
     }
     if (showErrors) {
         AlertHelper::showCriticalAlertWithTitle(
-            QStringLiteral("Error retrieving item from Keychain"),
-            QStringLiteral("Failed to retrieve login from keychain for service %1 with account name %2.\n\n%3")
+            QStringLiteral("Error retrieving item from keyring"),
+            QStringLiteral("Failed to retrieve login from keyring for service %1 with account name %2.\n\n%3")
                 .arg(service, account, error));
     }
     return std::nullopt;

@@ -137,12 +137,12 @@ QList<GridActionMenuEntry> entries(const GridActionMenuState& state)
     }
 
     if (stackWithSources) {
-        rows.add(tr("Show in Finder"), Command::ShowStackInFinder);
+        rows.add(tr("Show in File Manager"), Command::ShowStackInFinder);
         rows.addSeparator();
         rows.add(tr("Copy to Clipboard"), Command::CopyItem);
     } else if ((state.isFolderOrApp || state.usesSelectedItemNameAndIcon) && !state.referencedPathMissing
                && state.category == GridAction::kFoldersCategory) {
-        rows.add(tr("Show in Finder"), Command::ShowInFinder);
+        rows.add(tr("Show in File Manager"), Command::ShowInFinder);
     }
 
     if (isScriptAction(state)) {

@@ -53,7 +53,7 @@ CommandLinePane::CommandLinePane(CmdLineToolLink link, QWidget* parent)
     layout->setSpacing(20);
     layout->addStretch();
     auto* intro = new QLabel(
-        tr("Install the command line helper to run Quillbin actions and manage Drop Bar from the Terminal."), this);
+        tr("Install the command line helper to run Quillbin actions and manage Drop Bar from a terminal."), this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -68,7 +68,7 @@ CommandLinePane::CommandLinePane(CmdLineToolLink link, QWidget* parent)
     row->addStretch();
     layout->addLayout(row);
 
-    layout->addWidget(makeCaption(tr("After installing, open Terminal and type \"qb\""), this));
+    layout->addWidget(makeCaption(tr("After installing, open a terminal and type \"qb\""), this));
     layout->addWidget(m_pathHint);
     layout->addStretch();
     refreshStatus();

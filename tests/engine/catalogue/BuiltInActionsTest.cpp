@@ -64,6 +64,17 @@ TEST(BuiltInActionTable, EveryRowIsABuiltInActionRunByTheClassOfItsName)
     }
 }
 
+// The add-action menu shows these; they speak of this desktop's keys and folders.
+TEST(BuiltInActionTable, DescriptionsNameWhatThisDesktopHas)
+{
+    const BuiltInActions table;
+    EXPECT_EQ(table.getActionWithName("Run Shortcut")->actionDescription(),
+              "Allows you to run a selected shortcut: one of the executables in Quillbin's Shortcuts folder.");
+    EXPECT_EQ(table.getActionWithName("SFTP Upload")->actionDescription(),
+              "Allows files to be uploaded to a remote SFTP server.\n\nIf the Alt key is held down then files are "
+              "zipped up before uploading.");
+}
+
 TEST(BuiltInActionTable, EventsAndHandledTypesAgree)
 {
     const BuiltInActions table;

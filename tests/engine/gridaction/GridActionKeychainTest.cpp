@@ -111,9 +111,9 @@ TEST_F(GridActionKeychain, AMissingItemIsAnErrorTheUserSees)
     AlertRecorder alerts;
     EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(true, false), std::nullopt);
     ASSERT_EQ(alerts.alerts().size(), 1u);
-    EXPECT_EQ(alerts.alerts().at(0).title, "Error retrieving item from Keychain");
+    EXPECT_EQ(alerts.alerts().at(0).title, "Error retrieving item from keyring");
     EXPECT_TRUE(alerts.alerts().at(0).message.startsWith(
-        QString("Failed to retrieve login from keychain for service %1 with account name %2.\n\n")
+        QString("Failed to retrieve login from keyring for service %1 with account name %2.\n\n")
             .arg(s_service, m_account)));
     EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(false, false), std::nullopt);
     EXPECT_EQ(alerts.alerts().size(), 1u);

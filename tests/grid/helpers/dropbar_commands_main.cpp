@@ -6,7 +6,7 @@
 //   gone PATH            deletes the file (behind the stack's back) -> "gone"
 //   click N              clicks the stack, as the grid does        -> "clicked"
 //   copy N               the stack's "Copy to Clipboard"           -> "copied"
-//   reveal N             the stack's "Show in Finder"              -> "revealed"
+//   reveal N             the stack's "Show in File Manager"              -> "revealed"
 //   rename N             the stack's "Name Stack"                  -> "asked"
 //   name? N              the stack's name                          -> "name NAME" or "name none"
 // Closing the grid prints "grid closed"; an alert prints "alert TITLE: MESSAGE" and is answered at once.

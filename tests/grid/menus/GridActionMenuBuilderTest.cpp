@@ -79,7 +79,7 @@ const MenuCase kCases[] = {
          return state;
      },
      false,
-     {"Unlock Item", "Name Stack", "-", "Quick Look", "Show in Finder", "-", "Copy to Clipboard", "-", "Remove"}},
+     {"Unlock Item", "Name Stack", "-", "Quick Look", "Show in File Manager", "-", "Copy to Clipboard", "-", "Remove"}},
     {"UnlockedRenamedStackOfThree",
      [] {
          GridActionMenuState state = stack(3);
@@ -87,7 +87,7 @@ const MenuCase kCases[] = {
          return state;
      },
      false,
-     {"Lock Items", "Separate Items", "Name Stack", "Reset Stack Name", "-", "Quick Look", "Show in Finder", "-",
+     {"Lock Items", "Separate Items", "Name Stack", "Reset Stack Name", "-", "Quick Look", "Show in File Manager", "-",
       "Copy to Clipboard", "-", "Remove"}},
     {"TextStackIsNeverNamed",
      [] {
@@ -97,7 +97,7 @@ const MenuCase kCases[] = {
          return state;
      },
      false,
-     {"Lock Item", "-", "Quick Look", "Show in Finder", "-", "Copy to Clipboard", "-", "Remove"}},
+     {"Lock Item", "-", "Quick Look", "Show in File Manager", "-", "Copy to Clipboard", "-", "Remove"}},
     {"StackWithMissingSources",
      [] {
          GridActionMenuState state = stack(3);
@@ -174,7 +174,7 @@ const MenuCase kCases[] = {
          return state;
      },
      false,
-     {"Edit", "Show in Finder", "-", "Remove"}},
+     {"Edit", "Show in File Manager", "-", "Remove"}},
     {"MissingApplication",
      [] {
          GridActionMenuState state = scriptAction();

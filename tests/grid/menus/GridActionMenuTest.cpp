@@ -168,7 +168,7 @@ TEST_F(GridActionMenuTest, AStacksMenuActsOnItsStackAndOnNoOtherAfterARebuild)
 
     QMenu* menu = popUp(three);
     EXPECT_EQ(dropbar.currentGridAction(), three);
-    for (const char* title : {"Separate Items", "Name Stack", "Show in Finder", "Copy to Clipboard"})
+    for (const char* title : {"Separate Items", "Name Stack", "Show in File Manager", "Copy to Clipboard"})
         EXPECT_TRUE(item(menu, title)->isEnabled()) << title;
 
     // "qb remove 1" while the menu is open: the three files' stack now has the id 100001.
