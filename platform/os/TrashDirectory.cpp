@@ -22,13 +22,22 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// A folder of the Trash is this user's alone, and a link there could lead the items anywhere.
-bool makePrivateFolder(const QString& path, QString* error)
+bool statPath(const QString& path, struct stat* status)
+{
+    return ::stat(QFile::encodeName(path).constData(), status) == 0;
+}
+
+enum class Links { Refused, Followed };
+
+// A folder of the Trash is this user's alone. On a shared file system a link there could lead the
+// items anywhere, so it is refused; the home Trash may be a link the user made.
+bool makePrivateFolder(const QString& path, Links links, QString* error)
 {
     struct stat status
     {
     };
-    if (!lstatPath(path, &status)) {
+    const bool found = links == Links::Followed ? statPath(path, &status) : lstatPath(path, &status);
+    if (!found) {
         if (errno != ENOENT || ::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
             *error = QStringLiteral("Cannot make %1: %2").arg(path, systemError());
             return false;
@@ -42,10 +51,10 @@ bool makePrivateFolder(const QString& path, QString* error)
     return true;
 }
 
-bool makeTrashFolders(const QString& trash, QString* error)
+bool makeTrashFolders(const QString& trash, Links links, QString* error)
 {
-    return makePrivateFolder(trash, error) && makePrivateFolder(trash + QStringLiteral("/files"), error)
-        && makePrivateFolder(trash + QStringLiteral("/info"), error);
+    return makePrivateFolder(trash, links, error) && makePrivateFolder(trash + QStringLiteral("/files"), links, error)
+        && makePrivateFolder(trash + QStringLiteral("/info"), links, error);
 }
 
 // The highest folder above the item on the item's own file system: where that file system is mounted.
@@ -83,14 +92,15 @@ std::optional<TrashDirectory> TrashDirectory::forItem(const QString& path, QStri
     }
 
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString homeTrash = dataHome + QStringLiteral("/Trash");
     struct stat home
     {
     };
-    if (QDir().mkpath(dataHome) && lstatPath(dataHome, &home) && home.st_dev == item.st_dev) {
-        const QString trash = dataHome + QStringLiteral("/Trash");
-        if (!makeTrashFolders(trash, error))
+    if (QDir().mkpath(dataHome) && (statPath(homeTrash, &home) || statPath(dataHome, &home))
+        && home.st_dev == item.st_dev) {
+        if (!makeTrashFolders(homeTrash, Links::Followed, error))
             return std::nullopt;
-        return TrashDirectory(trash, QString());
+        return TrashDirectory(homeTrash, QString());
     }
 
     const QString top = topDirectory(path, item.st_dev);
@@ -101,11 +111,11 @@ std::optional<TrashDirectory> TrashDirectory::forItem(const QString& path, QStri
     };
     if (lstatPath(shared, &sharedStatus) && S_ISDIR(sharedStatus.st_mode) && (sharedStatus.st_mode & S_ISVTX)) {
         QString ignored;
-        if (makeTrashFolders(shared + QLatin1Char('/') + uid, &ignored))
+        if (makeTrashFolders(shared + QLatin1Char('/') + uid, Links::Refused, &ignored))
             return TrashDirectory(shared + QLatin1Char('/') + uid, top);
     }
     const QString own = shared + QLatin1Char('-') + uid;
-    if (!makeTrashFolders(own, error))
+    if (!makeTrashFolders(own, Links::Refused, error))
         return std::nullopt;
     return TrashDirectory(own, top);
 }

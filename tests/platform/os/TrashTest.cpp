@@ -135,6 +135,21 @@ TEST_F(TrashTest, ANameAlreadyInTheTrashGetsANumberAndLinksGoAsLinks)
     EXPECT_EQ(QFile::decodeName(run("trash-list", {})).count(m_home.home() + "/same.txt\n"), 2);
 }
 
+// A home Trash the user moved elsewhere on the same file system and linked to stays in use.
+TEST_F(TrashTest, AHomeTrashThatIsALinkIsFollowed)
+{
+    const QString moved = m_home.root() + "/kept trash";
+    ASSERT_TRUE(QDir().mkpath(moved));
+    ASSERT_TRUE(QFile::link(moved, trash()));
+    const QString file = m_home.home() + "/report.txt";
+    ASSERT_TRUE(writeFile(file));
+
+    EXPECT_EQ(Trash::moveToTrash({file}), 1);
+
+    EXPECT_TRUE(QFileInfo::exists(moved + "/files/report.txt"));
+    EXPECT_EQ(recordedPaths(moved), std::vector<std::string>({(m_home.home() + "/report.txt").toStdString()}));
+}
+
 // An item on another file system goes to that file system's own Trash, never copied home, and its
 // info file records its path from the file system's top.
 TEST_F(TrashTest, AnItemOnAnotherFileSystemGoesToThatFileSystemsTrash)
