@@ -10,6 +10,10 @@
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+// The header names a field "explicit", which C++ reserves.
+#define explicit xcb_explicit
+#include <xcb/xkb.h>
+#undef explicit
 
 namespace {
 
@@ -77,6 +81,30 @@ quint16 findNumLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbols
     return mask;
 }
 
+// Auto-repeat sends a release and a press for each repeat of a held key. Their time stamps are read
+// one after the other and may differ, and the two may arrive in separate reads, so the pair cannot be
+// told from a real release and press on this side for certain: the XKEYBOARD extension, asked to,
+// sends repeats as presses alone. False when the server cannot.
+bool makeAutoRepeatDetectable(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_xkb_use_extension_reply_t* use = xcb_xkb_use_extension_reply(
+        connection, xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr);
+    const bool usable = use && use->supported;
+    std::free(use);
+    if (!usable)
+        return false;
+    constexpr uint32_t kDetectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    xcb_xkb_per_client_flags_reply_t* flags = xcb_xkb_per_client_flags_reply(
+        connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, kDetectable, kDetectable, 0, 0, 0),
+        nullptr);
+    const bool detectable = flags && (flags->value & kDetectable);
+    std::free(flags);
+    return detectable;
+}
+
 } // namespace
 
 GlobalKeyGrabber::GlobalKeyGrabber(QObject* parent)
@@ -90,6 +118,8 @@ GlobalKeyGrabber::GlobalKeyGrabber(QObject* parent)
     m_connection = connection;
     m_keySymbols = xcb_key_symbols_alloc(connection);
     m_numLockMask = findNumLockMask(connection, m_keySymbols);
+    if (!makeAutoRepeatDetectable(connection))
+        qCInfo(lcPlatform) << "The X server cannot mark repeated keys; a held hot key may act more than once";
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &GlobalKeyGrabber::readEvents);
 }
@@ -220,7 +250,8 @@ void GlobalKeyGrabber::readEvents()
             continue;
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(events[i]);
         if (type == XCB_KEY_RELEASE) {
-            // Auto-repeat sends a release and a press of the same key at the same time.
+            // Without the server's marking, the release and press of a repeat mostly come together, at
+            // the same time.
             if (i + 1 < events.size() && (events[i + 1]->response_type & 0x7f) == XCB_KEY_PRESS) {
                 const auto* next = reinterpret_cast<const xcb_key_press_event_t*>(events[i + 1]);
                 if (next->detail == key->detail && next->time == key->time) {

@@ -15,8 +15,8 @@ class QSocketNotifier;
 // Keys that reach the application whichever window has the focus. Over X11 it grabs each key on the
 // root window, on a connection of its own, once for every state of NumLock and CapsLock (the X server
 // matches a grab's modifiers exactly, so a grab without them would miss every press made with NumLock
-// on). A key held down reports one press and one release: the server's auto-repeat, which sends a
-// release and a press for every repeat, is filtered out. On other window systems it grabs nothing.
+// on). A key held down reports one press and one release: the server is asked to send its
+// auto-repeat as presses alone, which are filtered out. On other window systems it grabs nothing.
 class GlobalKeyGrabber : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,9 @@
 #include "support/HelperProcess.h"
 #include "support/TestDisplay.h"
+#include "support/WaitFor.h"
 
 #include <QProcessEnvironment>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,38 @@ TEST(GlobalKeyGrabber, ActsOnceForAKeyHeldAndOnItsRelease)
     // A key the grab does not cover reaches nobody here.
     ASSERT_FALSE(display.run("xdotool", {"key", "shift+F4", "F4"}).isNull());
     EXPECT_EQ(grabber.waitForLines(5).mid(3), (QStringList {"pressed 2", "released 2"}));
+}
+
+// Held past the repeat delay a key repeats again and again, and each repeat comes to the grabber as
+// the server sends it; the key still acts once, on its release. A second grabbed key typed after the
+// holds shows that everything they brought has arrived.
+TEST(GlobalKeyGrabber, AKeyHeldThroughItsRepeatsActsOnceOnItsRelease)
+{
+    TestDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    // Repeats after 50 ms, a hundred a second: a second's hold repeats the key about ninety times.
+    ASSERT_FALSE(display.run("xset", {"r", "rate", "50", "100"}).isNull());
+    HelperProcess grabber("key_grab", onDisplay(display));
+    grabber.writeLine("grab 3 F3");
+    ASSERT_EQ(grabber.waitForLines(1).last(), "grabbed 3");
+    grabber.writeLine("grab 4 F5");
+    ASSERT_EQ(grabber.waitForLines(2).last(), "grabbed 4");
+
+    constexpr int kHolds = 3;
+    for (int hold = 0; hold < kHolds; ++hold) {
+        ASSERT_FALSE(display.run("xdotool", {"keydown", "F3"}).isNull());
+        QTest::qWait(1000);
+        ASSERT_FALSE(display.run("xdotool", {"keyup", "F3"}).isNull());
+    }
+    ASSERT_FALSE(display.run("xdotool", {"key", "F5"}).isNull());
+    QStringList lines;
+    ASSERT_TRUE(waitFor([&] { return (lines = grabber.waitForLines(2)).contains("released 4"); }))
+        << lines.join(' ').toStdString();
+    QStringList expected {"grabbed 3", "grabbed 4"};
+    for (int hold = 0; hold < kHolds; ++hold)
+        expected += QStringList {"pressed 3", "released 3"};
+    expected += QStringList {"pressed 4", "released 4"};
+    EXPECT_EQ(lines.join(", ").toStdString(), expected.join(", ").toStdString());
 }
 
 TEST(GlobalKeyGrabber, AKeyAnotherProgramHoldsIsReportedInUseAndUngrabbingGivesItBack)
