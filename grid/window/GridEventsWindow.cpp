@@ -3,6 +3,7 @@
 #include "engine/timing/DelayScheduler.h"
 #include "grid/window/GridWindow.h"
 #include "grid/window/TransparentWindow.h"
+#include "platform/widgets/EmbeddedTrayIcon.h"
 #include "platform/widgets/GlobalPointerMonitor.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ QList<QWidget*> GridEventsWindow::otherVisibleWindows()
     QList<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || window->windowType() == Qt::ToolTip || qobject_cast<TransparentWindow*>(window)
-            || window->inherits(kMenuPopoverClass))
+            || window->inherits(kMenuPopoverClass) || EmbeddedTrayIcon::isTrayItemWindow(window))
             continue;
         windows.append(window);
     }

@@ -42,8 +42,8 @@ public:
     // Waits for every button to be up, 0.1 s at a time, then closes an open main grid unless another
     // window of the application is shown.
     void checkMouseButton();
-    // The application's visible windows other than the grid's own, the drag strip and the add-action
-    // popup.
+    // The application's visible windows other than the grid's own, the drag strip, the add-action
+    // popup and the tray item.
     static QList<QWidget*> otherVisibleWindows();
 
 private:

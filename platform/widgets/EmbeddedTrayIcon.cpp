@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -24,6 +25,12 @@ EmbeddedTrayIcon::~EmbeddedTrayIcon() = default;
 bool EmbeddedTrayIcon::isTrayAvailable()
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool EmbeddedTrayIcon::isTrayItemWindow(const QWidget* window)
+{
+    // QSystemTrayIcon keeps the widget it embeds private; its class name is the one handle on it.
+    return window && window->inherits("QSystemTrayIconSys");
 }
 
 void EmbeddedTrayIcon::show()

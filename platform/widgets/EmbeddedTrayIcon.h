@@ -6,6 +6,7 @@
 #include <QRect>
 
 class QSystemTrayIcon;
+class QWidget;
 
 // The tray item in an XEmbed system tray, for desktops whose panel has no StatusNotifierItem host.
 // Such a tray reports the item's geometry but not where it was clicked; the pointer stands in.
@@ -18,6 +19,9 @@ public:
 
     // Whether an XEmbed tray runs on the display now.
     static bool isTrayAvailable();
+    // Whether the top-level widget is the item itself: the tray shows it inside its own window, yet to
+    // the application it is a visible window of its own.
+    static bool isTrayItemWindow(const QWidget* window);
 
     void show();
     void setIcon(const QImage& image);

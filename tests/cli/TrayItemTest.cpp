@@ -4,12 +4,14 @@
 #include "QbRunner.h"
 #include "support/FakeNotificationServer.h"
 #include "support/FakeStatusNotifierWatcher.h"
+#include "support/HelperProcess.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/TrayIconPicture.h"
 #include "support/WaitFor.h"
+#include "support/WindowManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,6 +193,34 @@ TEST_F(EmbeddedTrayTest, AClickOpensTheGridUnderTheHighlightedItemAndTheMenuOnly
     // "Quit", the menu's last entry, ends the application cleanly.
     ASSERT_TRUE(m_display.click(QPoint(menu.left() + 30, menu.bottom() - 10)));
     EXPECT_TRUE(m_application.waitForQuit()) << m_application.log().toStdString();
+}
+
+// The same tray on a desktop whose window manager gives the keyboard to the window clicked. The item
+// the tray shows is a window of the application too, but not one that keeps the grid open.
+class ManagedEmbeddedTrayTest : public EmbeddedTrayTest
+{
+protected:
+    WindowManager m_windowManager {m_display};
+};
+
+TEST_F(ManagedEmbeddedTrayTest, AClickInAnotherProgramsWindowClosesTheGrid)
+{
+    ASSERT_TRUE(m_windowManager.isRunning());
+    QProcessEnvironment onDisplay;
+    onDisplay.insert("DISPLAY", m_display.name());
+    onDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    HelperProcess editor("text_field", onDisplay);
+    ASSERT_EQ(editor.waitForLines(1).value(0), "ready");
+    QRect editorFrame;
+    ASSERT_TRUE(waitFor([&] { return !(editorFrame = windowGeometry(m_display, "^Text Field$")).isEmpty(); }));
+
+    ASSERT_TRUE(m_display.click(trayFrame().center()));
+    ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();
+    ASSERT_FALSE(gridWindowGeometry(m_display).intersects(editorFrame));
+
+    ASSERT_TRUE(m_display.click(editorFrame.center()));
+    EXPECT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "tray-embedded-managed-click-elsewhere");
 }
 
 TEST_F(EmbeddedTrayTest, ARunningTaskShowsItsProgressAndItsEndInTheItem)
