@@ -150,6 +150,8 @@ public:
     // The grid's window and what handles its events, made when first asked for.
     GridWindow* gridWindow() override;
     GridEventsWindow* gridEventsWindow();
+    // The grid's window, or null while it was never needed.
+    GridWindow* existingGridWindow() const { return m_gridWindow.get(); }
     // Whether the view is this grid's, without making the window when it was never needed.
     bool isOwnEventsView(const EventsView* view) const { return view && view == m_eventsView.get(); }
     Layer* gridBackground() const override { return m_gridBackground; }

@@ -2,9 +2,11 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
-#include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStore.h"
+#include "grid/window/GridWindow.h"
+#include "grid/window/KeyboardHandback.h"
 #include "platform/core/Logging.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/widgets/AlertHelper.h"
@@ -19,8 +21,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Long enough for the grid to close and the window under it to have the keyboard again.
-constexpr auto kDelayTillGridClosed = 300ms;
+// The grid shrinks away in a fraction of a second and the window manager gives the keyboard back at
+// once; a grid that still holds it this long after keeps it, and the text waits on the clipboard.
+constexpr auto kKeyboardHandbackLimit = 5s;
 
 QString tr(const char* text)
 {
@@ -70,5 +73,8 @@ void DropbarTextTyper::insertDropbarTextIntoFrontmostApp(qint64 id)
         notifyTextOnClipboard();
         return;
     }
-    DelayScheduler::shared().schedule(kDelayTillGridClosed, this, pasteIntoFocusedWindow);
+    // Ctrl+V sent while the grid is on screen or holds the keyboard would reach the grid.
+    const GridController* grid = GridController::getGridController();
+    KeyboardHandback::wait(grid ? grid->existingGridWindow() : nullptr, kKeyboardHandbackLimit, this,
+                           pasteIntoFocusedWindow);
 }

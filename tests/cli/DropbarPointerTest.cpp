@@ -13,6 +13,7 @@
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
+#include "support/WindowManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -344,6 +345,40 @@ TEST_F(DropbarPointerTest, AStackDraggedWithinTheDropBarMovesThere)
     wait(800);
     EXPECT_EQ(titles(), (QStringList {"first.txt", "second.txt"}));
     EXPECT_TRUE(QFile::exists(first) && QFile::exists(second));
+}
+
+// A desktop whose window manager gives the keyboard to the window clicked, and back to the window
+// before when the one that had it goes.
+class DropbarManagedDesktopTest : public DropbarPointerTest
+{
+protected:
+    WindowManager m_windowManager {m_display};
+};
+
+// The grid shrinks away as it closes, as it does unless the user turned its animation off: the text
+// reaches the editor once the grid has gone and the editor has the keyboard back.
+TEST_F(DropbarManagedDesktopTest, ClickingATextStackTypesItIntoTheEditorThatHadTheKeyboard)
+{
+    ASSERT_TRUE(m_windowManager.isRunning());
+    ASSERT_TRUE(PreparedHome::writeDropBars({PreparedHome::textStack("", {"first", "second"})}));
+    QProcessEnvironment onDisplay;
+    onDisplay.insert("DISPLAY", m_display.name());
+    onDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    HelperProcess editor("text_field", onDisplay);
+    ASSERT_EQ(editor.waitForLines(1).value(0), "ready");
+    const QString editorWindow
+        = QString::fromUtf8(m_display.run("xdotool", {"search", "--sync", "--name", "^Text Field$"})).trimmed();
+    ASSERT_FALSE(editorWindow.isEmpty());
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", editorWindow}));
+    start();
+    openGrid();
+
+    ASSERT_TRUE(m_display.click(stackCenter()));
+    EXPECT_TRUE(waitFor([&] { return editor.waitForLines(1).contains("text first\\nsecond"); }))
+        << editor.waitForLines(1).join('\n').toStdString() << m_application.log().toStdString();
+    EXPECT_TRUE(gridWindowGeometry(m_display).isEmpty());
+    for (const auto& notification : m_notifications->calls())
+        EXPECT_NE(notification.summary, "Drop Bar Text Copied to Clipboard");
 }
 
 } // namespace
