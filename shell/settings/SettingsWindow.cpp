@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QToolBar>
@@ -108,6 +109,16 @@ void SettingsWindow::setSelectedItemIdentifier(const QString& identifier)
 {
     if (QAction* item = m_toolbarItems.value(identifier))
         item->setChecked(true);
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    const QKeyCombination key = event->keyCombination();
+    if (key == QKeyCombination(Qt::Key_Escape) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_W)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int SettingsWindow::toolbarHeight() const

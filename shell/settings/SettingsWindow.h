@@ -8,12 +8,15 @@ class CommandLinePane;
 class GeneralPane;
 class QAction;
 class QActionGroup;
+class QKeyEvent;
 class QToolBar;
 class UpdatesPane;
 
 // The settings window as the user sees it: a toolbar with one item per pane over the container that
 // holds the shown pane, and the four panes themselves, made once. What is shown where is the
-// controller's business; the window only lays out and forwards toolbar clicks.
+// controller's business; the window only lays out, forwards toolbar clicks and, as settings windows
+// of the desktop do, closes on Escape and Ctrl+W (a key the focused control takes, such as the
+// shortcut recorder's, stays with it).
 class SettingsWindow : public QWidget
 {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
 
 signals:
     void toolbarItemClicked(const QString& identifier);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void addToolbarItem(const QString& identifier, const QString& objectName, const QString& iconName);

@@ -92,6 +92,24 @@ TEST_F(SettingsWindowTest, TheApplicationKeysWorkFromTheGridAndFromTheSettings)
     EXPECT_TRUE(waitFor([&] { return !window("Action Console").isEmpty(); })) << m_application.log().toStdString();
 }
 
+// As settings windows of the desktop do, the window closes on Escape and on Ctrl+W; opened again, it
+// is the same window, centred.
+TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseTheSettings)
+{
+    for (const QString keys : {"Escape", "ctrl+w"}) {
+        SCOPED_TRACE(keys.toStdString());
+        ASSERT_TRUE(openGrid()) << m_application.log().toStdString();
+        ASSERT_TRUE(pressOver(gridWindowGeometry(m_display), "ctrl+comma"));
+        QRect settings;
+        ASSERT_TRUE(waitFor([&] { return !(settings = window("General")).isEmpty(); }))
+            << m_application.log().toStdString();
+        EXPECT_NEAR(settings.center().x(), kScreen.width() / 2, 1);
+
+        ASSERT_TRUE(pressOver(settings, keys));
+        EXPECT_TRUE(waitFor([&] { return window("General").isEmpty(); })) << m_application.log().toStdString();
+    }
+}
+
 // Each pane as the user sees it, for a person to look at; the toolbar's items stand side by side in
 // the pane order.
 TEST_F(SettingsWindowTest, EveryPaneShowsUnderItsToolbarItem)
