@@ -8,6 +8,7 @@
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "grid/menus/SuperlayerPlacement.h"
 #include "grid/window/GridWindow.h"
+#include "platform/widgets/ScreenHelpers.h"
 
 #include <QCoreApplication>
 #include <QGraphicsView>
@@ -90,6 +91,9 @@ void SettingsMenuController::updateDebugConsoleMenuItemVisibility(bool altHeld)
         const qsizetype settings = items.indexOf(m_settingsItem);
         QAction* before = settings >= 0 && settings + 1 < items.size() ? items.at(settings + 1) : nullptr;
         m_settingsMenu->insertAction(before, m_debugConsoleItem);
+        // The open menu grows to the right and down for the item and its shortcut, past the screen's
+        // edge when it was opened near one.
+        ScreenHelpers::keepOnScreen(m_settingsMenu);
     } else if (!altHeld && present) {
         m_settingsMenu->removeAction(m_debugConsoleItem);
     }

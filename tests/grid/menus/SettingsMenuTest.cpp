@@ -4,7 +4,9 @@
 #include "grid/menus/SettingsMenuController.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -56,6 +58,38 @@ TEST_F(SettingsMenuTest, AltShowsTheActionConsoleRightUnderSettingsUntilItIsRele
 
     gear().updateDebugConsoleMenuItemVisibility(false);
     EXPECT_EQ(rows(), plain);
+}
+
+// "Action Console" and its shortcut make the open menu wider and taller: opened against an edge of
+// the screen, it still stands whole on it.
+TEST_F(SettingsMenuTest, TheActionConsoleKeepsAMenuOpenedAtTheScreensEdgeWholeOnIt)
+{
+    QMenu* menu = gear().settingsMenu();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Corner
+    {
+        const char* name;
+        QPoint at;
+    };
+    const Corner corners[]
+        = {{"right edge", QPoint(area.right(), area.top() + 40)}, {"bottom right corner", area.bottomRight()}};
+    for (const Corner& corner : corners) {
+        SCOPED_TRACE(corner.name);
+        menu->popup(corner.at);
+        ASSERT_TRUE(menu->isVisible());
+        const QRect plain = menu->frameGeometry();
+        ASSERT_TRUE(area.contains(plain));
+
+        gear().updateDebugConsoleMenuItemVisibility(true);
+        const QRect withConsole = menu->frameGeometry();
+        EXPECT_GT(withConsole.width(), plain.width());
+        EXPECT_GT(withConsole.height(), plain.height());
+        EXPECT_TRUE(area.contains(withConsole))
+            << withConsole.x() << "," << withConsole.y() << " " << withConsole.width() << "x" << withConsole.height();
+
+        gear().updateDebugConsoleMenuItemVisibility(false);
+        menu->hide();
+    }
 }
 
 TEST_F(SettingsMenuTest, TheGearOfAClosedGridPopsNothingAndStaysUnhighlighted)
