@@ -29,7 +29,7 @@ void ResizeImages::handleDraggedURLs(const QList<QUrl>& urls)
 {
     m_allCombinedImagePaths = ImageCollector::imagePathsFromDroppedURLs(urls);
     if (m_allCombinedImagePaths.isEmpty()) {
-        fail(QStringLiteral("No images found"));
+        failAction(QStringLiteral("No images found"));
         return;
     }
     DelayScheduler::shared().schedule(kOutputFolderDelay, QCoreApplication::instance(), [weak = weakSelf()] {
@@ -72,7 +72,7 @@ void ResizeImages::resolveOutputFolder()
         if (const QString folder = DirectoryLocations::uniqueActionOutputFilesSubDirectory(); !folder.isEmpty())
             startProcessing(folder, true);
         else
-            fail(QStringLiteral("Could not create output directory"));
+            failAction(QStringLiteral("Could not create output directory"));
         break;
     default:
         // The pane saves no other value: there is nowhere to write to, and nothing to say.
@@ -95,7 +95,7 @@ void ResizeImages::askForOutputFolder(bool moreThanOneImage)
         if (!action)
             return;
         if (paths.isEmpty())
-            action->fail(QStringLiteral("You must choose a destination folder"));
+            action->failAction(QStringLiteral("You must choose a destination folder"));
         else
             action->startProcessing(paths.first(), false);
     });
@@ -105,7 +105,7 @@ void ResizeImages::startProcessing(const QString& outputFolder, bool addToDropba
 {
     // An item without its folder would otherwise write into the application's working folder.
     if (outputFolder.isEmpty()) {
-        fail(QStringLiteral("You must choose a destination folder"));
+        failAction(QStringLiteral("You must choose a destination folder"));
         return;
     }
     ImageBatchSettings settings = ImageBatchSettings::fromOptions(options(), optionDefaults());
@@ -150,7 +150,7 @@ void ResizeImages::startBatch(const ImageBatchSettings& settings)
 void ResizeImages::finishBatch(const ImageBatchSettings& settings, const ImageBatch::Outcome& outcome)
 {
     if (outcome.outputPaths.isEmpty()) {
-        fail(settings.totalFailureText());
+        failAction(settings.totalFailureText());
         return;
     }
     if (settings.addToDropbar)
@@ -163,12 +163,5 @@ void ResizeImages::finishBatch(const ImageBatchSettings& settings, const ImageBa
         true);
     if (UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PlaySounds")))
         Sounds::shared().playSound(QStringLiteral("TaskFinished"));
-    finishAction();
-}
-
-void ResizeImages::fail(const QString& description)
-{
-    completeTask(false);
-    builtInActionTaskBridge().sendFinishNotification(description, false);
     finishAction();
 }

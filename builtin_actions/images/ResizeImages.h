@@ -34,7 +34,6 @@ private:
     void startBatch(const ImageBatchSettings& settings);
     // On the main thread, once the last image is done.
     void finishBatch(const ImageBatchSettings& settings, const ImageBatch::Outcome& outcome);
-    void fail(const QString& description);
     QVariantMap options() const;
     // What the delayed steps and the work thread hold, so they do nothing once the run is gone.
     std::weak_ptr<ResizeImages> weakSelf();

@@ -26,10 +26,7 @@ void RunShortcut::run(const std::optional<QStringList>& inputPaths)
 {
     const QString name = gridAction() ? gridAction()->extraVariables().value(kShortcutNameKey).toString() : QString();
     if (!ShortcutsTool::installedShortcutNames().contains(name)) {
-        completeTask(false);
-        builtInActionTaskBridge().sendFinishNotification(
-            name + QStringLiteral(" could not be found.\nThe shortcut may have been deleted."), false);
-        finishAction();
+        failAction(name + QStringLiteral(" could not be found.\nThe shortcut may have been deleted."));
         return;
     }
     beginProgress(QStringLiteral("Running ") + name + QStringLiteral("..."));

@@ -1,6 +1,7 @@
 #include "BuiltInAction.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/catalogue/ActionInfo.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "engine/task/CommandLineReplyTarget.h"
@@ -29,16 +30,21 @@ BuiltInAction::~BuiltInAction()
         postToMainThread([item = std::move(m_gridAction), origin = std::move(m_commandLineOrigin)] {});
 }
 
-void BuiltInAction::handleClick() { }
+void BuiltInAction::handleClick()
+{
+    failAction(QStringLiteral("%1 does not run on a click.").arg(actionName()));
+}
 
 void BuiltInAction::handleDraggedURLs(const QList<QUrl>& urls)
 {
     Q_UNUSED(urls)
+    failAction(QStringLiteral("%1 does not take dropped files.").arg(actionName()));
 }
 
 void BuiltInAction::testConnection(const QVariantMap& variables)
 {
     Q_UNUSED(variables)
+    failAction(QStringLiteral("%1 has no connection to test.").arg(actionName()));
 }
 
 void BuiltInAction::cancel() { }
@@ -47,6 +53,11 @@ void BuiltInAction::setActionInfo(const std::shared_ptr<ActionInfo>& actionInfo)
 {
     m_actionInfo = actionInfo;
     m_builtInActionTaskBridge.setActionInfo(actionInfo);
+}
+
+QString BuiltInAction::actionName() const
+{
+    return m_actionInfo ? m_actionInfo->name() : QStringLiteral("The action");
 }
 
 void BuiltInAction::enqueueOnMainThread(std::function<void(BuiltInAction& action)> work)
@@ -74,6 +85,14 @@ void BuiltInAction::finishAction()
         if (self->m_finishHandler)
             self->m_finishHandler(self);
     });
+}
+
+void BuiltInAction::failAction(const QString& reason)
+{
+    enqueueOnMainThread(
+        [reason](BuiltInAction& action) { action.m_builtInActionTaskBridge.sendFinishNotification(reason, false); });
+    completeTask(false);
+    finishAction();
 }
 
 void BuiltInAction::beginProgress(const QString& title)

@@ -34,7 +34,9 @@ public:
     BuiltInAction(const BuiltInAction&) = delete;
     BuiltInAction& operator=(const BuiltInAction&) = delete;
 
-    // The entries, called by the runner on the main thread; each does nothing here.
+    // The entries, called by the runner on the main thread. An action overrides those it takes; any
+    // other ends its run here at once as a failure that says the action does not take it, so no run
+    // is left waiting for an end.
     virtual void handleClick();
     virtual void handleDraggedURLs(const QList<QUrl>& urls);
     // The options pane's current, unsaved values.
@@ -47,6 +49,9 @@ public:
     // a failed run first "Error: " and the first failure notification's text; 1.0 s later the runner
     // lets go of the action.
     void finishAction();
+    // Ends the run as a failure whose reason is the failure notification's text and the command-line
+    // request's "Error: " line.
+    void failAction(const QString& reason);
     void beginProgress(const QString& title);
     // 0 to 100; nothing shows before beginProgress() has made the row.
     void setProgress(int percentage);
@@ -83,6 +88,8 @@ public:
     }
 
 private:
+    // The row's name, which the failure notification's title shows too.
+    QString actionName() const;
     // Runs the work on the main thread after the reports queued before it, unless the action has
     // gone by then.
     void enqueueOnMainThread(std::function<void(BuiltInAction& action)> work);

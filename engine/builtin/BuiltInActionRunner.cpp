@@ -63,9 +63,15 @@ BuiltInActionPtr BuiltInActionRunner::getBuiltInActionWithActionInfo(const std::
     const BuiltInActionClasses::Factory factory = BuiltInActionClasses::classNamed(actionInfo->builtInAction());
     BuiltInActionPtr action = factory ? factory() : nullptr;
     if (!action) {
-        const QString reason = QStringLiteral("No class %1 is registered for the built-in action %2")
-                                   .arg(actionInfo->builtInAction(), actionInfo->name());
-        qCWarning(lcEngine).noquote() << reason;
+        // A row this system cannot run has no class by design; any other row without one is a defect.
+        const QString reason = actionInfo->isUnavailable()
+            ? QStringLiteral("%1 is not available on this system.").arg(actionInfo->name())
+            : QStringLiteral("No class %1 is registered for the built-in action %2")
+                  .arg(actionInfo->builtInAction(), actionInfo->name());
+        if (actionInfo->isUnavailable())
+            qCInfo(lcEngine).noquote() << reason;
+        else
+            qCWarning(lcEngine).noquote() << reason;
         if (failure)
             *failure = reason;
         return nullptr;
@@ -117,9 +123,18 @@ BuiltInActionPtr BuiltInActionRunner::startActionWithName(const QString& name,
             *failure = reason;
         return nullptr;
     }
-    const BuiltInActionPtr action = getBuiltInActionWithActionInfo(info, gridAction, keyModifier, failure);
-    if (!action)
+    QString reason;
+    const BuiltInActionPtr action = getBuiltInActionWithActionInfo(info, gridAction, keyModifier, &reason);
+    if (!action) {
+        // The user hears of the run that did not start as of one that failed.
+        BuiltInActionTaskBridge bridge;
+        bridge.setActionInfo(info);
+        bridge.sendFinishNotification(reason, false);
+        bridge.completeTaskWithSuccess(false);
+        if (failure)
+            *failure = reason;
         return nullptr;
+    }
     m_runningBuiltInActions.append(action);
     // The finished action is held until it leaves the list, while the runner and its list exist.
     action->setFinishHandler([runner = QPointer(this)](const BuiltInActionPtr& finished) {

@@ -20,7 +20,8 @@ class GridAction;
 // Starts the built-in actions: finds the grid item's row in the table of built-in actions, makes a
 // new instance of the class the row names and keeps it in the running list, which holds it until
 // 1.0 s after it finishes, then calls its entry. Several instances may run at once. An item without a
-// catalogue entry, or whose row or class cannot be found, runs nothing. Main thread only.
+// catalogue entry, or whose row or class cannot be found, runs nothing; when the row is found, the
+// user is told why as of a failed run. Main thread only.
 class BuiltInActionRunner : public QObject, public SharedInstance<BuiltInActionRunner>
 {
     Q_OBJECT

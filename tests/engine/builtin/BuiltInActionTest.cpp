@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,66 @@ TEST_F(BuiltInActionTest, AFailedRunTellsTheCommandLineTheFirstReasonShown)
         ASSERT_TRUE(env.runUntil([&] { return origin->replies.filter("finish: ").size() == 1; }));
         settle();
         EXPECT_EQ(origin->replies, c.replies);
+    }
+}
+
+// An action that takes none of the entries: each one the runner calls ends its run at once, saying
+// why, so that no run waits for an end that cannot come.
+class ActionTakingNothing : public BuiltInAction
+{
+};
+
+TEST_F(BuiltInActionTest, AnEntryTheActionDoesNotTakeEndsTheRunAsAFailure)
+{
+    BuiltInActionClasses::registerClass("SFTPUpload", [] { return std::make_unique<ActionTakingNothing>(); });
+    const auto unregister = qScopeGuard([] { BuiltInActionClasses::registerClass("SFTPUpload", {}); });
+    const GridActionPtr item = storedGridAction("SFTP Upload");
+    const ActionFilePtr actionFile = ActionFileParser::sharedActionFileParser().getActionWithType("SFTP Upload");
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(actionFile);
+    const struct
+    {
+        const char* name;
+        std::function<void(std::shared_ptr<CommandLineReplyTarget> origin)> start;
+        QString reason;
+        // A connection test has no command-line request.
+        QStringList replies;
+    } cases[] = {
+        {"click",
+         [&](std::shared_ptr<CommandLineReplyTarget> origin) {
+             runner.runActionWithClickWithGridAction(item, std::move(origin));
+         },
+         "SFTP Upload does not run on a click.",
+         {"response: Error: SFTP Upload does not run on a click.", "finish: failure"}},
+        {"dropped files",
+         [&](std::shared_ptr<CommandLineReplyTarget> origin) {
+             runner.runActionWithDragWithGridAction(item, {QUrl::fromLocalFile("/tmp/a.jpg")}, std::nullopt,
+                                                    std::move(origin));
+         },
+         "SFTP Upload does not take dropped files.",
+         {"response: Error: SFTP Upload does not take dropped files.", "finish: failure"}},
+        {"connection test",
+         [&](std::shared_ptr<CommandLineReplyTarget>) {
+             runner.runActionWithTestConnectionWithActionFile(*actionFile, {{"server", "127.0.0.1"}});
+         },
+         "SFTP Upload has no connection to test.",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t notificationsBefore = env.notificationServer->calls().size();
+        const auto origin = std::make_shared<OrderedReplyTarget>();
+        c.start(origin);
+        ASSERT_EQ(runner.runningBuiltInActions().size(), 1);
+        ASSERT_TRUE(env.runUntil([&] { return env.notificationServer->calls().size() == notificationsBefore + 1; }));
+        settle();
+        EXPECT_EQ(origin->replies, c.replies);
+        EXPECT_EQ(env.notificationServer->calls().back().summary, "SFTP Upload Failed");
+        EXPECT_EQ(env.notificationServer->calls().back().body, c.reason);
+        EXPECT_EQ(env.notifications.last("QBTaskShowExitStatus").value("success"), false);
+        // The run has finished: the runner lets go of it a second later.
+        env.scheduler.advance(1000ms);
+        EXPECT_TRUE(runner.runningBuiltInActions().isEmpty());
     }
 }
 
