@@ -42,7 +42,7 @@ void ResizeImages::cancel()
 {
     if (m_cancelled)
         *m_cancelled = true;
-    finishAction();
+    finishCancelledAction();
 }
 
 std::weak_ptr<ResizeImages> ResizeImages::weakSelf()

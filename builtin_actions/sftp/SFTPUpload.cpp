@@ -63,7 +63,7 @@ void SFTPUpload::cancel()
 {
     if (m_workItem)
         m_workItem->store(true);
-    finishAction();
+    finishCancelledAction();
 }
 
 int SFTPUpload::runningWorkThreads()

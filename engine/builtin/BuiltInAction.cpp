@@ -77,10 +77,12 @@ void BuiltInAction::finishAction()
     postToMainThread([self] {
         if (self->m_commandLineOrigin) {
             // A terminal user sees why the run failed, as the desktop user does in the notification.
-            const QString& reason = self->m_builtInActionTaskBridge.failureReason();
-            if (!self->m_succeeded && !reason.isEmpty())
+            const bool succeeded = self->m_succeeded && !self->m_cancelled;
+            const QString& reason = self->m_cancelled ? CommandLineReplyTarget::kCancelledReason
+                                                      : self->m_builtInActionTaskBridge.failureReason();
+            if (!succeeded && !reason.isEmpty())
                 self->m_commandLineOrigin->sendResponse(QStringLiteral("Error: ") + reason);
-            self->m_commandLineOrigin->sendFinish(self->m_succeeded);
+            self->m_commandLineOrigin->sendFinish(succeeded);
         }
         if (self->m_finishHandler)
             self->m_finishHandler(self);
@@ -92,6 +94,12 @@ void BuiltInAction::failAction(const QString& reason)
     enqueueOnMainThread(
         [reason](BuiltInAction& action) { action.m_builtInActionTaskBridge.sendFinishNotification(reason, false); });
     completeTask(false);
+    finishAction();
+}
+
+void BuiltInAction::finishCancelledAction()
+{
+    enqueueOnMainThread([](BuiltInAction& action) { action.m_cancelled = true; });
     finishAction();
 }
 

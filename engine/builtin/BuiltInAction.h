@@ -46,12 +46,15 @@ public:
 
     // Reports, from any thread.
     // Tells the command-line request (after every report made before) that the run is over, and for
-    // a failed run first "Error: " and the first failure notification's text; 1.0 s later the runner
-    // lets go of the action.
+    // a failed run first "Error: " and the first failure notification's text (or, for a cancelled
+    // run, that it was cancelled); 1.0 s later the runner lets go of the action.
     void finishAction();
     // Ends the run as a failure whose reason is the failure notification's text and the command-line
     // request's "Error: " line.
     void failAction(const QString& reason);
+    // Ends a run that the progress row's cancel button stopped: without a notification, and for the
+    // command-line request as a failure that says it was cancelled.
+    void finishCancelledAction();
     void beginProgress(const QString& title);
     // 0 to 100; nothing shows before beginProgress() has made the row.
     void setProgress(int percentage);
@@ -103,6 +106,7 @@ private:
     std::function<void(const std::shared_ptr<BuiltInAction>& action)> m_finishHandler;
     // What the last completeTask() said; the command-line request's finish carries it.
     bool m_succeeded = true;
+    bool m_cancelled = false;
 };
 
 using BuiltInActionPtr = std::shared_ptr<BuiltInAction>;

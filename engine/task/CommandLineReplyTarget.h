@@ -8,6 +8,9 @@
 class CommandLineReplyTarget
 {
 public:
+    // Why a run that the progress row's cancel button stopped failed, after "Error: ".
+    static inline const QString kCancelledReason = QStringLiteral("The run was cancelled.");
+
     virtual ~CommandLineReplyTarget() = default;
 
     // One text for the tool to print.

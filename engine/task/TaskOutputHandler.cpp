@@ -211,9 +211,10 @@ bool TaskOutputHandler::applyCommand(const QString& command, const QString& mess
         break;
     case Command::Error:
         m_taskFailed = true;
+        // Before the row's cancel ends the run, so that the tool hears this reason, not a cancel.
+        sendCommandLineError(message);
         if (const std::shared_ptr<TaskStatus> row = m_taskStatus)
             row->cancel();
-        sendCommandLineError(message);
         scheduleAlert(AlertHelper::Style::Critical, m_errorTitle, message);
         break;
     case Command::AlertTitle:
@@ -307,6 +308,8 @@ void TaskOutputHandler::completeTaskWithCancel(bool cancelled)
 {
     if (m_taskStatus)
         std::exchange(m_taskStatus, nullptr)->finishWithFade(!cancelled);
+    if (cancelled)
+        sendCommandLineError(CommandLineReplyTarget::kCancelledReason);
     sendCommandLineFinish(!m_taskFailed && !cancelled);
     NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowExitStatus"),
                                              {{QStringLiteral("success"), m_taskFailed ? 0 : 1}});

@@ -22,8 +22,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -329,8 +331,8 @@ TEST_F(GridInputTest, WhileAFileHoversTheGridTheItemsThatCannotTakeItAreDimmed)
     EXPECT_TRUE(runs("First").isEmpty());
 }
 
-// A click on a task row's cancel button ends its run at once: the script is stopped before it
-// could finish its work.
+// A click on a task row's cancel button ends its run at once, as a failure the tool reports: a
+// script is stopped before it could finish its work, an image batch before its next image.
 TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
 {
     TestDisplay display(kScreen);
@@ -339,39 +341,88 @@ TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
     PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     FakeNotificationServer notifications(bus.connect("notifications"));
-    ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Copy photos", "Progress", {{"name", "photos"}, {"percent", 60}}}}));
+    QTemporaryDir files;
+    ASSERT_TRUE(QDir(files.path()).mkdir("box"));
+    ASSERT_TRUE(QDir(files.path()).mkdir("images"));
+    ASSERT_TRUE(QDir(files.path()).mkdir("out"));
+    const QVariantMap resize {{"output_format", "1"},        {"output_width", "10"},
+                              {"keep_originals", "1"},       {"output_quality", "100"},
+                              {"output_folder_option", "2"}, {"path", files.filePath("out")}};
+    ASSERT_TRUE(PreparedHome::writeGrid(
+        home,
+        {{"Copy photos", "Progress", {{"name", "photos"}, {"percent", 60}}}, {"Shrink", "Resize Images", resize}}));
     ASSERT_TRUE(PreparedHome::installFixtureActions(home));
+    // The batch writes the first image, then waits on the second, which comes through a pipe, until
+    // the test has cancelled it.
+    const QString firstImage = files.filePath("images/a.png");
+    const QString piped = files.filePath("images/b.png");
+    QFile first(firstImage);
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write(pngBytes({30, 20}, Qt::red));
+    first.close();
+    ASSERT_EQ(mkfifo(QFile::encodeName(piped).constData(), 0600), 0);
     ApplicationUnderTest application(bus.address());
     application.useX11Display(display.name());
     ASSERT_TRUE(display.movePointer(kPointer));
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
-    QTemporaryDir files;
-    ASSERT_TRUE(QDir(files.path()).mkdir("box"));
+    const struct
+    {
+        const char* name;
+        const char* screenshot;
+        QStringList arguments;
+        // True once the run is under way and its row is on the grid.
+        std::function<bool()> started;
+    } cases[] = {
+        {"script",
+         "grid-input-task-row",
+         {"run", "Copy photos", "dragged", "box"},
+         [&] {
+             return QFile::exists(files.filePath("box/photos.pid"));
+         }},
+        {"built-in action",
+         "grid-input-built-in-task-row",
+         {"run", "Shrink", "dragged", firstImage, piped},
+         [&] {
+             return QFile::exists(files.filePath("out/a.png"));
+         }},
+    };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setWorkingDirectory(files.path());
-    run.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), {"run", "Copy photos", "dragged", "box"});
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(files.filePath("box/photos.pid")); }))
-        << application.log().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setWorkingDirectory(files.path());
+        run.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), c.arguments);
+        ASSERT_TRUE(waitFor(c.started)) << application.log().toStdString();
 
-    ASSERT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
-    ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(display).isEmpty(); }));
-    wait(800);
-    const QRect window = gridWindowGeometry(display);
-    const QImage shown = ScreenCapture::grab(display.name(), window);
-    ScreenCapture::keep(shown, "grid-input-task-row");
-    const QList<int> bars = barMiddles(shown, window);
-    ASSERT_FALSE(bars.isEmpty()) << "the row's bar is shown";
-    const int bar = bars.constLast();
-    // The button stands right of the bar, its middle 2 points above the bar's.
-    ASSERT_TRUE(display.click(QPoint(window.right() - 40, bar - 2)));
+        ASSERT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
+        ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(display).isEmpty(); }));
+        wait(800);
+        const QRect window = gridWindowGeometry(display);
+        const QImage shown = ScreenCapture::grab(display.name(), window);
+        ScreenCapture::keep(shown, c.screenshot);
+        const QList<int> bars = barMiddles(shown, window);
+        ASSERT_FALSE(bars.isEmpty()) << "the row's bar is shown";
+        const int bar = bars.constLast();
+        // The button stands right of the bar, its middle 2 points above the bar's.
+        ASSERT_TRUE(display.click(QPoint(window.right() - 40, bar - 2)));
 
-    EXPECT_TRUE(run.waitForFinished(10000)) << application.log().toStdString();
+        EXPECT_TRUE(run.waitForFinished(10000)) << application.log().toStdString();
+        const QString output = QString::fromUtf8(run.readAllStandardOutput());
+        EXPECT_FALSE(output.contains("photos done"));
+        EXPECT_EQ(output, "Error: The run was cancelled.\n");
+        EXPECT_EQ(run.exitCode(), 1);
+        ASSERT_EQ(runQb({"close"}, bus.address()).exitCode, 0);
+    }
     EXPECT_FALSE(QFile::exists(files.filePath("box/photos.stop")));
-    EXPECT_FALSE(QString::fromUtf8(run.readAllStandardOutput()).contains("photos done"));
+    // The image under way is still finished once its pipe delivers.
+    QFile pipe(piped);
+    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+    pipe.write(pngBytes({30, 20}, Qt::green));
+    pipe.close();
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(files.filePath("out/b.png")); }));
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
 }
 

@@ -431,6 +431,9 @@ TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
     EXPECT_TRUE(dispatch.env.dropbarAdditions.isEmpty());
     EXPECT_TRUE(sentNotifications().isEmpty());
     EXPECT_EQ(dispatch.env.notifications.last("QBTaskShowExitStatus").value("success"), false);
+    // A cancel is no success: the command line hears that the run was cancelled.
+    EXPECT_EQ(reply->responses, QStringList {"Error: The run was cancelled."});
+    EXPECT_EQ(reply->finishes, QList<bool> {false});
 }
 
 TEST_F(ImageActionsTest, FoldersAreSearchedWithTheExtensionAsWrittenDroppedFilesLowerCased)

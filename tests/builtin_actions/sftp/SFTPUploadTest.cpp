@@ -291,7 +291,8 @@ TEST_F(SFTPUploadTest, CancellingFinishesTheCurrentFileAndStartsNoOther)
         EXPECT_TRUE(temporaryFolders().isEmpty()) << zipped;
         EXPECT_EQ(alertTexts(), "") << zipped;
         EXPECT_TRUE(sentNotifications().isEmpty()) << zipped;
-        EXPECT_EQ(reply->finishes.size(), 1) << zipped;
+        EXPECT_EQ(reply->finishes, QList<bool> {false}) << zipped;
+        EXPECT_EQ(reply->responses, QStringList {"Error: The run was cancelled."}) << zipped;
     }
 }
 

@@ -437,6 +437,11 @@ TEST_F(TaskProtocolTest, AFailedRunTellsTheToolWhyOnce)
          {"Error: no network"},
          false},
         {"an error alert, then a failing exit", "printf 'Error: boom\\n'; read a; exit 2", {"Error: boom"}, false},
+        // The error ends the progress row as its cancel button does, yet the run was not cancelled.
+        {"an error alert over a progress row",
+         "printf 'Begin_Message: uploading\\n'; read a; printf 'Error: no network\\n'; read a",
+         {"Error: no network"},
+         false},
         {"a failure notification", "printf 'Fail: it broke\\n'; read a", {"Error: it broke"}, false},
         {"a failing finish message",
          "printf 'Finish_Message: upload failed\\n'; read a; printf 'Text: 0\\n'",
@@ -505,6 +510,8 @@ TEST_F(TaskProtocolTest, ACancelledRunEndsItsRowAtOnceWithoutFailing)
     EXPECT_EQ(env.notificationServer->calls().size(), 0u);
     ASSERT_FALSE(origin->finishes.isEmpty());
     EXPECT_FALSE(origin->finishes.first()) << "the tool hears that the run did not succeed";
+    EXPECT_EQ(origin->responses, QStringList {"Error: The run was cancelled."});
+    EXPECT_EQ(origin->responsesBeforeFinish, 1);
 }
 
 TEST_F(TaskProtocolTest, ARowLeftByAQuietExitFailsWhenCancelled)
