@@ -233,9 +233,12 @@ void CmdLineTaskHandler::runAction(const std::shared_ptr<CmdLineRequest>& reques
         return;
     }
 
+    // A built-in action says itself that what it refers to has gone, as Open Application does of its
+    // application; taken for a drop, the click would end in a reply about text input.
     const bool click = event == EventsHandler::kClickedEvent
         && (actionFile->handlesClicked() || DragAcceptance::isRunAppleScriptWithClickHandling(*gridAction))
-        && !gridAction->isReferencedPathMissing() && !actionFile->metaValidationFailed();
+        && (actionFile->isBuiltInAction() || !gridAction->isReferencedPathMissing())
+        && !actionFile->metaValidationFailed();
     if (click) {
         if (actionFile->isSharingService()) {
             SharingServices::handleClickWithAction(*gridAction);

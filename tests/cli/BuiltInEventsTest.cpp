@@ -55,6 +55,7 @@ TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
 
     const QString files = home.root() + "/files";
     const QString viewer = home.dataHome() + "/applications/viewer.desktop";
+    const QString gone = home.dataHome() + "/applications/gone.desktop";
     const QString shortcutLog = home.root() + "/shortcut.log";
     ASSERT_TRUE(writeFile(viewer, "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %F\n"));
     ASSERT_TRUE(writeFile(home.supportFolder() + "/Shortcuts/Hello",
@@ -78,6 +79,7 @@ TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
     ASSERT_TRUE(PreparedHome::writeGrid(home,
                                         {
                                             {"Viewer", "Open Application", {{"path", viewer}}},
+                                            {"Gone", "Open Application", {{"path", gone}}},
                                             {"Resize", "Resize Images", images},
                                             {"Convert", "Convert Images", convert},
                                             {"Web", "Open URL", {{"url", "example.com/news"}}},
@@ -95,11 +97,15 @@ TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
         return QString("Error: Action '%1' does not support text input and no valid file paths were provided.\n")
             .arg(item);
     };
+    const QString missingViewer = "Error: The application \"Gone\" cannot be found at " + gone + ".\n";
     const QString noAppleScript = "Error: Run AppleScript is not available on this system.\n";
     const EventCase cases[] = {
         {"Viewer", "clicked", Input::none, "", 0},
         {"Viewer", "dragged", Input::file, "", 0},
         {"Viewer", "dragged", Input::text, noText("Viewer"), 1},
+        {"Gone", "clicked", Input::none, missingViewer, 1},
+        {"Gone", "dragged", Input::file, missingViewer, 1},
+        {"Gone", "dragged", Input::text, noText("Gone"), 1},
         // A click on an action that takes no clicks is taken for a drop of nothing.
         {"Resize", "clicked", Input::none, noText("Resize"), 1},
         {"Resize", "dragged", Input::file, "", 0},
