@@ -61,15 +61,6 @@ TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
     ASSERT_TRUE(writeFile(home.supportFolder() + "/Shortcuts/Hello",
                           "#!/bin/sh\nprintf 'ran\\n' >> '" + shortcutLog.toUtf8() + "'\n",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QVariantMap upload {
-        {"server", "127.0.0.1"},
-        {"port", QString::number(server.port())},
-        {"username", SshServer::user()},
-        {"path", server.authorizedKey()},
-        {"path_secondary", server.authorizedKey() + ".pub"},
-        {"blank_password", "1"},
-        {"root_url", "https://files.example.com/"},
-    };
     const QVariantMap images {
         {"output_format", "1"},    {"output_width", "10"},        {"keep_originals", "1"},
         {"output_quality", "100"}, {"output_folder_option", "0"},
@@ -85,7 +76,7 @@ TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
                                             {"Web", "Open URL", {{"url", "example.com/news"}}},
                                             {"Trash", "Move to Trash"},
                                             {"Hello", "Run Shortcut", {{"shortcut_name", "Hello"}}},
-                                            {"Upload", "SFTP Upload", upload},
+                                            {"Upload", "SFTP Upload", PreparedHome::uploadOptions(server)},
                                             {"Script", "Run AppleScript"},
                                         }));
     // The desktop's opener and launcher record what they are asked instead of opening anything.

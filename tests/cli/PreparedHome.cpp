@@ -59,6 +59,19 @@ bool installFixtureActions(const TemporaryHome& home)
     return true;
 }
 
+QVariantMap uploadOptions(const SshServer& server)
+{
+    return {
+        {"server", "127.0.0.1"},
+        {"port", QString::number(server.port())},
+        {"username", SshServer::user()},
+        {"path", server.authorizedKey()},
+        {"path_secondary", server.authorizedKey() + ".pub"},
+        {"blank_password", "1"},
+        {"root_url", "https://files.example.com/"},
+    };
+}
+
 bool writeDropBars(const QVariantList& stacks)
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/SshServer.h"
 #include "support/TemporaryHome.h"
 
 #include <QList>
@@ -21,6 +22,9 @@ struct GridRow
 // The shipped initial database with these rows, in this order.
 bool writeGrid(const TemporaryHome& home, const QList<GridRow>& rows);
 bool installFixtureActions(const TemporaryHome& home);
+// The options of an SFTP Upload item that logs in to the server with the test user's key and
+// answers with addresses under "https://files.example.com/".
+QVariantMap uploadOptions(const SshServer& server);
 // The stored form of the Drop Bar: a list of stack dictionaries.
 bool writeDropBars(const QVariantList& stacks);
 QVariantList storedDropBars();

@@ -37,16 +37,7 @@ TEST(SFTPRun, QbPrintsTheAddressOfTheUploadedFile)
     QTemporaryDir files;
     ASSERT_TRUE(writeFile(files.filePath("a report.txt"), "quarterly"));
 
-    const QVariantMap options {
-        {"server", "127.0.0.1"},
-        {"port", QString::number(server.port())},
-        {"username", SshServer::user()},
-        {"path", server.authorizedKey()},
-        {"path_secondary", server.authorizedKey() + ".pub"},
-        {"blank_password", "1"},
-        {"root_url", "https://files.example.com/"},
-    };
-    ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Upload", "SFTP Upload", options}}));
+    ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Upload", "SFTP Upload", PreparedHome::uploadOptions(server)}}));
     ApplicationUnderTest application(bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
