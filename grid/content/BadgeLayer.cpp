@@ -47,7 +47,8 @@ QString BadgeLayer::layerName(BadgeGeometry::Badge badge)
 
 void BadgeLayer::paintLayer(QPainter* painter)
 {
-    const QRectF square = YUpSpace::toQtLocal(BadgeGeometry::badgeSquare(m_badge, m_iconSize, size()), size().height());
+    const QRectF square
+        = YUpSpace::toQtLocal(BadgeGeometry::pictureSquare(m_badge, m_iconSize, size()), size().height());
     painter->save();
     painter->setClipRect(boundingRect());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

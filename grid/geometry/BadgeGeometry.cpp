@@ -1,5 +1,7 @@
 #include "BadgeGeometry.h"
 
+#include "grid/geometry/GridItemFrames.h"
+
 #include <cmath>
 
 namespace {
@@ -47,6 +49,19 @@ QRectF BadgeGeometry::badgeSquare(Badge badge, int iconSize, const QSizeF& badge
         return centredSquare(std::floor(s / 2.5), badgeLayerSize);
     }
     return {};
+}
+
+QRectF BadgeGeometry::pictureSquare(Badge badge, int iconSize, const QSizeF& badgeLayerSize)
+{
+    const QRectF square = badgeSquare(badge, iconSize, badgeLayerSize);
+    // Every badge layer spans the icon's height, and the icon is square.
+    const qreal iconSide = badgeLayerSize.height();
+    const QRectF label = GridItemFrames::labelFrame({0, 0, iconSide, iconSide});
+    const qreal labelTop = label.y() + label.height();
+    if (square.y() >= labelTop)
+        return square;
+    const qreal side = std::min(square.height(), iconSide - labelTop);
+    return {std::floor(square.center().x() - side / 2), labelTop, side, side};
 }
 
 QSizeF BadgeGeometry::keyLabelSize(int iconSize, bool special)

@@ -20,6 +20,11 @@ QRectF badgeLayerFrame(Badge badge, const QSizeF& badgesLayerSize);
 // The square the badge's picture is drawn into, in the badge layer's bounds (badgeLayerSize);
 // drawing outside the bounds is clipped.
 QRectF badgeSquare(Badge badge, int iconSize, const QSizeF& badgeLayerSize);
+// Where the picture is drawn: the badge's square, except that no badge reaches down into the
+// icon's name label, whose top lies 10 points above the icon's bottom edge, over the icon. A square
+// that would is raised until it stands on the label, keeping its middle, and made smaller only
+// where it would then pass the icon's top.
+QRectF pictureSquare(Badge badge, int iconSize, const QSizeF& badgeLayerSize);
 
 // The key label's box: ceil(iconSize / 3.5) high and as wide, or iconSize / 2 wide for the "Add to
 // Grid" and Drop Bar items (special).

@@ -30,6 +30,32 @@ TEST(BadgeGeometryTest, badgeSquaresAtIconSize64)
     }
 }
 
+// The label's top lies 10 points above the icon's bottom edge: no picture is drawn below it.
+TEST(BadgeGeometryTest, picturesStandAboveTheLabelAtEveryIconSize)
+{
+    const struct
+    {
+        int iconSize;
+        Badge badge;
+        QRectF picture;
+    } cases[] = {
+        {16, Badge::Plus, {16, 10, 6, 6}},          {16, Badge::Rename, {17, 10, 6, 6}},
+        {16, Badge::QuestionMark, {5, 10, 6, 6}},   {16, Badge::Lock, {5, 10, 6, 6}},
+        {32, Badge::Plus, {29, 10, 10, 10}},        {32, Badge::Rename, {24, 10, 16, 16}},
+        {32, Badge::QuestionMark, {8, 10, 16, 16}}, {64, Badge::Plus, {56, 10, 16, 16}},
+        {64, Badge::Rename, {40, 10, 32, 32}},      {64, Badge::QuestionMark, {16, 16, 32, 32}},
+        {90, Badge::Plus, {77, 10, 22, 22}},        {90, Badge::Rename, {53, 10, 45, 45}},
+        {90, Badge::Lock, {27, 27, 36, 36}},        {150, Badge::Plus, {127, 10, 34, 34}},
+        {150, Badge::Rename, {83, 10, 75, 75}},     {150, Badge::QuestionMark, {37, 37, 75, 75}},
+    };
+    for (const auto& row : cases) {
+        const QSizeF icon(row.iconSize, row.iconSize);
+        const QSizeF layer = BadgeGeometry::badgeLayerFrame(row.badge, icon).size();
+        EXPECT_EQ(BadgeGeometry::pictureSquare(row.badge, row.iconSize, layer), row.picture)
+            << row.iconSize << " " << static_cast<int>(row.badge);
+    }
+}
+
 TEST(BadgeGeometryTest, keyLabelPositionsForEverySetting)
 {
     const QSizeF box = BadgeGeometry::keyLabelSize(kIconSize, false);
