@@ -493,7 +493,7 @@ void GridController::updateGridFrameWithAnimation(bool animate)
     setGridSize(int(UserDefaults::standardUserDefaults().integerForKey(kGridIconSizeKey)), animate);
 }
 
-void GridController::setGridSize(int iconSize, bool animate)
+void GridController::setGridSize(int requestedIconSize, bool animate)
 {
     if (!m_hasBuilt)
         return;
@@ -506,11 +506,14 @@ void GridController::setGridSize(int iconSize, bool animate)
     margins.numRows = m_gridShape.numRows;
     margins.numCategoriesWithItems = m_gridShape.numCategoriesWithItems;
     GridMetrics::HeightInput height;
-    height.iconSize = iconSize;
     height.numRows = m_gridShape.numRows;
     height.taskProgressAreaHeight = m_progressAreaHeight;
     height.numTasks = numTasks;
     height.dividersExtraHeight = GridMetrics::dividersExtraHeightAmount(margins);
+    // A screen too small for the chosen size shows smaller icons; the setting keeps the user's choice.
+    const int iconSize = GridMetrics::iconSizeToFit(requestedIconSize, m_gridShape.numCols, height,
+                                                    referenceScreenFrame().availableFrame.size());
+    height.iconSize = iconSize;
     const QSize size(GridMetrics::gridWidth(iconSize, m_gridShape.numCols), GridMetrics::gridHeight(height));
     const QRect frame = gridFrameInQt(size);
 
@@ -541,15 +544,21 @@ QRectF GridController::itemFrame() const
     return m_openedItemFrame.value_or(m_itemFrameSource->frameOnScreen());
 }
 
-QRect GridController::gridFrameInQt(const QSize& size) const
+ScreenFrame GridController::referenceScreenFrame() const
 {
     const YUpSpace space = YUpSpace::ofPrimaryScreen();
-    const QRectF item = itemFrame();
     const QScreen* screen = ReferenceScreen::forPlacement(m_isGridOpen ? m_gridOpenedOnScreen.data() : nullptr);
-    const ScreenFrame reference = screen ? space.screenFrame(screen) : ScreenFrame {item, item};
-    const QPointF origin
-        = GridPlacement::gridWindowOrigin(QSizeF(size), item, reference, m_itemFrameSource->panelEdge());
-    return space.toQt(QRectF(origin, QSizeF(size))).toAlignedRect();
+    if (screen)
+        return space.screenFrame(screen);
+    const QRectF item = itemFrame();
+    return {item, item};
+}
+
+QRect GridController::gridFrameInQt(const QSize& size) const
+{
+    const QPointF origin = GridPlacement::gridWindowOrigin(QSizeF(size), itemFrame(), referenceScreenFrame(),
+                                                           m_itemFrameSource->panelEdge());
+    return YUpSpace::ofPrimaryScreen().toQt(QRectF(origin, QSizeF(size))).toAlignedRect();
 }
 
 void GridController::updateAnchorPoint()

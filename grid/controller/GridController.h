@@ -4,6 +4,7 @@
 #include "grid/controller/ManagingGridController.h"
 #include "grid/controller/TrayItemFrameSource.h"
 #include "grid/geometry/GridMetrics.h"
+#include "grid/geometry/ScreenFrame.h"
 #include "grid/layers/Layer.h"
 
 #include <QList>
@@ -93,7 +94,8 @@ public:
     // Null while the Drop Bar is not pinned.
     SecondaryGridController* secondaryGridController() const;
 
-    // Sizes and places the grid window for that icon size, under the tray item.
+    // Sizes and places the grid window for that icon size, under the tray item and wholly on its
+    // screen: where the window would not fit there, its icons are smaller.
     void setGridSize(int iconSize, bool animate);
     void updateGridFrameWithAnimation(bool animate);
     void setProgressAreaHeight(int height);
@@ -180,6 +182,8 @@ private:
     void raiseMinimumIconSize();
     // The tray item's frame: where it stood when the grid opened, while the grid is open.
     QRectF itemFrame() const;
+    // The screen the window is placed on (ReferenceScreen) in the geometry space.
+    ScreenFrame referenceScreenFrame() const;
     QRect gridFrameInQt(const QSize& size) const;
     void updateAnchorPoint();
     void updateGridLockButtonHighlight();

@@ -22,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 using GridItemFrames::ToolbarItem;
 
@@ -128,24 +129,41 @@ int SecondaryGridController::dividersExtraHeight()
     return GridMetrics::dividersExtraHeightAmount(margins);
 }
 
-QSize SecondaryGridController::calculateGridSize() const
+GridMetrics::HeightInput SecondaryGridController::heightInput() const
 {
-    const int iconSize = int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey));
-    const GridShape shape = m_gridLayout->shape();
     GridMetrics::HeightInput height;
     height.isSecondaryGrid = true;
-    height.iconSize = iconSize;
-    height.numRows = shape.numRows;
+    height.numRows = m_gridLayout->shape().numRows;
     height.dividersExtraHeight = dividersExtraHeight();
     height.secondaryGridExtraHeight = m_gridLayout->secondaryGridExtraHeight();
-    return {GridMetrics::gridWidth(iconSize, shape.numCols), GridMetrics::gridHeight(height)};
+    return height;
+}
+
+int SecondaryGridController::iconSize() const
+{
+    const int chosen = int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey));
+    // The screen the window stands on; before its first opening, where it opens when nothing is saved.
+    const QScreen* screen = QGuiApplication::screenAt(m_gridWindow->dragWindowFrame().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return chosen;
+    return GridMetrics::iconSizeToFit(chosen, m_gridLayout->shape().numCols, heightInput(),
+                                      QSizeF(screen->availableGeometry().size()));
+}
+
+QSize SecondaryGridController::calculateGridSize() const
+{
+    GridMetrics::HeightInput height = heightInput();
+    height.iconSize = iconSize();
+    return {GridMetrics::gridWidth(height.iconSize, m_gridLayout->shape().numCols), GridMetrics::gridHeight(height)};
 }
 
 void SecondaryGridController::setGridSize(bool animate)
 {
     if (!m_gridLayout)
         return;
-    const int iconSize = int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey));
+    const int iconSize = this->iconSize();
     const QSize size = calculateGridSize();
     // The bottom-left corner stays where it is: the user put the window there.
     const QRect old = m_gridWindow->dragWindowFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/controller/ManagingGridController.h"
+#include "grid/geometry/GridMetrics.h"
 
 #include <QList>
 #include <QObject>
@@ -63,6 +64,9 @@ public:
 private:
     void addCloseButton(Layer* layer);
     static int dividersExtraHeight();
+    GridMetrics::HeightInput heightInput() const;
+    // "GridIconSize", or smaller where the window would not fit on its screen.
+    int iconSize() const;
     QSize calculateGridSize() const;
     QRect openingFrame(const QSize& size) const;
 

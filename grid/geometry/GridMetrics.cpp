@@ -4,6 +4,7 @@
 #include "grid/geometry/GridColumns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -76,6 +77,26 @@ int GridMetrics::gridHeight(const HeightInput& input)
     if (input.isSecondaryGrid)
         height += input.secondaryGridExtraHeight - 28;
     return height;
+}
+
+int GridMetrics::iconSizeForGridHeight(int height, const HeightInput& input)
+{
+    if (input.numRows == 0)
+        return 0;
+    HeightInput withoutIcons = input;
+    withoutIcons.iconSize = 0;
+    const int room = height - gridHeight(withoutIcons);
+    return static_cast<int>(std::floor(static_cast<double>(room) / input.numRows));
+}
+
+int GridMetrics::iconSizeToFit(int iconSize, int numCols, const HeightInput& input, const QSizeF& available)
+{
+    int fitting = iconSize;
+    if (numCols > 0)
+        fitting = std::min(fitting, iconSizeForGridWidth(static_cast<int>(std::floor(available.width())), numCols));
+    if (input.numRows > 0)
+        fitting = std::min(fitting, iconSizeForGridHeight(static_cast<int>(std::floor(available.height())), input));
+    return std::max(fitting, std::min(iconSize, kSmallestFittingIconSize));
 }
 
 int GridMetrics::dividersExtraHeightAmount(const DividerMarginsInput& input)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSizeF>
 #include <QtGlobal>
 
 // Columns and rows of a grid and the sizes of its window, in whole points. Every section of a grid
@@ -47,6 +48,18 @@ struct HeightInput
     int secondaryGridExtraHeight = 0;
 };
 int gridHeight(const HeightInput& input);
+// The icon size that gives a window height: the height rule read backwards, as iconSizeForGridWidth
+// reads the width rule (rounded down; 0 without rows, whose height no icon size changes).
+// input.iconSize is not used.
+int iconSizeForGridHeight(int height, const HeightInput& input);
+
+// The smallest icon a grid shrinks to on a small screen: the one the narrowest grid of the most
+// columns (10) gets, minGridIconSize(10).
+constexpr int kSmallestFittingIconSize = 16;
+// The icon size a grid of numCols columns is shown at on a screen whose free area is `available`:
+// iconSize when the window fits there, else the largest size whose window fits in width and height,
+// but never below kSmallestFittingIconSize. input describes the grid's height (its iconSize unused).
+int iconSizeToFit(int iconSize, int numCols, const HeightInput& input, const QSizeF& available);
 
 struct DividerMarginsInput
 {

@@ -38,7 +38,11 @@ QPointF GridPlacement::gridWindowOrigin(const QSizeF& windowSize,
     const float y = edge == PanelEdge::Top
         ? std::ceil(static_cast<float>(itemFrame.y()) - height + kOverlapWithItem)
         : std::ceil(static_cast<float>(itemFrame.y() + itemFrame.height()) - kOverlapWithItem);
-    return {x, y};
+    // The window may reach over the panels by the overlap, never past the screen's edges.
+    const QRectF area = referenceScreen.availableFrame.adjusted(0, -kOverlapWithItem, 0, kOverlapWithItem)
+                            .intersected(referenceScreen.frame);
+    const QRectF placed = frameOnScreen({x, y, width, height}, area);
+    return {placed.x(), placed.y()};
 }
 
 QPointF GridPlacement::backgroundAnchorPoint(const QRectF& windowFrame,
@@ -62,16 +66,38 @@ QPointF GridPlacement::pinnedGridOrigin(const std::optional<QPointF>& savedOrigi
                                         const ScreenFrame& mainScreen)
 {
     if (savedOrigin) {
-        const QPointF origin(static_cast<float>(savedOrigin->x()), static_cast<float>(savedOrigin->y()));
-        const QRectF frame(origin, windowSize);
+        const QRectF frame(QPointF(static_cast<float>(savedOrigin->x()), static_cast<float>(savedOrigin->y())),
+                           windowSize);
+        const QRectF* holder = nullptr;
+        qreal held = 0;
         for (const ScreenFrame& screen : screens) {
-            if (frame.intersects(screen.availableFrame))
-                return origin;
+            const QRectF shared = frame.intersected(screen.availableFrame);
+            if (frame.intersects(screen.availableFrame) && shared.width() * shared.height() >= held) {
+                holder = &screen.availableFrame;
+                held = shared.width() * shared.height();
+            }
+        }
+        if (holder) {
+            const QRectF placed = frameOnScreen(frame, *holder);
+            return {placed.x(), placed.y()};
         }
     }
     const QRectF& visible = mainScreen.availableFrame;
-    return {visible.x() + visible.width() * 0.5 - windowSize.width() * 0.5,
-            visible.y() + visible.height() * 0.5 - windowSize.height() * 0.5 + kPinnedGridRaise};
+    const QRectF centred(visible.x() + visible.width() * 0.5 - windowSize.width() * 0.5,
+                         visible.y() + visible.height() * 0.5 - windowSize.height() * 0.5 + kPinnedGridRaise,
+                         windowSize.width(), windowSize.height());
+    const QRectF placed = frameOnScreen(centred, visible);
+    return {placed.x(), placed.y()};
+}
+
+QRectF GridPlacement::frameOnScreen(const QRectF& frame, const QRectF& availableArea)
+{
+    const qreal areaRight = availableArea.x() + availableArea.width();
+    const qreal areaTop = availableArea.y() + availableArea.height();
+    // The last limit applied wins where both cannot hold: the left edge, and the top edge.
+    const qreal x = std::max(std::min(frame.x(), areaRight - frame.width()), availableArea.x());
+    const qreal y = std::min(std::max(frame.y(), availableArea.y()), areaTop - frame.height());
+    return {x, y, frame.width(), frame.height()};
 }
 
 QRectF GridPlacement::dragStripFrame(const QSizeF& pictureSize,

@@ -21,9 +21,10 @@ PanelEdge panelEdge(const QRectF& itemFrame, const ScreenFrame& screen);
 
 // The main grid window's origin (bottom-left corner) for a window of windowSize: centred under the
 // tray item, its top edge 12 points above the item's bottom edge (over a bottom panel: its bottom
-// edge 12 points below the item's top edge), held inside the reference screen's available area at
-// the right and at the left. referenceScreen: the screen the grid opened on while it is still
-// there, else the screen under the pointer.
+// edge 12 points below the item's top edge), held inside the reference screen's available area on
+// every side, save that it may reach those 12 points over a panel; a window taller than that keeps
+// its top edge (toolbar, gear) on the screen, one wider its left edge. referenceScreen: the screen the grid opened on
+// while it is still there, else the screen under the pointer.
 QPointF
 gridWindowOrigin(const QSizeF& windowSize, const QRectF& itemFrame, const ScreenFrame& referenceScreen, PanelEdge edge);
 
@@ -35,11 +36,16 @@ backgroundAnchorPoint(const QRectF& windowFrame, const QRectF& itemFrame, const 
 
 // The pinned Drop Bar grid's origin when it opens: the saved origin when a window of that size there
 // meets the available area of at least one screen, else centred on the main screen's available
-// area and raised by 100 points.
+// area and raised by 100 points; either way moved (frameOnScreen) wholly onto the area it meets most.
 QPointF pinnedGridOrigin(const std::optional<QPointF>& savedOrigin,
                          const QSizeF& windowSize,
                          const QList<ScreenFrame>& screens,
                          const ScreenFrame& mainScreen);
+
+// A window frame moved the least distance to lie wholly inside a screen's available area; a frame
+// taller than the area gets its top edge on the area's top, one wider its left edge on the area's
+// left (a window that must not be cut is made to fit first).
+QRectF frameOnScreen(const QRectF& frame, const QRectF& availableArea);
 
 // The drag strip's frame (it takes its picture's size): centred on the tray item, held inside the
 // screen's available area at both sides, right beside the panel (under a top panel, above a bottom

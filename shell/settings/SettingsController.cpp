@@ -1,6 +1,8 @@
 #include "SettingsController.h"
 
 #include "grid/controller/GridController.h"
+#include "grid/geometry/GridPlacement.h"
+#include "grid/geometry/YUpSpace.h"
 #include "platform/core/NotificationCenter.h"
 #include "shell/AppDelegate.h"
 #include "shell/analytics/UsageAnalytics.h"
@@ -73,10 +75,9 @@ void SettingsController::showSettingsWithViewIdentifier(const QString& identifie
     updateWindowTitle();
 
     // Centred every time, also when it is already open.
-    const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
     QRect frame = m_window->geometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    m_window->placeContent(frame);
+    frame.moveCenter(screenArea().center());
+    m_window->placeContent(onScreen(frame));
 
     m_window->show();
     m_window->raise();
@@ -152,7 +153,27 @@ void SettingsController::finishViewChange(QWidget* view)
 QRect SettingsController::frameForView(const QWidget* view) const
 {
     const QRect old = m_window->geometry();
-    return QRect(old.topLeft(), QSize(view->width(), view->height() + m_window->toolbarHeight()));
+    const QSize pane = m_window->paneSize(view);
+    return onScreen(QRect(old.topLeft(), QSize(pane.width(), pane.height() + m_window->toolbarHeight())));
+}
+
+QRect SettingsController::screenArea() const
+{
+    const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    // The window manager's frame (title bar, borders) must fit on the screen too.
+    const QRect inner = m_window->geometry();
+    const QRect outer = m_window->frameGeometry();
+    const QMargins frameMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                                outer.bottom() - inner.bottom());
+    return screen->availableGeometry().marginsRemoved(frameMargins);
+}
+
+QRect SettingsController::onScreen(const QRect& frame) const
+{
+    const QRect area = screenArea();
+    const YUpSpace space = YUpSpace::ofPrimaryScreen();
+    const QRectF fitting(frame.topLeft(), frame.size().boundedTo(area.size()));
+    return space.toQt(GridPlacement::frameOnScreen(space.fromQt(fitting), space.fromQt(QRectF(area)))).toRect();
 }
 
 void SettingsController::updateWindowTitle()

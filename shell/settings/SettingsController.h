@@ -57,8 +57,13 @@ private:
     void addView(QWidget* view, const QString& identifier);
     void displayViewForIdentifier(const QString& identifier, bool animate);
     void finishViewChange(QWidget* view);
-    // The window around that pane, with the window's top-left corner where it is.
+    // The window around that pane, its top-left corner where it is unless it must move to stay on
+    // its screen.
     QRect frameForView(const QWidget* view) const;
+    // The part of the window's screen its content may take, its frame's margins left out.
+    QRect screenArea() const;
+    // The frame made no larger than screenArea() and moved wholly onto it.
+    QRect onScreen(const QRect& frame) const;
     void updateWindowTitle();
 
     std::unique_ptr<SettingsWindow> m_window;

@@ -43,7 +43,6 @@ QWidget* makeAddOnActionsPane(QWidget* parent)
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
-    pane->setFixedSize(kPaneWidth, 180);
     return pane;
 }
 
@@ -74,15 +73,17 @@ SettingsWindow::SettingsWindow(QWidget* parent)
                    QStringLiteral("view-refresh"));
 
     m_generalView = new GeneralPane(m_contentView);
-    m_generalView->setFixedSize(kPaneWidth, 560);
     m_userActionsViewNew = makeAddOnActionsPane(m_contentView);
     m_cmdLineHelperView = new CommandLinePane(m_contentView);
-    m_cmdLineHelperView->setFixedSize(kPaneWidth, 230);
     m_updatesView = new UpdatesPane(m_contentView);
-    m_updatesView->setFixedSize(kPaneWidth, 250);
-    for (QWidget* pane : {static_cast<QWidget*>(m_generalView), m_userActionsViewNew,
-                          static_cast<QWidget*>(m_cmdLineHelperView), static_cast<QWidget*>(m_updatesView)})
-        pane->hide();
+    m_paneSizes = {{m_generalView, QSize(kPaneWidth, 560)},
+                   {m_userActionsViewNew, QSize(kPaneWidth, 180)},
+                   {m_cmdLineHelperView, QSize(kPaneWidth, 230)},
+                   {m_updatesView, QSize(kPaneWidth, 250)}};
+    for (auto pane = m_paneSizes.cbegin(); pane != m_paneSizes.cend(); ++pane) {
+        pane.key()->setFixedSize(pane.value());
+        pane.key()->hide();
+    }
 }
 
 SettingsWindow::~SettingsWindow() = default;
@@ -126,11 +127,23 @@ int SettingsWindow::toolbarHeight() const
     return m_toolbar->sizeHint().height();
 }
 
+QSize SettingsWindow::paneSize(const QWidget* pane) const
+{
+    for (auto entry = m_paneSizes.cbegin(); entry != m_paneSizes.cend(); ++entry) {
+        if (entry.key() == pane)
+            return entry.value();
+    }
+    return {};
+}
+
 void SettingsWindow::placeContent(const QRect& frame)
 {
     const int toolbar = toolbarHeight();
     m_toolbar->setGeometry(0, 0, frame.width(), toolbar);
     m_contentView->setGeometry(0, toolbar, frame.width(), frame.height() - toolbar);
+    // On a screen too short for a pane, the pane gets the room there is (the General pane scrolls).
+    for (auto pane = m_paneSizes.cbegin(); pane != m_paneSizes.cend(); ++pane)
+        pane.key()->setFixedSize(pane.value().boundedTo(m_contentView->size()));
     setFixedSize(frame.size());
     setGeometry(frame);
 }

@@ -39,7 +39,10 @@ public:
     void setSelectedItemIdentifier(const QString& identifier);
     // The toolbar's height above the panes.
     int toolbarHeight() const;
-    // Sizes the window to hold a pane of that size below the toolbar, at that top-left corner.
+    // The size a pane asks for: the window takes it when the screen has room for it.
+    QSize paneSize(const QWidget* pane) const;
+    // Sizes the window to that frame, the toolbar at its top and the panes below it, each no larger
+    // than the room left there.
     void placeContent(const QRect& frame);
 
 signals:
@@ -59,4 +62,5 @@ private:
     CommandLinePane* m_cmdLineHelperView;
     UpdatesPane* m_updatesView;
     QHash<QString, QAction*> m_toolbarItems;
+    QHash<QWidget*, QSize> m_paneSizes;
 };

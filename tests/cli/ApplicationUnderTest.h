@@ -16,6 +16,11 @@ public:
     bool start();
     // Runs it on that X display instead of offscreen.
     void useX11Display(const QString& display) { m_process.useX11Display(display); }
+    // Sets a variable of its environment, such as QT_SCALE_FACTOR; an empty value leaves it out.
+    void setEnvironmentVariable(const QString& name, const QString& value)
+    {
+        m_process.setEnvironmentVariable(name, value);
+    }
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();
     // Waits until it has quit on its own; true when it quit cleanly.

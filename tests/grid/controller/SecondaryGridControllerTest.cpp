@@ -32,6 +32,8 @@ struct OriginCase
     // screen's bottom); none when nothing is stored.
     std::optional<QPointF> stored;
     bool used;
+    // Where the window opens when the stored origin is used: moved wholly onto the screen.
+    QPointF opensAt {};
 };
 
 class SecondaryGridOriginTest : public GridControllerFixture, public ::testing::WithParamInterface<OriginCase>
@@ -54,8 +56,8 @@ TEST_P(SecondaryGridOriginTest, OpensAtTheStoredOriginWhenItMeetsAScreenElseInTh
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect available = primary->availableGeometry();
     if (GetParam().used) {
-        EXPECT_EQ(frame.left(), int(GetParam().stored->x()));
-        EXPECT_EQ(frame.top() + frame.height(), primary->geometry().height() - int(GetParam().stored->y()));
+        EXPECT_EQ(frame.left(), int(GetParam().opensAt.x()));
+        EXPECT_EQ(frame.top() + frame.height(), primary->geometry().height() - int(GetParam().opensAt.y()));
     } else {
         EXPECT_NEAR(frame.center().x(), available.center().x(), 1);
         EXPECT_NEAR(frame.center().y(), available.center().y() - 100, 1);
@@ -65,8 +67,8 @@ TEST_P(SecondaryGridOriginTest, OpensAtTheStoredOriginWhenItMeetsAScreenElseInTh
 INSTANTIATE_TEST_SUITE_P(Origins,
                          SecondaryGridOriginTest,
                          ::testing::Values(OriginCase {"NoneStored", std::nullopt, false},
-                                           OriginCase {"OnTheScreen", QPointF(40, 60), true},
-                                           OriginCase {"PartlyOnTheScreen", QPointF(-50, 60), true},
+                                           OriginCase {"OnTheScreen", QPointF(40, 60), true, QPointF(40, 60)},
+                                           OriginCase {"PartlyOnTheScreen", QPointF(-50, 60), true, QPointF(0, 60)},
                                            OriginCase {"OnNoScreen", QPointF(30000, -30000), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

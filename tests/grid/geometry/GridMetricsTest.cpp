@@ -88,6 +88,53 @@ TEST(GridMetricsTest, heightOfMainAndPinnedGrids)
         EXPECT_EQ(GridMetrics::gridHeight(row.input), row.height) << row.name;
 }
 
+TEST(GridMetricsTest, heightReadBackwardsGivesTheIconSize)
+{
+    using Input = GridMetrics::HeightInput;
+    const struct
+    {
+        const char* name;
+        Input input;
+        int height;
+        int iconSize;
+    } cases[] = {
+        {"two rows, exactly", {false, 0, 2, 0, 0, 10, 0}, 77 + 2 * 104 + 10, 64},
+        {"two rows, a point short", {false, 0, 2, 0, 0, 10, 0}, 77 + 2 * 104 + 10 - 1, 63},
+        {"two rows, one task", {false, 0, 2, 55, 1, 10, 0}, 55 + 112 + 2 * 104 + 10, 64},
+        {"pinned", {true, 0, 1, 55, 2, 20, 4}, 77 + 104 + 20 + 4 - 28, 64},
+        {"shorter than the margins", {false, 0, 2, 0, 0, 10, 0}, 80, -44},
+        {"no rows", {false, 0, 0, 0, 0, -5, 0}, 500, 0},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(GridMetrics::iconSizeForGridHeight(row.height, row.input), row.iconSize) << row.name;
+}
+
+TEST(GridMetricsTest, iconsShrinkUntilTheWindowFitsTheScreen)
+{
+    // Three columns and two rows: 100 + 3 x icon wide, 167 + 2 x icon high.
+    const GridMetrics::HeightInput twoRows {false, 0, 2, 0, 0, 10, 0};
+    const GridMetrics::HeightInput noRows {false, 0, 0, 0, 0, 10, 0};
+    const struct
+    {
+        const char* name;
+        int requested;
+        GridMetrics::HeightInput input;
+        QSizeF available;
+        int iconSize;
+    } cases[] = {
+        {"room enough", 150, twoRows, {1600, 1000}, 150},
+        {"exactly enough", 150, twoRows, {550, 467}, 150},
+        {"too short", 150, twoRows, {800, 300}, 66},
+        {"too narrow", 150, twoRows, {300, 1000}, 66},
+        {"too narrow and shorter still", 150, twoRows, {250, 250}, 41},
+        {"no room at all: the smallest icons", 150, twoRows, {800, 150}, 16},
+        {"already smaller than that", 12, twoRows, {800, 150}, 12},
+        {"no rows: only the width counts", 150, noRows, {800, 100}, 150},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(GridMetrics::iconSizeToFit(row.requested, 3, row.input, row.available), row.iconSize) << row.name;
+}
+
 TEST(GridMetricsTest, dividerMarginsDependOnRowsCategoriesAndTasks)
 {
     using Input = GridMetrics::DividerMarginsInput;

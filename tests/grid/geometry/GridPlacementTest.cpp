@@ -31,6 +31,68 @@ TEST(GridPlacementTest, windowStaysOnTheScreenAtTheLeftEdge)
     EXPECT_EQ(GridPlacement::gridWindowOrigin(kWindow, itemAtLeftEdge, kScreen, PanelEdge::Top), QPointF(0, 590));
 }
 
+TEST(GridPlacementTest, windowStaysWhollyOnTheScreen)
+{
+    // Where there is no tray item the grid hangs from the pointer, which may be anywhere.
+    const QRectF pointerInMiddle(705, 438, 24, 24);
+    const QRectF pointerAtBottomLeft(100, 5, 24, 24);
+    const ScreenFrame bottomPanel {{0, 0, 1440, 900}, {0, 32, 1440, 868}};
+    const struct
+    {
+        const char* name;
+        QSizeF window;
+        QRectF item;
+        ScreenFrame screen;
+        PanelEdge edge;
+        QPointF origin;
+    } cases[] = {
+        {"fits under the pointer", {370, 300}, pointerInMiddle, kScreen, PanelEdge::Top, {532, 150}},
+        {"would leave at the bottom: raised", {370, 600}, pointerInMiddle, kScreen, PanelEdge::Top, {532, 0}},
+        {"taller than the screen: its top stays on it, over the panel",
+         {370, 1000},
+         pointerInMiddle,
+         kScreen,
+         PanelEdge::Top,
+         {532, -110}},
+        {"at the bottom-left corner", {370, 300}, pointerAtBottomLeft, kScreen, PanelEdge::Top, {0, 0}},
+        {"over a bottom panel, would leave at the top: lowered",
+         {370, 600},
+         {705, 500, 30, 32},
+         bottomPanel,
+         PanelEdge::Bottom,
+         {535, 300}},
+        {"over a bottom panel it still reaches 12 points over it",
+         {370, 300},
+         {705, 0, 30, 32},
+         bottomPanel,
+         PanelEdge::Bottom,
+         {535, 20}},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(GridPlacement::gridWindowOrigin(row.window, row.item, row.screen, row.edge), row.origin) << row.name;
+    }
+}
+
+TEST(GridPlacementTest, framesAreMovedOntoTheAvailableArea)
+{
+    // A 800 x 500 screen with a 22-point panel at the top.
+    const QRectF area(0, 0, 800, 478);
+    const struct
+    {
+        const char* name;
+        QRectF frame;
+        QRectF placed;
+    } cases[] = {
+        {"inside: unchanged", {100, 100, 520, 300}, {100, 100, 520, 300}},
+        {"above the top", {140, -68, 520, 617}, {140, -139, 520, 617}},
+        {"past the right and the bottom", {500, -50, 520, 300}, {280, 0, 520, 300}},
+        {"past the left and the top", {-30, 400, 520, 300}, {0, 178, 520, 300}},
+        {"wider and taller: top-left kept", {-30, -68, 900, 617}, {0, -139, 900, 617}},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(GridPlacement::frameOnScreen(row.frame, area), row.placed) << row.name;
+}
+
 TEST(GridPlacementTest, anchorPointLiesUnderTheItem)
 {
     const QPointF middle
@@ -57,8 +119,9 @@ TEST(GridPlacementTest, pinnedGridOpensCentredOrWhereItWasLeft)
     } cases[] = {
         {"nothing saved: centred, 100 up", std::nullopt, {570, 439}},
         {"saved on the screen", QPointF(100, 200), {100, 200}},
-        {"saved partly on the screen", QPointF(1400, 800), {1400, 800}},
+        {"saved partly on the screen: moved onto it", QPointF(1400, 800), {1140, 678}},
         {"saved on the second screen", QPointF(-1000, 0), {-1000, 0}},
+        {"saved across both screens: onto the one holding more of it", QPointF(-100, 300), {0, 300}},
         {"saved where no screen is left", QPointF(5000, 5000), {570, 439}},
     };
     for (const auto& row : cases)
