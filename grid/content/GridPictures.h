@@ -26,8 +26,9 @@ void drawNinePart(QPainter* painter, const QRectF& target, const QString& base, 
 void drawThreePart(QPainter* painter, const QRectF& target, const QString& name, bool dark);
 // The colour of icon labels and divider names.
 QColor labelColor(bool dark);
-// Behind a label that lies over a picture of its own (a text stack's white cards): a patch of the
-// panel's colour, so that the label reads there as it does on the panel.
+// Behind a label that lies over a picture of its own (a text stack's white cards) or over whatever a
+// drag picture passes: a patch of the panel's colour, so that the label reads there as it does on
+// the panel.
 QColor labelPlateColor(bool dark);
 
 } // namespace GridPictures

@@ -29,8 +29,9 @@ constexpr qreal kMissingSourceOpacity = 0.2;
 constexpr int kLabelExtraWidth = 9;
 constexpr qreal kLockedTint = 0.7;
 constexpr qreal kTint = 0.5;
-// The drag image is larger than the icon so its label fits under it.
-constexpr QPointF kDragImageOrigin {7, 30};
+// The drag image is larger than the icon so its label fits under it: the icon stands 7 points in
+// from the left edge and at the top, the label's 30 points below it.
+constexpr QPointF kDragImageOrigin {7, 0};
 constexpr QSizeF kDragImageExtra {15, 30};
 constexpr qreal kIconMarginFraction = 0.09;
 // The puff rises from a little below the icon's middle.

@@ -97,6 +97,18 @@ LayerButton* UtilitiesLayer::addDeleteButton(std::function<void()> action)
     return m_deleteButton;
 }
 
+void UtilitiesLayer::setIsRenderingDragImage(bool rendering)
+{
+    m_isRenderingDragImage = rendering;
+    // A text stack's name has its plate all the time. The picture's plate is opaque: nothing the
+    // picture passes over shows through it.
+    if (m_label && m_gridAction->type() != GridAction::kDropBarTextType) {
+        QColor plate = GridPictures::labelPlateColor(m_dark);
+        plate.setAlpha(255);
+        m_label->setPlateColor(rendering ? plate : QColor(Qt::transparent));
+    }
+}
+
 bool UtilitiesLayer::shouldDrawLockIcon() const
 {
     return isStack(*m_gridAction) && !m_isRenderingDragImage

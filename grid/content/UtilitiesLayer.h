@@ -39,8 +39,9 @@ public:
 
     bool shouldShowQuestionMark() const { return m_shouldShowQuestionMark; }
     void setShouldShowQuestionMark(bool show) { m_shouldShowQuestionMark = show; }
-    // A drag image shows a stack without its lock.
-    void setIsRenderingDragImage(bool rendering) { m_isRenderingDragImage = rendering; }
+    // While a drag picture is rendered there is no lock badge, and the name lies on a plate of the
+    // panel's colour: the picture travels over whatever the screen shows.
+    void setIsRenderingDragImage(bool rendering);
     bool shouldDrawLockIcon() const;
     // Adds or removes the question mark and the lock as the state asks.
     void toggleRequiredUtilitiesLayers();

@@ -19,9 +19,9 @@ class DropbarDragSource
 {
 public:
     static constexpr qreal kDragThreshold = 10;
-    // Where the stack's drag image draws the icon: the image starts this far left of and above the
-    // stack's layer, so that the picture covers the stack it came from.
-    static constexpr QPointF kDragImageOffset {7, 30};
+    // Where the stack's drag image draws the icon: the image starts this far left of the stack's
+    // layer, level with its top, so that the picture covers the stack it came from.
+    static constexpr QPointF kDragImageOffset {7, 0};
 
     DropbarDragSource(DropbarController& controller, DropbarPointerTracker& pointer);
 

@@ -209,7 +209,7 @@ QRect GridDragReorder::actionLayerScreenFrame() const
     const QGraphicsView* view = m_eventsView.window()->gridView();
     const QRectF icon = m_actionLayer->mapRectToScene(m_actionLayer->boundingRect());
     const QRect inView = view->mapFromScene(icon).boundingRect();
-    const QRect picture = inView.adjusted(-kPictureMarginLeft, -kPictureLabelHeight, kPictureMarginRight, 0);
+    const QRect picture = inView.adjusted(-kPictureMarginLeft, 0, kPictureMarginRight, kPictureLabelHeight);
     return QRect(view->viewport()->mapToGlobal(picture.topLeft()), picture.size());
 }
 

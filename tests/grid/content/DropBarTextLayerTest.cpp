@@ -1,5 +1,6 @@
 #include "grid/content/DropBarTextLayer.h"
 
+#include "ColourContrast.h"
 #include "GridContentFixture.h"
 #include "grid/content/IconLayer.h"
 #include "grid/content/UtilitiesLayer.h"
@@ -16,11 +17,8 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsScene>
-#include <QHash>
 #include <QPainter>
 
-#include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,36 +316,6 @@ TEST_F(DropBarTextInGridTest, TextStacksGetCardsThatFollowTheirIcon)
     EXPECT_FALSE(cards->isVisible());
 }
 
-// The contrast ratio of two opaque colours, from 1 (the same) to 21 (black and white).
-double contrast(const QColor& first, const QColor& second)
-{
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-    };
-    const double lighter = std::max(luminance(first), luminance(second));
-    const double darker = std::min(luminance(first), luminance(second));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-// The colour most of the area shows: behind a line of text, what the letters stand out against.
-QColor mostCommonColour(const QImage& image, const QRect& area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    QRgb common = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > counts.value(common))
-            common = it.key();
-    }
-    return QColor::fromRgb(common);
-}
-
 class DropBarTextLabelTest : public DropBarTextInGridTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -395,12 +363,12 @@ TEST_P(DropBarTextLabelTest, ANamedTextStacksNameReadsOverItsCard)
     name->setColor(Qt::transparent);
     const QImage behindLetters = grab();
     name->setColor(letters);
-    const QColor behind = mostCommonColour(behindLetters, overCard);
-    EXPECT_GE(contrast(letters, behind), 3.0) << "behind the name: " << behind.name().toStdString();
+    const QColor behind = ColourContrast::mostCommonColour(behindLetters, overCard);
+    EXPECT_GE(ColourContrast::contrast(letters, behind), 3.0) << "behind the name: " << behind.name().toStdString();
     int uneven = 0;
     for (int y = overCard.top(); y <= overCard.bottom(); ++y) {
         for (int x = overCard.left(); x <= overCard.right(); ++x)
-            uneven += contrast(behindLetters.pixelColor(x, y), behind) > 1.5 ? 1 : 0;
+            uneven += ColourContrast::contrast(behindLetters.pixelColor(x, y), behind) > 1.5 ? 1 : 0;
     }
     EXPECT_EQ(uneven, 0) << "pixels behind the name that stand out from the rest";
 }
