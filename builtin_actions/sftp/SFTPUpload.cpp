@@ -17,7 +17,7 @@ std::atomic<int> s_runningWorkThreads = 0;
 // one the server's administrator gives before trusting it.
 bool askToTrustUnknownHost(const QString& host, int port, const QString& keyDescription)
 {
-    return SFTPMainThread::ask([=] {
+    return SFTPMainThread::ask([=](const std::function<void(bool)>& answer) {
         const AlertHelper::Alert alert {
             AlertHelper::Style::Critical,
             QStringLiteral("Unknown Server Key"),
@@ -28,7 +28,7 @@ bool askToTrustUnknownHost(const QString& host, int port, const QString& keyDesc
                 .arg(keyDescription),
             {QStringLiteral("Cancel"), QStringLiteral("Trust")},
         };
-        return AlertHelper::runAlert(alert) == 1;
+        AlertHelper::open(alert, [answer](int pressed) { answer(pressed == 1); });
     });
 }
 

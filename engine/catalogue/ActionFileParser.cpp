@@ -69,6 +69,15 @@ QStringList entryNames(const QString& folder)
     return names;
 }
 
+// Where an entry of the catalogue comes from: its file or folder, or the application itself.
+QString place(const ActionFile& actionFile)
+{
+    if (!actionFile.taskPath().isEmpty())
+        return actionFile.taskPath();
+    return actionFile.isBuiltInAction() ? QStringLiteral("(built into Quillbin)")
+                                        : QStringLiteral("(a sharing action of Quillbin)");
+}
+
 } // namespace
 
 ActionFileParser::ActionFileParser() = default;
@@ -197,14 +206,19 @@ ActionFilePtr ActionFileParser::readValidatedEntry(const QString& path, const QS
 
 void ActionFileParser::checkForDuplicateActionFiles(const ActionFileList& actionFiles)
 {
-    QSet<QString> seen;
+    QHash<QString, ActionFilePtr> firstWithName;
     QStringList duplicates;
+    // Each duplicate with where it lies and where the entry that lookups find lies.
+    QStringList duplicatePlaces;
     for (const ActionFilePtr& actionFile : actionFiles) {
         const QString& name = actionFile->actionName();
-        if (seen.contains(name))
-            duplicates.append(name);
-        else
-            seen.insert(name);
+        const auto first = firstWithName.constFind(name);
+        if (first == firstWithName.cend()) {
+            firstWithName.insert(name, actionFile);
+            continue;
+        }
+        duplicates.append(name);
+        duplicatePlaces.append(QStringLiteral("  %1\n  %2\n").arg(place(**first), place(*actionFile)));
     }
 
     const bool changed = duplicates != m_lastDuplicateActionFileNames;
@@ -212,26 +226,30 @@ void ActionFileParser::checkForDuplicateActionFiles(const ActionFileList& action
     if (!changed || duplicates.isEmpty())
         return;
 
+    AlertHelper::Alert alert;
+    alert.style = AlertHelper::Style::Critical;
     if (duplicates.size() == 1) {
         const QString& name = duplicates.first();
-        AlertHelper::showCriticalAlertWithTitle(
-            QStringLiteral("Duplicate action bundles named '%1' detected").arg(name),
-            QStringLiteral(
-                "There are currently multiple Quillbin action bundles with the name '%1'.\n\nYou must either "
-                "rename or delete one as each action bundle must have a unique name.")
-                .arg(name));
+        alert.title = QStringLiteral("Duplicate action bundles named '%1' detected").arg(name);
+        alert.message
+            = QStringLiteral("There are currently multiple Quillbin action bundles with the name '%1'.\n\n").arg(name)
+            + duplicatePlaces.first()
+            + QStringLiteral("\nYou must either rename or delete one as each action bundle must have a unique name.");
     } else {
         QString list;
-        for (const QString& name : std::as_const(duplicates))
-            list += QStringLiteral("-%1\n").arg(name);
-        AlertHelper::showCriticalAlertWithTitle(
-            QStringLiteral("Duplicate action bundle names detected"),
-            QStringLiteral("The following action bundles have duplicates with the same name:\n\n%1\nYou must either "
-                           "rename or delete the duplicates.")
-                .arg(list));
+        for (qsizetype index = 0; index < duplicates.size(); ++index)
+            list += QStringLiteral("-%1\n").arg(duplicates.at(index)) + duplicatePlaces.at(index);
+        alert.title = QStringLiteral("Duplicate action bundle names detected");
+        alert.message
+            = QStringLiteral("The following action bundles have duplicates with the same name:\n\n%1\nYou must either "
+                             "rename or delete the duplicates.")
+                  .arg(list);
     }
-    if (m_showSettingsHook)
-        m_showSettingsHook(kAddOnActionsPane);
+    // The alert does not wait for the user; the settings open once it is dismissed.
+    AlertHelper::open(alert, [hook = m_showSettingsHook](int) {
+        if (hook)
+            hook(kAddOnActionsPane);
+    });
 }
 
 ActionFileList ActionFileParser::getUserActionFiles()

@@ -5,8 +5,17 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// Whether the question is on screen: every grid rebuild meets the damage again, and one question is enough.
+bool s_asking = false;
+
+} // namespace
+
 void DamagedDatabaseDialog::run(const QString& dbPath, const std::function<DatabaseRecreation()>& recreate)
 {
+    if (s_asking)
+        return;
     const AlertHelper::Alert alert {
         AlertHelper::Style::Critical,
         QStringLiteral("Quillbin Database Missing or Corrupt"),
@@ -17,10 +26,20 @@ void DamagedDatabaseDialog::run(const QString& dbPath, const std::function<Datab
                              "before recreating it."),
         {QStringLiteral("Close"), QStringLiteral("Recreate Database")},
     };
-    if (AlertHelper::runAlert(alert) != 1) {
-        QCoreApplication::quit();
-        return;
-    }
+    s_asking = true;
+    AlertHelper::open(alert, [dbPath, recreate](int pressed) {
+        s_asking = false;
+        if (pressed != 1) {
+            QCoreApplication::quit();
+            return;
+        }
+        recreateAndReport(dbPath, recreate);
+    });
+}
+
+void DamagedDatabaseDialog::recreateAndReport(const QString& dbPath,
+                                              const std::function<DatabaseRecreation()>& recreate)
+{
     const DatabaseRecreation result = recreate();
     switch (result.outcome) {
     case DatabaseRecreation::Outcome::Recreated:

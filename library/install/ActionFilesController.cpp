@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -132,8 +133,10 @@ void ActionFilesController::showSingleActionInstallSucccessAlert()
     alert.title = m_lastInstalledMessage;
     alert.message = QStringLiteral("You can now add this action to your Quillbin grid.");
     alert.buttons = {QStringLiteral("Add to Grid"), QStringLiteral("OK")};
-    if (AlertHelper::runAlert(alert) == 0 && m_addActionHook && m_lastInstalledActionFile)
-        m_addActionHook(m_lastInstalledActionFile);
+    AlertHelper::open(alert, [self = QPointer(this), actionFile = m_lastInstalledActionFile](int pressed) {
+        if (pressed == 0 && self && self->m_addActionHook && actionFile)
+            self->m_addActionHook(actionFile);
+    });
 }
 
 void ActionFilesController::addActionBundleOrScriptWithPath(const QString& path,
@@ -346,8 +349,10 @@ bool ActionFilesController::isTooNewForApplication(const ActionFile& actionFile)
                              QStringLiteral("You can update to the latest version from the Updates tab in the "
                                             "Settings."));
     alert.buttons = {QStringLiteral("Updates Tab"), QStringLiteral("Cancel")};
-    if (AlertHelper::runAlert(alert) == 0 && m_showSettingsHook)
-        m_showSettingsHook(kUpdatesPane);
+    AlertHelper::open(alert, [self = QPointer(this)](int pressed) {
+        if (pressed == 0 && self && self->m_showSettingsHook)
+            self->m_showSettingsHook(kUpdatesPane);
+    });
     return true;
 }
 

@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
-// The application's modal alerts. Tests install a recorder that logs each alert and answers it
-// with a scripted button, so no test ever waits on a dialog.
+// The application's alerts. None of them blocks: the alert stands in front of the application's other
+// windows, the grid's included, and the caller goes on at once, so that no request that arrives or is
+// being answered meanwhile waits for the user; what depends on the answer runs when it comes. Tests
+// install a recorder that logs each alert and answers it at once with a scripted button, so no test
+// ever waits on a dialog. Main thread only.
 class AlertHelper
 {
 public:
@@ -20,17 +23,23 @@ public:
         QString title;
         QString message; // empty when the alert has none
         QStringList buttons; // in the order shown, the first is the default
+
+        // The title, and the message after a blank line when there is one: the alert as a reply reads it.
+        QString text() const;
     };
 
-    // Answers an alert with the index of the button pressed.
+    // The index of the button pressed.
+    using Answer = std::function<void(int buttonIndex)>;
+    // Answers an alert with the index of the button pressed, at once.
     using Presenter = std::function<int(const Alert&)>;
 
     static void showAlertWithTitle(const QString& title, const QString& message = {});
     static void showCriticalAlertWithTitle(const QString& title, const QString& message = {});
-    // An alert with buttons of the caller's; returns the index of the pressed one.
-    static int runAlert(const Alert& alert);
+    // An alert with buttons of the caller's (one "OK" when none are given); the answer, when given,
+    // runs once the user has pressed one.
+    static void open(const Alert& alert, Answer answer = {});
 
-    // Replaces the QMessageBox presenter; an empty presenter restores it.
+    // Replaces the message box presenter; an empty presenter restores it.
     static void setPresenter(Presenter presenter);
 };
 

@@ -10,6 +10,7 @@
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "platform/core/Logging.h"
+#include "platform/widgets/AlertWatch.h"
 #include "shell/cmdline/CmdLineBridgeObject.h"
 #include "shell/cmdline/CmdLineRequest.h"
 #include "shell/cmdline/CmdLineRequestFields.h"
@@ -56,6 +57,11 @@ std::optional<QVariantMap> stackWithUuid(const QVariantList& dropbars, const QSt
 QString uuidOf(const QVariantMap& stack)
 {
     return stack.value(DropbarKeys::kUuid).toString();
+}
+
+QString alertReply(const AlertHelper::Alert& alert)
+{
+    return QStringLiteral("Error: ") + alert.text();
 }
 
 QString quoted(const QString& name)
@@ -142,38 +148,44 @@ void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>
         return;
     }
 
+    // An alert met on the way is why the request failed: the tool reads its text at once rather than
+    // waiting for someone to dismiss it.
+    const AlertWatch alerts;
+    const auto answer = [&alerts](const QString& text) {
+        return alerts.firstAlert() ? alertReply(*alerts.firstAlert()) : text;
+    };
     // The window commands are the grid controller's; without it they are not offered.
     if (*action == QLatin1String("list")) {
-        request->reply(listActions());
+        request->reply(answer(listActions()));
     } else if (*action == QLatin1String("run")) {
         handleRun(request, fields);
     } else if (*action == QLatin1String("add")) {
         handleAdd(request, fields);
     } else if (*action == QLatin1String("list-items")) {
-        request->reply(listDropBarItems(fields.boolean(kJsonKey).value_or(false)));
+        request->reply(answer(listDropBarItems(fields.boolean(kJsonKey).value_or(false))));
     } else if (*action == QLatin1String("rename")) {
-        StoredChangeReply::send(request, handleRename(fields));
+        StoredChangeReply::send(request, answer(handleRename(fields)));
     } else if (*action == kRemoveCommand || *action == kLockCommand || *action == kUnlockCommand) {
-        StoredChangeReply::send(request, handleStackCommand(*action, fields));
+        StoredChangeReply::send(request, answer(handleStackCommand(*action, fields)));
     } else if (*action == QLatin1String("clear")) {
         DropbarController& dropbar = DropbarController::sharedDropbarController();
         dropbar.removeDropbars();
         StoredChangeReply::send(request,
-                                dropbar.dropbars().size() <= 1
-                                    ? QStringLiteral("Successfully cleared Drop Bar items")
-                                    : QStringLiteral("Error: Could not clear Drop Bar items"));
+                                answer(dropbar.dropbars().size() <= 1
+                                           ? QStringLiteral("Successfully cleared Drop Bar items")
+                                           : QStringLiteral("Error: Could not clear Drop Bar items")));
     } else if (*action == QLatin1String("open") && GridController::getGridController()) {
         GridController::getGridController()->openGrid();
-        request->reply(QStringLiteral("Quillbin grid opened"));
+        request->reply(answer(QStringLiteral("Quillbin grid opened")));
     } else if (*action == QLatin1String("close") && GridController::getGridController()) {
         GridController::getGridController()->closeGrid();
-        request->reply(QStringLiteral("Quillbin grid closed"));
+        request->reply(answer(QStringLiteral("Quillbin grid closed")));
     } else if (*action == QLatin1String("open-dropbar") && GridController::getGridController()) {
         GridController::getGridController()->showDropBarSecondaryPinned();
-        request->reply(QStringLiteral("Quillbin Drop Bar grid opened"));
+        request->reply(answer(QStringLiteral("Quillbin Drop Bar grid opened")));
     } else if (*action == QLatin1String("close-dropbar") && GridController::getGridController()) {
         GridController::getGridController()->closeDropBarSecondaryPinned();
-        request->reply(QStringLiteral("Quillbin Drop Bar grid closed"));
+        request->reply(answer(QStringLiteral("Quillbin Drop Bar grid closed")));
     } else {
         request->reply(QStringLiteral("Error: Unknown command: ") + *action);
     }
@@ -220,13 +232,20 @@ void CmdLineTaskHandler::runAction(const std::shared_ptr<CmdLineRequest>& reques
                                    const QString& event,
                                    const std::optional<QStringList>& files)
 {
+    // Finding the action may read the catalogue, which alerts about duplicate names: a run that met
+    // an alert starts nothing and fails with the alert's text.
+    const AlertWatch alerts;
     const GridActionPtr gridAction = GridDatabase::sharedGridDatabase().getGridActionWithName(name);
+    const ActionFilePtr actionFile = gridAction ? gridAction->actionFile() : nullptr;
+    if (alerts.firstAlert()) {
+        request->reply(alertReply(*alerts.firstAlert()));
+        return;
+    }
     if (!gridAction) {
         request->reply(QStringLiteral("Error: Action ") + quoted(name) + QStringLiteral(" not found"));
         return;
     }
     m_persistentGridAction = gridAction;
-    const ActionFilePtr actionFile = gridAction->actionFile();
     if (!actionFile) {
         request->reply(QStringLiteral("Error: Action ") + quoted(name) + QStringLiteral(" cannot run: the action ")
                        + quoted(gridAction->type()) + QStringLiteral(" is not installed"));

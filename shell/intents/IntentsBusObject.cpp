@@ -1,5 +1,7 @@
 #include "IntentsBusObject.h"
 
+#include "platform/widgets/AlertWatch.h"
+
 #include <QDBusMetaType>
 
 QDBusArgument& operator<<(QDBusArgument& argument, const IntentActionOption& option)
@@ -50,30 +52,37 @@ QList<IntentActionOption> IntentsBusObject::RunGridActionWithTextOptions()
     return optionsFor(GridActionIntents::Input::Text);
 }
 
+int IntentsBusObject::answer(const std::function<int()>& request)
+{
+    const AlertWatch alerts;
+    const int code = request();
+    return failedWithAlert(alerts) ? GridActionIntents::kFailure : code;
+}
+
 int IntentsBusObject::RunGridAction(qlonglong actionId)
 {
     if (!acceptCaller())
         return GridActionIntents::kFailure;
-    return m_intents.runGridAction(actionId);
+    return answer([&] { return m_intents.runGridAction(actionId); });
 }
 
 int IntentsBusObject::RunGridActionWithFiles(qlonglong actionId, const QStringList& paths)
 {
     if (!acceptCaller() || !acceptArguments(refusalOfPaths(paths)))
         return GridActionIntents::kFailure;
-    return m_intents.runGridActionWithFiles(actionId, paths);
+    return answer([&] { return m_intents.runGridActionWithFiles(actionId, paths); });
 }
 
 int IntentsBusObject::RunGridActionWithText(qlonglong actionId, const QString& text)
 {
     if (!acceptCaller() || !acceptArguments(refusalOfText(text)))
         return GridActionIntents::kFailure;
-    return m_intents.runGridActionWithText(actionId, text);
+    return answer([&] { return m_intents.runGridActionWithText(actionId, text); });
 }
 
 int IntentsBusObject::AddFilesToDropBar(const QStringList& paths)
 {
     if (!acceptCaller() || !acceptArguments(refusalOfPaths(paths)))
         return GridActionIntents::kFailure;
-    return m_intents.addFilesToDropBar(paths);
+    return answer([&] { return m_intents.addFilesToDropBar(paths); });
 }

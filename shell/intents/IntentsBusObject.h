@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMetaType>
 
+#include <functional>
+
 // One entry of an action option list on the bus: (x actionId, s name).
 struct IntentActionOption
 {
@@ -19,7 +21,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, IntentActionOptio
 
 // The automation requests on the session bus, callable with gdbus or busctl. The option lists name
 // the grid actions each run request takes; the run requests answer 4 once the work has started and 5
-// when it cannot (no such grid action, or no text). An action id of 0 stands for none chosen.
+// when it cannot (no such grid action, or no text). A request that met an alert on the way (an action
+// a click cannot run) fails with the alert's text instead, so that the caller learns why at once. An
+// action id of 0 stands for none chosen.
 class IntentsBusObject : public UserBusObject
 {
     Q_OBJECT
@@ -39,6 +43,8 @@ public slots:
 
 private:
     QList<IntentActionOption> optionsFor(GridActionIntents::Input input);
+    // The request's answer, or a failure with the text of an alert it met.
+    int answer(const std::function<int()>& request);
 
     GridActionIntents m_intents;
 };

@@ -75,9 +75,11 @@ void URLEventHandler::downloadAction(const QString& url)
             .arg(*name),
         {QStringLiteral("Download"), QStringLiteral("Cancel")},
     };
-    if (AlertHelper::runAlert(confirmation) != 0) {
-        qCInfo(lcShell).noquote() << QStringLiteral("The add-on action %1 was not downloaded: cancelled").arg(*name);
-        return;
-    }
-    ShellHooks::shared().opening.downloadAction(*name);
+    AlertHelper::open(confirmation, [name = *name](int pressed) {
+        if (pressed != 0) {
+            qCInfo(lcShell).noquote() << QStringLiteral("The add-on action %1 was not downloaded: cancelled").arg(name);
+            return;
+        }
+        ShellHooks::shared().opening.downloadAction(name);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Logging.h"
 #include "platform/os/DBusCaller.h"
+#include "platform/widgets/AlertWatch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -47,4 +48,17 @@ bool UserBusObject::acceptArguments(const std::optional<QString>& refusal)
         << QStringLiteral("Refused %1 from %2: %3").arg(message().member(), message().service(), *refusal);
     sendErrorReply(QDBusError::InvalidArgs, *refusal);
     return false;
+}
+
+bool UserBusObject::failedWithAlert(const AlertWatch& alerts)
+{
+    if (!alerts.firstAlert())
+        return false;
+    fail(alerts.firstAlert()->text());
+    return true;
+}
+
+void UserBusObject::fail(const QString& reason)
+{
+    sendErrorReply(QDBusError::Failed, reason);
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class AlertWatch;
+
 // A D-Bus object that other programs call to make the application act: it serves only processes of
 // the user who runs the application, and takes only bounded arguments. Another user's process may
 // reach the session bus (root can) and must not make this user's application run anything.
@@ -30,4 +32,9 @@ protected:
     bool acceptCaller();
     // Answers the current call with an error when there is a refusal; true when there was none.
     bool acceptArguments(const std::optional<QString>& refusal);
+    // Answers the current call with a failure that carries the text of the first alert shown while it
+    // was handled, so the caller learns why at once; true when there was one.
+    bool failedWithAlert(const AlertWatch& alerts);
+    // Answers the current call with a failure for this reason.
+    void fail(const QString& reason);
 };

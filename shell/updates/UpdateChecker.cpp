@@ -111,6 +111,8 @@ void UpdateChecker::handleResponse(const HttpResponse& response, bool userInitia
     alert.title = tr("Quillbin %1 is available").arg(release->version);
     alert.message = tr("You have version %1. Install the new version through your package manager.").arg(installed);
     alert.buttons = release->page.isEmpty() ? QStringList {tr("OK")} : QStringList {tr("Show Release"), tr("Later")};
-    if (AlertHelper::runAlert(alert) == 0 && !release->page.isEmpty())
-        Workspace::openWithDefaultApplication(release->page);
+    AlertHelper::open(alert, [page = release->page](int pressed) {
+        if (pressed == 0 && !page.isEmpty())
+            Workspace::openWithDefaultApplication(page);
+    });
 }

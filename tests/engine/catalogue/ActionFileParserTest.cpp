@@ -146,9 +146,12 @@ TEST_F(Catalogue, TheDuplicateAlertIsShownOnceUntilTheDuplicatesChange)
     const AlertHelper::Alert& alert = m_alerts.alerts().front();
     EXPECT_EQ(alert.style, AlertHelper::Style::Critical);
     EXPECT_EQ(alert.title, "Duplicate action bundles named 'Shared' detected");
+    // Both places are named: the one that lookups find first.
     EXPECT_EQ(alert.message,
-              "There are currently multiple Quillbin action bundles with the name 'Shared'.\n\nYou must "
-              "either rename or delete one as each action bundle must have a unique name.");
+              "There are currently multiple Quillbin action bundles with the name 'Shared'.\n\n  "
+                  + m_folders.internalFolder() + "/Shared Internal.qbbundle\n  " + m_folders.userFolder()
+                  + "/Shared.quillbin\n\nYou must either rename or delete one as each action bundle must have a "
+                    "unique name.");
     EXPECT_EQ(m_settingsShown, QStringList {"Add-on Actions"});
     EXPECT_EQ(m_parser.lastDuplicateActionFileNames(), QStringList {"Shared"});
 
@@ -175,10 +178,16 @@ TEST_F(Catalogue, SeveralDuplicatesAreListedInOneAlert)
 
     ASSERT_EQ(m_alerts.alerts().size(), 1u);
     EXPECT_EQ(m_alerts.alerts().front().title, "Duplicate action bundle names detected");
-    // A name found three times is listed twice; built-in entries take part.
+    // A name found three times is listed twice; built-in entries take part. Each duplicate names its
+    // place after the place of the entry that lookups find.
+    const QString user = m_folders.userFolder();
     EXPECT_EQ(m_alerts.alerts().front().message.toStdString(),
-              "The following action bundles have duplicates with the same name:\n\n-Beta\n-Shared\n-Beta\n-Move to "
-              "Trash\n\nYou must either rename or delete the duplicates.");
+              ("The following action bundles have duplicates with the same name:\n\n-Beta\n  " + user
+               + "/Another Beta.quillbin\n  " + user + "/Beta.quillbin\n-Shared\n  " + m_folders.internalFolder()
+               + "/Shared Internal.qbbundle\n  " + user + "/Shared.quillbin\n-Beta\n  " + user
+               + "/Another Beta.quillbin\n  " + user + "/Third Beta.quillbin\n-Move to Trash\n  " + user
+               + "/Trash.quillbin\n  (built into Quillbin)\n\nYou must either rename or delete the duplicates.")
+                  .toStdString());
 }
 
 TEST_F(Catalogue, SkippingTheDuplicatesCheckShowsNothing)

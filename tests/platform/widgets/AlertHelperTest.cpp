@@ -1,12 +1,15 @@
 #include "platform/widgets/AlertHelper.h"
 
+#include "platform/widgets/AlertWatch.h"
+#include "support/WaitFor.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -51,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         RecordedAlertCase {
             "OwnButtons",
             [] {
-                AlertHelper::runAlert(
+                AlertHelper::open(
                     {AlertHelper::Style::Informational, "Replace the action?", {}, {"Replace", "Cancel"}});
             },
             {AlertHelper::Style::Informational, "Replace the action?", {}, {"Replace", "Cancel"}}},
         RecordedAlertCase {"NoButtonsMeansOK",
                            [] {
-                               AlertHelper::runAlert({AlertHelper::Style::Critical, {}, "Details", {}});
+                               AlertHelper::open({AlertHelper::Style::Critical, {}, "Details", {}});
                            },
                            {AlertHelper::Style::Critical, {}, "Details", {"OK"}}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -68,9 +71,48 @@ TEST(AlertRecorder, AnswersWithTheFirstButtonOnceTheScriptIsUsedUp)
     recorder.queueAnswer(2);
     const AlertHelper::Alert alert {AlertHelper::Style::Informational, "Choose", {}, {"A", "B", "C"}};
 
-    EXPECT_EQ(AlertHelper::runAlert(alert), 2);
-    EXPECT_EQ(AlertHelper::runAlert(alert), 0);
+    std::vector<int> answers;
+    const auto answered = [&answers](int pressed) {
+        answers.push_back(pressed);
+    };
+
+    AlertHelper::open(alert, answered);
+    AlertHelper::open(alert, answered);
+
+    EXPECT_EQ(answers, (std::vector<int> {2, 0}));
     EXPECT_EQ(recorder.alerts().size(), 2u);
+}
+
+// A request handler learns which alert its request met, and only the alerts shown while it handled it.
+TEST(AlertWatch, NotesTheFirstAlertShownWhileItLives)
+{
+    AlertRecorder recorder;
+    AlertHelper::showAlertWithTitle("Before");
+    std::optional<AlertHelper::Alert> outerAlert;
+    std::optional<AlertHelper::Alert> innerAlert;
+    {
+        const AlertWatch outer;
+        EXPECT_FALSE(outer.firstAlert());
+        AlertHelper::showCriticalAlertWithTitle("First", "What went wrong.");
+        {
+            const AlertWatch inner;
+            AlertHelper::showAlertWithTitle("Second");
+            innerAlert = inner.firstAlert();
+        }
+        AlertHelper::showAlertWithTitle("Third");
+        outerAlert = outer.firstAlert();
+    }
+    const AlertWatch after;
+    AlertHelper::showAlertWithTitle("After");
+
+    ASSERT_TRUE(outerAlert);
+    EXPECT_EQ(outerAlert->title, "First");
+    EXPECT_EQ(outerAlert->text(), "First\n\nWhat went wrong.");
+    ASSERT_TRUE(innerAlert);
+    EXPECT_EQ(innerAlert->text(), "Second");
+    ASSERT_TRUE(after.firstAlert());
+    EXPECT_EQ(after.firstAlert()->title, "After");
+    EXPECT_EQ(recorder.alerts().size(), 5u);
 }
 
 struct ShownAlert
@@ -80,6 +122,15 @@ struct ShownAlert
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
 };
+
+QMessageBox* shownMessageBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
 
 struct MessageBoxCase
 {
@@ -98,28 +149,27 @@ TEST_P(MessageBoxAlerts, ShowTitleMessageIconAndButtons)
 {
     const MessageBoxCase& row = GetParam();
     ShownAlert shown;
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        shown.text = box->text();
-        shown.informativeText = box->informativeText();
-        shown.icon = box->icon();
-        QAbstractButton* toPress = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            shown.buttons.append(button->text());
-            if (button->text() == row.pressed)
-                toPress = button;
-        }
-        ASSERT_NE(toPress, nullptr);
-        toPress->click();
-    });
-    timer->start(0);
+    std::optional<int> answer;
+    AlertHelper::open(row.alert, [&answer](int pressed) { answer = pressed; });
+    // Shown, and not waited for: the caller is already back.
+    EXPECT_FALSE(answer);
+    QMessageBox* box = shownMessageBox();
+    ASSERT_NE(box, nullptr);
+    shown.text = box->text();
+    shown.informativeText = box->informativeText();
+    shown.icon = box->icon();
+    QAbstractButton* toPress = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        shown.buttons.append(button->text());
+        if (button->text() == row.pressed)
+            toPress = button;
+    }
+    ASSERT_NE(toPress, nullptr);
+    toPress->click();
 
-    EXPECT_EQ(AlertHelper::runAlert(row.alert), row.expectedAnswer);
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, row.expectedAnswer);
+    EXPECT_TRUE(waitFor([] { return shownMessageBox() == nullptr; })) << "an answered alert goes away";
 
     EXPECT_EQ(shown.text, row.alert.title);
     EXPECT_EQ(shown.informativeText, row.alert.message);

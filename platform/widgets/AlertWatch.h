@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/widgets/AlertHelper.h"
+
+#include <optional>
+
+// Notes the alerts shown while it lives. A request handler holds one while it handles a request: an
+// alert met on the way is the reason the request fails, and the caller reads the alert's text at once
+// instead of waiting for the user to dismiss it. Watches may nest; each notes every alert. Main thread
+// only.
+class AlertWatch
+{
+public:
+    AlertWatch();
+    ~AlertWatch();
+    AlertWatch(const AlertWatch&) = delete;
+    AlertWatch& operator=(const AlertWatch&) = delete;
+
+    // The first alert shown since the watch began, if any.
+    const std::optional<AlertHelper::Alert>& firstAlert() const { return m_firstAlert; }
+
+    // Called by AlertHelper for every alert it shows.
+    static void alertShown(const AlertHelper::Alert& alert);
+
+private:
+    std::optional<AlertHelper::Alert> m_firstAlert;
+};
