@@ -3,6 +3,7 @@
 #include "engine/catalogue/ActionFile.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/dropbar/DropbarController.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QUrl>
 
@@ -50,8 +51,28 @@ int GridActionIntents::runGridAction(qint64 actionId)
     const GridActionPtr gridAction = gridActionWithId(actionId);
     if (!gridAction)
         return kFailure;
+    // A click that cannot run the action would open its settings instead, which nobody asked for.
+    if (const std::optional<QString> reason = whyNotRunOnClick(*gridAction)) {
+        AlertHelper::showCriticalAlertWithTitle(QStringLiteral("Could not run the action '%1'").arg(gridAction->name()),
+                                                *reason);
+        return kFailure;
+    }
     m_eventsHandler.performActionClick(gridAction);
     return kSuccess;
+}
+
+std::optional<QString> GridActionIntents::whyNotRunOnClick(const GridAction& gridAction)
+{
+    const ActionFilePtr actionFile = gridAction.actionFile();
+    if (!actionFile)
+        return QStringLiteral("The action '%1' it uses is not installed.").arg(gridAction.type());
+    if (!takes(*actionFile, Input::Click))
+        return QStringLiteral("It does not run on a click: give it files or a text to run on instead.");
+    if (actionFile->metaValidationFailed())
+        return QStringLiteral("Its action is not valid:\n\n%1").arg(actionFile->metaValidationErrors());
+    if (gridAction.isReferencedPathMissing())
+        return QStringLiteral("The file or folder it works on is missing.");
+    return std::nullopt;
 }
 
 int GridActionIntents::runGridActionWithFiles(qint64 actionId, const QStringList& paths)

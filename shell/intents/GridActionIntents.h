@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The four automation requests: run a grid action as if it were clicked, run it on files or on a
 // text, and add files to the Drop Bar. Each answers as soon as its work has started; how the run ends
 // is reported by the run itself (its progress row, alert or notification). Main thread only.
@@ -32,7 +34,7 @@ public:
     static QList<ActionOption> actionOptions(Input input);
 
     // An action id of 0 or less stands for no action chosen. A grid action that is gone answers
-    // failure, also for a click.
+    // failure, also for a click; one that a click cannot run answers failure after an alert that says why.
     int runGridAction(qint64 actionId);
     // An empty file list runs the action with no items.
     int runGridActionWithFiles(qint64 actionId, const QStringList& paths);
@@ -43,6 +45,8 @@ public:
 
 private:
     static GridActionPtr gridActionWithId(qint64 actionId);
+    // Why a click would not run the grid action; nothing when it would.
+    static std::optional<QString> whyNotRunOnClick(const GridAction& gridAction);
 
     EventsHandler m_eventsHandler;
 };

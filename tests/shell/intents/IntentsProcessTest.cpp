@@ -80,6 +80,10 @@ TEST(IntentsProcessTest, AnswerOverTheBusAsTheirRulesSay)
         {"RunGridAction", {"999999"}, "(5,)"},
         {"RunGridActionWithFiles", {"999999", "['/tmp/x']"}, "(5,)"},
         {"RunGridActionWithText", {"%S", "''"}, "(5,)"},
+        // Shorten URL takes only text: a click would open its settings, so the caller hears why not.
+        {"RunGridAction",
+         {"%S"},
+         "org.freedesktop.DBus.Error.Failed: Could not run the action 'Shorten URL'\n\nIt does not run on a click"},
         {"RunGridActionWithFiles", {"%D", "['relative.txt']"}, "org.freedesktop.DBus.Error.InvalidArgs"},
         {"AddFilesToDropBar", {"@as []"}, "(4,)"},
         {"RunGridActionWithFiles", {"%D", "['~/moved.txt']"}, "(4,)"},
