@@ -19,6 +19,9 @@ namespace {
 
 const QString kImageName = QStringLiteral("shorten-url");
 constexpr int kRecentlySharedIconSide = 32;
+const QString kInvalidURL = QStringLiteral("Invalid URL");
+constexpr qsizetype kMaximumHostNameLength = 253;
+constexpr qsizetype kMaximumLabelLength = 63;
 
 QString failedTitle()
 {
@@ -31,21 +34,41 @@ void postShowExitStatus(bool success)
                                              {{QStringLiteral("success"), success}});
 }
 
+// A host that a name lookup can be asked about: an address, or a name of at most 253 characters in
+// labels of 1 to 63 (a trailing dot aside). Anything else is no web address, however it parses.
+bool isHostName(const QString& host)
+{
+    if (host.isEmpty())
+        return false;
+    if (host.contains(QLatin1Char(':')))
+        return true; // an IPv6 address, which the URL parser has checked
+    QByteArray name = QUrl::toAce(host);
+    if (name.endsWith('.'))
+        name.chop(1);
+    if (name.isEmpty() || name.size() > kMaximumHostNameLength)
+        return false;
+    for (const QByteArray& label : name.split('.')) {
+        if (label.isEmpty() || label.size() > kMaximumLabelLength)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-void ShortenURL::shortenURL(const QString& text)
+std::optional<QString> ShortenURL::shortenURL(const QString& text)
 {
+    // Usage events never leave the machine: they are only written to the debug log.
+    qCDebug(lcBuiltinActions) << "Usage event \"Shorten URL via Service\"";
     if (const GridActionPtr action = GridDatabase::sharedGridDatabase().getGridActionWithType(kActionName)) {
         EventsHandler handler;
         handler.createTaskForAction(action, QStringList {text}, QStringLiteral("dragged"), false);
-    } else {
-        shortenURLUsingBuiltInMethod(text);
+        return std::nullopt;
     }
-    // Usage events never leave the machine: they are only written to the debug log.
-    qCDebug(lcBuiltinActions) << "Usage event \"Shorten URL via Service\"";
+    return shortenURLUsingBuiltInMethod(text);
 }
 
-void ShortenURL::shortenURLUsingBuiltInMethod(const QString& text)
+std::optional<QString> ShortenURL::shortenURLUsingBuiltInMethod(const QString& text)
 {
     m_taskStatus
         = TaskStatusController::sharedTaskStatusController().newTaskWithIcon(ResourceImages::imageNamed(kImageName));
@@ -54,7 +77,7 @@ void ShortenURL::shortenURLUsingBuiltInMethod(const QString& text)
     const std::optional<QString> address = ensureValidURL(text);
     if (!address) {
         finishTaskWithSuccess(false);
-        return;
+        return kInvalidURL;
     }
     NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksDeterminateUpdated"));
 
@@ -67,6 +90,7 @@ void ShortenURL::shortenURLUsingBuiltInMethod(const QString& text)
         request, nullptr, [self = shared_from_this(), address = *address, baseAddress](const HttpResponse& response) {
             self->handleResponse(address, baseAddress, response);
         });
+    return std::nullopt;
 }
 
 void ShortenURL::handleResponse(const QString& address, const QString& baseAddress, const HttpResponse& response)
@@ -105,10 +129,16 @@ std::optional<QString> ShortenURL::ensureValidURL(const QString& text)
     const QUrl parsed(text);
     const QString candidate = parsed.isValid() && !parsed.scheme().isEmpty() ? text : QStringLiteral("http://") + text;
     const QUrl url(candidate);
-    if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty())
+    if (url.isValid() && !url.scheme().isEmpty() && isHostName(url.host()))
         return candidate;
-    showFailedNotification(QStringLiteral("Invalid URL"));
+    refuseInvalidURL();
     return std::nullopt;
+}
+
+QString ShortenURL::refuseInvalidURL()
+{
+    showFailedNotification(kInvalidURL);
+    return kInvalidURL;
 }
 
 void ShortenURL::showFailedNotification(const QString& description)

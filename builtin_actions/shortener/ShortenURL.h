@@ -20,11 +20,15 @@ public:
     // The service's base address; its "api-create.php" answers, and short addresses begin with it.
     static inline const QString kServiceBaseAddressKey = QStringLiteral("URLShortenerBaseAddress");
 
-    void shortenURL(const QString& text);
-    void shortenURLUsingBuiltInMethod(const QString& text);
-    // The text as an address with a scheme and a host ("http://" put in front of one without a
-    // scheme); nothing, after a failure notification, when it makes none.
+    // Both answer why the text was not shortened when that is known at once (it is no address), after
+    // telling the user; what happens later (the service's answer) is told to the user alone.
+    std::optional<QString> shortenURL(const QString& text);
+    std::optional<QString> shortenURLUsingBuiltInMethod(const QString& text);
+    // The text as an address with a scheme and a host that can be looked up ("http://" put in front of
+    // one without a scheme); nothing, after a failure notification, when it makes none.
     std::optional<QString> ensureValidURL(const QString& text);
+    // Tells the user that the text is no address and answers why it was not shortened.
+    QString refuseInvalidURL();
     void showFailedNotification(const QString& description);
     void finishTaskWithSuccess(bool success);
 

@@ -10,6 +10,7 @@
 #include "grid/status/GridStatusMessageController.h"
 #include "platform/core/Logging.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/widgets/AlertHelper.h"
 
 #include <QFileInfo>
 
@@ -71,12 +72,14 @@ void ServiceHandler::runAction(const DragPasteboard& pasteboard)
     qCDebug(lcShell) << "Usage event \"Use Services to Activate Quillbin\"";
 }
 
-void ServiceHandler::shortenURL(const DragPasteboard& pasteboard)
+std::optional<QString> ServiceHandler::shortenURL(const DragPasteboard& pasteboard)
 {
     const QStringList types = pasteboard.types();
+    auto shortener = std::make_shared<ShortenURL>();
+    // A selection that is not text alone holds no address either.
     if (!hasAnyOf(types, DragAcceptance::validTextDragTypes()) || types.contains(PasteboardTypes::kTIFFType))
-        return;
-    std::make_shared<ShortenURL>()->shortenURL(pasteboard.string());
+        return shortener->refuseInvalidURL();
+    return shortener->shortenURL(pasteboard.string());
 }
 
 std::optional<QString> ServiceHandler::selectionLabel(const DragPasteboard& pasteboard)
@@ -89,7 +92,8 @@ std::optional<QString> ServiceHandler::selectionLabel(const DragPasteboard& past
         return QFileInfo(urls.constFirst().path()).fileName();
     // Text with a picture (a selection in a rich-text editor) is neither text alone nor files: image
     // data counts as files to receive only when no text comes with it.
-    const bool hasText = hasAnyOf(types, DragAcceptance::validTextDragTypes());
+    // An empty text is no text: no action has anything to run on.
+    const bool hasText = hasAnyOf(types, DragAcceptance::validTextDragTypes()) && !pasteboard.string().isEmpty();
     if (hasText)
         return types.contains(PasteboardTypes::kTIFFType) ? std::nullopt
                                                           : std::optional<QString>(QStringLiteral("selected text"));
@@ -106,8 +110,13 @@ void ServiceHandler::openGridWithPasteboard(const DragPasteboard& pasteboard)
     m_pasteboard = pasteboard;
     m_activatedViaServices = true;
     const std::optional<QString> label = selectionLabel(pasteboard);
-    if (!label)
+    if (!label) {
+        AlertHelper::showCriticalAlertWithTitle(
+            QStringLiteral("Quillbin cannot run an action on this selection"),
+            QStringLiteral("Actions run on files or on a text, and the selection holds neither (an empty text, or "
+                           "text with pictures in it, counts as neither)."));
         return;
+    }
 
     const QString message = QStringLiteral("Choose action for %1").arg(*label);
     qCDebug(lcShell).noquote() << "Grid status message:" << message;

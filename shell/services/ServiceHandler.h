@@ -33,10 +33,12 @@ public:
 
     // Opens the grid on the selection so that the user picks the action to run on it.
     void runAction(const DragPasteboard& pasteboard);
-    // Shortens the selected address; a selection that is not text alone is ignored.
-    void shortenURL(const DragPasteboard& pasteboard);
+    // Shortens the selected address; answers why not when it cannot even start (a selection that is
+    // not text alone, or no address), after telling the user.
+    std::optional<QString> shortenURL(const DragPasteboard& pasteboard);
     // Keeps the selection, says on the grid what it holds and opens the grid once it is built; a
-    // selection with neither files nor text alone opens nothing, yet stays until the grid closes.
+    // selection with neither files nor text alone opens nothing but an alert that says so, yet stays
+    // until the grid closes.
     void openGridWithPasteboard(const DragPasteboard& pasteboard);
 
     // The status line's label for the selection: the file's name, the number of files, or "selected

@@ -1,6 +1,7 @@
 #include "ServicesBusObject.h"
 
 #include "engine/dispatch/DragPasteboard.h"
+#include "platform/widgets/AlertWatch.h"
 #include "shell/services/ServiceHandler.h"
 
 #include <QMimeData>
@@ -32,19 +33,24 @@ void ServicesBusObject::RunActionOnFiles(const QStringList& paths)
         urls.append(QUrl::fromLocalFile(path));
     QMimeData selection;
     selection.setUrls(urls);
+    const AlertWatch alerts;
     m_serviceHandler.runAction(DragPasteboard::withMimeData(selection));
+    failedWithAlert(alerts);
 }
 
 void ServicesBusObject::RunActionOnText(const QString& text)
 {
     if (!acceptCaller() || !acceptArguments(refusalOfText(text)))
         return;
+    const AlertWatch alerts;
     m_serviceHandler.runAction(textSelection(text));
+    failedWithAlert(alerts);
 }
 
 void ServicesBusObject::ShortenURL(const QString& text)
 {
     if (!acceptCaller() || !acceptArguments(refusalOfText(text)))
         return;
-    m_serviceHandler.shortenURL(textSelection(text));
+    if (const std::optional<QString> failure = m_serviceHandler.shortenURL(textSelection(text)))
+        fail(*failure);
 }

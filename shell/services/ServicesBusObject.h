@@ -5,8 +5,9 @@
 class ServiceHandler;
 
 // The Services on the session bus: what a file manager's entry or a desktop shortcut sends to open
-// the grid on a selection, or to shorten a selected address. Like the Services they stand for, the
-// calls answer nothing and report nothing: an unsuitable selection is ignored.
+// the grid on a selection, or to shorten a selected address. A call answers nothing once its work has
+// started; one that cannot start (a selection with nothing to run on, a text that is no address) tells
+// the user and answers the caller with a failure that says why.
 class ServicesBusObject : public UserBusObject
 {
     Q_OBJECT

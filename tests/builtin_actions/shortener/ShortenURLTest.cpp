@@ -12,6 +12,7 @@
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -119,6 +120,10 @@ TEST_P(ShortenURLFailureTest, EachFailureIsToldAsTheUserExpects)
     }
 }
 
+// Host names that parse as addresses yet name no host a lookup could find.
+const std::string kHostOfTenThousandLetters(10000, 'y');
+const std::string kHostWithA64LetterLabel = std::string(64, 'a') + ".example.com/page";
+
 const FailureCase kFailures[] = {
     {"AnswerWithoutTheBaseAddress",
      "https://example.com/page",
@@ -143,6 +148,8 @@ const FailureCase kFailures[] = {
      {"URL Shortener Error|Error shortening URL - Connection refused"},
      0},
     {"TextIsNoAddress", "not an address at all", 200, "", {"Shorten URL Failed|Invalid URL"}, {}, 0},
+    {"HostTooLong", kHostOfTenThousandLetters.c_str(), 200, "", {"Shorten URL Failed|Invalid URL"}, {}, 0},
+    {"HostLabelTooLong", kHostWithA64LetterLabel.c_str(), 200, "", {"Shorten URL Failed|Invalid URL"}, {}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortenURLFailureTest, ::testing::ValuesIn(kFailures), [](const auto& info) {

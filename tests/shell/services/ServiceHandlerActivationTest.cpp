@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    QString("4 items")},
         Selection {"Text", [](QMimeData& d) { d.setText("some words"); }, QString("selected text")},
+        Selection {"EmptyText", [](QMimeData& d) { d.setText(""); }, std::nullopt},
         Selection {"WebLink", [](QMimeData& d) { d.setUrls({QUrl("https://example.com/")}); },
                    QString("selected text")},
         Selection {"TextWithPicture",

@@ -18,7 +18,8 @@ struct Call
 } // namespace
 
 // The Services on the bus open the grid on the files or the text they are given, and refuse
-// arguments that are not absolute paths.
+// arguments that are not absolute paths; a selection with nothing to act on fails with the reason the
+// user is shown.
 TEST(ServicesProcessTest, OpenTheGridOnTheGivenSelection)
 {
     TemporaryHome home;
@@ -35,6 +36,10 @@ TEST(ServicesProcessTest, OpenTheGridOnTheGivenSelection)
         {"RunActionOnFiles", {"['/tmp/Report 2.pdf']"}, "Choose action for Report 2.pdf"},
         {"RunActionOnText", {"'some words'"}, "Choose action for selected text"},
         {"RunActionOnFiles", {"['notes.txt']"}, "org.freedesktop.DBus.Error.InvalidArgs"},
+        {"RunActionOnText",
+         {"''"},
+         "org.freedesktop.DBus.Error.Failed: Quillbin cannot run an action on this selection\n\nActions run on files "
+         "or on a text"},
     };
     for (const Call& call : calls) {
         SCOPED_TRACE((call.method + " " + call.arguments.join(' ')).toStdString());
@@ -43,7 +48,8 @@ TEST(ServicesProcessTest, OpenTheGridOnTheGivenSelection)
                          QString(ServicesNames::interface) + "." + call.method, call.arguments}
                   .run();
         if (call.logged.startsWith("org.freedesktop"))
-            EXPECT_TRUE(result.errors.contains(call.logged)) << result.errors.toStdString();
+            EXPECT_TRUE(result.errors.contains(call.logged))
+                << result.errors.toStdString() << quillbin.log().toStdString();
         else
             EXPECT_TRUE(quillbin.waitForLog("Grid status message: " + call.logged)) << quillbin.log().toStdString();
     }
