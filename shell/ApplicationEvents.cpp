@@ -3,6 +3,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/console/DebugConsoleController.h"
 #include "engine/notifications/NotificationController.h"
+#include "engine/sharing/EmailSharingService.h"
 #include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "library/install/ActionFilesController.h"
@@ -120,9 +121,15 @@ void ApplicationEvents::showAboutWindow()
 
 void ApplicationEvents::contactSupport()
 {
-    Workspace::openWithDefaultApplication(QStringLiteral("mailto:%1?subject=%2").arg(kSupportAddress, kSupportSubject));
+    // The grid closes first, so that it does not stand in front of an alert.
     if (GridController* grid = m_delegate.gridController())
         grid->closeGrid();
+    // Without a mail program the opener would fail, or open something else, without a word.
+    if (!EmailSharingService::hasMailApplication())
+        return;
+    if (!Workspace::openWithDefaultApplication(
+            QStringLiteral("mailto:%1?subject=%2").arg(kSupportAddress, kSupportSubject)))
+        EmailSharingService::showLaunchFailedAlert();
 }
 
 void ApplicationEvents::showAPIDocs()

@@ -43,7 +43,7 @@ void EmailSharingService::shareTextItem(const QString& text)
             return;
         MailComposer::composeWithBody(text, [](bool launched) {
             if (!launched)
-                showMailAlert(QObject::tr("Failed to launch your Mail application."));
+                showLaunchFailedAlert();
         });
         return;
     }
@@ -78,7 +78,7 @@ void EmailSharingService::composeWithAttachments(const QStringList& paths, const
             return;
         if (!temporaryFolder.isEmpty())
             QDir(temporaryFolder).removeRecursively();
-        showMailAlert(QObject::tr("Failed to launch your Mail application."));
+        showLaunchFailedAlert();
     });
 }
 
@@ -88,6 +88,11 @@ bool EmailSharingService::hasMailApplication()
         return true;
     showMailAlert(QObject::tr("Mail application not found"));
     return false;
+}
+
+void EmailSharingService::showLaunchFailedAlert()
+{
+    showMailAlert(QObject::tr("Failed to launch your Mail application."));
 }
 
 void EmailSharingService::showMailAlert(const QString& title)

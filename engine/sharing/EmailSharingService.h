@@ -14,11 +14,13 @@ public:
     // "Text <date and time>.txt" in a private temporary folder.
     static void shareTextItem(const QString& text);
     static void handleClick();
+    // Whether an application handles "mailto:" addresses; tells the user when none does.
+    static bool hasMailApplication();
+    // Tells the user that the mail application could not be started.
+    static void showLaunchFailedAlert();
 
 private:
     // Removes the text file's folder once the composer reports it did not start.
     static void composeWithAttachments(const QStringList& paths, const QString& temporaryFolder);
-    // Tells the user when no application handles "mailto:" addresses.
-    static bool hasMailApplication();
     static void showMailAlert(const QString& title);
 };

@@ -136,4 +136,17 @@ TEST_F(ApplicationEventsTest, AboutShowsTheVersionInAWindowOfItsOwnAndClosesTheG
     EXPECT_FALSE(grid().isGridOpen());
 }
 
+// Without a mail program the support command cannot write to anyone: the user hears why.
+TEST_F(ApplicationEventsTest, ContactSupportWithoutAMailProgramSaysSo)
+{
+    buildGrid();
+    grid().openGrid();
+    m_delegate->applicationEvents()->contactSupport();
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    EXPECT_EQ(m_alerts.alerts().front().title, "Mail application not found");
+    EXPECT_EQ(m_alerts.alerts().front().message,
+              "Check it is installed correctly or change your default email reader in your desktop's settings.");
+    EXPECT_FALSE(grid().isGridOpen());
+}
+
 } // namespace
