@@ -73,7 +73,9 @@ void NotificationController::deliverNotificationWithTitle(const QString& title,
     if (!appleScript.isEmpty())
         userInfo.insert(kAppleScriptKey, appleScript);
 
-    m_notifications->notify({title, description, image}, [this, userInfo](uint id, const QString& error) {
+    // AppleScript does not run here: only an address or a path gives a click something to do.
+    const bool opensOnClick = !openClickedUrl.isEmpty() && urlForClickedUrl(openClickedUrl).has_value();
+    m_notifications->notify({title, description, image, opensOnClick}, [this, userInfo](uint id, const QString& error) {
         if (id == 0) {
             qCWarning(lcEngine).noquote()
                 << QStringLiteral("UNUserNotificationCenter add notification error: ") + error;

@@ -89,8 +89,11 @@ void DesktopNotifications::notify(const Notification& notification, SentCallback
 
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // The label of the default action is not shown by most servers; a click on the notification
-    // itself invokes it.
-    const QStringList actions {kDefaultActionKey, tr("Open")};
+    // itself invokes it. Servers that show it as a button would offer one that does nothing when
+    // there is nothing to open.
+    QStringList actions;
+    if (notification.opensOnClick)
+        actions = QStringList {kDefaultActionKey, tr("Open")};
     message << QStringLiteral("Quillbin") << uint(0) << QString() << notification.title << notification.body << actions
             << hints << int(-1);
 

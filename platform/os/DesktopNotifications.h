@@ -25,6 +25,8 @@ public:
         QString title;
         QString body; // may be empty
         QImage image; // sent as "image-data" when not null
+        // Whether a click on it opens something: only then does it offer its "Open" action.
+        bool opensOnClick = false;
     };
 
     // The id the server gave the notification, or 0 with the error's text.

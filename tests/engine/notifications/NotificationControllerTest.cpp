@@ -1,9 +1,9 @@
 #include "engine/notifications/NotificationController.h"
 
-#include "support/ManualScheduler.h"
 #include "platform/os/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
 #include "support/LogCapture.h"
+#include "support/ManualScheduler.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
@@ -123,6 +123,31 @@ TEST_F(NotificationControllerTest, WithoutAServerSendingIsALoggedFailure)
     controller->sendNotificationWithTitle("Title", "Body", {}, "https://example.com");
     ASSERT_TRUE(waitFor([&] { return delivered.count() == 1; }));
     EXPECT_EQ(delivered.at(0).at(0).toUInt(), 0u);
+}
+
+// A notification offers its "Open" action only when a click has something to open; a server that shows
+// actions as buttons would otherwise offer one that does nothing.
+TEST_F(NotificationControllerTest, OffersOpenOnlyWhenAClickOpensSomething)
+{
+    const struct
+    {
+        QString url;
+        QString appleScript;
+        QStringList actions;
+    } cases[] = {
+        {"", "", {}},
+        {"", "display dialog \"hi\"", {}},
+        {"https://example.com/page", "", {"default", "Open"}},
+        {"/tmp/some folder", "", {"default", "Open"}},
+        {"example.com", "display dialog \"hi\"", {"default", "Open"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.url + " | " + c.appleScript).toStdString());
+        const std::size_t before = server->calls().size();
+        ASSERT_NE(deliver(c.url, c.appleScript), 0u);
+        ASSERT_EQ(server->calls().size(), before + 1);
+        EXPECT_EQ(server->calls().back().actions, c.actions);
+    }
 }
 
 } // namespace

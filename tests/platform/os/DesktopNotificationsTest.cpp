@@ -38,7 +38,7 @@ TEST_F(DesktopNotificationsTest, SendsTitleBodyImageAndADefaultAction)
 
     QImage image(3, 2, QImage::Format_RGBA8888);
     image.fill(QColor(10, 20, 30, 200));
-    const uint id = send(notifications, {"Shorten URL Completed", "URL is now on clipboard", image});
+    const uint id = send(notifications, {"Shorten URL Completed", "URL is now on clipboard", image, true});
 
     ASSERT_EQ(server.calls().size(), 1u);
     const FakeNotificationServer::Call& call = server.calls().front();
