@@ -1,15 +1,20 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "RoundOrder.h"
+#include "RunningQuillbin.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/controller/GridController.h"
 #include "grid/window/GridWindow.h"
+#include "platform/os/PortalSettings.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
+#include "support/FakeSettingsPortal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsView>
+#include <QProcess>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -133,6 +138,90 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_GridOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// A grid build and its opening to the first frame, with PortalSettings over a bus where a settings
+// portal answers each call after 0.2 s, and over no bus at all, in turn, round after round. The
+// application asks the portal for the colour scheme while it draws; the target is that a slow portal
+// changes nothing: the median difference within a round under 2 ms.
+constexpr int kPortalRounds = 20;
+constexpr int kPortalWarmupRounds = 2;
+constexpr int kSlowPortalAnswerMs = 200;
+constexpr double kPortalTargetMs = 2;
+
+struct PortalFigures
+{
+    double withSlowPortal = -1;
+    double withoutPortal = -1;
+    double difference = -1;
+};
+PortalFigures g_portal;
+
+void measureBesideASlowPortal()
+{
+    BenchHome home;
+    UserDefaults::resetShared();
+    GridDatabase::resetShared();
+    UserDefaults::standardUserDefaults().registerDefaultsFromFile(
+        ResourceLocations::resourcePath(QStringLiteral("DefaultUserDefaults.plist")));
+    QProcess daemon;
+    const QString address = RunningQuillbin::startPrivateBus(daemon);
+    if (!fillGrid() || address.isEmpty()) {
+        std::fprintf(stderr, "grid_open: could not fill the grid database or start a bus\n");
+        return;
+    }
+    {
+        // The scheme the palette gives, so that both grids are drawn alike.
+        FakeSettingsPortal portal(QDBusConnection::connectToBus(address, QStringLiteral("portal")), true,
+                                  kSlowPortalAnswerMs);
+        portal.colorScheme = 2;
+        PortalSettings slow(QDBusConnection::connectToBus(address, QStringLiteral("grid")));
+        PortalSettings none(QDBusConnection(QStringLiteral("no bus")));
+        GridController controller(nullptr, nullptr);
+        controller.deferFirstBuildUntilShown();
+        if (!spinUntil([&] { return slow.hasReadColorScheme() && none.hasReadColorScheme(); })) {
+            std::fprintf(stderr, "grid_open: the portal never answered\n");
+            return;
+        }
+        PaintCounter counter;
+        QObject::connect(&controller, &GridController::gridOpenChanged, &counter, [&controller, &counter](bool open) {
+            if (open)
+                controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
+        });
+        std::vector<double> samples[2];
+        std::vector<double> differences;
+        for (int round = 0; round < kPortalWarmupRounds + kPortalRounds; ++round) {
+            double times[2] = {};
+            for (const std::size_t index : RoundOrder::of(2, static_cast<std::size_t>(round))) {
+                const PortalSettings::Replacement settings = PortalSettings::replaceShared(index == 0 ? slow : none);
+                const int before = counter.paints;
+                const auto start = std::chrono::steady_clock::now();
+                controller.prepareGrid();
+                controller.openGrid();
+                if (!spinUntil([&] { return counter.paints > before; })) {
+                    std::fprintf(stderr, "grid_open: the grid window was never painted\n");
+                    return;
+                }
+                times[index]
+                    = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                controller.closeGrid();
+                if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); })) {
+                    std::fprintf(stderr, "grid_open: the grid window never closed\n");
+                    return;
+                }
+            }
+            if (round < kPortalWarmupRounds)
+                continue;
+            samples[0].push_back(times[0]);
+            samples[1].push_back(times[1]);
+            differences.push_back(times[0] - times[1]);
+        }
+        g_portal = {AlternatingRuns::median(samples[0]), AlternatingRuns::median(samples[1]),
+                    AlternatingRuns::median(differences)};
+    }
+    RunningQuillbin::stop(daemon);
+    GridDatabase::resetShared();
+    UserDefaults::resetShared();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -144,6 +233,7 @@ int main(int argc, char** argv)
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    measureBesideASlowPortal();
     if (!g_openings.empty()) {
         const double median = AlternatingRuns::median(g_openings);
         std::printf(
@@ -155,6 +245,14 @@ int main(int argc, char** argv)
             "ms   %s\n",
             qPrintable(QGuiApplication::platformName()), g_firstOpening, kTargetMs,
             g_firstOpening < kTargetMs ? "MET" : "NOT MET");
+    }
+    if (g_portal.difference > -1) {
+        std::printf(
+            "grid_open (%s): a build and opening beside a portal that answers in %.1f s, median of %d: %.2f ms, "
+            "without a portal %.2f ms; difference within a round %.2f ms   target < %.0f ms   %s\n",
+            qPrintable(QGuiApplication::platformName()), kSlowPortalAnswerMs / 1000.0, kPortalRounds,
+            g_portal.withSlowPortal, g_portal.withoutPortal, g_portal.difference, kPortalTargetMs,
+            g_portal.difference < kPortalTargetMs ? "MET" : "NOT MET");
     }
     return 0;
 }

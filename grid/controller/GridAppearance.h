@@ -1,7 +1,8 @@
 #pragma once
 
 // Whether the grid is drawn dark: "GridAlwaysUseDarkMode", else the colour scheme the desktop's
-// settings portal asks for, else the lightness of the application's palette.
+// settings portal asks for (as last heard: nothing here waits for the portal), else the lightness of
+// the application's palette.
 namespace GridAppearance {
 
 inline constexpr const char* kAlwaysUseDarkModeKey = "GridAlwaysUseDarkMode";

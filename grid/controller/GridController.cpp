@@ -86,10 +86,7 @@ GridController::GridController(GridServicesActivation* servicesActivation,
         didChangeScreenParameters();
     });
     connect(application, &QGuiApplication::screenRemoved, this, &GridController::didChangeScreenParameters);
-    connect(&PortalSettings::shared(), &PortalSettings::settingChanged, this, [this](const QString& nameSpace) {
-        if (nameSpace == PortalSettings::kAppearanceNamespace)
-            themeChanged();
-    });
+    connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, &GridController::themeChanged);
     connect(&TaskStatusController::sharedTaskStatusController(), &TaskStatusController::progressAreaHeightChanged, this,
             [this](double height) { setProgressAreaHeight(int(height)); });
 

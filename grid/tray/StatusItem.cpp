@@ -7,6 +7,7 @@
 #include "grid/controller/GridController.h"
 #include "grid/tray/StatusItemRenderer.h"
 #include "platform/core/Logging.h"
+#include "platform/os/PortalSettings.h"
 #include "platform/os/StatusNotifierItem.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/EmbeddedTrayIcon.h"
@@ -28,6 +29,7 @@ StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFol
     connect(m_notifierItem.get(), &StatusNotifierItem::registrationFinished, this, &StatusItem::registrationFinished);
     connect(m_notifierItem.get(), &StatusNotifierItem::activated, this, &StatusItem::clicked);
     connect(m_notifierItem.get(), &StatusNotifierItem::contextMenuRequested, this, &StatusItem::rightClicked);
+    connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, [this] { m_pacer.frameChanged(); });
     m_notifierItem->setIcon(currentFrame());
 }
 

@@ -1,15 +1,16 @@
 #include "PortalSettings.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QPointer>
 
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
-// A portal answers at once; a hung one must not hold up the grid.
+// A portal answers at once; until a hung one is given up, the palette decides the colour scheme.
 constexpr int kCallTimeoutMs = 500;
 
 // Values come wrapped in one or two variants, depending on the method and the portal's version.
@@ -39,36 +40,59 @@ PortalSettings::PortalSettings(const QDBusConnection& connection, QObject* paren
     if (m_connection.isConnected())
         m_connection.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                              SLOT(handleSettingChanged(QDBusMessage)));
+    read(kAppearanceNamespace, kColorSchemeKey, this, [this](const std::optional<QVariant>& scheme) {
+        // A change the desktop announced meanwhile is newer than this answer.
+        if (!m_hasReadColorScheme)
+            setColorScheme(scheme);
+    });
 }
 
-std::optional<QVariant> PortalSettings::read(const QString& nameSpace, const QString& key) const
+void PortalSettings::read(const QString& nameSpace, const QString& key, QObject* context, ReadCompletion done) const
 {
+    call(QStringLiteral("ReadOne"), nameSpace, key, context, std::move(done));
+}
+
+void PortalSettings::call(
+    const QString& method, const QString& nameSpace, const QString& key, QObject* context, ReadCompletion done) const
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    message << nameSpace << key;
     // Only a portal that already runs is asked: activating one could take seconds.
-    if (!m_connection.isConnected() || !m_connection.interface()->isServiceRegistered(kService))
-        return std::nullopt;
-    for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-        call << nameSpace << key;
-        const QDBusMessage reply = m_connection.call(call, QDBus::Block, kCallTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            return unwrapped(reply.arguments().constFirst());
-        // Portals older than version 2 know only Read.
-        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
-            return std::nullopt;
+    message.setAutoStartService(false);
+    // A call on no bus never reports its end; it has no answer, given as a portal's would be.
+    if (!m_connection.isConnected()) {
+        QMetaObject::invokeMethod(
+            context, [done] { done(std::nullopt); }, Qt::QueuedConnection);
+        return;
     }
-    return std::nullopt;
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message, kCallTimeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [self = QPointer<const PortalSettings>(this), method, nameSpace, key, context,
+                      done = std::move(done)](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         const QDBusMessage reply = call->reply();
+                         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                             done(unwrapped(reply.arguments().constFirst()));
+                             return;
+                         }
+                         // Portals older than version 2 know only Read.
+                         if (self && method == QLatin1String("ReadOne")
+                             && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
+                             self->call(QStringLiteral("Read"), nameSpace, key, context, done);
+                             return;
+                         }
+                         done(std::nullopt);
+                     });
 }
 
-std::optional<bool> PortalSettings::prefersDarkColorScheme() const
+void PortalSettings::setColorScheme(const std::optional<QVariant>& scheme)
 {
-    const std::optional<QVariant> scheme = read(kAppearanceNamespace, kColorSchemeKey);
-    if (!scheme)
-        return std::nullopt;
+    m_hasReadColorScheme = true;
     bool ok = false;
-    const uint value = scheme->toUInt(&ok);
-    if (!ok || value == 0)
-        return std::nullopt;
-    return value == 1;
+    const uint value = scheme ? scheme->toUInt(&ok) : 0;
+    const std::optional<bool> prefersDark = !ok || value == 0 ? std::nullopt : std::optional<bool>(value == 1);
+    if (std::exchange(m_prefersDark, prefersDark) != prefersDark)
+        emit colorSchemeChanged();
 }
 
 void PortalSettings::handleSettingChanged(const QDBusMessage& message)
@@ -76,5 +100,10 @@ void PortalSettings::handleSettingChanged(const QDBusMessage& message)
     const QVariantList arguments = message.arguments();
     if (arguments.size() != 3)
         return;
-    emit settingChanged(arguments.at(0).toString(), arguments.at(1).toString(), unwrapped(arguments.at(2)));
+    const QString nameSpace = arguments.at(0).toString();
+    const QString key = arguments.at(1).toString();
+    const QVariant value = unwrapped(arguments.at(2));
+    if (nameSpace == kAppearanceNamespace && key == kColorSchemeKey)
+        setColorScheme(value);
+    emit settingChanged(nameSpace, key, value);
 }

@@ -1,92 +1,33 @@
 #include "platform/os/PortalSettings.h"
 
+#include "support/FakeSettingsPortal.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QSignalSpy>
-#include <QThread>
 
-#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-
-// The desktop's settings portal on the test's bus, holding one colour scheme. An older portal knows
-// only Read, which wraps the value in a second variant. It answers from a thread of its own, as a
-// portal process would while the application waits for it.
-class FakeSettingsPortal : public QObject, protected QDBusContext
+// What read() handed to its completion, once it did.
+struct ReadResult
 {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    FakeSettingsPortal(const QDBusConnection& bus, bool hasReadOne)
-        : m_bus(bus)
-        , m_hasReadOne(hasReadOne)
-    {
-        moveToThread(&m_thread);
-        m_thread.start();
-        m_registered = m_bus.registerObject(kPortalPath, this, QDBusConnection::ExportAllSlots)
-            && m_bus.registerService(kPortalService);
-    }
-
-    ~FakeSettingsPortal() override
-    {
-        m_bus.unregisterObject(kPortalPath);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool isRegistered() const { return m_registered; }
-    std::atomic<uint> colorScheme = 0;
-
-    void announce(uint scheme)
-    {
-        colorScheme = scheme;
-        QDBusMessage signal
-            = QDBusMessage::createSignal(kPortalPath, "org.freedesktop.portal.Settings", "SettingChanged");
-        signal << PortalSettings::kAppearanceNamespace << PortalSettings::kColorSchemeKey
-               << QVariant::fromValue(QDBusVariant(scheme));
-        m_bus.send(signal);
-    }
-
-public slots:
-    QDBusVariant ReadOne(const QString& nameSpace, const QString& key)
-    {
-        if (!m_hasReadOne) {
-            sendErrorReply(QDBusError::UnknownMethod, "No such method");
-            return {};
-        }
-        return value(nameSpace, key);
-    }
-
-    QDBusVariant Read(const QString& nameSpace, const QString& key)
-    {
-        return QDBusVariant(QVariant::fromValue(value(nameSpace, key)));
-    }
-
-private:
-    QDBusVariant value(const QString& nameSpace, const QString& key)
-    {
-        if (nameSpace != PortalSettings::kAppearanceNamespace || key != PortalSettings::kColorSchemeKey) {
-            sendErrorReply("org.freedesktop.portal.Error.NotFound", "Requested setting not found");
-            return {};
-        }
-        return QDBusVariant(colorScheme.load());
-    }
-
-    QThread m_thread;
-    QDBusConnection m_bus;
-    bool m_hasReadOne;
-    bool m_registered = false;
+    bool done = false;
+    std::optional<QVariant> value;
 };
+
+std::shared_ptr<ReadResult> startRead(const PortalSettings& settings, QObject* context, const QString& key)
+{
+    auto result = std::make_shared<ReadResult>();
+    settings.read(PortalSettings::kAppearanceNamespace, key, context, [result](const std::optional<QVariant>& value) {
+        result->done = true;
+        result->value = value;
+    });
+    return result;
+}
 
 struct SchemeCase
 {
@@ -110,8 +51,12 @@ TEST_P(PortalSettingsTest, ReadsTheColourSchemeTheDesktopAsksFor)
     portal.colorScheme = GetParam().colorScheme;
     const PortalSettings settings(m_bus.connect("application"));
 
+    ASSERT_TRUE(waitFor([&] { return settings.hasReadColorScheme(); }));
     EXPECT_EQ(settings.prefersDarkColorScheme(), GetParam().prefersDark);
-    EXPECT_FALSE(settings.read(PortalSettings::kAppearanceNamespace, "no-such-key").has_value());
+    QObject context;
+    const std::shared_ptr<ReadResult> unknown = startRead(settings, &context, "no-such-key");
+    ASSERT_TRUE(waitFor([&] { return unknown->done; }));
+    EXPECT_FALSE(unknown->value.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes,
@@ -128,10 +73,53 @@ TEST(PortalSettings, WithoutAPortalThereIsNoSettingAndNoWait)
     PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     const PortalSettings settings(bus.connect("application"));
+    ASSERT_TRUE(waitFor([&] { return settings.hasReadColorScheme(); }));
     EXPECT_FALSE(settings.prefersDarkColorScheme().has_value());
 
     const PortalSettings unconnected(QDBusConnection(QStringLiteral("never-connected")));
-    EXPECT_FALSE(unconnected.read(PortalSettings::kAppearanceNamespace, PortalSettings::kColorSchemeKey));
+    QObject context;
+    const std::shared_ptr<ReadResult> read = startRead(unconnected, &context, PortalSettings::kColorSchemeKey);
+    EXPECT_FALSE(read->done) << "the answer comes after read() has returned, even when there is none";
+    ASSERT_TRUE(waitFor([&] { return read->done && unconnected.hasReadColorScheme(); }));
+    EXPECT_FALSE(read->value);
+    EXPECT_FALSE(unconnected.prefersDarkColorScheme());
+}
+
+// The grid and the tray ask while they draw; a slow portal must hold up neither, so the scheme is
+// asked once, in the background, and every later question answered from what was heard.
+TEST(PortalSettings, AsksTheDesktopOnceAndNeverWaitsForTheAnswer)
+{
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    FakeSettingsPortal portal(bus.connect("portal"), true, 300);
+    ASSERT_TRUE(portal.isRegistered());
+    portal.colorScheme = 1;
+    const PortalSettings settings(bus.connect("application"));
+    QSignalSpy changes(&settings, &PortalSettings::colorSchemeChanged);
+
+    ASSERT_TRUE(waitFor([&] { return portal.calls() == 1; }));
+    EXPECT_FALSE(settings.hasReadColorScheme()) << "the portal is still thinking";
+    EXPECT_FALSE(settings.prefersDarkColorScheme().has_value());
+    ASSERT_TRUE(waitFor([&] { return !changes.isEmpty(); }));
+    EXPECT_EQ(settings.prefersDarkColorScheme(), true);
+    for (int question = 0; question < 20; ++question)
+        EXPECT_EQ(settings.prefersDarkColorScheme(), true);
+    EXPECT_EQ(portal.calls(), 1);
+    EXPECT_EQ(changes.size(), 1);
+
+    // A context that goes before the answer hears nothing: the portal answers in turn, so once a later
+    // read has its answer, the earlier one's has come and gone.
+    bool heard = false;
+    {
+        QObject context;
+        settings.read(PortalSettings::kAppearanceNamespace, PortalSettings::kColorSchemeKey, &context,
+                      [&heard](const std::optional<QVariant>&) { heard = true; });
+    }
+    QObject context;
+    const std::shared_ptr<ReadResult> later = startRead(settings, &context, PortalSettings::kColorSchemeKey);
+    ASSERT_TRUE(waitFor([&] { return later->done; }));
+    EXPECT_EQ(portal.calls(), 3);
+    EXPECT_FALSE(heard);
 }
 
 TEST(PortalSettings, TellsOfAChangeTheDesktopAnnounces)
@@ -141,7 +129,9 @@ TEST(PortalSettings, TellsOfAChangeTheDesktopAnnounces)
     FakeSettingsPortal portal(bus.connect("portal"), true);
     ASSERT_TRUE(portal.isRegistered());
     PortalSettings settings(bus.connect("application"));
+    ASSERT_TRUE(waitFor([&] { return settings.hasReadColorScheme(); }));
     QSignalSpy changes(&settings, &PortalSettings::settingChanged);
+    QSignalSpy schemeChanges(&settings, &PortalSettings::colorSchemeChanged);
 
     portal.announce(1);
 
@@ -149,8 +139,9 @@ TEST(PortalSettings, TellsOfAChangeTheDesktopAnnounces)
     EXPECT_EQ(changes.first().at(0).toString(), PortalSettings::kAppearanceNamespace);
     EXPECT_EQ(changes.first().at(1).toString(), PortalSettings::kColorSchemeKey);
     EXPECT_EQ(changes.first().at(2).toUInt(), 1u);
+    EXPECT_EQ(schemeChanges.size(), 1);
+    EXPECT_EQ(settings.prefersDarkColorScheme(), true);
+    EXPECT_EQ(portal.calls(), 1) << "the announcement is taken as it is, not asked for again";
 }
 
 } // namespace
-
-#include "PortalSettingsTest.moc"
