@@ -25,13 +25,17 @@ void RunShortcut::handleDraggedURLs(const QList<QUrl>& urls)
 void RunShortcut::run(const std::optional<QStringList>& inputPaths)
 {
     const QString name = gridAction() ? gridAction()->extraVariables().value(kShortcutNameKey).toString() : QString();
-    if (!ShortcutsTool::installedShortcutNames().contains(name)) {
-        failAction(name + QStringLiteral(" could not be found.\nThe shortcut may have been deleted."));
-        return;
-    }
-    beginProgress(QStringLiteral("Running ") + name + QStringLiteral("..."));
-    setIndeterminate(true);
-    runShortcut(name, inputPaths);
+    // The listing keeps the action until it has been checked.
+    ShortcutsTool::listInstalledShortcutNames(
+        [this, self = shared_from_this(), name, inputPaths](const QStringList& installed) {
+            if (!installed.contains(name)) {
+                failAction(name + QStringLiteral(" could not be found.\nThe shortcut may have been deleted."));
+                return;
+            }
+            beginProgress(QStringLiteral("Running ") + name + QStringLiteral("..."));
+            setIndeterminate(true);
+            runShortcut(name, inputPaths);
+        });
 }
 
 void RunShortcut::runShortcut(const QString& name, const std::optional<QStringList>& inputPaths)

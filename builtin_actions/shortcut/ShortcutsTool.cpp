@@ -7,13 +7,26 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QTimer>
 
 namespace ShortcutsTool {
 
 namespace {
 
-// The tool is ours and answers at once; the cap only keeps a broken one from holding the grid.
+// The tool is ours and answers at once; the cap only keeps a broken one from holding a run forever.
 constexpr int kListTimeoutMilliseconds = 30000;
+
+QStringList namesInListOutput(const QByteArray& output)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(output);
+    if (decoder.hasError() || text.isEmpty())
+        return {};
+    QStringList names = text.split(QLatin1Char('\n'));
+    if (names.last().isEmpty())
+        names.removeLast();
+    return names;
+}
 
 } // namespace
 
@@ -25,29 +38,37 @@ QString toolPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/quillbin-shortcuts");
 }
 
-QStringList installedShortcutNames()
+void listInstalledShortcutNames(std::function<void(const QStringList& names)> done)
 {
-    QProcess process;
-    process.setProgram(toolPath());
-    process.setArguments({QStringLiteral("list")});
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForFinished(kListTimeoutMilliseconds)) {
+    auto* process = new QProcess;
+    process->setProgram(toolPath());
+    process->setArguments({QStringLiteral("list")});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    auto* timeout = new QTimer(process);
+    timeout->setSingleShot(true);
+    const auto fail = [process, done](const QString& reason) {
         qCWarning(lcBuiltinActions).noquote()
-            << QStringLiteral("Error listing shortcuts with %1\n%2").arg(process.program(), process.errorString());
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString output = decoder.decode(process.readAllStandardOutput());
-    if (decoder.hasError() || output.isEmpty())
-        return {};
-    QStringList names = output.split(QLatin1Char('\n'));
-    if (names.last().isEmpty())
-        names.removeLast();
-    return names;
+            << QStringLiteral("Error listing shortcuts with %1\n%2").arg(process->program(), reason);
+        done({});
+    };
+    QObject::connect(timeout, &QTimer::timeout, process, [process] { process->kill(); });
+    QObject::connect(process, &QProcess::finished, process, [process, timeout, done, fail] {
+        process->deleteLater();
+        // The timer has fired only when it ended the tool.
+        if (!timeout->isActive())
+            fail(QStringLiteral("Process operation timed out"));
+        else
+            done(namesInListOutput(process->readAllStandardOutput()));
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        fail(process->errorString());
+    });
+    timeout->start(kListTimeoutMilliseconds);
+    process->start();
 }
 
 QStringList runArguments(const QString& name, const std::optional<QStringList>& inputPaths)

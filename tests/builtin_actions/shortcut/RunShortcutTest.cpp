@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,36 @@ TEST_F(RunShortcutTest, DroppedFilesAreTheShortcutsInputAndSuccessIsAnnounced)
     ASSERT_TRUE(dispatch.env.runUntil([&] { return !sentNotifications().isEmpty(); }));
     EXPECT_EQ(sentNotifications(), QStringList {"Run Shortcut Completed|Collect Files Successful"});
     EXPECT_EQ(dispatch.env.notifications.last("QBTaskShowExitStatus").value("success"), true);
+}
+
+// The tool's path is a setting, so it may be anything, however slow: the click returns at once and
+// the application goes on serving while the tool lists.
+TEST_F(RunShortcutTest, AClickDoesNotWaitForTheToolToList)
+{
+    const QString gate = m_tool + ".gate";
+    const QString listed = m_tool + ".listed";
+    writeProgram(m_tool,
+                 "printf '%s\\0' \"$@\" >> \"$0.launches\"\nprintf '\\n' >> \"$0.launches\"\n"
+                 "if [ \"$1\" = list ]; then\n"
+                 "  i=0; while [ ! -e \"$0.gate\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                 "  : > \"$0.listed\"\n"
+                 "fi\n"
+                 "exec '" QUILLBIN_SHORTCUTS_TOOL "' \"$@\"\n");
+
+    const auto reply = click(storedItem("Collect Files"));
+
+    EXPECT_FALSE(QFileInfo::exists(listed)) << "the click waited for the tool";
+    ASSERT_TRUE(dispatch.env.runUntil([&] { return toolLaunches() == QStringList {"list"}; }));
+    bool served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    ASSERT_TRUE(dispatch.env.runUntil([&] { return served; }));
+    EXPECT_FALSE(QFileInfo::exists(listed)) << "the event loop turned only once the tool had listed";
+    EXPECT_TRUE(reply->finishes.isEmpty());
+
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(waitForFinish(*reply));
+    EXPECT_EQ(reply->finishes, QList<bool> {true});
+    EXPECT_EQ(toolLaunches(), QStringList({"list", "run|Collect Files"}));
 }
 
 TEST_F(RunShortcutTest, ViewOpensTheShortcutWithTheDesktopsDefaultApplication)
