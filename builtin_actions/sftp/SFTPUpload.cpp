@@ -36,20 +36,31 @@ bool askToTrustUnknownHost(const QString& host, int port, const QString& keyDesc
 
 void SFTPUpload::handleDraggedURLs(const QList<QUrl>& urls)
 {
-    const std::optional<QVariantMap> secret
-        = gridAction() ? gridAction()->retrieveKeychainPasswordShowingErrors(true, false) : std::nullopt;
-    if (!secret) {
-        // The keyring's own alert has explained; the command-line request still hears the end.
-        completeTask(false);
-        finishAction();
+    // A run cancelled while the keyring is asked ends there.
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    m_workItem = cancelled;
+    const auto upload = [this, self = shared_from_this(), urls, cancelled](const std::optional<QVariantMap>& secret) {
+        if (cancelled->load())
+            return;
+        if (!secret) {
+            // The keyring's own alert has explained; the command-line request still hears the end.
+            completeTask(false);
+            finishAction();
+            return;
+        }
+        // Option values win over the secret where both hold a key.
+        QVariantMap variables = *secret;
+        variables.insert(gridAction()->extraVariables());
+        startWorkItem([variables, urls](SFTPUpload& action, const std::atomic_bool& cancelled) {
+            SFTPUploadRun(action, variables, urls, cancelled).run();
+        });
+    };
+    if (!gridAction()) {
+        upload(std::nullopt);
         return;
     }
-    // Option values win over the secret where both hold a key.
-    QVariantMap variables = *secret;
-    variables.insert(gridAction()->extraVariables());
-    startWorkItem([variables, urls](SFTPUpload& action, const std::atomic_bool& cancelled) {
-        SFTPUploadRun(action, variables, urls, cancelled).run();
-    });
+    // The upload keeps the action until the keyring has answered.
+    gridAction()->retrieveKeychainPasswordShowingErrors(true, false, nullptr, upload);
 }
 
 void SFTPUpload::testConnection(const QVariantMap& variables)

@@ -13,6 +13,7 @@
 #include "platform/os/SecretStore.h"
 #include "platform/widgets/AlertHelper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -355,12 +356,13 @@ void GridAction::deleteKeychainPassword() const
     const QString account = pane->keychainAccountName();
     if (account.isEmpty() || isAnotherGridActionUsingKeychainItem(service, account))
         return;
-    const SecretStore::Result result = SecretStore::deletePassword(service, account);
-    if (result.status == SecretStore::Result::Status::Failed) {
-        qCWarning(lcEngine).noquote()
-            << QStringLiteral("Failed to delete login from keychain for service %1 with account name %2.\n\n%3")
-                   .arg(service, account, result.error);
-    }
+    SecretStore::deletePassword(service, account, nullptr, [service, account](const SecretStore::Result& result) {
+        if (result.status == SecretStore::Result::Status::Failed) {
+            qCWarning(lcEngine).noquote()
+                << QStringLiteral("Failed to delete login from keychain for service %1 with account name %2.\n\n%3")
+                       .arg(service, account, result.error);
+        }
+    });
 }
 
 // Every stored grid action counts, not only those of the same category: a keychain item that any
@@ -386,38 +388,51 @@ bool GridAction::isAnotherGridActionUsingKeychainItem(const QString& serviceName
     return false;
 }
 
-std::optional<QVariantMap> GridAction::retrieveKeychainPasswordShowingErrors(bool showErrors, bool base64Encoded) const
+void GridAction::retrieveKeychainPasswordShowingErrors(bool showErrors,
+                                                       bool base64Encoded,
+                                                       QObject* context,
+                                                       KeychainPasswordCompletion done) const
 {
+    // Known without the keyring; still handed over later, as the keyring's answer would be.
+    const auto answerLater = [context, &done](const std::optional<QVariantMap>& login) {
+        QMetaObject::invokeMethod(
+            context ? context : QCoreApplication::instance(), [done, login] { done(login); }, Qt::QueuedConnection);
+    };
     if (m_extraVariables.contains(kBlankPassword))
-        return emptyLogin();
+        return answerLater(emptyLogin());
 
     const ActionFilePtr file = actionFile();
     const std::unique_ptr<OptionsPane> pane = file ? loadedPane(*file, m_extraVariables) : nullptr;
-    QString service;
-    QString account;
-    QString error;
-    if (!pane || !pane->needsKeychainStorage()) {
-        error = QStringLiteral("The action '%1' keeps no login in the keyring.").arg(m_type);
-    } else {
-        service = pane->keychainServiceName();
-        account = pane->keychainAccountName();
-        if (account.isEmpty())
-            return emptyLogin();
-        const SecretStore::Result result = SecretStore::readPassword(service, account);
-        if (result.ok()) {
-            const QString secret
-                = base64Encoded ? QString::fromLatin1(result.secret.toUtf8().toBase64()) : result.secret;
-            return QVariantMap {{pane->keychainPasswordKey(), secret}};
+    const auto fail = [showErrors](const QString& service, const QString& account, const QString& error) {
+        if (showErrors) {
+            AlertHelper::showCriticalAlertWithTitle(
+                QStringLiteral("Error retrieving item from keyring"),
+                QStringLiteral("Failed to retrieve login from keyring for service %1 with account name %2.\n\n%3")
+                    .arg(service, account, error));
         }
-        error = result.notFound() ? QStringLiteral("The login was not found in the keyring.") : result.error;
+    };
+    if (!pane || !pane->needsKeychainStorage()) {
+        fail({}, {}, QStringLiteral("The action '%1' keeps no login in the keyring.").arg(m_type));
+        return answerLater(std::nullopt);
     }
-    if (showErrors) {
-        AlertHelper::showCriticalAlertWithTitle(
-            QStringLiteral("Error retrieving item from keyring"),
-            QStringLiteral("Failed to retrieve login from keyring for service %1 with account name %2.\n\n%3")
-                .arg(service, account, error));
-    }
-    return std::nullopt;
+    const QString service = pane->keychainServiceName();
+    const QString account = pane->keychainAccountName();
+    if (account.isEmpty())
+        return answerLater(emptyLogin());
+    SecretStore::readPassword(
+        service, account, context,
+        [service, account, passwordKey = pane->keychainPasswordKey(), base64Encoded, fail,
+         done = std::move(done)](const SecretStore::Result& result) {
+            if (result.ok()) {
+                const QString secret
+                    = base64Encoded ? QString::fromLatin1(result.secret.toUtf8().toBase64()) : result.secret;
+                done(QVariantMap {{passwordKey, secret}});
+                return;
+            }
+            fail(service, account,
+                 result.notFound() ? QStringLiteral("The login was not found in the keyring.") : result.error);
+            done(std::nullopt);
+        });
 }
 
 QString GridAction::referencedPath() const

@@ -94,14 +94,21 @@ public:
     // A copy that uses its default icon and shows no question mark.
     GridActionPtr copy() const;
 
+    // Starts deleting the keychain item; a failure is logged.
     void deleteKeychainPassword() const;
     // True when another stored grid action's pane names the same keychain item. Also true when the
     // grid could not be read, so that an item is never deleted on the strength of a failed read.
     bool isAnotherGridActionUsingKeychainItem(const QString& serviceName, const QString& accountName) const;
-    // One entry, the pane's password key to the secret (Base64 of its UTF-8 bytes when asked), or an
-    // empty key and value when the login has no password or no account; nothing when the keyring
-    // could not give it.
-    std::optional<QVariantMap> retrieveKeychainPasswordShowingErrors(bool showErrors, bool base64Encoded) const;
+    // Hands done one entry, the pane's password key to the secret (Base64 of its UTF-8 bytes when
+    // asked), or an empty key and value when the login has no password or no account; nothing when
+    // the keyring could not give it, after the alert when errors are shown. done runs from the event
+    // loop once the keyring has answered, always after this has returned, and not at all when context
+    // (which may be null) is destroyed first.
+    using KeychainPasswordCompletion = std::function<void(const std::optional<QVariantMap>& login)>;
+    void retrieveKeychainPasswordShowingErrors(bool showErrors,
+                                               bool base64Encoded,
+                                               QObject* context,
+                                               KeychainPasswordCompletion done) const;
 
     // The option value "path" with a leading "~" made the home folder; empty without one.
     QString referencedPath() const;

@@ -60,13 +60,11 @@ std::shared_ptr<Task> Task::create()
 
 Task::~Task() = default;
 
-std::optional<QString> Task::generateTaskDescription(bool masked)
+void Task::generateTaskDescription(bool masked, DescriptionCompletion done)
 {
     // Asked first and read last: the lookup thread's answer, and on a session's first run the proxy
     // library's loading, take place while the rest is gathered.
-    ProxyLookup proxies = lookUpProxies();
-    const bool filesDragged = m_variables.value(kDraggedType).toString() == QLatin1String("files");
-    const QString itemsLine = TaskDescriptionWriter::itemsLine(m_items, filesDragged);
+    auto proxies = std::make_shared<ProxyLookup>(lookUpProxies());
     QVariantMap variables = m_variables;
 
     if (m_gridAction) {
@@ -76,8 +74,9 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
             qCWarning(lcEngine).noquote() << (ok ? QStringLiteral("The grid action %1 no longer exists")
                                                  : QStringLiteral("Error reading the grid action %1"))
                                                  .arg(m_gridAction->aId());
-            return refuse(ok ? QStringLiteral("The action '%1' no longer exists").arg(m_gridAction->name())
-                             : QStringLiteral("The action '%1' could not be read").arg(m_gridAction->name()));
+            done(refuse(ok ? QStringLiteral("The action '%1' no longer exists").arg(m_gridAction->name())
+                           : QStringLiteral("The action '%1' could not be read").arg(m_gridAction->name())));
+            return;
         }
         m_gridAction = current;
         m_actionFile = current->actionFile();
@@ -89,13 +88,42 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
     if (!m_actionFile) {
         const QString type = m_gridAction ? m_gridAction->type() : QString();
         qCWarning(lcEngine).noquote() << QStringLiteral("Can't find the '%1' underlying action file.").arg(type);
-        return refuse(QStringLiteral("The action '%1' is not installed").arg(type));
+        done(refuse(QStringLiteral("The action '%1' is not installed").arg(type)));
+        return;
     }
-    QString secretName;
-    if (!addSecretVariables(variables, secretName))
-        return refuse(QStringLiteral("The password of the action '%1' could not be read from the keyring")
-                          .arg(m_gridAction->name()));
+    if (!m_actionFile->optionsNibNeedsKeychain()) {
+        done(describe(masked, std::move(variables), QString(), *proxies));
+        return;
+    }
+    if (!m_gridAction) {
+        const QString secretName = addConnectionTestSecret(variables);
+        done(describe(masked, std::move(variables), secretName, *proxies));
+        return;
+    }
+    m_gridAction->retrieveKeychainPasswordShowingErrors(
+        false, true, nullptr,
+        [self = shared_from_this(), masked, variables = std::move(variables), proxies,
+         done = std::move(done)](const std::optional<QVariantMap>& secret) mutable {
+            if (!secret) {
+                EngineHooks::shared().editing.showEditWindowForAction(self->m_gridAction);
+                done(self->refuse(QStringLiteral("The password of the action '%1' could not be read from the keyring")
+                                      .arg(self->m_gridAction->name())));
+                return;
+            }
+            const QString secretName = secret->isEmpty() ? QString() : secret->firstKey();
+            if (!secretName.isEmpty()) {
+                variables.insert(secretName, secret->value(secretName));
+                variables.insert(kPasswordVariable, secretName);
+            }
+            done(self->describe(masked, std::move(variables), secretName, *proxies));
+        });
+}
 
+std::optional<QString>
+Task::describe(bool masked, QVariantMap variables, const QString& secretName, ProxyLookup& proxies)
+{
+    const bool filesDragged = m_variables.value(kDraggedType).toString() == QLatin1String("files");
+    const QString itemsLine = TaskDescriptionWriter::itemsLine(m_items, filesDragged);
     if (const std::optional<QVariantMap> constants = constantVariablesForActionFile(*m_actionFile))
         variables.insert(*constants);
     variables.insert(systemVariables());
@@ -111,39 +139,20 @@ std::optional<QString> Task::generateTaskDescription(bool masked)
     return TaskDescriptionWriter::description(m_actionFile->taskPath(), m_event, variables, itemsLine);
 }
 
-bool Task::addSecretVariables(QVariantMap& variables, QString& secretName)
+QString Task::addConnectionTestSecret(QVariantMap& variables) const
 {
-    if (!m_actionFile->optionsNibNeedsKeychain())
-        return true;
-
-    if (m_gridAction) {
-        const std::optional<QVariantMap> secret = m_gridAction->retrieveKeychainPasswordShowingErrors(false, true);
-        if (!secret) {
-            EngineHooks::shared().editing.showEditWindowForAction(m_gridAction);
-            return false;
-        }
-        const QString name = secret->isEmpty() ? QString() : secret->firstKey();
-        if (!name.isEmpty()) {
-            variables.insert(name, secret->value(name));
-            variables.insert(kPasswordVariable, name);
-            secretName = name;
-        }
-        return true;
-    }
-
-    // A connection test: the pane's current values hold the secret as the user typed it.
+    // The pane's current values hold the secret as the user typed it.
     std::unique_ptr<OptionsPane> pane = m_actionFile->newOptionsViewController();
     if (!pane)
-        return true;
+        return {};
     pane->loadView();
     pane->setContent(variables);
     const QString name = pane->keychainPasswordKey();
-    if (!name.isEmpty() && variables.contains(name)) {
-        variables.insert(kPasswordVariable, name);
-        variables.insert(name, base64Text(variables.value(name).toString()));
-        secretName = name;
-    }
-    return true;
+    if (name.isEmpty() || !variables.contains(name))
+        return {};
+    variables.insert(kPasswordVariable, name);
+    variables.insert(name, base64Text(variables.value(name).toString()));
+    return name;
 }
 
 QVariantMap Task::systemVariables() const

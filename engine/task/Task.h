@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,12 +62,16 @@ public:
     // Set by TasksController when the run starts.
     void setTaskRunner(std::shared_ptr<TaskRunner> runner) { m_taskRunner = std::move(runner); }
 
-    // The description text; masked gives the console's copy, with secrets replaced. Nothing when the
-    // grid action no longer exists, its secret cannot be read, or a value would corrupt the file; the
-    // reason is then refusalReason(). The unmasked text also keeps its console copy, made from the same
-    // reading, for appendDebugConsoleInfo(): reading the database, the keyring and the proxy settings
-    // a second time would cost every run a millisecond, and could show what the file does not hold.
-    std::optional<QString> generateTaskDescription(bool masked);
+    // Hands done the description text; masked gives the console's copy, with secrets replaced. Nothing
+    // when the grid action no longer exists, its secret cannot be read (its edit window then opens), or
+    // a value would corrupt the file; the reason is then refusalReason(). The unmasked text also keeps
+    // its console copy, made from the same reading, for appendDebugConsoleInfo(): reading the database,
+    // the keyring and the proxy settings a second time would cost every run a millisecond, and could
+    // show what the file does not hold.
+    // done runs before this returns, except for a grid action that keeps its secret in the keyring:
+    // then once the keyring has answered, from the event loop, which nothing here holds up meanwhile.
+    using DescriptionCompletion = std::function<void(const std::optional<QString>& description)>;
+    void generateTaskDescription(bool masked, DescriptionCompletion done);
     const QString& refusalReason() const { return m_refusalReason; }
     // Shows the console copy of the description this task last generated unmasked.
     void appendDebugConsoleInfo();
@@ -101,10 +106,13 @@ public:
 private:
     Task() = default;
 
+    // The description of the gathered variables, which hold the secret (named secretName) already.
+    std::optional<QString>
+    describe(bool masked, QVariantMap variables, const QString& secretName, ProxyLookup& proxies);
     QVariantMap systemVariables() const;
-    // Adds the secret the action keeps, if any, and names its variable in secretName; false when it
-    // cannot be read.
-    bool addSecretVariables(QVariantMap& variables, QString& secretName);
+    // For a connection test: encodes the secret the user typed into the pane, names its variable and
+    // answers that name; empty when the pane holds none.
+    QString addConnectionTestSecret(QVariantMap& variables) const;
     bool refuseRecordBreak(const QString& actionPath, const QVariantMap& variables);
     std::nullopt_t refuse(const QString& reason);
 

@@ -16,8 +16,21 @@ TasksController::TasksController()
 
 void TasksController::runTask(const TaskPtr& task)
 {
+    // This very task is still waiting for its secret: one start is enough.
+    if (m_tasks.contains(task))
+        return;
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
-    const std::optional<QString> taskDescription = task->generateTaskDescription(false);
+    addTask(task);
+    task->generateTaskDescription(false, [this, task](const std::optional<QString>& taskDescription) {
+        startDescribedTask(task, taskDescription);
+    });
+}
+
+void TasksController::startDescribedTask(const TaskPtr& task, const std::optional<QString>& taskDescription)
+{
+    // The application began to quit while the keyring was asked, and stopAllTasks() let the run go.
+    if (!m_tasks.contains(task))
+        return;
     TaskConsole::shared().setLastRunTask(task->copy());
     const std::optional<QString> path
         = taskDescription ? task->writeTaskDescriptionFile(*taskDescription) : std::nullopt;
@@ -27,6 +40,7 @@ void TasksController::runTask(const TaskPtr& task)
             origin->sendResponse(QStringLiteral("Error: ") + task->refusalReason());
             origin->sendFinish(false);
         }
+        removeTask(task);
         return;
     }
     task->setTaskDescriptionPath(*path);
@@ -38,7 +52,6 @@ void TasksController::runTask(const TaskPtr& task)
             removeTask(finished);
     });
     task->setTaskRunner(runner);
-    addTask(task);
     task->appendDebugConsoleInfo();
     runner->run();
 }

@@ -2,27 +2,15 @@
 
 #include "platform/core/Logging.h"
 
-#include <QEventLoop>
+#include <QPointer>
 #include <qt6keychain/keychain.h>
+
+#include <type_traits>
 
 namespace {
 
-SecretStore::Result runJob(QKeychain::Job& job, const char* operation, const QString& account)
+SecretStore::Result resultOf(const QKeychain::Job& job, const char* operation)
 {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(account);
-
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    job.start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
     SecretStore::Result result;
     switch (job.error()) {
     case QKeychain::NoError:
@@ -41,26 +29,43 @@ SecretStore::Result runJob(QKeychain::Job& job, const char* operation, const QSt
     return result;
 }
 
+// Starts the job, which deletes itself once it has answered; a read's answer carries the secret.
+template<typename Job>
+void start(Job* job, const char* operation, const QString& account, QObject* context, SecretStore::Completion done)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(account);
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [job, operation, waiting = QPointer<QObject>(context), hasContext = context != nullptr,
+                      done = std::move(done)] {
+                         SecretStore::Result result = resultOf(*job, operation);
+                         if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>) {
+                             if (result.ok())
+                                 result.secret = job->textData();
+                         }
+                         if (waiting || !hasContext)
+                             done(result);
+                     });
+    job->start();
+}
+
 } // namespace
 
-SecretStore::Result SecretStore::storePassword(const QString& service, const QString& account, const QString& secret)
+void SecretStore::storePassword(
+    const QString& service, const QString& account, const QString& secret, QObject* context, Completion done)
 {
-    QKeychain::WritePasswordJob job(service);
-    job.setTextData(secret);
-    return runJob(job, "storing", account);
+    auto* job = new QKeychain::WritePasswordJob(service);
+    job->setTextData(secret);
+    start(job, "storing", account, context, std::move(done));
 }
 
-SecretStore::Result SecretStore::readPassword(const QString& service, const QString& account)
+void SecretStore::readPassword(const QString& service, const QString& account, QObject* context, Completion done)
 {
-    QKeychain::ReadPasswordJob job(service);
-    Result result = runJob(job, "reading", account);
-    if (result.ok())
-        result.secret = job.textData();
-    return result;
+    start(new QKeychain::ReadPasswordJob(service), "reading", account, context, std::move(done));
 }
 
-SecretStore::Result SecretStore::deletePassword(const QString& service, const QString& account)
+void SecretStore::deletePassword(const QString& service, const QString& account, QObject* context, Completion done)
 {
-    QKeychain::DeletePasswordJob job(service);
-    return runJob(job, "deleting", account);
+    start(new QKeychain::DeletePasswordJob(service), "deleting", account, context, std::move(done));
 }

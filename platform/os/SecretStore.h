@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 // Generic passwords by service and account in the desktop's Secret Service keyring (gnome-keyring,
 // KWallet). There is no plain-text fallback: a missing or locked keyring is an error for the caller to
-// show. The calls wait for the keyring while running the event loop, and belong on the main thread.
+// show. Main thread only.
+//
+// Nothing waits for the keyring, which may be slow to answer or ask the user to unlock it first: each
+// call hands its result to done from the event loop, after the call has returned, and not at all when
+// context (which may be null, for a done that needs nothing that could go away) is destroyed first.
+// The keyring takes the calls one at a time, in the order they were made.
 class SecretStore
 {
 public:
@@ -19,9 +27,11 @@ public:
         bool ok() const { return status == Status::Ok; }
         bool notFound() const { return status == Status::NotFound; }
     };
+    using Completion = std::function<void(const Result& result)>;
 
-    static Result storePassword(const QString& service, const QString& account, const QString& secret);
-    static Result readPassword(const QString& service, const QString& account);
+    static void storePassword(
+        const QString& service, const QString& account, const QString& secret, QObject* context, Completion done);
+    static void readPassword(const QString& service, const QString& account, QObject* context, Completion done);
     // Deleting an item that is not there answers NotFound or Ok, as the keyring reports it.
-    static Result deletePassword(const QString& service, const QString& account);
+    static void deletePassword(const QString& service, const QString& account, QObject* context, Completion done);
 };

@@ -281,7 +281,9 @@ TEST_F(SFTPUploadTest, CancellingFinishesTheCurrentFileAndStartsNoOther)
                              });
                          });
         const auto reply = dropWithModifier(uploadItem(), {folder}, zipped ? "Option" : "");
-        ASSERT_TRUE(dispatch.env.runUntil([] { return SFTPUpload::runningWorkThreads() == 0; }));
+        // The upload's thread starts once the keyring has answered.
+        ASSERT_TRUE(dispatch.env.runUntil(
+            [&reply] { return !reply->finishes.isEmpty() && SFTPUpload::runningWorkThreads() == 0; }));
         dispatch.env.runUntil([] { return false; }, 50);
 
         EXPECT_TRUE(cancelled);

@@ -6,6 +6,7 @@
 #include "engine/task/Task.h"
 #include "engine/task/support/TaskTestEnvironment.h"
 #include "platform/os/SecretStore.h"
+#include "support/KeyringCalls.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(DebugConsoleControllerTest, ARunShowsMaskedSecretsABoldBannerAndUnrecognisedOutputInRed)
 {
-    const SecretStore::Result stored = SecretStore::storePassword(kService, "carol", kSecret);
+    const SecretStore::Result stored = KeyringCalls::store(kService, "carol", kSecret);
     ASSERT_TRUE(stored.ok()) << "the keyring refused the password: " << stored.error.toStdString();
     const GridActionPtr action
         = env.addScriptAction("Console Probe", "echo 'this is not a command line'\nprintf 'Text: done\\n'",
@@ -66,7 +67,7 @@ TEST_F(DebugConsoleControllerTest, ARunShowsMaskedSecretsABoldBannerAndUnrecogni
     ASSERT_TRUE(action);
     const TaskPtr task = env.startTask(action);
     const bool finished = env.runUntilFinished(task);
-    SecretStore::deletePassword(kService, "carol");
+    KeyringCalls::remove(kService, "carol");
     ASSERT_TRUE(finished);
     console.showPendingOutput();
 

@@ -6,6 +6,8 @@
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/SecretStore.h"
 #include "platform/widgets/AlertHelper.h"
+#include "support/KeyringCalls.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        SecretStore::deletePassword(s_service, m_account);
+        KeyringCalls::remove(s_service, m_account);
         OptionsPaneRegistry::unregisterPane(kPaneName);
     }
 
@@ -61,6 +63,17 @@ protected:
         return tool.exitCode();
     }
 
+    // What the grid action hands over once the keyring has answered.
+    static std::optional<QVariantMap> retrieved(const GridAction& action, bool showErrors, bool base64Encoded)
+    {
+        auto answer = std::make_shared<std::optional<std::optional<QVariantMap>>>();
+        action.retrieveKeychainPasswordShowingErrors(
+            showErrors, base64Encoded, nullptr, [answer](const std::optional<QVariantMap>& login) { *answer = login; });
+        EXPECT_FALSE(answer->has_value()) << "answered before the call returned";
+        EXPECT_TRUE(waitFor([&answer] { return answer->has_value(); }));
+        return answer->value_or(std::nullopt);
+    }
+
     GridTestHome m_grid;
     const QString m_account = QStringLiteral("alice@example.org");
 };
@@ -72,22 +85,24 @@ TEST_F(GridActionKeychain, AnItemSharedByTwoActionsGoesWithTheLastOfThem)
     const GridActionPtr second = storeUploader("Backups", secret);
     ASSERT_TRUE(first && second);
     EXPECT_FALSE(first->extraVariables().contains("password"));
-    const SecretStore::Result stored = SecretStore::storePassword(s_service, m_account, secret);
+    const SecretStore::Result stored = KeyringCalls::store(s_service, m_account, secret);
     ASSERT_TRUE(stored.ok()) << stored.error.toStdString();
 
-    EXPECT_EQ(second->retrieveKeychainPasswordShowingErrors(false, false), (QVariantMap {{"password", secret}}));
-    EXPECT_EQ(second->retrieveKeychainPasswordShowingErrors(false, true),
+    EXPECT_EQ(retrieved(*second, false, false), (QVariantMap {{"password", secret}}));
+    EXPECT_EQ(retrieved(*second, false, true),
               (QVariantMap {{"password", QString::fromLatin1(secret.toUtf8().toBase64())}}));
 
     ASSERT_TRUE(first->remove());
+    // The keyring takes its calls in turn: once this read is answered, a deletion would have been.
+    EXPECT_EQ(KeyringCalls::read(s_service, m_account).secret, secret);
     QString seen;
     EXPECT_EQ(lookUpWithSecretTool(&seen), 0);
     EXPECT_EQ(seen, secret);
 
     ASSERT_TRUE(second->remove());
+    EXPECT_EQ(KeyringCalls::read(s_service, m_account).status, SecretStore::Result::Status::NotFound);
     EXPECT_NE(lookUpWithSecretTool(&seen), 0);
     EXPECT_EQ(seen, "");
-    EXPECT_EQ(SecretStore::readPassword(s_service, m_account).status, SecretStore::Result::Status::NotFound);
 
     // Neither the database nor any journal beside it ever held the secret.
     const QFileInfo database(m_grid.databasePath());
@@ -109,21 +124,21 @@ TEST_F(GridActionKeychain, AMissingItemIsAnErrorTheUserSees)
     ASSERT_TRUE(action);
 
     AlertRecorder alerts;
-    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(true, false), std::nullopt);
+    EXPECT_EQ(retrieved(*action, true, false), std::nullopt);
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts().at(0).title, "Error retrieving item from keyring");
     EXPECT_TRUE(alerts.alerts().at(0).message.startsWith(
         QString("Failed to retrieve login from keyring for service %1 with account name %2.\n\n")
             .arg(s_service, m_account)));
-    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(false, false), std::nullopt);
+    EXPECT_EQ(retrieved(*action, false, false), std::nullopt);
     EXPECT_EQ(alerts.alerts().size(), 1u);
 
     // A login without a password, or without an account, needs no item at all.
     action->extraVariables().insert("blank_password", "1");
-    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(true, false), (QVariantMap {{"", ""}}));
+    EXPECT_EQ(retrieved(*action, true, false), (QVariantMap {{"", ""}}));
     action->extraVariables().remove("blank_password");
     action->extraVariables().remove("username");
-    EXPECT_EQ(action->retrieveKeychainPasswordShowingErrors(true, false), (QVariantMap {{"", ""}}));
+    EXPECT_EQ(retrieved(*action, true, false), (QVariantMap {{"", ""}}));
     EXPECT_EQ(alerts.alerts().size(), 1u);
 }
 

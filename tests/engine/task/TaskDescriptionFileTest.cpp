@@ -4,9 +4,9 @@
 #include "engine/task/Task.h"
 #include "engine/task/TasksController.h"
 #include "platform/os/ProcessInformation.h"
-#include "platform/os/SecretStore.h"
 #include "platform/os/UserDefaults.h"
 #include "support/DescriptionFileReader.h"
+#include "support/KeyringCalls.h"
 #include "support/RecordingReplyTarget.h"
 #include "support/TaskTestEnvironment.h"
 
@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -100,7 +101,7 @@ TEST_F(TaskDescriptionFileTest, ATextWithQuotesAndLineBreaksIsWrittenAsItIs)
     task->setEvent("dragged");
     task->setItems({"She said \"no\"\nthen \"yes\""});
     task->setVariables({{"dragged_type", "text"}});
-    const std::optional<QString> text = task->generateTaskDescription(false);
+    const std::optional<QString> text = env.generatedDescription(task, false);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->endsWith("\nITEMS: \"She said \"no\"\nthen \"yes\"\"")) << text->toStdString();
 }
@@ -111,7 +112,7 @@ TEST_F(TaskDescriptionFileTest, AClickWithoutItemsEndsWithItsLastVariable)
     const TaskPtr task = Task::create();
     task->setGridAction(env.addScriptAction("Clicks", "printf 'Text: 0\\n'"));
     task->setEvent("clicked");
-    const std::optional<QString> text = task->generateTaskDescription(false);
+    const std::optional<QString> text = env.generatedDescription(task, false);
     ASSERT_TRUE(text);
     EXPECT_FALSE(text->contains("ITEMS:"));
     EXPECT_TRUE(QRegularExpression("\nVARIABLE: \"[^\"]+\" \"[^\"\n]*\"$").match(*text).hasMatch())
@@ -121,7 +122,7 @@ TEST_F(TaskDescriptionFileTest, AClickWithoutItemsEndsWithItsLastVariable)
 
 TEST_F(TaskDescriptionFileTest, TheConsoleCopyMasksSecretsThatTheFileHolds)
 {
-    const SecretStore::Result stored = SecretStore::storePassword(kService, "alice", kSecret);
+    const SecretStore::Result stored = KeyringCalls::store(kService, "alice", kSecret);
     ASSERT_TRUE(stored.ok()) << "the keyring refused the password: " << stored.error.toStdString();
     const GridActionPtr action = env.addScriptAction(
         "Uploader", "printf 'Text: 0\\n'", {"OptionsNIB: " + kPaneName},
@@ -130,9 +131,9 @@ TEST_F(TaskDescriptionFileTest, TheConsoleCopyMasksSecretsThatTheFileHolds)
     task->setGridAction(action);
     task->setEvent("clicked");
 
-    const std::optional<QString> real = task->generateTaskDescription(false);
-    const std::optional<QString> masked = task->generateTaskDescription(true);
-    SecretStore::deletePassword(kService, "alice");
+    const std::optional<QString> real = env.generatedDescription(task, false);
+    const std::optional<QString> masked = env.generatedDescription(task, true);
+    KeyringCalls::remove(kService, "alice");
     ASSERT_TRUE(real && masked);
 
     const QMap<QString, QString> realVariables = DescriptionFileReader(*real).variables;
@@ -152,6 +153,30 @@ TEST_F(TaskDescriptionFileTest, TheConsoleCopyMasksSecretsThatTheFileHolds)
     EXPECT_FALSE(masked->contains(QString::fromLatin1(kSecret.toUtf8().toBase64())));
 }
 
+// The keyring may take its time, or ask the user to unlock it: the start returns at once, with the run
+// listed, and no other work of the application runs inside it while the keyring is asked.
+TEST_F(TaskDescriptionFileTest, AStartDoesNotWaitForTheKeyring)
+{
+    const SecretStore::Result stored = KeyringCalls::store(kService, "dave", kSecret);
+    ASSERT_TRUE(stored.ok()) << "the keyring refused the password: " << stored.error.toStdString();
+    const GridActionPtr action
+        = env.addScriptAction("Patient", "printf 'Text: 0\\n'", {"OptionsNIB: " + kPaneName}, {{"username", "dave"}});
+    UserDefaults::standardUserDefaults().setValue("KeepTaskDescriptionFiles", true);
+    bool otherWorkRan = false;
+    QTimer::singleShot(0, [&otherWorkRan] { otherWorkRan = true; });
+
+    const TaskPtr task = env.startTask(action);
+
+    EXPECT_FALSE(otherWorkRan) << "the start ran the event loop while it waited for the keyring";
+    EXPECT_TRUE(task->taskDescriptionPath().isEmpty());
+    EXPECT_TRUE(TasksController::sharedTasksController().tasks().contains(task));
+    ASSERT_TRUE(env.runUntilFinished(task));
+    KeyringCalls::remove(kService, "dave");
+    EXPECT_TRUE(otherWorkRan);
+    const QMap<QString, QString> variables = DescriptionFileReader(readAll(task->taskDescriptionPath())).variables;
+    EXPECT_EQ(variables.value("password"), QString::fromLatin1(kSecret.toUtf8().toBase64()));
+}
+
 TEST_F(TaskDescriptionFileTest, AConnectionTestEncodesThePanesPassword)
 {
     const GridActionPtr action = env.addScriptAction("Tester", "printf 'Text: 0\\n'", {"OptionsNIB: " + kPaneName});
@@ -159,13 +184,13 @@ TEST_F(TaskDescriptionFileTest, AConnectionTestEncodesThePanesPassword)
     task->setActionFile(action->actionFile());
     task->setEvent("test_connection");
     task->setVariables({{"username", "bob"}, {"password", "pw ✓"}});
-    const std::optional<QString> text = task->generateTaskDescription(false);
+    const std::optional<QString> text = env.generatedDescription(task, false);
     ASSERT_TRUE(text);
     const QMap<QString, QString> variables = DescriptionFileReader(*text).variables;
     EXPECT_EQ(variables.value("password"), QString::fromLatin1(QString("pw ✓").toUtf8().toBase64()));
     EXPECT_EQ(variables.value("password_variable"), "password");
 
-    const std::optional<QString> masked = task->generateTaskDescription(true);
+    const std::optional<QString> masked = env.generatedDescription(task, true);
     ASSERT_TRUE(masked);
     const QMap<QString, QString> maskedVariables = DescriptionFileReader(*masked).variables;
     EXPECT_EQ(maskedVariables.value("password"), "••••");
@@ -178,6 +203,7 @@ TEST_F(TaskDescriptionFileTest, AnUnreadableSecretOpensTheConfigurationInstead)
     const GridActionPtr action = env.addScriptAction("Locked", "printf 'Text: 0\\n'", {"OptionsNIB: " + kPaneName},
                                                      {{"username", "nobody-stored-this"}});
     const TaskPtr task = env.startTask(action);
+    ASSERT_TRUE(env.runUntil([&] { return !env.editWindowsShown.isEmpty(); }));
     EXPECT_TRUE(task->taskDescriptionPath().isEmpty());
     EXPECT_FALSE(TasksController::sharedTasksController().hasTasks());
     ASSERT_EQ(env.editWindowsShown.size(), 1);
@@ -219,31 +245,38 @@ TEST_F(TaskDescriptionFileTest, ARefusedRunTellsTheToolWhy)
         const char* name;
         std::function<GridActionPtr()> makeAction;
         QString reason;
+        bool asksTheKeyring;
     } cases[] = {
         {"unreadable secret",
          [this] {
              return env.addScriptAction("Locked", "printf 'Text: 0\\n'", {"OptionsNIB: " + kPaneName},
                                         {{"username", "nobody-stored-this"}});
          },
-         "The password of the action 'Locked' could not be read from the keyring"},
+         "The password of the action 'Locked' could not be read from the keyring", true},
         {"grid action deleted",
          [this] {
              const GridActionPtr action = env.addScriptAction("Gone", "printf 'Text: 0\\n'");
              GridDatabase::sharedGridDatabase().getGridActionWithId(action->aId())->remove();
              return action;
          },
-         "The action 'Gone' no longer exists"},
+         "The action 'Gone' no longer exists", false},
         {"record break",
          [&] {
              return env.addScriptAction("Careful", "printf 'Text: 0\\n'", {}, {{"file_name", evil}});
          },
          "This value holds a line break followed by a line that the action would read as another of its "
          "settings, so the action was not run:\n\n"
-             + evil + "\n\nRename the file or folder and try again."},
+             + evil + "\n\nRename the file or folder and try again.",
+         false},
     };
     for (const auto& c : cases) {
         auto origin = std::make_shared<RecordingReplyTarget>();
         env.startTask(c.makeAction(), "dragged", {"/tmp/ok.txt"}, {{"dragged_type", "files"}}, origin);
+        // Only the keyring's answer comes later.
+        if (c.asksTheKeyring) {
+            EXPECT_TRUE(origin->finishes.isEmpty()) << c.name;
+            ASSERT_TRUE(env.runUntil([&] { return !origin->finishes.isEmpty(); })) << c.name;
+        }
         EXPECT_FALSE(TasksController::sharedTasksController().hasTasks()) << c.name;
         EXPECT_EQ(origin->responses, QStringList {"Error: " + c.reason}) << c.name;
         EXPECT_EQ(origin->finishes, QList<bool> {false}) << c.name;

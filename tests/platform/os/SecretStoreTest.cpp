@@ -1,11 +1,14 @@
 #include "platform/os/SecretStore.h"
 
 #include "platform/os/DirectoryLocations.h"
+#include "support/KeyringCalls.h"
 #include "support/TemporaryHome.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,25 +40,60 @@ TEST(SecretStore, StoresReadsAndDeletesInTheSessionKeyring)
     const QString account = "alice@example.org";
     const QString secret = QString::fromUtf8("pä$$ wörd ✓ \"'; --");
 
-    const SecretStore::Result missing = SecretStore::readPassword(service, account);
+    const SecretStore::Result missing = KeyringCalls::read(service, account);
     EXPECT_EQ(missing.status, Status::NotFound) << missing.error.toStdString();
 
-    ASSERT_TRUE(SecretStore::storePassword(service, account, "first").ok());
-    const SecretStore::Result stored = SecretStore::storePassword(service, account, secret);
+    ASSERT_TRUE(KeyringCalls::store(service, account, "first").ok());
+    const SecretStore::Result stored = KeyringCalls::store(service, account, secret);
     ASSERT_TRUE(stored.ok()) << stored.error.toStdString();
 
-    const SecretStore::Result read = SecretStore::readPassword(service, account);
+    const SecretStore::Result read = KeyringCalls::read(service, account);
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     EXPECT_EQ(read.secret, secret);
     const Lookup seen = lookUpWithSecretTool(service, account);
     EXPECT_EQ(seen.exitCode, 0);
     EXPECT_EQ(seen.secret, secret);
-    EXPECT_EQ(SecretStore::readPassword(service, "bob").status, Status::NotFound);
+    EXPECT_EQ(KeyringCalls::read(service, "bob").status, Status::NotFound);
 
-    const SecretStore::Result deleted = SecretStore::deletePassword(service, account);
+    const SecretStore::Result deleted = KeyringCalls::remove(service, account);
     EXPECT_TRUE(deleted.ok()) << deleted.error.toStdString();
-    EXPECT_EQ(SecretStore::readPassword(service, account).status, Status::NotFound);
+    EXPECT_EQ(KeyringCalls::read(service, account).status, Status::NotFound);
     EXPECT_EQ(lookUpWithSecretTool(service, account).secret, "");
+}
+
+// The keyring may take its time, or ask the user to unlock it first: a call returns at once, runs no
+// event loop of its own in which the application's other work would run inside it, and the answers
+// come in the order of the calls.
+TEST(SecretStore, AnswersAfterTheCallHasReturnedInTheOrderOfTheCalls)
+{
+    TemporaryHome home;
+    const QString service = "Quillbin test " + UUIDGenerator::uuid();
+    QStringList answers;
+    const auto note = [&answers](const QString& call) {
+        return [&answers, call](const SecretStore::Result& result) {
+            answers.append(QStringLiteral("%1 %2 %3").arg(call).arg(int(result.status)).arg(result.secret));
+        };
+    };
+    bool otherWorkRan = false;
+    QTimer::singleShot(0, [&otherWorkRan] { otherWorkRan = true; });
+
+    SecretStore::storePassword(service, "carol", "first", nullptr, note("store"));
+    SecretStore::readPassword(service, "carol", nullptr, note("read"));
+    SecretStore::storePassword(service, "carol", "second", nullptr, note("store"));
+    SecretStore::readPassword(service, "carol", nullptr, note("read"));
+    SecretStore::deletePassword(service, "carol", nullptr, note("delete"));
+    SecretStore::readPassword(service, "carol", nullptr, note("read"));
+    {
+        QObject goneBeforeTheAnswer;
+        SecretStore::readPassword(service, "carol", &goneBeforeTheAnswer, note("unheard"));
+    }
+    EXPECT_FALSE(otherWorkRan);
+    EXPECT_TRUE(answers.isEmpty());
+
+    bool lastAnswered = false;
+    SecretStore::readPassword(service, "carol", nullptr, [&](const SecretStore::Result&) { lastAnswered = true; });
+    ASSERT_TRUE(waitFor([&] { return lastAnswered; }));
+    EXPECT_EQ(answers, QStringList({"store 0 ", "read 0 first", "store 0 ", "read 0 second", "delete 0 ", "read 1 "}));
 }
 
 constexpr char kNoKeyringChild[] = "QUILLBIN_TEST_NO_KEYRING_CHILD";
@@ -81,10 +119,10 @@ TEST(SecretStore, WithoutAKeyringFailsAndWritesNothing)
     }
 
     TemporaryHome home;
-    const SecretStore::Result stored = SecretStore::storePassword("Quillbin test", "alice", "not for a file");
+    const SecretStore::Result stored = KeyringCalls::store("Quillbin test", "alice", "not for a file");
     EXPECT_EQ(stored.status, Status::Failed);
     EXPECT_FALSE(stored.error.isEmpty());
-    const SecretStore::Result read = SecretStore::readPassword("Quillbin test", "alice");
+    const SecretStore::Result read = KeyringCalls::read("Quillbin test", "alice");
     EXPECT_EQ(read.status, Status::Failed);
     EXPECT_TRUE(read.secret.isEmpty());
 

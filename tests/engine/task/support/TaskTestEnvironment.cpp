@@ -132,6 +132,16 @@ TaskPtr TaskTestEnvironment::startTask(const GridActionPtr& gridAction,
     return task;
 }
 
+std::optional<QString> TaskTestEnvironment::generatedDescription(const TaskPtr& task, bool masked)
+{
+    auto answer = std::make_shared<std::optional<std::optional<QString>>>();
+    task->generateTaskDescription(masked,
+                                  [answer](const std::optional<QString>& description) { *answer = description; });
+    if (!runUntil([&answer] { return answer->has_value(); }))
+        return std::nullopt;
+    return **answer;
+}
+
 bool TaskTestEnvironment::runUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     return waitFor(

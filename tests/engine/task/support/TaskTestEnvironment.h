@@ -1,6 +1,5 @@
 #pragma once
 
-#include "support/ManualScheduler.h"
 #include "NotificationRecorder.h"
 #include "RecordingConsole.h"
 #include "engine/EngineHooks.h"
@@ -10,6 +9,7 @@
 #include "platform/widgets/AlertHelper.h"
 #include "platform/widgets/FilePickerRecorder.h"
 #include "support/FakeNotificationServer.h"
+#include "support/ManualScheduler.h"
 #include "support/PrivateSessionBus.h"
 #include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
@@ -45,6 +45,9 @@ public:
                       const QStringList& items = {},
                       const QVariantMap& variables = {},
                       std::shared_ptr<CommandLineReplyTarget> origin = nullptr);
+    // The description the task gathers, once it has it (a secret in the keyring takes until the
+    // keyring answers); nothing when it was refused, or did not come within the time-out.
+    std::optional<QString> generatedDescription(const TaskPtr& task, bool masked);
     // Runs the event loop until the condition holds, moving the virtual clock on between turns.
     bool runUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
     // Until the task has left the running list.
