@@ -1,4 +1,5 @@
 #include "platform/os/UnixSignalWatcher.h"
+#include "platform/widgets/ImageDecodingLimit.h"
 #include "shell/AppDelegate.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationArguments.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quillbin"));
     QApplication::setOrganizationDomain(QStringLiteral("velmora.com"));
     QApplication::setQuitOnLastWindowClosed(false);
+    ImageDecodingLimit::apply();
 
     // Served before the name is claimed, so that a tool that finds the name owned is answered.
     auto cmdLineTaskHandler = std::make_unique<CmdLineTaskHandler>(QDBusConnection::sessionBus());

@@ -88,10 +88,19 @@ void releaseImage(void* image)
     library().imageRelease(static_cast<heif_image*>(image));
 }
 
+// HEIF files are ISO media files, which open with a file-type box.
+bool isMediaFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(8).mid(4) == "ftyp";
+}
+
 } // namespace
 
 QImage decode(const QString& path, QString* error)
 {
+    if (!isMediaFile(path))
+        return {};
     const Library& heif = library();
     if (!heif.contextAlloc) {
         if (error)

@@ -1,6 +1,7 @@
 #include "ImageBatch.h"
 
 #include "builtin_actions/images/ImageSource.h"
+#include "builtin_actions/images/OnWhite.h"
 #include "builtin_actions/images/RedrawImage.h"
 #include "builtin_actions/images/WebPEncoder.h"
 #include "platform/os/Trash.h"
@@ -44,10 +45,12 @@ ImageBatch::Outcome ImageBatch::run(const std::atomic_bool& cancelled, const Rep
             return outcome;
         }
         const QString& source = m_sources.at(index);
-        reporter.beginProgress(m_settings.statusText(QFileInfo(source).fileName()));
-        const QString output = processImage(source);
+        const QString name = QFileInfo(source).fileName();
+        reporter.beginProgress(m_settings.statusText(name));
+        QString error;
+        const QString output = processImage(source, &error);
         if (output.isEmpty())
-            ++outcome.failed;
+            outcome.failures.append(name + QStringLiteral(": ") + error);
         else
             outcome.outputPaths.append(output);
         if (!output.isEmpty() && !m_settings.keepOriginals)
@@ -87,43 +90,66 @@ QString ImageBatch::outputPath(const QString& source, const ImageBatchSettings& 
     return candidate;
 }
 
-QString ImageBatch::processImage(const QString& source) const
+QString ImageBatch::processImage(const QString& source, QString* error) const
 {
     ImageSource image(source);
+    if (image.size().isEmpty()) {
+        *error = image.errorString();
+        return {};
+    }
     const QSize size = outputSize(image.size(), m_settings.width, m_settings.convertOnly);
-    if (!size.isValid())
+    if (!size.isValid()) {
+        *error
+            = QStringLiteral("At a width of %1 pixels the picture would be below one pixel or beyond %2 pixels a side")
+                  .arg(double(m_settings.width))
+                  .arg(kLargestSide);
         return {};
+    }
     const QImage pixels = image.image(size);
-    if (pixels.isNull())
+    if (pixels.isNull()) {
+        *error = image.errorString();
         return {};
+    }
     const QString output = outputPath(source, m_settings);
-    return write(redrawImage(pixels, size.width(), size.height()), output) ? output : QString();
+    return write(redrawImage(pixels, size.width(), size.height()), output, error) ? output : QString();
 }
 
-bool ImageBatch::write(const QImage& image, const QString& path) const
+bool ImageBatch::write(const QImage& image, const QString& path, QString* error) const
 {
     if (m_settings.webp) {
-        QString error;
-        const QByteArray bytes = WebPEncoder::encode(image, m_settings.quality * 100.0F, &error);
+        const QByteArray bytes = WebPEncoder::encode(image, m_settings.quality * 100.0F, error);
         if (!bytes.isEmpty()) {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                error = file.errorString();
+                *error = file.errorString();
             else if (file.write(bytes) != bytes.size() || !file.flush()) {
-                error = file.errorString();
+                *error = file.errorString();
                 file.remove();
             }
         }
-        if (error.isEmpty())
+        if (error->isEmpty())
             return true;
-        printDiagnostic(QStringLiteral("Failed to encode WebP: ") + error);
+        printDiagnostic(QStringLiteral("Failed to encode WebP: ") + *error);
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
         return false;
+    }
     QImageWriter writer(&file, m_settings.writerFormat);
-    if (m_settings.writerFormat == "jpeg")
+    const bool jpeg = m_settings.writerFormat == "jpeg";
+    if (jpeg)
         writer.setQuality(qBound(0, int(std::lround(m_settings.quality * 100.0F)), 100));
-    return writer.write(image) && file.commit();
+    // JPEG keeps no transparency: what the writer would keep of a transparent pixel is the colour it
+    // happens to hold, which no one was meant to see.
+    if (!writer.write(jpeg ? onWhite(image) : image)) {
+        *error = writer.errorString();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
 }

@@ -13,8 +13,8 @@
 // The work of one run of the image actions, one image after another on the run's own thread: each
 // source is read, drawn at its output size, written in the output format under a free name and,
 // unless the originals are kept, moved to the Trash once its output is written. An image that
-// fails is skipped. The cancel flag is tested before each image only, so the image under way is
-// always finished.
+// fails is skipped, and its reason kept for the user. The cancel flag is tested before each image only, so the image
+// under way is always finished.
 class ImageBatch
 {
 public:
@@ -28,7 +28,8 @@ public:
     {
         // Every written output, in order.
         QStringList outputPaths;
-        int failed = 0;
+        // Every image that failed, in order, as its file name and the reason.
+        QStringList failures;
         bool cancelled = false;
     };
 
@@ -49,9 +50,9 @@ public:
     static QString outputPath(const QString& source, const ImageBatchSettings& settings);
 
 private:
-    // The path written, or empty when the image failed.
-    QString processImage(const QString& source) const;
-    bool write(const QImage& image, const QString& path) const;
+    // The path written; empty when the image failed, with the reason in *error.
+    QString processImage(const QString& source, QString* error) const;
+    bool write(const QImage& image, const QString& path, QString* error) const;
 
     ImageBatchSettings m_settings;
     QStringList m_sources;

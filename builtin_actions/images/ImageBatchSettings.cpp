@@ -2,6 +2,8 @@
 
 #include "builtin_actions/images/OptionText.h"
 
+#include <algorithm>
+
 namespace {
 
 struct OutputFormat
@@ -13,6 +15,8 @@ struct OutputFormat
 // By "output_format"; any other value writes JPEG.
 constexpr OutputFormat kOutputFormats[] = {{"jpg", "jpeg"}, {"png", "png"}, {"tiff", "tiff"}, {"webp", ""}};
 constexpr int kWebPFormat = 3;
+// A notification has room for a few lines; the count before them says how many failed in all.
+constexpr qsizetype kFailuresListed = 3;
 
 float numberOr(const QVariantMap& options, const QString& key, std::optional<float> fallback)
 {
@@ -20,6 +24,16 @@ float numberOr(const QVariantMap& options, const QString& key, std::optional<flo
     if (fallback && value.typeId() != QMetaType::QString)
         return *fallback;
     return OptionText::numberValue(value);
+}
+
+QString failureLines(const QStringList& failures)
+{
+    QString lines;
+    for (const QString& failure : failures.first(std::min(failures.size(), kFailuresListed)))
+        lines += QLatin1Char('\n') + failure;
+    if (failures.size() > kFailuresListed)
+        lines += QStringLiteral("\nand %1 more").arg(failures.size() - kFailuresListed);
+    return lines;
 }
 
 } // namespace
@@ -65,12 +79,14 @@ QString ImageBatchSettings::successText() const
     return convertOnly ? QStringLiteral("Conversion Successful") : QStringLiteral("Resize Successful");
 }
 
-QString ImageBatchSettings::partialFailureText(int failed, int total) const
+QString ImageBatchSettings::partialFailureText(const QStringList& failures, int total) const
 {
-    return successText() + QStringLiteral("\n%1 of %2 images could not be written").arg(failed).arg(total);
+    return successText() + QStringLiteral("\n%1 of %2 images could not be written").arg(failures.size()).arg(total)
+        + failureLines(failures);
 }
 
-QString ImageBatchSettings::totalFailureText() const
+QString ImageBatchSettings::totalFailureText(const QStringList& failures) const
 {
-    return convertOnly ? QStringLiteral("No image could be converted") : QStringLiteral("No image could be resized");
+    return (convertOnly ? QStringLiteral("No image could be converted") : QStringLiteral("No image could be resized"))
+        + failureLines(failures);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -37,7 +38,8 @@ struct ImageBatchSettings
     QString statusText(const QString& fileName) const;
     QString nameSuffix() const;
     QString successText() const;
-    // When some images could not be written, or none.
-    QString partialFailureText(int failed, int total) const;
-    QString totalFailureText() const;
+    // When some images could not be written, or none; followed by the failed images, each with its
+    // reason ("name: reason"), so the user learns which and why.
+    QString partialFailureText(const QStringList& failures, int total) const;
+    QString totalFailureText(const QStringList& failures) const;
 };

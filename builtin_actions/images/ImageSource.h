@@ -19,11 +19,20 @@ public:
     // Invalid when the file holds no readable image.
     QSize size() const { return m_size; }
     // The pixels, at the given size when the reader can decode straight to it (a JPEG decoded at a
-    // fraction of its size is much faster), else at the image's own size; null when unreadable.
+    // fraction of its size is much faster), else at the image's own size; null when unreadable. A
+    // picture beyond the application's decoding limit, as read or as wanted, and a JPEG or GIF file
+    // that ends before its picture does are refused before anything is decoded: their decoders would
+    // make up the missing rest.
     QImage image(const QSize& wanted);
+    // Why the image is unreadable, in words for the user.
     QString errorString() const { return m_error; }
 
 private:
+    // Whether the file runs to the end of its picture. Only the JPEG and GIF decoders need asking:
+    // the others fail on a file cut short.
+    bool holdsWholePicture() const;
+
+    QString m_path;
     // A pipe or device is read whole first: the reader goes back to the start after the header.
     QBuffer m_buffered;
     QImageReader m_reader;

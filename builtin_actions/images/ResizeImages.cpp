@@ -11,7 +11,6 @@
 #include "platform/widgets/FilePicker.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -89,7 +88,9 @@ void ResizeImages::askForOutputFolder(bool moreThanOneImage)
     request.title = QStringLiteral("Choose an output folder for the converted image")
         + (moreThanOneImage ? QStringLiteral("s.") : QStringLiteral("."));
     request.prompt = QStringLiteral("Choose");
-    request.directory = QDir::home().filePath(QStringLiteral("Desktop"));
+    // The title may be all the window manager shows of the message, or nothing of it.
+    request.fieldLabel = QStringLiteral("Output folder:");
+    request.directory = DirectoryLocations::desktopOrHomeDirectory();
     FilePicker::choose(request, [weak = weakSelf()](const QStringList& paths) {
         const auto action = weak.lock();
         if (!action)
@@ -150,16 +151,16 @@ void ResizeImages::startBatch(const ImageBatchSettings& settings)
 void ResizeImages::finishBatch(const ImageBatchSettings& settings, const ImageBatch::Outcome& outcome)
 {
     if (outcome.outputPaths.isEmpty()) {
-        failAction(settings.totalFailureText());
+        failAction(settings.totalFailureText(outcome.failures));
         return;
     }
     if (settings.addToDropbar)
         EngineHooks::shared().dropbar.addDropbarFilePaths(outcome.outputPaths);
     completeTask(true);
     builtInActionTaskBridge().sendFinishNotification(
-        outcome.failed == 0
+        outcome.failures.isEmpty()
             ? settings.successText()
-            : settings.partialFailureText(outcome.failed, int(outcome.outputPaths.size()) + outcome.failed),
+            : settings.partialFailureText(outcome.failures, int(outcome.outputPaths.size() + outcome.failures.size())),
         true);
     if (UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PlaySounds")))
         Sounds::shared().playSound(QStringLiteral("TaskFinished"));

@@ -288,6 +288,12 @@ QString internalScriptsDirectory()
     return ResourceLocations::resourcesDirectory() + QStringLiteral("/Scripts");
 }
 
+QString desktopOrHomeDirectory()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
 QString shareExtensionSupportDirectory()
 {
     return dataHome() + QStringLiteral("/QuillbinShare");

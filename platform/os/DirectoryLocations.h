@@ -34,6 +34,10 @@ QString uniqueTemporaryDirectory();
 QString internalActionsDirectory(); // share/quillbin/Actions
 QString internalScriptsDirectory(); // share/quillbin/Resources/Scripts
 
+// Where a panel that asks for a folder starts: the user's desktop folder when it exists, else the
+// home folder, so the panel never opens on a folder it cannot show.
+QString desktopOrHomeDirectory();
+
 // Folders of other programs, named without touching the disk.
 QString shareExtensionSupportDirectory(); // $XDG_DATA_HOME/QuillbinShare
 QString previousVersionSupportDirectory(); // $XDG_DATA_HOME/Quillbin 3

@@ -20,6 +20,8 @@ void presentWithFileDialog(const FilePicker::Request& request, FilePicker::Callb
     }
     if (!request.prompt.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.fieldLabel.isEmpty())
+        dialog->setLabelText(QFileDialog::FileName, request.fieldLabel);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         done(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
     });
@@ -36,7 +38,7 @@ FilePicker::Presenter& currentPresenter()
 
 void FilePicker::chooseFolder(const QString& title, const QString& directory, Callback done)
 {
-    choose({Kind::Folder, title, directory, {}, false, {}}, std::move(done));
+    choose({Kind::Folder, title, directory, {}, false, {}, {}}, std::move(done));
 }
 
 void FilePicker::chooseFiles(const QString& title,
@@ -45,7 +47,7 @@ void FilePicker::chooseFiles(const QString& title,
                              bool allowsMultipleSelection,
                              Callback done)
 {
-    choose({Kind::Files, title, directory, nameFilters, allowsMultipleSelection, {}}, std::move(done));
+    choose({Kind::Files, title, directory, nameFilters, allowsMultipleSelection, {}, {}}, std::move(done));
 }
 
 void FilePicker::choose(const Request& request, Callback done)

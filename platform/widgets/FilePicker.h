@@ -21,6 +21,7 @@ public:
         QStringList nameFilters; // files only, e.g. "Desktop entries (*.desktop)"
         bool allowsMultipleSelection = false; // files only
         QString prompt; // the label of the accepting button; empty for the default
+        QString fieldLabel; // the label of the name field, which says what is chosen; empty for the default
     };
 
     using Callback = std::function<void(const QStringList& paths)>;

@@ -224,6 +224,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageOutputTest, ::testing::ValuesIn(kOutputs), 
     return std::string(info.param.name);
 });
 
+struct TransparencyCase
+{
+    const char* name;
+    const char* outputFormat;
+    QString output;
+    // What the transparent half and the half-transparent black half look like in the output; only
+    // the alpha counts where it is 0.
+    QRgb transparent;
+    QRgb translucent;
+};
+
+class TransparencyTest : public ImageActionsTest, public ::testing::WithParamInterface<TransparencyCase>
+{
+};
+
+// Within what lossy formats change.
+void expectColourNear(QRgb actual, QRgb expected, const char* where)
+{
+    constexpr int kTolerance = 4;
+    EXPECT_NEAR(qAlpha(actual), qAlpha(expected), kTolerance) << where;
+    if (qAlpha(expected) == 0)
+        return;
+    EXPECT_NEAR(qRed(actual), qRed(expected), kTolerance) << where;
+    EXPECT_NEAR(qGreen(actual), qGreen(expected), kTolerance) << where;
+    EXPECT_NEAR(qBlue(actual), qBlue(expected), kTolerance) << where;
+}
+
+TEST_P(TransparencyTest, FormatsWithoutAlphaShowThePictureOnWhite)
+{
+    const TransparencyCase& test = GetParam();
+    // The invisible half holds red, which no output may show.
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(qRgba(255, 0, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            picture.setPixel(x, y, qRgba(0, 0, 0, 128));
+    QDir().mkpath(dropped(""));
+    ASSERT_TRUE(picture.save(dropped("clear.png")));
+    const auto reply = run(item("Convert Images",
+                                {{"output_format", test.outputFormat},
+                                 {"convert_only", "1"},
+                                 {"keep_originals", "1"},
+                                 {"output_quality", "100"},
+                                 {"output_folder_option", "0"}}),
+                           {dropped("clear.png")});
+
+    EXPECT_EQ(reply->finishes, QList<bool> {true});
+    const QImage output = QImage(dropped(test.output)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(output.size(), QSize(40, 20));
+    expectColourNear(output.pixel(5, 10), test.transparent, "transparent half");
+    expectColourNear(output.pixel(30, 10), test.translucent, "half-transparent half");
+}
+
+const TransparencyCase kTransparencies[] = {
+    {"JpegOnWhite", "0", "clear.jpg", qRgb(255, 255, 255), qRgb(127, 127, 127)},
+    {"PngKeepsTheAlpha", "1", "clear-converted.png", qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 128)},
+    {"TiffKeepsTheAlpha", "2", "clear.tiff", qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 128)},
+    {"WebPKeepsTheAlpha", "3", "clear.webp", qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 128)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransparencyTest, ::testing::ValuesIn(kTransparencies), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST_F(ImageActionsTest, TakenNamesGetTheSuffixAndThenANumberSoNothingIsReplaced)
 {
     ASSERT_TRUE(writeImage(dropped("png/a.png"), {20, 10}));
@@ -298,7 +362,8 @@ TEST_F(ImageActionsTest, ANewOutputFolderHandsExactlyTheOutputsToTheDropBar)
     EXPECT_TRUE(QFileInfo::exists(trashed("second.jpg")));
     EXPECT_TRUE(QFileInfo::exists(dropped("broken.png")));
     EXPECT_EQ(notificationsOnceSent(1),
-              QStringList {"Resize Images Completed|Resize Successful\n1 of 3 images could not be written"});
+              QStringList {"Resize Images Completed|Resize Successful\n1 of 3 images could not be written\n"
+                           "broken.png: Unsupported image format"});
 }
 
 struct FailureCase
@@ -354,7 +419,12 @@ const FailureCase kFailures[] = {
      {},
      "Resize Images Failed|You must choose a destination folder",
      false},
-    {"EveryImageFailed", {"empty.png"}, kNextToImage, {}, "Resize Images Failed|No image could be resized", true},
+    {"EveryImageFailed",
+     {"empty.png"},
+     kNextToImage,
+     {},
+     "Resize Images Failed|No image could be resized\nempty.png: Unsupported image format",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageFailureTest, ::testing::ValuesIn(kFailures), [](const auto& info) {
@@ -373,12 +443,62 @@ TEST_F(ImageActionsTest, ConvertImagesDefaultsResizeTo100PixelsAndTrashTheSource
     const FilePicker::Request& request = dispatch.env.folderPicker.requests().front();
     EXPECT_EQ(request.kind, FilePicker::Kind::Folder);
     EXPECT_EQ(request.title, "Choose an output folder for the converted image.");
-    EXPECT_EQ(request.directory, dispatch.env.home.home() + "/Desktop");
+    // The test's home has no desktop folder.
+    EXPECT_EQ(request.directory, dispatch.env.home.home());
     EXPECT_EQ(readOutput(outputFolder() + "/wide.jpg").size, QSize(100, 50));
     EXPECT_FALSE(QFileInfo::exists(dropped("wide.png")));
     EXPECT_TRUE(QFileInfo::exists(trashed("wide.png")));
     EXPECT_EQ(notificationsOnceSent(1), QStringList {"Convert Images Completed|Resize Successful"});
 }
+
+struct FolderQuestionCase
+{
+    const char* name;
+    // The desktop folder the user's folder settings name ("$HOME/Desktop" without any); empty for none.
+    QString desktopSetting;
+    bool desktopExists;
+    QString expectedStart;
+};
+
+class FolderQuestionTest : public ImageActionsTest, public ::testing::WithParamInterface<FolderQuestionCase>
+{
+};
+
+TEST_P(FolderQuestionTest, StartsInTheDesktopFolderWhenItExistsElseHome)
+{
+    const FolderQuestionCase& test = GetParam();
+    const QString home = dispatch.env.home.home();
+    const QString desktop = test.desktopSetting.isEmpty() ? "Desktop" : test.desktopSetting;
+    if (!test.desktopSetting.isEmpty()) {
+        QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_DESKTOP_DIR=\"$HOME/" + test.desktopSetting + "\"\n").toUtf8());
+    }
+    if (test.desktopExists) {
+        ASSERT_TRUE(QDir(home).mkpath(desktop));
+    }
+    ASSERT_TRUE(writeImage(dropped("a.png"), {20, 10}));
+    ASSERT_TRUE(writeImage(dropped("b.png"), {20, 10}));
+    run(item("Resize Images", {{"output_format", "1"}, {"output_width", "10"}}), {dropped("a.png"), dropped("b.png")});
+
+    ASSERT_EQ(dispatch.env.folderPicker.requests().size(), 1U);
+    const FilePicker::Request& request = dispatch.env.folderPicker.requests().front();
+    EXPECT_EQ(request.directory, home + test.expectedStart);
+    EXPECT_TRUE(QFileInfo(request.directory).isDir());
+    EXPECT_EQ(request.title, "Choose an output folder for the converted images.");
+    EXPECT_EQ(request.fieldLabel, "Output folder:");
+}
+
+const FolderQuestionCase kFolderQuestions[] = {
+    {"DesktopFolder", {}, true, "/Desktop"},
+    {"NoDesktopFolder", {}, false, ""},
+    {"DesktopNamedInTheUsersFolderSettings", "Schreibtisch", true, "/Schreibtisch"},
+    {"NamedDesktopMissing", "Schreibtisch", false, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderQuestionTest, ::testing::ValuesIn(kFolderQuestions), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
 {

@@ -68,7 +68,7 @@ TEST_P(FileDialogPicker, OpensWithoutBlockingAndHandsBackTheAnswer)
     const QString chosen = folder.path() + "/chosen";
     std::optional<QStringList> answer;
 
-    FilePicker::choose({row.kind, "Pick", folder.path(), {"Text (*.txt)"}, row.allowsMultipleSelection, {}},
+    FilePicker::choose({row.kind, "Pick", folder.path(), {"Text (*.txt)"}, row.allowsMultipleSelection, {}, {}},
                        [&answer](const QStringList& paths) { answer = paths; });
 
     QFileDialog* dialog = openFileDialog();
@@ -86,6 +86,28 @@ TEST_P(FileDialogPicker, OpensWithoutBlockingAndHandsBackTheAnswer)
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, row.accept ? QStringList({chosen}) : QStringList());
     EXPECT_TRUE(QTest::qWaitFor([] { return openFileDialog() == nullptr; }));
+}
+
+// The accepting button and the name field say what the panel is for, whatever the window's title
+// shows.
+TEST(FileDialogLabels, TheButtonAndTheFieldCarryTheRequestsWords)
+{
+    QTemporaryDir folder;
+    FilePicker::Request request;
+    request.title = "Choose an output folder for the converted images.";
+    request.directory = folder.path();
+    request.prompt = "Choose";
+    request.fieldLabel = "Output folder:";
+    bool answered = false;
+    FilePicker::choose(request, [&answered](const QStringList&) { answered = true; });
+
+    QFileDialog* dialog = openFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Choose");
+    EXPECT_EQ(dialog->labelText(QFileDialog::FileName), "Output folder:");
+    EXPECT_EQ(dialog->directory().path(), folder.path());
+    static_cast<QDialog*>(dialog)->reject();
+    EXPECT_TRUE(answered);
 }
 
 INSTANTIATE_TEST_SUITE_P(

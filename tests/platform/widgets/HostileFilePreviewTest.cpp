@@ -1,3 +1,4 @@
+#include "platform/widgets/ImageDecodingLimit.h"
 #include "platform/widgets/ImageHelpers.h"
 #include "support/HostileFiles.h"
 
@@ -16,6 +17,10 @@ using namespace std::chrono_literals;
 class HostileFilePreview : public ::testing::Test
 {
 protected:
+    // The image bombs are refused under the limit the application sets at start, not only under Qt's
+    // lower default.
+    void SetUp() override { ImageDecodingLimit::apply(); }
+
     QTemporaryDir m_folder;
     const QList<HostileFiles::HostileFile> m_files = HostileFiles::make(m_folder.path());
 };
