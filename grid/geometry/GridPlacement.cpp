@@ -66,20 +66,12 @@ QPointF GridPlacement::pinnedGridOrigin(const std::optional<QPointF>& savedOrigi
                                         const ScreenFrame& mainScreen)
 {
     if (savedOrigin) {
-        const QRectF frame(QPointF(static_cast<float>(savedOrigin->x()), static_cast<float>(savedOrigin->y())),
-                           windowSize);
-        const QRectF* holder = nullptr;
-        qreal held = 0;
+        // Where the user left it, even partly off a screen: they put it there by dragging it.
+        const QPointF origin(static_cast<float>(savedOrigin->x()), static_cast<float>(savedOrigin->y()));
+        const QRectF frame(origin, windowSize);
         for (const ScreenFrame& screen : screens) {
-            const QRectF shared = frame.intersected(screen.availableFrame);
-            if (frame.intersects(screen.availableFrame) && shared.width() * shared.height() >= held) {
-                holder = &screen.availableFrame;
-                held = shared.width() * shared.height();
-            }
-        }
-        if (holder) {
-            const QRectF placed = frameOnScreen(frame, *holder);
-            return {placed.x(), placed.y()};
+            if (frame.intersects(screen.availableFrame))
+                return origin;
         }
     }
     const QRectF& visible = mainScreen.availableFrame;

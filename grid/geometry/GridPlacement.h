@@ -36,7 +36,7 @@ backgroundAnchorPoint(const QRectF& windowFrame, const QRectF& itemFrame, const 
 
 // The pinned Drop Bar grid's origin when it opens: the saved origin when a window of that size there
 // meets the available area of at least one screen, else centred on the main screen's available
-// area and raised by 100 points; either way moved (frameOnScreen) wholly onto the area it meets most.
+// area and raised by 100 points and moved (frameOnScreen) wholly onto that area.
 QPointF pinnedGridOrigin(const std::optional<QPointF>& savedOrigin,
                          const QSizeF& windowSize,
                          const QList<ScreenFrame>& screens,

@@ -32,7 +32,7 @@ struct OriginCase
     // screen's bottom); none when nothing is stored.
     std::optional<QPointF> stored;
     bool used;
-    // Where the window opens when the stored origin is used: moved wholly onto the screen.
+    // Where the window opens when the stored origin is used.
     QPointF opensAt {};
 };
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Origins,
                          SecondaryGridOriginTest,
                          ::testing::Values(OriginCase {"NoneStored", std::nullopt, false},
                                            OriginCase {"OnTheScreen", QPointF(40, 60), true, QPointF(40, 60)},
-                                           OriginCase {"PartlyOnTheScreen", QPointF(-50, 60), true, QPointF(0, 60)},
+                                           OriginCase {"PartlyOnTheScreen", QPointF(-50, 60), true, QPointF(-50, 60)},
                                            OriginCase {"OnNoScreen", QPointF(30000, -30000), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
