@@ -1,33 +1,32 @@
 #include "NetworkHttpTransport.h"
 
+#include "platform/network/NetworkHttpOperation.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-namespace {
-
-constexpr int kTransferTimeoutMilliseconds = 60000;
-
-} // namespace
 
 NetworkHttpTransport::NetworkHttpTransport()
 {
     m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-void NetworkHttpTransport::get(const QUrl& url, bool ignoreCertificateErrors, Completion completion)
+// The operations go before the manager that made their replies.
+NetworkHttpTransport::~NetworkHttpTransport()
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMilliseconds);
-    QNetworkReply* reply = m_manager.get(request);
-    if (ignoreCertificateErrors)
-        connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
-    connect(reply, &QNetworkReply::finished, this, [reply, completion = std::move(completion)] {
-        reply->deleteLater();
-        HttpResponse response;
-        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        response.body = reply->readAll();
-        if (reply->error() != QNetworkReply::NoError)
-            response.error = reply->errorString();
-        completion(response);
-    });
+    const QObjectList operations = children();
+    qDeleteAll(operations);
+}
+
+HttpOperation* NetworkHttpTransport::start(Request request, Completion completion)
+{
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    QNetworkReply* reply = nullptr;
+    if (request.method == "POST") {
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+        reply = m_manager.post(networkRequest, request.body);
+    } else {
+        reply = m_manager.get(networkRequest);
+    }
+    return new NetworkHttpOperation(reply, std::move(request), std::move(completion), this);
 }

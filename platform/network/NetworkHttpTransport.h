@@ -5,13 +5,14 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 
-// HttpTransport over Qt's network library.
+// HttpTransport over Qt's network library. Its operations are its children.
 class NetworkHttpTransport : public QObject, public HttpTransport
 {
 public:
     NetworkHttpTransport();
+    ~NetworkHttpTransport() override;
 
-    void get(const QUrl& url, bool ignoreCertificateErrors, Completion completion) override;
+    HttpOperation* start(Request request, Completion completion) override;
 
 private:
     QNetworkAccessManager m_manager;

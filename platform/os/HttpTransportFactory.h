@@ -18,5 +18,5 @@ public:
     virtual std::unique_ptr<HttpTransport> makeTransport() = 0;
 };
 
-#define QUILLBIN_HTTP_TRANSPORT_FACTORY_IID "com.velmora.Quillbin.HttpTransportFactory/1"
+#define QUILLBIN_HTTP_TRANSPORT_FACTORY_IID "com.velmora.Quillbin.HttpTransportFactory/2"
 Q_DECLARE_INTERFACE(HttpTransportFactory, QUILLBIN_HTTP_TRANSPORT_FACTORY_IID)

@@ -14,7 +14,9 @@ LocalHttpServer::LocalHttpServer(int status, QByteArray body)
 {
 }
 
-LocalHttpServer::LocalHttpServer(Responder responder, const std::optional<QSslConfiguration>& tls)
+LocalHttpServer::LocalHttpServer(Responder responder,
+                                 const std::optional<QSslConfiguration>& tls,
+                                 const QHostAddress& host)
     : m_tls(tls.has_value())
     , m_responder(std::move(responder))
 {
@@ -25,7 +27,7 @@ LocalHttpServer::LocalHttpServer(Responder responder, const std::optional<QSslCo
     } else {
         m_server = std::make_unique<QTcpServer>();
     }
-    m_server->listen(QHostAddress::LocalHost);
+    m_server->listen(host);
     // Over TLS a connection is pending only once its handshake is done.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -58,7 +60,10 @@ std::optional<QSslConfiguration> LocalHttpServer::selfSignedTls(const QString& f
 
 QString LocalHttpServer::address() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(m_server->serverPort());
+    const QHostAddress host = m_server->serverAddress();
+    const QString hostText
+        = host.protocol() == QAbstractSocket::IPv6Protocol ? "[" + host.toString() + "]" : host.toString();
+    return QStringLiteral("%1://%2:%3").arg(m_tls ? "https" : "http", hostText).arg(m_server->serverPort());
 }
 
 // Answers once the head and the announced body have arrived; until then the data stays unread.
@@ -86,8 +91,12 @@ void LocalHttpServer::serve(QTcpSocket* socket)
     m_requests << request;
 
     const Answer answer = m_responder(request);
-    socket->write(QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(answer.status)
-                  + " Answer\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\nContent-Length: "
-                  + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
-    socket->disconnectFromHost();
+    QByteArray head = QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(answer.status)
+        + " Answer\r\nContent-Type: " + answer.contentType
+        + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    for (const auto& [name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
+    socket->write(head + "\r\n" + answer.body.left(answer.stallAfter.value_or(answer.body.size())));
+    if (!answer.stallAfter)
+        socket->disconnectFromHost();
 }

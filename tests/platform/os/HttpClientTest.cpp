@@ -15,10 +15,12 @@
 
 namespace {
 
-std::optional<HttpResponse> get(const QString& address, const QObject* context = nullptr)
+std::optional<HttpResponse>
+get(const QString& address, const QObject* context = nullptr, const HttpRequestOptions& options = {})
 {
     std::optional<HttpResponse> answer;
-    HttpClient::shared().get(QUrl(address), context, [&answer](const HttpResponse& response) { answer = response; });
+    HttpClient::shared().get(
+        QUrl(address), context, [&answer](const HttpResponse& response) { answer = response; }, options);
     EXPECT_TRUE(waitFor([&] { return answer.has_value(); }));
     return answer;
 }
@@ -65,13 +67,22 @@ TEST(HttpClient, AModuleThatCannotBeLoadedFailsTheRequestWithItsReasonUntilItCan
     EXPECT_EQ(response->body, "served");
 }
 
-class HttpClientTlsTest : public ::testing::TestWithParam<bool>
+struct TlsCase
+{
+    const char* name;
+    bool disableVerify;
+    HttpRequestOptions::Certificates certificates;
+    bool accepted;
+};
+
+class HttpClientTlsTest : public ::testing::TestWithParam<TlsCase>
 {
 };
 
 TEST_P(HttpClientTlsTest, AnUnverifiableCertificateIsRefusedUnlessTheSettingSaysOtherwise)
 {
-    const bool disableVerify = GetParam();
+    const TlsCase& item = GetParam();
+    const bool disableVerify = item.disableVerify;
     UserDefaults::standardUserDefaults().setValue("DisableSSLVerify", disableVerify);
     QTemporaryDir folder;
     const std::optional<QSslConfiguration> tls = LocalHttpServer::selfSignedTls(folder.path());
@@ -82,15 +93,95 @@ TEST_P(HttpClientTlsTest, AnUnverifiableCertificateIsRefusedUnlessTheSettingSays
         },
         tls);
 
-    const std::optional<HttpResponse> response = get(server.address() + "/");
+    HttpRequestOptions options;
+    options.certificates = item.certificates;
+    const std::optional<HttpResponse> response = get(server.address() + "/", nullptr, options);
     ASSERT_TRUE(response);
-    EXPECT_EQ(response->isSuccess(), disableVerify) << response->error.toStdString();
-    EXPECT_EQ(response->body, disableVerify ? "secret" : "");
-    EXPECT_EQ(server.requests().size(), disableVerify ? 1 : 0);
+    EXPECT_EQ(response->isSuccess(), item.accepted) << response->error.toStdString();
+    EXPECT_EQ(response->failure, item.accepted ? HttpFailure::None : HttpFailure::Certificate);
+    EXPECT_EQ(response->body, item.accepted ? "secret" : "");
+    EXPECT_EQ(server.requests().size(), item.accepted ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Setting, HttpClientTlsTest, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "VerificationOff" : "VerificationOn");
+constexpr TlsCase kTlsCases[] = {
+    {"VerificationOn", false, HttpRequestOptions::Certificates::FollowSetting, false},
+    {"VerificationOff", true, HttpRequestOptions::Certificates::FollowSetting, true},
+    {"VerificationOffButNeverIgnore", true, HttpRequestOptions::Certificates::NeverIgnoreErrors, false},
+    {"VerificationOnAndNeverIgnore", false, HttpRequestOptions::Certificates::NeverIgnoreErrors, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Setting, HttpClientTlsTest, ::testing::ValuesIn(kTlsCases), [](const auto& info) {
+    return std::string(info.param.name);
 });
+
+struct LimitCase
+{
+    const char* name;
+    std::optional<qsizetype> stallAfter;
+    HttpRequestOptions options;
+    HttpFailure failure;
+};
+
+HttpRequestOptions limits(std::chrono::milliseconds timeout, std::optional<qint64> maxBodySize)
+{
+    HttpRequestOptions options;
+    options.timeout = timeout;
+    options.maxBodySize = maxBodySize;
+    return options;
+}
+
+// A body in memory is held to the same limits as a download: nothing of a body over the cap is kept,
+// and a page that does not come within the time-out fails at it.
+TEST(HttpClient, ABodyInMemoryKeepsToTheCapAndTheTimeOut)
+{
+    const LimitCase cases[] = {
+        {"AtTheCap", std::nullopt, limits(std::chrono::milliseconds(60000), 10), HttpFailure::None},
+        {"OverTheCap", std::nullopt, limits(std::chrono::milliseconds(60000), 9), HttpFailure::TooLarge},
+        {"Stalled", 0, limits(std::chrono::milliseconds(1000), std::nullopt), HttpFailure::TimedOut},
+    };
+    for (const LimitCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        LocalHttpServer server([&item](const LocalHttpServer::Request&) {
+            return LocalHttpServer::Answer {200, "0123456789", "text/html", {}, item.stallAfter};
+        });
+        const std::optional<HttpResponse> response = get(server.address() + "/", nullptr, item.options);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->failure, item.failure) << response->error.toStdString();
+        EXPECT_EQ(response->body, item.failure == HttpFailure::None ? "0123456789" : "");
+    }
+}
+
+// The form's fields arrive as sent, whatever they hold, and the answer comes back.
+TEST(HttpClient, AFormPostArrivesWithItsFieldsAsSent)
+{
+    LocalHttpServer server(200, "success");
+    std::optional<HttpResponse> answer;
+    HttpClient::shared().postForm(QUrl(server.address() + "/mailinglist-api.php"),
+                                  {{"email", QString::fromUtf8("a&b=c \xc3\xa9+d%20~*")}, {"list name", "news"}},
+                                  nullptr, [&answer](const HttpResponse& response) { answer = response; });
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->isSuccess()) << answer->error.toStdString();
+    EXPECT_EQ(answer->body, "success");
+
+    ASSERT_EQ(server.requests().size(), 1);
+    const LocalHttpServer::Request request = server.requests().first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/mailinglist-api.php");
+    EXPECT_EQ(request.headers.value("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.body, "email=a%26b%3Dc+%C3%A9%2Bd%2520%7E*&list+name=news");
+    // Decoded as a form's receiver does.
+    QList<std::pair<QString, QString>> fields;
+    for (const QByteArray& pair : request.body.split('&')) {
+        const QList<QByteArray> parts = pair.split('=');
+        ASSERT_EQ(parts.size(), 2);
+        const auto decode = [](QByteArray text) {
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
+        };
+        fields.append({decode(parts[0]), decode(parts[1])});
+    }
+    const QList<std::pair<QString, QString>> expected
+        = {{"email", QString::fromUtf8("a&b=c \xc3\xa9+d%20~*")}, {"list name", "news"}};
+    EXPECT_EQ(fields, expected);
+}
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <optional>
+
+// How one request of HttpClient runs. The defaults are those of an ordinary page or service request.
+struct HttpRequestOptions
+{
+    enum class Certificates {
+        // Certificate errors end the request unless the "DisableSSLVerify" setting says to go on.
+        FollowSetting,
+        // Certificate errors always end the request, whatever the setting says, and plain http is refused
+        // except to this machine: what such a request fetches is code the user will run.
+        NeverIgnoreErrors,
+    };
+
+    // How long the transfer may go without receiving anything.
+    std::chrono::milliseconds timeout {60000};
+    // A body larger than this ends the request with HttpFailure::TooLarge and nothing of it is kept.
+    std::optional<qint64> maxBodySize;
+    Certificates certificates = Certificates::FollowSetting;
+};
