@@ -41,6 +41,13 @@ void BuiltInAction::handleDraggedURLs(const QList<QUrl>& urls)
     failAction(QStringLiteral("%1 does not take dropped files.").arg(actionName()));
 }
 
+// No built-in action takes text; a text that reaches one still ends its run, with the reason.
+void BuiltInAction::handleDraggedText(const QString& text)
+{
+    Q_UNUSED(text)
+    failAction(QStringLiteral("%1 does not take text.").arg(actionName()));
+}
+
 void BuiltInAction::testConnection(const QVariantMap& variables)
 {
     Q_UNUSED(variables)

@@ -39,6 +39,7 @@ public:
     // is left waiting for an end.
     virtual void handleClick();
     virtual void handleDraggedURLs(const QList<QUrl>& urls);
+    void handleDraggedText(const QString& text);
     // The options pane's current, unsaved values.
     virtual void testConnection(const QVariantMap& variables);
     // The progress row's cancel button; actions with work that can stop replace it.

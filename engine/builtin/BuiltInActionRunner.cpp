@@ -41,11 +41,9 @@ void BuiltInActionRunner::runActionWithDragWithGridAction(const std::shared_ptr<
                                                           const QString& draggedText,
                                                           const std::optional<QString>& keyModifier)
 {
-    Q_UNUSED(keyModifier)
     EngineHooks::shared().grid.closeGrid();
-    qCWarning(lcEngine).noquote() << QStringLiteral("The built-in action %1 takes no text; %2 characters dropped on it")
-                                         .arg(gridAction ? gridAction->type() : QString())
-                                         .arg(draggedText.size());
+    if (const BuiltInActionPtr action = startActionForGridAction(gridAction, keyModifier, nullptr))
+        action->handleDraggedText(draggedText);
 }
 
 void BuiltInActionRunner::runActionWithTestConnectionWithActionFile(const ActionFile& actionFile,

@@ -33,7 +33,7 @@ public:
                                          const QList<QUrl>& draggedURLs,
                                          const std::optional<QString>& keyModifier,
                                          std::shared_ptr<CommandLineReplyTarget> origin = nullptr);
-    // No built-in action takes text: this closes the grid and runs nothing.
+    // No built-in action takes text: this closes the grid and ends the run as a failure that says so.
     void runActionWithDragWithGridAction(const std::shared_ptr<GridAction>& gridAction,
                                          const QString& draggedText,
                                          const std::optional<QString>& keyModifier);

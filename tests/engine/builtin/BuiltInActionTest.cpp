@@ -239,6 +239,13 @@ TEST_F(BuiltInActionTest, AnEntryTheActionDoesNotTakeEndsTheRunAsAFailure)
          },
          "SFTP Upload does not take dropped files.",
          {"response: Error: SFTP Upload does not take dropped files.", "finish: failure"}},
+        // Dropped text has no command-line request either: the tool refuses text before it runs.
+        {"dropped text",
+         [&](std::shared_ptr<CommandLineReplyTarget>) {
+             runner.runActionWithDragWithGridAction(item, QStringLiteral("some text"), std::nullopt);
+         },
+         "SFTP Upload does not take text.",
+         {}},
         {"connection test",
          [&](std::shared_ptr<CommandLineReplyTarget>) {
              runner.runActionWithTestConnectionWithActionFile(*actionFile, {{"server", "127.0.0.1"}});
