@@ -89,6 +89,12 @@ int GridActionIntents::runGridActionWithText(qint64 actionId, const QString& tex
     const GridActionPtr gridAction = gridActionWithId(actionId);
     if (!gridAction || text.isEmpty())
         return kFailure;
+    const ActionFilePtr actionFile = gridAction->actionFile();
+    if (!actionFile || !takes(*actionFile, Input::Text)) {
+        AlertHelper::showCriticalAlertWithTitle(QStringLiteral("Could not run the action '%1'").arg(gridAction->name()),
+                                                QStringLiteral("It does not take text."));
+        return kFailure;
+    }
     m_eventsHandler.runGridAction(gridAction, text, true);
     return kSuccess;
 }

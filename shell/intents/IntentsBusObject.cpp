@@ -56,7 +56,7 @@ int IntentsBusObject::answer(const std::function<int()>& request)
 {
     const AlertWatch alerts;
     const int code = request();
-    return failedWithAlert(alerts) ? GridActionIntents::kFailure : code;
+    return alerts.firstAlert() ? GridActionIntents::kFailure : code;
 }
 
 int IntentsBusObject::RunGridAction(qlonglong actionId)

@@ -21,9 +21,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, IntentActionOptio
 
 // The automation requests on the session bus, callable with gdbus or busctl. The option lists name
 // the grid actions each run request takes; the run requests answer 4 once the work has started and 5
-// when it cannot (no such grid action, or no text). A request that met an alert on the way (an action
-// a click cannot run) fails with the alert's text instead, so that the caller learns why at once. An
-// action id of 0 stands for none chosen.
+// when it cannot (no such grid action, no text, or an alert on the way, such as an action a click
+// cannot run, which tells the user why; callers rely on those two codes). An action id of 0 stands for
+// none chosen.
 class IntentsBusObject : public UserBusObject
 {
     Q_OBJECT
@@ -43,7 +43,7 @@ public slots:
 
 private:
     QList<IntentActionOption> optionsFor(GridActionIntents::Input input);
-    // The request's answer, or a failure with the text of an alert it met.
+    // The request's answer, or a failure when it met an alert.
     int answer(const std::function<int()>& request);
 
     GridActionIntents m_intents;

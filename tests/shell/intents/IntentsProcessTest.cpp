@@ -80,10 +80,9 @@ TEST(IntentsProcessTest, AnswerOverTheBusAsTheirRulesSay)
         {"RunGridAction", {"999999"}, "(5,)"},
         {"RunGridActionWithFiles", {"999999", "['/tmp/x']"}, "(5,)"},
         {"RunGridActionWithText", {"%S", "''"}, "(5,)"},
-        // Shorten URL takes only text: a click would open its settings, so the caller hears why not.
-        {"RunGridAction",
-         {"%S"},
-         "org.freedesktop.DBus.Error.Failed: Could not run the action 'Shorten URL'\n\nIt does not run on a click"},
+        // Shorten URL takes only text: a click would open its settings, so it fails and the user is told why.
+        {"RunGridAction", {"%S"}, "(5,)"},
+        {"RunGridActionWithText", {"%D", "'hello'"}, "(5,)"},
         {"RunGridActionWithFiles", {"%D", "['relative.txt']"}, "org.freedesktop.DBus.Error.InvalidArgs"},
         {"AddFilesToDropBar", {"@as []"}, "(4,)"},
         {"RunGridActionWithFiles", {"%D", "['~/moved.txt']"}, "(4,)"},
@@ -100,6 +99,10 @@ TEST(IntentsProcessTest, AnswerOverTheBusAsTheirRulesSay)
         EXPECT_TRUE(result.output == request.answer || result.errors.contains(request.answer))
             << result.output.toStdString() << result.errors.toStdString();
     }
+    EXPECT_TRUE(quillbin.log().contains("Showing the alert \"Could not run the action 'Shorten URL'\""))
+        << quillbin.log().toStdString();
+    EXPECT_TRUE(quillbin.log().contains("Showing the alert \"Could not run the action 'Downloads'\""))
+        << quillbin.log().toStdString();
     // The folder action moved the file into its folder.
     EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(home.home() + "/Downloads/moved.txt"); }))
         << quillbin.log().toStdString();
