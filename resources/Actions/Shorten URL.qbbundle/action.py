@@ -20,6 +20,19 @@ SERVICE_OPTION = "service_url"
 DEFAULT_SERVICE = "https://tinyurl.com/api-create.php"
 
 
+def is_host_name(host):
+    """An address, or a name a lookup can be asked about: at most 253 characters in labels of 1 to 63."""
+    if ":" in host:
+        return True  # an IPv6 address, which urlsplit has checked
+    try:
+        name = host.encode("idna").decode("ascii")
+    except UnicodeError:
+        return False
+    if name.endswith("."):
+        name = name[:-1]
+    return 0 < len(name) <= 253 and all(0 < len(label) <= 63 for label in name.split("."))
+
+
 def valid_address(text):
     candidate = text if urllib.parse.urlsplit(text).scheme else "http://" + text
     try:
@@ -28,6 +41,8 @@ def valid_address(text):
     except ValueError:
         return None
     if parts.scheme not in ("http", "https") or not host or any(c.isspace() for c in candidate):
+        return None
+    if not is_host_name(host):
         return None
     return candidate
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -90,6 +91,11 @@ struct ShortenCase
     QByteArray requested; // empty: no request is made
 };
 
+const std::string kTenThousandLettersText(10000, 'y');
+const char* const kTenThousandLetters = kTenThousandLettersText.c_str();
+const std::string kLabelOf64LettersText = std::string(64, 'a') + ".example.com";
+const char* const kLabelOf64Letters = kLabelOf64LettersText.c_str();
+
 const ShortenCase kShortenCases[] = {
     {"Shortened",
      "example.com/path?x=1&y=ü",
@@ -99,6 +105,8 @@ const ShortenCase kShortenCases[] = {
       QStringLiteral("Finish_Message: URL is now on clipboard"), QStringLiteral("URL: https://short.test/abc")},
      "/api-create.php?url=http%3A%2F%2Fexample.com%2Fpath%3Fx%3D1%26y%3D%C3%BC"},
     {"NotAnAddress", "a sentence, not an address", 200, "", {QStringLiteral("Fail: Invalid URL")}, ""},
+    {"HostTooLong", kTenThousandLetters, 200, "", {QStringLiteral("Fail: Invalid URL")}, ""},
+    {"HostLabelTooLong", kLabelOf64Letters, 200, "", {QStringLiteral("Fail: Invalid URL")}, ""},
     {"ServerError",
      "https://example.com/",
      500,
