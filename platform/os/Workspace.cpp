@@ -20,10 +20,11 @@ namespace Workspace {
 
 namespace {
 
-// xdg-mime is asked without a time limit: on a busy machine it is slow, not wrong, and any limit is
-// one that enough load reaches. A question only looks this often whether the application is ending,
-// which no longer waits for the answer.
+// On a busy machine xdg-mime is slow, not wrong: it gets far longer than a loaded machine takes (seconds)
+// before it counts as hung, so that a hung one cannot hold the application for ever. A question only
+// looks this often whether the application is ending, which no longer waits for the answer.
 constexpr int kClosingCheckMilliseconds = 100;
+constexpr qint64 kHungAnswerMilliseconds = 120000;
 // How long an answer may take before the log says what is being waited for.
 constexpr qint64 kSlowAnswerMilliseconds = 5000;
 
@@ -144,7 +145,14 @@ std::optional<DesktopEntry> queryDefaultApplication(const QString& mimeType)
     waited.start();
     bool noticed = false;
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(kClosingCheckMilliseconds)) {
-        if (QCoreApplication::closingDown()) {
+        const bool hung = waited.elapsed() >= kHungAnswerMilliseconds;
+        if (hung) {
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("Error asking xdg-mime for the handler of %1:\nno answer in %2 seconds")
+                       .arg(mimeType)
+                       .arg(kHungAnswerMilliseconds / 1000);
+        }
+        if (hung || QCoreApplication::closingDown()) {
             process.kill();
             process.waitForFinished(-1);
             return std::nullopt;
