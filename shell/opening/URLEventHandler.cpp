@@ -1,5 +1,6 @@
 #include "URLEventHandler.h"
 
+#include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
 #include "platform/widgets/AlertHelper.h"
 #include "shell/ShellHooks.h"
@@ -8,6 +9,9 @@
 #include "shell/services/ServiceHandler.h"
 
 #include <QMimeData>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,6 +27,31 @@ QString loggable(const QString& url)
             shown += character;
     }
     return url.size() > URLEventHandler::kLoggedCharacters ? shown + QStringLiteral("...") : shown;
+}
+
+AlertHelper::Alert downloadQuestion(const QStringList& names)
+{
+    const QStringList buttons = {QStringLiteral("Download"), QStringLiteral("Cancel")};
+    if (names.size() == 1) {
+        return {AlertHelper::Style::Informational,
+                QStringLiteral("Download the action \u201c%1\u201d?").arg(names.front()),
+                QStringLiteral("A link asks Quillbin to download the action \u201c%1\u201d from the action server "
+                               "and install it. Install it only if you opened this link yourself and trust the "
+                               "action.")
+                    .arg(names.front()),
+                buttons};
+    }
+    QStringList listed;
+    for (const QString& name : names.first(std::min(names.size(), URLEventHandler::kListedNames)))
+        listed.append(QStringLiteral("\u2022 ") + name);
+    if (names.size() > URLEventHandler::kListedNames)
+        listed.append(QStringLiteral("and %1 more").arg(names.size() - URLEventHandler::kListedNames));
+    return {AlertHelper::Style::Informational, QStringLiteral("Download %1 actions?").arg(names.size()),
+            QStringLiteral("Links ask Quillbin to download these actions from the action server and install "
+                           "them:\n\n%1\n\nInstall them only if you opened these links yourself and trust the "
+                           "actions.")
+                .arg(listed.join(QLatin1Char('\n'))),
+            buttons};
 }
 
 } // namespace
@@ -67,19 +96,34 @@ void URLEventHandler::downloadAction(const QString& url)
             << QStringLiteral("Refused the add-on action URL %1: %2").arg(loggable(url), refusal);
         return;
     }
-    const AlertHelper::Alert confirmation {
-        AlertHelper::Style::Informational,
-        QStringLiteral("Download the action \u201c%1\u201d?").arg(*name),
-        QStringLiteral("A link asks Quillbin to download the action \u201c%1\u201d from the action server and "
-                       "install it. Install it only if you opened this link yourself and trust the action.")
-            .arg(*name),
-        {QStringLiteral("Download"), QStringLiteral("Cancel")},
-    };
-    AlertHelper::open(confirmation, [name = *name](int pressed) {
+    if (!m_waitingNames.contains(*name))
+        m_waitingNames.append(*name);
+    // While a question is open, the names wait for its answer and are asked about next.
+    if (m_questionScheduled || m_questionOpen)
+        return;
+    m_questionScheduled = true;
+    DelayScheduler::shared().schedule(std::chrono::milliseconds(0), this, [this] {
+        m_questionScheduled = false;
+        askToDownloadWaitingNames();
+    });
+}
+
+void URLEventHandler::askToDownloadWaitingNames()
+{
+    if (m_waitingNames.isEmpty())
+        return;
+    const QStringList names = std::exchange(m_waitingNames, {});
+    m_questionOpen = true;
+    AlertHelper::open(downloadQuestion(names), [this, names](int pressed) {
+        m_questionOpen = false;
         if (pressed != 0) {
-            qCInfo(lcShell).noquote() << QStringLiteral("The add-on action %1 was not downloaded: cancelled").arg(name);
-            return;
+            for (const QString& name : names)
+                qCInfo(lcShell).noquote()
+                    << QStringLiteral("The add-on action %1 was not downloaded: cancelled").arg(name);
+        } else {
+            for (const QString& name : names)
+                ShellHooks::shared().opening.downloadAction(name);
         }
-        ShellHooks::shared().opening.downloadAction(name);
+        askToDownloadWaitingNames();
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 class ServiceHandler;
 
@@ -8,12 +10,14 @@ class ServiceHandler;
 // on the files it listed, and any other "quillbin://NAME" asks the user whether to download and
 // install the add-on action NAME. Any program can open such a URL, a web page included, so nothing
 // is downloaded before the user has seen the name and agreed. Main thread only.
-class URLEventHandler
+class URLEventHandler : public QObject
 {
 public:
     static inline const QString kOpenViaShareURL = QStringLiteral("quillbin://openviashare");
     // Enough of a refused URL to recognise it in a log line.
     static constexpr qsizetype kLoggedCharacters = 200;
+    // Names a download question spells out; the rest are counted.
+    static constexpr qsizetype kListedNames = 10;
 
     explicit URLEventHandler(ServiceHandler& serviceHandler);
 
@@ -22,6 +26,13 @@ public:
 private:
     void openSharedFiles();
     void downloadAction(const QString& url);
+    void askToDownloadWaitingNames();
 
     ServiceHandler& m_serviceHandler;
+    // Names asked for since the last question, in the order they came, each once. A start hands all
+    // its URLs over in one turn of the event loop, and any program may send hundreds: they are asked
+    // about together, in one question, never one after another.
+    QStringList m_waitingNames;
+    bool m_questionScheduled = false;
+    bool m_questionOpen = false;
 };

@@ -47,6 +47,14 @@ protected:
     // As the application opens a URL of its own start or of a later one.
     static void openURL(const QString& url) { ShellHooks::shared().opening.openURL(url); }
 
+    // The addresses of one start arrive in one turn of the event loop; the question follows.
+    void openURLsOfOneStart(const QStringList& urls)
+    {
+        for (const QString& url : urls)
+            openURL(url);
+        m_scheduler.runScheduled(std::chrono::milliseconds(0));
+    }
+
     QStringList sharedPaths() const
     {
         QStringList paths;
@@ -70,16 +78,39 @@ protected:
 TEST_F(URLEventHandlerTest, AsksBeforeDownloadingTheNamedAction)
 {
     m_alerts.queueAnswer(1);
-    openURL("quillbin://Resize%20Images");
+    openURLsOfOneStart({"quillbin://Resize%20Images"});
     ASSERT_EQ(m_alerts.alerts().size(), 1u);
     EXPECT_TRUE(m_alerts.alerts().front().title.contains("\u201cResize Images\u201d"))
         << m_alerts.alerts().front().title.toStdString();
     EXPECT_EQ(m_alerts.alerts().front().buttons, QStringList({"Download", "Cancel"}));
     EXPECT_TRUE(m_downloaded.isEmpty());
 
-    openURL("quillbin://Resize%20Images");
+    openURLsOfOneStart({"quillbin://Resize%20Images"});
     EXPECT_EQ(m_alerts.alerts().size(), 2u);
     EXPECT_EQ(m_downloaded, QStringList {"Resize Images"});
+}
+
+// Hundreds of addresses in one start make one question that names the first few and counts the
+// rest; a yes downloads each named action once, in the order the addresses came.
+TEST_F(URLEventHandlerTest, AddressesOfOneStartMakeOneQuestion)
+{
+    QStringList urls;
+    QStringList names;
+    for (int index = 1; index <= 200; ++index) {
+        urls.append(QStringLiteral("quillbin://Action%20%1").arg(index));
+        names.append(QStringLiteral("Action %1").arg(index));
+    }
+    urls.append("quillbin://Action%201");
+    openURLsOfOneStart(urls);
+
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    const AlertHelper::Alert& question = m_alerts.alerts().front();
+    EXPECT_EQ(question.title, "Download 200 actions?");
+    EXPECT_TRUE(question.message.contains("\u2022 Action 1\n\u2022 Action 2\n")) << question.message.toStdString();
+    EXPECT_TRUE(question.message.contains("\u2022 Action 10\nand 190 more")) << question.message.toStdString();
+    EXPECT_FALSE(question.message.contains("Action 11")) << question.message.toStdString();
+    EXPECT_EQ(question.buttons, QStringList({"Download", "Cancel"}));
+    EXPECT_EQ(m_downloaded, names);
 }
 
 // Refused URLs ask nothing and download nothing; each says why in the log, on one line.
@@ -100,7 +131,7 @@ TEST_F(URLEventHandlerTest, RefusesUnsafeAndForeignURLs)
     for (const Refused& refused : cases) {
         SCOPED_TRACE(refused.url.toStdString());
         LogCapture log;
-        openURL(refused.url);
+        openURLsOfOneStart({refused.url});
         EXPECT_TRUE(log.messages().join(QLatin1Char('\n')).contains(refused.logged))
             << log.messages().join(QLatin1Char('\n')).toStdString();
     }
