@@ -1,6 +1,7 @@
 #include "StatusNotifierItem.h"
 
 #include "platform/core/Logging.h"
+#include "platform/os/DBusCaller.h"
 
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
@@ -145,18 +146,29 @@ void StatusNotifierItem::setIcon(const QImage& image)
         emit NewIcon();
 }
 
+bool StatusNotifierItem::acceptClick()
+{
+    return DBusCaller::acceptCaller(*this, QStringLiteral("Only the user who runs the application can click its item"));
+}
+
 void StatusNotifierItem::Activate(int x, int y)
 {
+    if (!acceptClick())
+        return;
     emit activated(QPoint(x, y));
 }
 
 void StatusNotifierItem::SecondaryActivate(int x, int y)
 {
     // The middle button: taken as the main click, since the item has one action only.
+    if (!acceptClick())
+        return;
     emit activated(QPoint(x, y));
 }
 
 void StatusNotifierItem::ContextMenu(int x, int y)
 {
+    if (!acceptClick())
+        return;
     emit contextMenuRequested(QPoint(x, y));
 }

@@ -2,6 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -26,8 +27,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierIco
 // The application's tray item as a StatusNotifierItem of its own on the session bus, registered with
 // the desktop's StatusNotifierWatcher. Unlike the toolkit's tray icon it reports where the user
 // clicked, which is where the grid must open, and it takes every animation frame as a ready picture.
-// The slots named as the protocol names them are its D-Bus methods.
-class StatusNotifierItem : public QObject
+// The slots named as the protocol names them are its D-Bus methods; only processes of the user who
+// runs the application may click it, since a click opens the grid over what the user is doing.
+class StatusNotifierItem : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
@@ -79,6 +81,8 @@ signals:
     void NewStatus(const QString& status);
 
 private:
+    // Whether the click being handled may act; another user's is answered with an error.
+    bool acceptClick();
     void askWatcher();
     void askForHost();
     void finishRegistration(bool shown);

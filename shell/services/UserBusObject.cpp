@@ -29,15 +29,7 @@ std::optional<QString> UserBusObject::refusalOfText(const QString& text)
 
 bool UserBusObject::acceptCaller()
 {
-    QString unknownUser;
-    if (DBusCaller::isFromThisUser(message(), connection(), &unknownUser))
-        return true;
-    qCWarning(lcShell).noquote() << QStringLiteral("Refused %1 from %2 of another user%3")
-                                        .arg(message().member(), message().service(),
-                                             unknownUser.isEmpty() ? QString()
-                                                                   : QStringLiteral(" (%1)").arg(unknownUser));
-    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only the user who runs Quillbin can ask it to act"));
-    return false;
+    return DBusCaller::acceptCaller(*this, QStringLiteral("Only the user who runs Quillbin can ask it to act"));
 }
 
 bool UserBusObject::acceptArguments(const std::optional<QString>& refusal)

@@ -1,8 +1,8 @@
 #include "shell/instance/ApplicationInstance.h"
 
-#include "GdbusCall.h"
 #include "bus/BusNames.h"
 #include "shell/ShellHooks.h"
+#include "support/GdbusCall.h"
 #include "support/PrivateSessionBus.h"
 #include "support/RestoredHooks.h"
 #include "support/WaitFor.h"

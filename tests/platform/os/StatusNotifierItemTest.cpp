@@ -1,6 +1,7 @@
 #include "platform/os/StatusNotifierItem.h"
 
 #include "support/FakeStatusNotifierWatcher.h"
+#include "support/GdbusCall.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitFor.h"
 
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,5 +100,58 @@ TEST_F(StatusNotifierItemTest, RegistersAgainWithAPanelThatStartsLater)
     EXPECT_TRUE(item.isRegistered());
     EXPECT_EQ(watcher.registeredItems(), QStringList {application.baseService()});
 }
+
+struct ClickCaller
+{
+    const char* name;
+    bool otherUser;
+};
+
+class StatusNotifierItemCallerTest : public ::testing::TestWithParam<ClickCaller>
+{
+};
+
+// A click opens the grid over whatever the user is doing, so only the user's own processes may click,
+// even on a bus that lets every user in, as root can start one.
+TEST_P(StatusNotifierItemCallerTest, TakesClicksOnlyFromItsOwnUser)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to call in as another user";
+    ASSERT_NE(::getpwnam("nobody"), nullptr);
+    PrivateSessionBus anyUserBus(PrivateSessionBus::Access::AnyUser);
+    ASSERT_TRUE(anyUserBus.isRunning());
+    QDBusConnection application = anyUserBus.connect("application");
+    StatusNotifierItem item("quillbin", "Quillbin", application);
+    QSignalSpy registered(&item, &StatusNotifierItem::registrationFinished);
+    item.registerItem();
+    ASSERT_TRUE(waitFor([&] { return registered.count() == 1; }));
+    QSignalSpy activated(&item, &StatusNotifierItem::activated);
+    QSignalSpy menu(&item, &StatusNotifierItem::contextMenuRequested);
+
+    for (const char* method : {"Activate", "SecondaryActivate", "ContextMenu"}) {
+        SCOPED_TRACE(method);
+        const GdbusCall::Result call = GdbusCall {anyUserBus.address(),
+                                                  application.baseService(),
+                                                  StatusNotifierItem::kPath,
+                                                  QStringLiteral("org.kde.StatusNotifierItem.") + method,
+                                                  {"10", "20"},
+                                                  GetParam().otherUser}
+                                           .run();
+        if (GetParam().otherUser) {
+            EXPECT_NE(call.exitCode, 0);
+            EXPECT_TRUE(call.errors.contains("org.freedesktop.DBus.Error.AccessDenied")) << call.errors.toStdString();
+        } else {
+            EXPECT_EQ(call.exitCode, 0) << call.errors.toStdString();
+        }
+    }
+    // The answers came after the signals would have been emitted, so none is still on its way.
+    EXPECT_EQ(activated.count(), GetParam().otherUser ? 0 : 2);
+    EXPECT_EQ(menu.count(), GetParam().otherUser ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers,
+                         StatusNotifierItemCallerTest,
+                         ::testing::Values(ClickCaller {"SameUser", false}, ClickCaller {"OtherUser", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "../GdbusCall.h"
 #include "bus/BusNames.h"
 #include "support/FakeNotificationServer.h"
+#include "support/GdbusCall.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"

@@ -1,6 +1,6 @@
 #include "../DesktopFixture.h"
-#include "../GdbusCall.h"
 #include "bus/BusNames.h"
+#include "support/GdbusCall.h"
 #include "support/ImageBytes.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"

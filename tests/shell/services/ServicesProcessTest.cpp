@@ -1,5 +1,5 @@
-#include "../GdbusCall.h"
 #include "bus/BusNames.h"
+#include "support/GdbusCall.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
