@@ -3,9 +3,11 @@
 #include "bus/BusNames.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DBusCaller.h"
+#include "shell/cmdline/CallerDepartures.h"
 #include "shell/cmdline/CmdLineRequest.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
 namespace {
@@ -14,9 +16,10 @@ const QString kRequestSignature = QStringLiteral("a{sv}");
 
 } // namespace
 
-CmdLineBridgeObject::CmdLineBridgeObject(RequestHandler handler, QObject* parent)
+CmdLineBridgeObject::CmdLineBridgeObject(RequestHandler handler, CallerDepartures& departures, QObject* parent)
     : QDBusVirtualObject(parent)
     , m_handler(std::move(handler))
+    , m_departures(departures)
 {
 }
 
@@ -43,6 +46,10 @@ bool CmdLineBridgeObject::handleMessage(const QDBusMessage& message, const QDBus
 
     QString unknownUser;
     if (!DBusCaller::isFromThisUser(message, connection, &unknownUser)) {
+        // A tool that has quit since it called waits for no answer, and one that sent many calls
+        // first would fill the log with a line for each.
+        if (!connection.interface()->isServiceRegistered(message.service()))
+            return true;
         if (!unknownUser.isEmpty())
             qCWarning(lcShell).noquote() << QStringLiteral("Refusing a command-line request: the caller's user is "
                                                            "unknown (%1)")
@@ -64,6 +71,7 @@ bool CmdLineBridgeObject::handleMessage(const QDBusMessage& message, const QDBus
     const QVariant requestId = values.value(QLatin1String(CmdLineBridgeNames::requestIdKey));
     auto request = std::make_shared<CmdLineRequest>(
         connection, message.service(), requestId.typeId() == QMetaType::QString ? requestId.toString() : QString());
+    m_departures.requestArrived(message.service());
     m_handler(request, values);
     return true;
 }

@@ -25,6 +25,7 @@ public:
     void reply(const QString& response);
 
     bool isFinished() const { return m_finished; }
+    const QString& requester() const { return m_requester; }
     const QString& requestId() const { return m_requestId; }
 
 private:

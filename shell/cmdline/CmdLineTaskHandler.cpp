@@ -11,6 +11,7 @@
 #include "grid/dropbar/DropbarKeys.h"
 #include "platform/core/Logging.h"
 #include "platform/widgets/AlertWatch.h"
+#include "shell/cmdline/CallerDepartures.h"
 #include "shell/cmdline/CmdLineBridgeObject.h"
 #include "shell/cmdline/CmdLineRequest.h"
 #include "shell/cmdline/CmdLineRequestFields.h"
@@ -92,14 +93,17 @@ bool CmdLineTaskHandler::setup()
     // Without a session bus Quillbin runs on its own, as the start already logged: nothing to serve.
     if (!m_connection.isConnected())
         return false;
+    auto departures = std::make_unique<CallerDepartures>(m_connection);
     // Called on the bridge's thread; the request is handled on this object's.
     auto bridgeObject = std::make_unique<CmdLineBridgeObject>(
         [this](const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values) {
             QMetaObject::invokeMethod(this, [this, request, values] { takeRequest(request, values); });
-        });
+        },
+        *departures);
     // Calls are acknowledged on a thread of their own, so that a tool learns at once that Quillbin
     // runs even while the main thread is busy, as it is for the whole launch.
     bridgeObject->moveToThread(&m_bridgeThread);
+    departures->moveToThread(&m_bridgeThread);
     m_bridgeThread.start();
     if (!m_connection.registerVirtualObject(QLatin1String(CmdLineBridgeNames::objectPath), bridgeObject.get())) {
         qCWarning(lcShell).noquote() << QStringLiteral("Cannot serve the command line at %1: %2")
@@ -108,6 +112,7 @@ bool CmdLineTaskHandler::setup()
         return false;
     }
     m_bridgeObject = std::move(bridgeObject);
+    m_departures = std::move(departures);
     return true;
 }
 
@@ -127,7 +132,7 @@ void CmdLineTaskHandler::takeRequest(const std::shared_ptr<CmdLineRequest>& requ
         m_heldRequests.push_back({request, values});
         return;
     }
-    handleCmdLineTask(request, values);
+    startRequest(request, values);
 }
 
 void CmdLineTaskHandler::handleHeldRequests()
@@ -135,8 +140,15 @@ void CmdLineTaskHandler::handleHeldRequests()
     while (!m_heldRequests.empty()) {
         const HeldRequest held = m_heldRequests.front();
         m_heldRequests.pop_front();
-        handleCmdLineTask(held.request, held.values);
+        startRequest(held.request, held.values);
     }
+}
+
+void CmdLineTaskHandler::startRequest(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values)
+{
+    if (!m_departures->takeRequest(request->requester()))
+        return;
+    handleCmdLineTask(request, values);
 }
 
 void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values)

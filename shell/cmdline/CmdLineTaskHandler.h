@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class CallerDepartures;
 class CmdLineBridgeObject;
 class CmdLineRequest;
 class CmdLineRequestFields;
@@ -65,6 +66,8 @@ private:
 
     void takeRequest(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values);
     void handleHeldRequests();
+    // Handles a request that came over the bus, unless the tool that sent it has left meanwhile.
+    void startRequest(const std::shared_ptr<CmdLineRequest>& request, const QVariantMap& values);
     void handleRun(const std::shared_ptr<CmdLineRequest>& request, const CmdLineRequestFields& fields);
     void handleAdd(const std::shared_ptr<CmdLineRequest>& request, const CmdLineRequestFields& fields);
     QString handleRename(const CmdLineRequestFields& fields);
@@ -72,6 +75,7 @@ private:
 
     QDBusConnection m_connection;
     std::unique_ptr<CmdLineBridgeObject> m_bridgeObject;
+    std::unique_ptr<CallerDepartures> m_departures;
     QThread m_bridgeThread;
     std::deque<HeldRequest> m_heldRequests;
     bool m_launchFinished = false;
