@@ -77,7 +77,7 @@ struct EngineHooks
         Hook<void(const QString& path, bool singleInstall, const QString& metaData, const QString& newName)>
             addActionBundleOrScriptWithPath {"engine.library.addActionBundleOrScriptWithPath"};
         // Checks quietly for a newer version of a user's action that just failed.
-        Hook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {
+        OptionalHook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {
             "engine.library.checkForUpdatesToResolveConsoleError"};
     };
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -65,6 +66,7 @@ public:
         , m_function(other.m_function)
         , m_whenUnset(other.m_whenUnset)
         , m_warned(other.m_warned.load())
+        , m_optional(other.m_optional)
     {
     }
 
@@ -74,6 +76,7 @@ public:
         m_function = other.m_function;
         m_whenUnset = other.m_whenUnset;
         m_warned = other.m_warned.load();
+        m_optional = other.m_optional;
         return *this;
     }
 
@@ -85,7 +88,7 @@ public:
     {
         if (m_function)
             return m_function(std::forward<Args>(args)...);
-        if (!m_warned.exchange(true))
+        if (!m_optional && !m_warned.exchange(true))
             qCWarning(lcHook).noquote() << "Hook" << m_name << "called before anything set it";
         if constexpr (std::is_void_v<Result>) {
             if (m_whenUnset)
@@ -107,4 +110,24 @@ private:
     Function m_function;
     Function m_whenUnset;
     mutable std::atomic<bool> m_warned = false;
+
+protected:
+    // Set by OptionalHook alone.
+    bool m_optional = false;
+};
+
+// A hook that a part the application has not built yet will fill. Until then every call is expected:
+// it does what the declaration states and logs nothing, because nothing the running application should
+// have is missing. It becomes a plain Hook in the change that builds that part.
+template<typename Signature>
+class OptionalHook : public Hook<Signature>
+{
+public:
+    template<typename... Declaration>
+    explicit OptionalHook(
+        Declaration&&... declaration) requires std::constructible_from<Hook<Signature>, Declaration...>
+        : Hook<Signature>(std::forward<Declaration>(declaration)...)
+    {
+        this->m_optional = true;
+    }
 };

@@ -4,13 +4,12 @@
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryHome.h"
-#include "support/UnfilledHooks.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,26 +56,18 @@ protected:
         EXPECT_EQ(result.exitCode, exitCode) << command;
     }
 
-    // Stops the application and names the hooks its log says were called unset.
-    QSet<QString> unsetHooksCalled()
+    // Stops the application: no hook it called may have been unset, not even one whose feature is
+    // under way. Told by their category, so that a change to the warning's wording cannot hide them.
+    void expectNoUnsetHookCalled()
     {
         EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
-        static const QRegularExpression warning("Hook (\\S+) called before anything set it");
-        QSet<QString> names;
-        QRegularExpressionMatchIterator match = warning.globalMatch(m_application.log());
+        static const QRegularExpression hookMessage("^\\[\\w+\\] quillbin\\.hook: .*$",
+                                                    QRegularExpression::MultilineOption);
+        QStringList unset;
+        QRegularExpressionMatchIterator match = hookMessage.globalMatch(m_application.log());
         while (match.hasNext())
-            names.insert(match.next().captured(1));
-        return names;
-    }
-
-    void expectOnlyHooksOfLaterWorkUnset()
-    {
-        const QSet<QString> unset = unsetHooksCalled();
-        // Features not built yet are always asked for something, so an empty set means the warning's
-        // wording has changed under this test, not that every hook is filled.
-        EXPECT_FALSE(unset.isEmpty()) << m_application.log().toStdString();
-        for (const QString& name : unset)
-            EXPECT_TRUE(UnfilledHooks::names().contains(name)) << "unset hook called: " << name.toStdString();
+            unset.append(match.next().captured());
+        EXPECT_TRUE(unset.isEmpty()) << unset.join('\n').toStdString();
     }
 
     TemporaryHome m_home;
@@ -87,7 +78,7 @@ protected:
 };
 
 // A first launch runs every start-up step: the first grid, the promotion and the introduction.
-TEST_F(UnsetHooksTest, AFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFilled)
+TEST_F(UnsetHooksTest, AFirstLaunchAndTheDropBarCommandsCallNoUnsetHook)
 {
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
     ASSERT_TRUE(waitFor([&] { return m_application.log().contains("Start-up sequence finished"); }));
@@ -99,10 +90,10 @@ TEST_F(UnsetHooksTest, AFirstLaunchAndTheDropBarCommandsCallNoHookThatShouldBeFi
     expectQb({"remove", "1"}, "Successfully removed stack at index 1.\n");
     expectQb({"clear"}, "Successfully cleared Drop Bar items\n");
 
-    expectOnlyHooksOfLaterWorkUnset();
+    expectNoUnsetHookCalled();
 }
 
-TEST_F(UnsetHooksTest, RunsOfShippedAndUserActionsCallNoHookThatShouldBeFilled)
+TEST_F(UnsetHooksTest, RunsOfShippedAndUserActionsCallNoUnsetHook)
 {
     ASSERT_TRUE(PreparedHome::writeGrid(
         m_home, {{"Template", "Custom Action Ruby Template"}, {"Park", "Park"}, {"Fail", "Fail"}}));
@@ -123,7 +114,7 @@ TEST_F(UnsetHooksTest, RunsOfShippedAndUserActionsCallNoHookThatShouldBeFilled)
         return QString::fromUtf8(runQb({"list-items"}, m_bus.address()).standardOutput) == parked;
     })) << m_application.log().toStdString();
 
-    expectOnlyHooksOfLaterWorkUnset();
+    expectNoUnsetHookCalled();
 }
 
 } // namespace

@@ -5,15 +5,10 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // The add-on update check.
-        "engine.library.checkForUpdatesToResolveConsoleError",
         // Action editing: the add and edit window and the add-action menu.
         "engine.editing.showEditWindowForAction",
         "engine.editing.popupAddActionMenu",
         "engine.editing.addAction",
-        // The upgrade promotion and the first-run introduction.
-        "shell.launch.showPromotionOnLaunch",
-        "shell.launch.showSplashScreen",
         // Downloading an add-on action.
         "shell.opening.downloadAction",
     };

@@ -79,6 +79,34 @@ TEST(Hook, AssigningAFreshHookUnsetsItAndWarnsAgain)
     EXPECT_EQ(log.messages(), (QStringList {kUnsetWarning, kUnsetWarning}));
 }
 
+// A hook of a part not built yet is called as a matter of course: it answers as declared, quietly,
+// and stays quiet when a test puts back a copy of it.
+TEST(Hook, AnOptionalHookAnswersAsDeclaredWithoutAWarning)
+{
+    LogCapture log;
+    OptionalHook<void()> nothing {"test.nothing"};
+    const OptionalHook<qint64()> value {"test.value", 7};
+    const OptionalHook<void(std::function<void(bool)>)> standIn {"test.standIn",
+                                                                 [](std::function<void(bool)> completion) {
+                                                                     completion(true);
+                                                                 }};
+    const OptionalHook<void()> saved = nothing;
+    int calls = 0;
+    nothing.set([&] { ++calls; });
+    nothing();
+
+    nothing = saved;
+    nothing();
+    bool completed = false;
+    standIn([&](bool result) { completed = result; });
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(nothing.isSet());
+    EXPECT_EQ(value(), 7);
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
+}
+
 TEST(Hook, ALaterCallRunsOnTheNextTurnWithWhatIsSetThen)
 {
     Hook<void(const QString&)> hook {"test.hook"};
