@@ -93,10 +93,28 @@ struct EngineHooks
         Hook<void(const std::shared_ptr<ActionFile>& actionFile)> addAction {"engine.editing.addAction"};
     };
 
+    // The settings window.
+    struct Settings
+    {
+        // Opens the settings window on the pane of that identifier, such as "Add-on Actions" or "Updates".
+        Hook<void(const QString& viewIdentifier)> showSettingsWithViewIdentifier {
+            "engine.settings.showSettingsWithViewIdentifier"};
+    };
+
+    // The application's launch.
+    struct Launch
+    {
+        // Stores the first-launch grid actions in a new grid database, inside the transaction that
+        // clears its mark of a first launch pending.
+        Hook<void()> createFirstLaunchActions {"engine.launch.createFirstLaunchActions"};
+    };
+
     static EngineHooks& shared();
 
     Grid grid;
     Dropbar dropbar;
     Library library;
     Editing editing;
+    Settings settings;
+    Launch launch;
 };

@@ -96,6 +96,7 @@ void AppDelegate::awakeFromNib()
     GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
     GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
     ShellHooks::shared().launch.registerHotKeys.set(&HotKeys::registerHotKeys);
+    EngineHooks::shared().launch.createFirstLaunchActions.set(&FirstLaunchGridActions::create);
 }
 
 void AppDelegate::statusItemClicked()
@@ -140,7 +141,6 @@ void AppDelegate::applicationDidFinishLaunching()
     m_isFirstLaunch = !gridDatabase.dbExists();
     if (m_isFirstLaunch)
         FirstLaunchGridActions::prefetch();
-    gridDatabase.setFirstLaunchActionsCreator(&FirstLaunchGridActions::create);
 
     bool migrated = false;
     bool adopted = false;

@@ -1,6 +1,6 @@
 #include "ApplicationEvents.h"
 
-#include "engine/catalogue/ActionFileParser.h"
+#include "engine/EngineHooks.h"
 #include "engine/console/DebugConsoleController.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/sharing/EmailSharingService.h"
@@ -65,11 +65,9 @@ void ApplicationEvents::fillHooks()
     gearMenu.showAbout.set([this] { showAboutWindow(); });
     gearMenu.contactSupport.set([this] { contactSupport(); });
     gearMenu.showDocumentation.set([this] { showAPIDocs(); });
-    const auto showPane = [](const QString& identifier) {
+    EngineHooks::shared().settings.showSettingsWithViewIdentifier.set([](const QString& identifier) {
         SettingsController::sharedSettingsController().showSettingsWithViewIdentifier(identifier);
-    };
-    ActionFileParser::sharedActionFileParser().setShowSettingsHook(showPane);
-    ActionFilesController::sharedActionFilesController().setShowSettingsHook(showPane);
+    });
 }
 
 bool ApplicationEvents::applicationShouldHandleReopen()

@@ -1,5 +1,6 @@
 #include "ActionFileParser.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/GridMembership.h"
 #include "engine/catalogue/SharingServiceActions.h"
@@ -246,10 +247,8 @@ void ActionFileParser::checkForDuplicateActionFiles(const ActionFileList& action
                   .arg(list);
     }
     // The alert does not wait for the user; the settings open once it is dismissed.
-    AlertHelper::open(alert, [hook = m_showSettingsHook](int) {
-        if (hook)
-            hook(kAddOnActionsPane);
-    });
+    AlertHelper::open(alert,
+                      [](int) { EngineHooks::shared().settings.showSettingsWithViewIdentifier(kAddOnActionsPane); });
 }
 
 ActionFileList ActionFileParser::getUserActionFiles()

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <future>
 #include <optional>
 
@@ -26,9 +25,6 @@ class GridMembership;
 class ActionFileParser : public SharedInstance<ActionFileParser>
 {
 public:
-    // Opens the settings window at a pane ("Add-on Actions").
-    using ShowSettingsHook = std::function<void(const QString& viewIdentifier)>;
-
     static ActionFileParser& sharedActionFileParser() { return shared(); }
 
     ActionFileParser();
@@ -62,7 +58,6 @@ public:
 
     // The grid database, asked by getActionsWithPreferredOrder(); without one no action is on the grid.
     void setGridMembership(const GridMembership* gridMembership) { m_gridMembership = gridMembership; }
-    void setShowSettingsHook(ShowSettingsHook hook) { m_showSettingsHook = std::move(hook); }
 
 private:
     // The list with its first entry for each name and for each task path.
@@ -89,7 +84,6 @@ private:
     QHash<QString, QStringList> m_folderNames;
     BuiltInActions m_builtInActions;
     const GridMembership* m_gridMembership = nullptr;
-    ShowSettingsHook m_showSettingsHook;
     // The scan started by prefetchEntries(); it alone uses the cache, the watch and the folders'
     // names until it is waited for. Last, so that it ends before what it uses goes.
     std::future<void> m_prefetch;

@@ -1,5 +1,6 @@
 #include "GridDatabase.h"
 
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/ActionRowValidator.h"
 #include "engine/database/DamagedDatabaseDialog.h"
@@ -122,8 +123,8 @@ bool GridDatabase::completeFirstLaunch(FirstLaunchWork work)
     if (!isFirstLaunchPending())
         return true;
     return inTransaction([&] {
-        if (work == FirstLaunchWork::AddGridActions && m_firstLaunchActionsCreator)
-            m_firstLaunchActionsCreator();
+        if (work == FirstLaunchWork::AddGridActions)
+            EngineHooks::shared().launch.createFirstLaunchActions();
         return execute(QStringLiteral("DROP TABLE %1").arg(kFirstLaunchPendingTable)).ok();
     });
 }

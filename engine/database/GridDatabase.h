@@ -40,18 +40,13 @@ public:
     // The alert for a damaged database: "Close" quits, "Recreate Database" recreates it and rebuilds the grid.
     void handleDBCorrupt();
     bool dbExists() const;
-    // Called by completeFirstLaunch to fill a new database with the first-launch actions.
-    void setFirstLaunchActionsCreator(std::function<void()> creator)
-    {
-        m_firstLaunchActionsCreator = std::move(creator);
-    }
     // True while the database made by copyInInitalDb has not had its first-launch work stored: the
     // launch that made it ended before, and the next one finishes it.
     bool isFirstLaunchPending();
     enum class FirstLaunchWork { AddGridActions, None };
-    // Stores the first-launch grid actions (or, for a user whose grid came from elsewhere, nothing)
-    // and clears the pending mark in one transaction, so the work is done whole or not at all; does
-    // nothing when no first launch is pending.
+    // Stores the first-launch grid actions, which EngineHooks' launch.createFirstLaunchActions makes
+    // (or, for a user whose grid came from elsewhere, nothing), and clears the pending mark in one
+    // transaction, so the work is done whole or not at all; does nothing when no first launch is pending.
     bool completeFirstLaunch(FirstLaunchWork work);
 
     QueryResult getCategories();
@@ -100,5 +95,4 @@ private:
     SqliteConnection m_db;
     // A migration stopped by a lock or an I/O error is tried again before the next statement.
     bool m_needsMigration = false;
-    std::function<void()> m_firstLaunchActionsCreator;
 };

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -133,9 +132,9 @@ void ActionFilesController::showSingleActionInstallSucccessAlert()
     alert.title = m_lastInstalledMessage;
     alert.message = QStringLiteral("You can now add this action to your Quillbin grid.");
     alert.buttons = {QStringLiteral("Add to Grid"), QStringLiteral("OK")};
-    AlertHelper::open(alert, [self = QPointer(this), actionFile = m_lastInstalledActionFile](int pressed) {
-        if (pressed == 0 && self && self->m_addActionHook && actionFile)
-            self->m_addActionHook(actionFile);
+    AlertHelper::open(alert, [actionFile = m_lastInstalledActionFile](int pressed) {
+        if (pressed == 0 && actionFile)
+            EngineHooks::shared().editing.addAction(actionFile);
     });
 }
 
@@ -349,9 +348,9 @@ bool ActionFilesController::isTooNewForApplication(const ActionFile& actionFile)
                              QStringLiteral("You can update to the latest version from the Updates tab in the "
                                             "Settings."));
     alert.buttons = {QStringLiteral("Updates Tab"), QStringLiteral("Cancel")};
-    AlertHelper::open(alert, [self = QPointer(this)](int pressed) {
-        if (pressed == 0 && self && self->m_showSettingsHook)
-            self->m_showSettingsHook(kUpdatesPane);
+    AlertHelper::open(alert, [](int pressed) {
+        if (pressed == 0)
+            EngineHooks::shared().settings.showSettingsWithViewIdentifier(kUpdatesPane);
     });
     return true;
 }

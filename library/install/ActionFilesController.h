@@ -15,7 +15,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 // Installs script actions into the user's Actions folder: bundle folders, zipped bundles (unpacked
@@ -28,9 +27,6 @@ class ActionFilesController : public QObject, public SharedInstance<ActionFilesC
 {
     Q_OBJECT
 public:
-    using AddActionHook = std::function<void(const ActionFilePtr&)>;
-    using ShowSettingsHook = std::function<void(const QString& viewIdentifier)>;
-
     static ActionFilesController& sharedActionFilesController() { return shared(); }
 
     ActionFilesController();
@@ -62,10 +58,6 @@ public:
 
     // Tests replace the copier to make a copy fail.
     void setCopier(ActionPlacement::Copier copier) { m_copier = std::move(copier); }
-    // "Add to Grid" of the success alert; action editing fills it.
-    void setAddActionHook(AddActionHook hook) { m_addActionHook = std::move(hook); }
-    // "Updates Tab" of the newer-version alert; the settings window fills it.
-    void setShowSettingsHook(ShowSettingsHook hook) { m_showSettingsHook = std::move(hook); }
 
     // A plain file name inside the Actions folder: no "/" or NUL, not "." or "..", no leading ".".
     static bool isPlainActionName(const QString& name);
@@ -99,6 +91,4 @@ private:
     std::shared_ptr<std::atomic_bool> m_unzipCancelled;
     QThreadPool m_unzipPool;
     ActionPlacement::Copier m_copier;
-    AddActionHook m_addActionHook;
-    ShowSettingsHook m_showSettingsHook;
 };

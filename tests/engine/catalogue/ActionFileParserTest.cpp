@@ -1,9 +1,11 @@
 #include "engine/catalogue/ActionFileParser.h"
 
 #include "CatalogueFolders.h"
+#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/GridMembership.h"
 #include "platform/widgets/AlertHelper.h"
+#include "support/RestoredHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,9 +48,11 @@ protected:
         // Links are skipped whatever they point at.
         QFile::link(m_folders.userFolder() + "/Beta.quillbin", m_folders.userFolder() + "/Linked.quillbin");
         QFile::link(m_folders.internalFolder() + "/Alpha.qbbundle", m_folders.userFolder() + "/Linked.qbbundle");
-        m_parser.setShowSettingsHook([this](const QString& pane) { m_settingsShown.append(pane); });
+        EngineHooks::shared().settings.showSettingsWithViewIdentifier.set(
+            [this](const QString& pane) { m_settingsShown.append(pane); });
     }
 
+    RestoredHooks<EngineHooks> m_restoredHooks;
     CatalogueFolders m_folders;
     AlertRecorder m_alerts;
     ActionFileParser m_parser;

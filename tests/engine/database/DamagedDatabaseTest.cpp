@@ -42,10 +42,10 @@ struct GridRequests
     int rebuilds = 0;
     int firstLaunchFillings = 0;
 
-    explicit GridRequests(GridDatabase& database)
+    GridRequests()
     {
         EngineHooks::shared().grid.prepareGrid.set([this] { ++rebuilds; });
-        database.setFirstLaunchActionsCreator([this] { ++firstLaunchFillings; });
+        EngineHooks::shared().launch.createFirstLaunchActions.set([this] { ++firstLaunchFillings; });
     }
 };
 
@@ -55,7 +55,7 @@ TEST(DamagedDatabase, GarbageIsSetAsideAndANewDatabaseMade)
     GridDatabase& database = grid.database();
     QDir().mkpath(QFileInfo(grid.databasePath()).absolutePath());
     writeFile(grid.databasePath(), kGarbage);
-    GridRequests requests(database);
+    GridRequests requests;
 
     EXPECT_FALSE(database.loadDatabase());
     const QueryResult categories = database.getCategories();
@@ -136,7 +136,7 @@ TEST(DamagedDatabase, ADatabaseLockedByAnotherProgramIsNeverRecreated)
     EXPECT_FALSE(ok);
 
     // Even when asked to, it leaves a locked file alone and says why.
-    GridRequests requests(database);
+    GridRequests requests;
     AlertRecorder alerts;
     alerts.queueAnswer(1);
     database.handleDBCorrupt();
@@ -159,7 +159,7 @@ TEST(DamagedDatabase, ADatabaseWithoutCategoriesShowsDamageAndCloseTouchesNothin
     GridDatabase& database = grid.database();
     ASSERT_TRUE(database.runQuery("DELETE FROM categories").ok());
     EXPECT_TRUE(GridDatabase::categoriesShowDamage(database.getCategories()));
-    GridRequests requests(database);
+    GridRequests requests;
 
     AlertRecorder alerts;
     alerts.queueAnswer(0); // "Close"

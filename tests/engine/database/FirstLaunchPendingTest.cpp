@@ -1,4 +1,5 @@
 #include "GridTestHome.h"
+#include "engine/EngineHooks.h"
 #include "engine/database/GridDatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(FirstLaunchPending, ANewDatabaseGetsItsFirstLaunchGridOnce)
     GridTestHome grid;
     GridDatabase& database = grid.database();
     int fillings = 0;
-    database.setFirstLaunchActionsCreator([&] {
+    EngineHooks::shared().launch.createFirstLaunchActions.set([&] {
         ++fillings;
         ASSERT_TRUE(database.addAction(GridTestHome::actionDict("First", "Echo", 0), {}));
         ASSERT_TRUE(database.addAction(GridTestHome::actionDict("Second", "Echo", 1), {}));
@@ -42,7 +43,7 @@ TEST(FirstLaunchPending, CompletingWithoutWorkAddsNothing)
     GridTestHome grid;
     GridDatabase& database = grid.database();
     int fillings = 0;
-    database.setFirstLaunchActionsCreator([&] { ++fillings; });
+    EngineHooks::shared().launch.createFirstLaunchActions.set([&] { ++fillings; });
 
     EXPECT_TRUE(database.completeFirstLaunch(GridDatabase::FirstLaunchWork::None));
 

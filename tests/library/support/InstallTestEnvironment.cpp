@@ -33,8 +33,9 @@ InstallTestEnvironment::InstallTestEnvironment()
     qputenv("TMPDIR", QFile::encodeName(m_temporary.path()));
     ActionFileParser::resetShared();
     m_installer = std::make_unique<ActionFilesController>();
-    m_installer->setAddActionHook([this](const ActionFilePtr& file) { addedToGrid.append(file->actionName()); });
-    m_installer->setShowSettingsHook([this](const QString& pane) { settingsPanesShown.append(pane); });
+    EngineHooks& hooks = EngineHooks::shared();
+    hooks.editing.addAction.set([this](const ActionFilePtr& file) { addedToGrid.append(file->actionName()); });
+    hooks.settings.showSettingsWithViewIdentifier.set([this](const QString& pane) { settingsPanesShown.append(pane); });
     for (const QString& name :
          {QStringLiteral("QBReloadUserActionsTable"), QStringLiteral("QBActionSingleInstallCompleted")}) {
         NotificationCenter::defaultCenter().addObserver(

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/EngineHooks.h"
 #include "platform/widgets/AlertHelper.h"
+#include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
 
 #include <QByteArray>
@@ -16,7 +18,8 @@ class ActionFilesController;
 
 // What an install touches, private to one test: a home with its own user Actions folder, a
 // temporary folder of its own (TMPDIR) for the unpacked archives, a folder for the items the test
-// makes, an alert recorder, a recorder of the installer's notifications and a fresh installer.
+// makes, an alert recorder, a recorder of the installer's notifications and a fresh installer, with
+// the engine's hooks it calls recorded and put back afterwards.
 class InstallTestEnvironment
 {
 public:
@@ -52,6 +55,7 @@ public:
     QStringList settingsPanesShown;
 
 private:
+    RestoredHooks<EngineHooks> m_restoredHooks;
     QTemporaryDir m_items;
     QTemporaryDir m_temporary;
     QByteArray m_savedTmpDir;
