@@ -1,14 +1,12 @@
 #include "BuiltInActionClasses.h"
 
-#include <QHash>
-
 namespace BuiltInActionClasses {
 
 namespace {
 
-QHash<QString, Factory>& factories()
+FactoryRegistry<BuiltInAction>& classes()
 {
-    static QHash<QString, Factory> registered;
+    static FactoryRegistry<BuiltInAction> registered;
     return registered;
 }
 
@@ -16,12 +14,12 @@ QHash<QString, Factory>& factories()
 
 void registerClass(const QString& className, Factory factory)
 {
-    factories().insert(className, std::move(factory));
+    classes().add(className, std::move(factory));
 }
 
 Factory classNamed(const QString& className)
 {
-    return factories().value(className);
+    return classes().factory(className);
 }
 
 } // namespace BuiltInActionClasses

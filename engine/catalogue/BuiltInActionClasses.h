@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/core/FactoryRegistry.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class BuiltInAction;
@@ -11,7 +12,7 @@ class BuiltInAction;
 // built-in actions live above the engine, so each registers its class here at start-up.
 namespace BuiltInActionClasses {
 
-using Factory = std::function<std::unique_ptr<BuiltInAction>()>;
+using Factory = FactoryRegistry<BuiltInAction>::Factory;
 
 void registerClass(const QString& className, Factory factory);
 // The registered factory, or an empty one when no class of that name is registered.

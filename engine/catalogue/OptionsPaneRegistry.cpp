@@ -2,15 +2,13 @@
 
 #include "engine/catalogue/OptionsPane.h"
 
-#include <QHash>
-
 namespace OptionsPaneRegistry {
 
 namespace {
 
-QHash<QString, Constructor>& constructors()
+FactoryRegistry<OptionsPane>& panes()
 {
-    static QHash<QString, Constructor> registered;
+    static FactoryRegistry<OptionsPane> registered;
     return registered;
 }
 
@@ -18,25 +16,22 @@ QHash<QString, Constructor>& constructors()
 
 void registerPane(const QString& optionsNib, Constructor constructor)
 {
-    constructors().insert(optionsNib, std::move(constructor));
+    panes().add(optionsNib, std::move(constructor));
 }
 
 void unregisterPane(const QString& optionsNib)
 {
-    constructors().remove(optionsNib);
+    panes().remove(optionsNib);
 }
 
 bool hasPane(const QString& optionsNib)
 {
-    return constructors().contains(optionsNib);
+    return panes().contains(optionsNib);
 }
 
 std::unique_ptr<OptionsPane> createPane(const QString& optionsNib)
 {
-    const auto found = constructors().constFind(optionsNib);
-    if (found == constructors().constEnd() || !*found)
-        return nullptr;
-    return (*found)();
+    return panes().make(optionsNib);
 }
 
 } // namespace OptionsPaneRegistry

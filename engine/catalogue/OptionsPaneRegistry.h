@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/core/FactoryRegistry.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class OptionsPane;
@@ -11,7 +12,7 @@ class OptionsPane;
 // register their constructors at start-up; a name that is registered is a pane that exists.
 namespace OptionsPaneRegistry {
 
-using Constructor = std::function<std::unique_ptr<OptionsPane>()>;
+using Constructor = FactoryRegistry<OptionsPane>::Factory;
 
 void registerPane(const QString& optionsNib, Constructor constructor);
 void unregisterPane(const QString& optionsNib);
