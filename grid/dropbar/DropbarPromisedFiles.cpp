@@ -1,10 +1,10 @@
 #include "DropbarPromisedFiles.h"
 
 #include "platform/core/Logging.h"
+#include "platform/core/NativePath.h"
 #include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -15,11 +15,6 @@
 namespace DropbarPromisedFiles {
 
 namespace {
-
-std::filesystem::path nativePath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // Links are copied as links, so nothing outside the dropped items is read or later deleted.
 bool copyItem(const QString& source, const QString& target, QString* error)

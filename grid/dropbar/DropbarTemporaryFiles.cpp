@@ -2,6 +2,7 @@
 
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/core/Logging.h"
+#include "platform/core/NativePath.h"
 #include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
@@ -19,11 +20,6 @@ namespace {
 const char kPromiseFailure[] = "Error deleting temp file promise directory at path %1\n%2";
 const char kActionOutputFailure[] = "Error deleting action output directory at path %1\n%2";
 const char kSavedTextFailure[] = "Error deleting saved text file at path %1\n%2";
-
-std::filesystem::path nativePath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 bool lstatPath(const QString& path, struct stat* status)
 {

@@ -1,6 +1,7 @@
 #include "Trash.h"
 
 #include "platform/core/Logging.h"
+#include "platform/core/NativePath.h"
 #include "platform/os/FileDescriptor.h"
 #include "platform/os/TrashDirectory.h"
 #include "platform/os/TrashInfo.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,17 +30,12 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-QByteArray nativePath(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 bool existsWithoutFollowing(const QString& path)
 {
     struct stat status
     {
     };
-    return ::lstat(nativePath(path).constData(), &status) == 0;
+    return ::lstat(nativePath(path).c_str(), &status) == 0;
 }
 
 bool isWithin(const QString& path, const QString& folder)
@@ -57,22 +54,22 @@ QString claimName(const TrashDirectory& trash, const QString& name, const QByteA
 {
     for (int number = 1; number < 10000; ++number) {
         const QString trashedName = number == 1 ? name : QStringLiteral("%1.%2").arg(name).arg(number);
-        const QByteArray info = nativePath(infoPath(trash, trashedName));
-        FileDescriptor file(::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        const std::filesystem::path info = nativePath(infoPath(trash, trashedName));
+        FileDescriptor file(::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!file.isValid() && errno == EEXIST)
             continue;
         if (!file.isValid()) {
-            *error = QStringLiteral("Cannot write %1: %2").arg(QFile::decodeName(info), systemError());
+            *error = QStringLiteral("Cannot write %1: %2").arg(QFile::decodeName(info.c_str()), systemError());
             return {};
         }
         // An item left in the Trash without its info file keeps its name too.
         if (existsWithoutFollowing(trash.filesFolder() + QLatin1Char('/') + trashedName)) {
-            ::unlink(info.constData());
+            ::unlink(info.c_str());
             continue;
         }
         if (!file.writeAll(contents.constData(), std::size_t(contents.size())) || !file.close()) {
-            *error = QStringLiteral("Cannot write %1: %2").arg(QFile::decodeName(info), systemError());
-            ::unlink(info.constData());
+            *error = QStringLiteral("Cannot write %1: %2").arg(QFile::decodeName(info.c_str()), systemError());
+            ::unlink(info.c_str());
             return {};
         }
         return trashedName;
@@ -103,9 +100,9 @@ std::optional<QString> moveItemToTrash(const QString& givenPath)
     if (trashedName.isEmpty())
         return error;
     const QString target = trash->filesFolder() + QLatin1Char('/') + trashedName;
-    if (std::rename(nativePath(path).constData(), nativePath(target).constData()) != 0) {
+    if (std::rename(nativePath(path).c_str(), nativePath(target).c_str()) != 0) {
         error = systemError();
-        ::unlink(nativePath(infoPath(*trash, trashedName)).constData());
+        ::unlink(nativePath(infoPath(*trash, trashedName)).c_str());
         return error;
     }
     return std::nullopt;

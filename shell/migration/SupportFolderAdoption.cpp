@@ -1,9 +1,9 @@
 #include "SupportFolderAdoption.h"
 
 #include "platform/core/Logging.h"
+#include "platform/core/NativePath.h"
 #include "platform/os/DirectoryLocations.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -12,11 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path nativePath(const QString& path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
 
 QString errorText(const std::error_code& code)
 {
