@@ -3,6 +3,7 @@
 #include "platform/core/DeviceReading.h"
 #include "platform/os/BinaryPropertyListCheck.h"
 #include "platform/os/FileDescriptor.h"
+#include "platform/os/XmlPropertyListCheck.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -23,8 +24,6 @@ namespace {
 
 // Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
 constexpr qint64 kReferenceDateOffset = 978307200;
-// Deep enough for any settings value, shallow enough that a hostile file cannot exhaust the stack.
-constexpr int kMaximumDepth = 256;
 
 struct NodeDeleter
 {
@@ -356,7 +355,10 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error)
         setError(error, QStringLiteral("the file is empty or too large to be a property list"));
         return std::nullopt;
     }
-    if (std::optional<QString> refusal = BinaryPropertyListCheck::refusal(bytes)) {
+    std::optional<QString> refusal = BinaryPropertyListCheck::refusal(bytes);
+    if (!refusal)
+        refusal = XmlPropertyListCheck::refusal(bytes);
+    if (refusal) {
         setError(error, *refusal);
         return std::nullopt;
     }

@@ -20,21 +20,26 @@ QByteArray marker(int kind, qsizetype length)
     return QByteArray(1, static_cast<char>((kind << 4) | length));
 }
 
+QByteArray bigEndian(quint64 value, int width)
+{
+    return bigEndian64(value).right(width);
+}
+
 } // namespace
 
-QByteArray file(const QList<QByteArray>& objects)
+QByteArray file(const QList<QByteArray>& objects, int width)
 {
     QByteArray bytes("bplist00");
     QByteArray offsets;
     for (const QByteArray& object : objects) {
-        offsets.append(static_cast<char>(bytes.size()));
+        offsets.append(bigEndian(bytes.size(), width));
         bytes.append(object);
     }
     const quint64 tableStart = bytes.size();
     bytes.append(offsets);
     bytes.append(QByteArray(6, '\0'));
-    bytes.append('\x01'); // offset width
-    bytes.append('\x01'); // reference width
+    bytes.append(static_cast<char>(width)); // offset width
+    bytes.append(static_cast<char>(width)); // reference width
     bytes.append(bigEndian64(objects.size()));
     bytes.append(bigEndian64(0));
     bytes.append(bigEndian64(tableStart));
@@ -56,9 +61,17 @@ QByteArray utf16String(const QString& text)
     return marker(0x6, text.size()) + units;
 }
 
-QByteArray dictionary(int keyObject, int valueObject)
+QByteArray dictionary(int keyObject, int valueObject, int width)
 {
-    return marker(0xd, 1) + QByteArray(1, static_cast<char>(keyObject)) + QByteArray(1, static_cast<char>(valueObject));
+    return marker(0xd, 1) + bigEndian(keyObject, width) + bigEndian(valueObject, width);
+}
+
+QByteArray array(const QList<int>& itemObjects, int width)
+{
+    QByteArray bytes = marker(0xa, itemObjects.size());
+    for (const int item : itemObjects)
+        bytes.append(bigEndian(item, width));
+    return bytes;
 }
 
 QByteArray trueValue()

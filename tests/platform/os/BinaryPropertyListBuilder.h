@@ -9,13 +9,15 @@
 namespace BinaryPropertyListBuilder {
 
 // The whole file: header, the objects in order (the first is the root; references inside them are
-// one-byte object numbers), the offset table and the trailer.
-QByteArray file(const QList<QByteArray>& objects);
+// object numbers of `width` bytes), the offset table and the trailer.
+QByteArray file(const QList<QByteArray>& objects, int width = 1);
 
-// Single objects. A dictionary of one entry refers to its key and value by number.
+// Single objects. A dictionary of one entry refers to its key and value by numbers of `width` bytes.
 QByteArray asciiString(const QByteArray& text);
 QByteArray utf16String(const QString& text);
-QByteArray dictionary(int keyObject, int valueObject);
+QByteArray dictionary(int keyObject, int valueObject, int width = 1);
+// An array of fewer than 15 items, referring to them by numbers of `width` bytes.
+QByteArray array(const QList<int>& itemObjects, int width = 1);
 QByteArray trueValue();
 
 } // namespace BinaryPropertyListBuilder

@@ -22,6 +22,32 @@ QByteArray bytesOf(const char (&text)[N])
     return QByteArray(text, N - 1);
 }
 
+// A dictionary whose one key holds arrays nested `levels` deep: each holds the next, the last none.
+// Object numbers are four bytes wide, so that the file can hold any number of them.
+QByteArray nestedBinary(int levels)
+{
+    QList<QByteArray> objects {Builder::dictionary(1, 2, 4), Builder::asciiString("Deep")};
+    for (int level = 1; level <= levels; ++level)
+        objects.append(Builder::array(level < levels ? QList<int> {level + 2} : QList<int> {}, 4));
+    return Builder::file(objects, 4);
+}
+
+// The same in XML, with `innermost` inside the innermost array.
+QByteArray nestedXml(int levels, const QByteArray& innermost = {})
+{
+    return "<plist version=\"1.0\"><dict><key>Deep</key>" + QByteArray("<array>").repeated(levels) + innermost
+        + QByteArray("</array>").repeated(levels) + "</dict></plist>";
+}
+
+// The value the nested files above hold.
+QVariantMap nestedValue(int levels, const QVariantList& innermost = {})
+{
+    QVariant value = innermost;
+    for (int level = 1; level < levels; ++level)
+        value = QVariantList {value};
+    return {{"Deep", value}};
+}
+
 struct ReadCase
 {
     const char* name;
@@ -58,6 +84,35 @@ std::vector<ReadCase> readCases()
         // Read, it could never be written back, and no setting could be saved again.
         {"NulInsideXmlString",
          bytesOf("<plist version=\"1.0\"><dict><key>Text</key><string>pass\0word</string></dict></plist>"),
+         std::nullopt},
+        // The root is at depth 0; the innermost array here is at 256, as deep as anything is read.
+        {"BinaryNestedToTheLimit", nestedBinary(256), nestedValue(256)},
+        {"BinaryNestedOneLevelTooDeep", nestedBinary(257), std::nullopt},
+        // 900 KB that the library would read by recursion until the stack is gone.
+        {"BinaryOfAHundredThousandNestedArrays", nestedBinary(100000), std::nullopt},
+        // 42 objects, each array holding the next twice: read as the library reads, 2^40 values.
+        {"BinarySharedArraysStandingForATrillionValues",
+         [] {
+             QList<QByteArray> objects {Builder::dictionary(1, 2), Builder::asciiString("Deep")};
+             for (int object = 2; object < 42; ++object)
+                 objects.append(Builder::array({object + 1, object + 1}));
+             objects.append(Builder::trueValue());
+             return Builder::file(objects);
+         }(),
+         std::nullopt},
+        {"BinaryArrayHoldingItself",
+         Builder::file({Builder::dictionary(1, 2), Builder::asciiString("Deep"), Builder::array({2})}), std::nullopt},
+        {"XmlNestedToTheLimit", nestedXml(256), nestedValue(256)},
+        {"XmlNestedOneLevelTooDeep", nestedXml(257), std::nullopt},
+        // 15 MB that the library reads, then frees by recursion until the stack is gone.
+        {"XmlOfAMillionNestedArrays", nestedXml(1000000), std::nullopt},
+        // Markup inside a comment or character data nests nothing: counted, it would be too deep.
+        {"XmlNestedToTheLimitWithMarkupInACommentAndCharacterData",
+         nestedXml(255, "<!-- <a><b> --><string><![CDATA[<c>]]></string>"), nestedValue(255, {"<c>"})},
+        // Closing tags there close nothing: counted, they would hide every level.
+        {"XmlOfAMillionNestedArraysWithClosingTagsInComments",
+         "<plist version=\"1.0\"><dict><key>Deep</key>" + QByteArray("<array><!-- </array> -->").repeated(1000000)
+             + QByteArray("</array>").repeated(1000000) + "</dict></plist>",
          std::nullopt},
         {"OffsetTablePastTheEnd",
          [] {

@@ -67,6 +67,16 @@ const DamagedFile kDamagedFiles[] = {
              Builder::file({Builder::dictionary(1, 2),
                             Builder::utf16String(QStringLiteral("Play%1Sounds").arg(QChar(0))), Builder::trueValue()}));
      }},
+    // 900 KB that the property-list library would read by recursion until the stack is gone.
+    {"HundredThousandNestedArrays",
+     [](const QString& path) {
+         namespace Builder = BinaryPropertyListBuilder;
+         constexpr int kArrays = 100000;
+         QList<QByteArray> objects;
+         for (int object = 0; object < kArrays; ++object)
+             objects.append(Builder::array(object + 1 < kArrays ? QList<int> {object + 1} : QList<int> {}, 4));
+         return damageWithBytes(path, Builder::file(objects, 4));
+     }},
     {"Oversize",
      [](const QString& path) {
          QFile file(path);
