@@ -3,12 +3,17 @@
 #include "builtin_actions/images/GifCompleteness.h"
 #include "builtin_actions/images/HeifDecoder.h"
 #include "builtin_actions/images/JpegCompleteness.h"
+#include "platform/core/RegularFile.h"
 #include "platform/widgets/ImageDecodingLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// Far above any photograph or scan, whose pixels the decoding limit bounds anyway; below what a file
+// grown without end, or a sparse one, would take to read through for the completeness checks.
+constexpr qint64 kLargestFileMegabytes = 1024;
 
 QString tooLargeText(const QSize& size, QImage::Format format)
 {
@@ -21,17 +26,20 @@ QString tooLargeText(const QSize& size, QImage::Format format)
 } // namespace
 
 ImageSource::ImageSource(const QString& path)
-    : m_path(path)
+    : m_file(RegularFile::openForReading(path))
 {
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-        QFile source(path);
-        if (source.open(QIODevice::ReadOnly))
-            m_buffered.setData(source.readAll());
-        m_buffered.open(QIODevice::ReadOnly);
-        m_reader.setDevice(&m_buffered);
-    } else {
-        m_reader.setFileName(path);
+    if (!m_file) {
+        m_error = !QFileInfo::exists(path)      ? QStringLiteral("File not found")
+            : !RegularFile::isRegularFile(path) ? QStringLiteral("It is not a regular file")
+                                                : QStringLiteral("The file could not be opened");
+        return;
     }
+    if (m_file->size() > kLargestFileMegabytes * 1024 * 1024) {
+        m_error = QStringLiteral("The file is larger than %1 MB").arg(kLargestFileMegabytes);
+        m_file.reset();
+        return;
+    }
+    m_reader.setDevice(m_file.get());
     m_reader.setAutoTransform(true);
     if (m_reader.canRead()) {
         m_size = m_reader.size();
@@ -39,12 +47,7 @@ ImageSource::ImageSource(const QString& path)
             m_size.transpose();
         return;
     }
-    // A pipe read whole cannot be read again from its name.
-    if (m_buffered.isOpen()) {
-        m_error = m_reader.errorString();
-        return;
-    }
-    m_decoded = HeifDecoder::decode(path, &m_error);
+    m_decoded = HeifDecoder::decode(openFileName(), &m_error);
     if (m_decoded.isNull() && m_error.isEmpty())
         m_error = m_reader.errorString();
     m_size = m_decoded.size();
@@ -89,12 +92,13 @@ bool ImageSource::holdsWholePicture() const
     if (format != "jpeg" && format != "gif")
         return true;
     // Read apart from the reader, which stands after the header.
-    QBuffer buffered;
-    QFile file(m_path);
-    QIODevice& device = m_buffered.isOpen() ? static_cast<QIODevice&>(buffered) : file;
-    if (m_buffered.isOpen())
-        buffered.setData(m_buffered.data());
-    if (!device.open(QIODevice::ReadOnly))
+    QFile file(openFileName());
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    return format == "jpeg" ? JpegCompleteness::reachesEndOfImage(device) : GifCompleteness::holdsFirstPicture(device);
+    return format == "jpeg" ? JpegCompleteness::reachesEndOfImage(file) : GifCompleteness::holdsFirstPicture(file);
+}
+
+QString ImageSource::openFileName() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(m_file->handle());
 }

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 // One source image, opened by reference: its size comes from the file's header, and its pixels are
 // read only by image(). The size and the pixels are as the image is meant to be seen: a camera's
 // portrait photo, stored sideways with an orientation tag, is upright here, so that the width rule
 // applies to the width the user sees. HEIF files, which Qt cannot read, are decoded whole by
-// libheif when opened.
+// libheif when opened. Only an ordinary file of a bounded size is read: a named pipe would hold the
+// run until a writer comes, and a device such as /dev/zero never ends.
 class ImageSource
 {
 public:
@@ -31,10 +34,10 @@ private:
     // Whether the file runs to the end of its picture. Only the JPEG and GIF decoders need asking:
     // the others fail on a file cut short.
     bool holdsWholePicture() const;
+    // A name that opens the file already open again, whatever has taken its place meanwhile.
+    QString openFileName() const;
 
-    QString m_path;
-    // A pipe or device is read whole first: the reader goes back to the start after the header.
-    QBuffer m_buffered;
+    std::unique_ptr<QFile> m_file;
     QImageReader m_reader;
     QImage m_decoded;
     QSize m_size;

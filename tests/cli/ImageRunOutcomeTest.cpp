@@ -113,7 +113,7 @@ TEST_P(ImageRunOutcomeTest, LargePicturesAreWrittenAndUnreadableOnesFailWithThei
         EXPECT_EQ(QImageReader(files.filePath(test.output)).size(), test.outputSize);
     }
     expectedFiles.sort();
-    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files, QDir::Name), expectedFiles);
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::System, QDir::Name), expectedFiles);
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
 }
 
@@ -193,6 +193,38 @@ const OutcomeCase kOutcomes[] = {
      kResizeToJpeg,
      1,
      "Error: No image could be resized\nbroken.jpg: The file ends before its picture does\n",
+     {},
+     {}},
+    {"NamedPipeRefused",
+     "Convert Images",
+     "fifo.png",
+     HostileFiles::makeNamedPipe,
+     kConvertToJpeg,
+     1,
+     "Error: No image could be converted\nfifo.png: It is not a regular file\n",
+     {},
+     {}},
+    {"LinkToAnEndlessDeviceRefused",
+     "Resize Images",
+     "zero.png",
+     [](const QString& path) { return QFile::link("/dev/zero", path); },
+     kResizeToJpeg,
+     1,
+     "Error: No image could be resized\nzero.png: It is not a regular file\n",
+     {},
+     {}},
+    // Sparse: a picture's first bytes, then a gigabyte of nothing that takes no room on the disk.
+    {"FileBeyondAGigabyteRefused",
+     "Convert Images",
+     "huge.png",
+     [](const QString& path) {
+         QFile file(path);
+         return file.open(QIODevice::WriteOnly) && QImageWriter(&file, "png").write(photograph({64, 48}))
+             && file.resize(1025LL * 1024 * 1024);
+     },
+     kConvertToJpeg,
+     1,
+     "Error: No image could be converted\nhuge.png: The file is larger than 1024 MB\n",
      {},
      {}},
 };

@@ -1,8 +1,8 @@
 #include "../support/BuiltInRunFixture.h"
+#include "../support/FileOpenGate.h"
 #include "builtin_actions/images/ImageCollector.h"
 #include "engine/task/TaskStatus.h"
 #include "engine/task/TaskStatusController.h"
-#include "support/ImageBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +10,10 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTransform>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -505,21 +501,12 @@ TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
     QStringList sources;
     for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
         sources.append(dropped(name));
-        if (sources.size() != 3) {
-            ASSERT_TRUE(writeImage(sources.last(), {30, 20}));
-        }
+        ASSERT_TRUE(writeImage(sources.last(), {30, 20}));
     }
-    // The third image arrives through a pipe, so the batch is surely at work on it when the test
+    // The third image is held as it is opened, so the batch is surely at work on it when the test
     // cancels, and goes on only when the test lets it.
-    ASSERT_EQ(mkfifo(QFile::encodeName(sources.at(2)).constData(), 0600), 0);
-    // Should the test stop early, the batch still reads the end of the pipe instead of waiting for ever.
-    const auto unblock = qScopeGuard([pipe = QFile::encodeName(sources.at(2))] {
-        if (const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
-            ::close(writer);
-    });
-    // Encoded before the batch starts: while the batch's reader waits on the pipe it holds the lock
-    // every image reader and writer of the process takes.
-    const QByteArray thirdImage = pngBytes({30, 20}, Qt::green);
+    FileOpenGate gate(sources.at(2));
+    ASSERT_TRUE(gate.isValid()) << gate.errorString().toStdString();
     QDir().mkpath(outputFolder());
     const auto reply = drop(item("Resize Images",
                                  {{"output_format", "1"},
@@ -533,13 +520,10 @@ TEST_F(ImageActionsTest, CancellingFinishesTheImageUnderWayAndTouchesNoMore)
     ASSERT_TRUE(dispatch.env.runUntil([&] {
         const auto& rows = TaskStatusController::sharedTaskStatusController().taskStatuses();
         row = rows.isEmpty() ? nullptr : rows.first();
-        return row && row->statusText() == "Resizing c.png...";
+        return row && row->statusText() == "Resizing c.png..." && gate.isHolding();
     }));
     row->cancel();
-    QFile pipe(sources.at(2));
-    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
-    pipe.write(thirdImage);
-    pipe.close();
+    gate.release();
     ASSERT_TRUE(waitForFinish(*reply));
     // The task ends at the cancel; the batch's thread ends after the image under way.
     ASSERT_TRUE(dispatch.env.runUntil([] { return !imageBatchThreadRunning(); }));
