@@ -14,6 +14,32 @@ ConsoleHistory::ConsoleHistory(qsizetype limit)
 
 void ConsoleHistory::append(const QString& text, TaskConsole::Color color, bool bold)
 {
+    // Empty while no line is too long: the text is then held as it came, without a copy.
+    QString wrapped;
+    // Where the text not yet in `wrapped` starts.
+    qsizetype copiedUpTo = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype newline = text.indexOf(QLatin1Char('\n'), at);
+        const qsizetype lineEnd = newline < 0 ? text.size() : newline;
+        while (m_lineLength + (lineEnd - at) > kLongestLine) {
+            at += kLongestLine - m_lineLength;
+            wrapped.append(QStringView(text).mid(copiedUpTo, at - copiedUpTo)).append(QLatin1Char('\n'));
+            copiedUpTo = at;
+            m_lineLength = 0;
+        }
+        m_lineLength = newline < 0 ? m_lineLength + (lineEnd - at) : 0;
+        at = newline < 0 ? text.size() : newline + 1;
+    }
+    if (wrapped.isEmpty()) {
+        appendPieces(text, color, bold);
+        return;
+    }
+    wrapped.append(QStringView(text).mid(copiedUpTo));
+    appendPieces(wrapped, color, bold);
+}
+
+void ConsoleHistory::appendPieces(const QString& text, TaskConsole::Color color, bool bold)
+{
     qsizetype offset = 0;
     while (offset < text.size()) {
         const qsizetype rest = text.size() - offset;
@@ -78,6 +104,7 @@ void ConsoleHistory::clear()
     m_pieces.clear();
     m_frontOffset = 0;
     m_size = 0;
+    m_lineLength = 0;
     m_shownPieces = 0;
     m_removedFromFront = 0;
     m_droppedLines = 0;

@@ -11,6 +11,10 @@
 // What the action console holds: the most recent output of all runs, up to a bound. Older text goes
 // a line at a time, counted, so that no amount of output grows it; what goes is freed at once.
 //
+// A line longer than kLongestLine characters is held, and so shown, in pieces of that many, each on
+// a line of its own: a view lays out a line whole, and one line of a megabyte held the main thread
+// for minutes. Nothing of the output is lost; only the line breaks between the pieces are added.
+//
 // The console's view shows it in batches. Each batch takes what changed since the one before: how
 // much to remove from the front of what the view shows, and new text for its end, never much more
 // than the batch asks for. Text that came and went between two batches is never shown at all, so a
@@ -36,6 +40,9 @@ public:
     static constexpr qsizetype kDefaultLimit = 4 * 1024 * 1024;
     // Appended text is kept in pieces of at most this many characters (fewer for a small limit).
     static constexpr qsizetype kPieceLength = 64 * 1024;
+    // The most characters a line holds; a longer one goes on in the line below. Wider than any
+    // window, so that only output no one reads as one line is broken.
+    static constexpr qsizetype kLongestLine = 1000;
 
     explicit ConsoleHistory(qsizetype limit = kDefaultLimit);
 
@@ -56,6 +63,8 @@ public:
     Changes takeChanges(qsizetype maximum);
 
 private:
+    // Appends text whose lines are no longer than kLongestLine, joined to what came before.
+    void appendPieces(const QString& text, TaskConsole::Color color, bool bold);
     void dropFront();
     // The piece's text that is still held.
     QStringView pieceText(size_t index) const;
@@ -66,6 +75,8 @@ private:
     qsizetype m_limit;
     qsizetype m_pieceLength;
     qsizetype m_size = 0;
+    // Characters of the last line so far, which the next text goes on.
+    qsizetype m_lineLength = 0;
     // The leading pieces the view holds; only later ones take more text.
     qsizetype m_shownPieces = 0;
     qsizetype m_removedFromFront = 0;

@@ -30,6 +30,23 @@ struct View
     QString text;
 };
 
+// The output as the console holds it, told apart from the history: each line longer than 1,000
+// characters goes on in the line below.
+QString inLinesOfAThousand(const QString& output)
+{
+    QString shown;
+    qsizetype lineLength = 0;
+    for (const QChar character : output) {
+        if (character != QLatin1Char('\n') && lineLength == 1000) {
+            shown += QLatin1Char('\n');
+            lineLength = 0;
+        }
+        shown += character;
+        lineLength = character == QLatin1Char('\n') ? 0 : lineLength + 1;
+    }
+    return shown;
+}
+
 struct BoundCase
 {
     const char* name;
@@ -66,6 +83,7 @@ TEST_P(ConsoleHistoryBounds, KeepsTheMostRecentOutputAndCountsWhatWent)
         },
         [&] { view.catchUp(history, c.limit / 4); });
     view.catchUp(history, c.limit / 4);
+    written = inLinesOfAThousand(written);
 
     const QString kept = history.text();
     EXPECT_EQ(kept.size(), history.size());
@@ -125,6 +143,65 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                false}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+struct LongLineCase
+{
+    const char* name;
+    QStringList appended;
+    QString held;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConsoleHistoryLongLines : public testing::TestWithParam<LongLineCase>
+{
+};
+
+// A view lays out a line whole: the history hands it no line longer than 1,000 characters, and loses
+// nothing of the output.
+TEST_P(ConsoleHistoryLongLines, GoOnInTheLineBelowAfterAThousandCharacters)
+{
+    const LongLineCase& c = GetParam();
+    ConsoleHistory history;
+    for (const QString& text : c.appended)
+        history.append(text, Color::Text, false);
+    EXPECT_EQ(history.text(), c.held);
+    View view;
+    view.catchUp(history, 64 * 1024);
+    EXPECT_EQ(view.text, c.held);
+}
+
+const QString kThousand(1000, QLatin1Char('x'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines,
+    ConsoleHistoryLongLines,
+    testing::Values(LongLineCase {"AsLongAsAllowed", {kThousand + "\n"}, kThousand + "\n"},
+                    LongLineCase {"OneCharacterOver", {kThousand + "y\n"}, kThousand + "\ny\n"},
+                    LongLineCase {"BrokenOnlyWhereTooLong",
+                                  {"a\n" + kThousand + kThousand + "b\nc"},
+                                  "a\n" + kThousand + "\n" + kThousand + "\nb\nc"},
+                    LongLineCase {"LongAcrossAppends",
+                                  {QString(600, QLatin1Char('x')), QString(600, QLatin1Char('y')) + "\n"},
+                                  QString(600, QLatin1Char('x')) + QString(400, QLatin1Char('y')) + "\n"
+                                      + QString(200, QLatin1Char('y')) + "\n"},
+                    LongLineCase {"FullLineThenMoreInTheNextAppend", {kThousand, "z\n"}, kThousand + "\nz\n"},
+                    LongLineCase {"AMegabyteWithoutANewline",
+                                  {QString(1000 * 1000, QLatin1Char('x'))},
+                                  (kThousand + "\n").repeated(999) + kThousand}),
+    [](const testing::TestParamInfo<LongLineCase>& info) { return std::string(info.param.name); });
+
+TEST(ConsoleHistory, ClearingStartsANewLine)
+{
+    ConsoleHistory history;
+    history.append(kThousand, Color::Text, false);
+    history.clear();
+    history.append("y", Color::Text, false);
+    EXPECT_EQ(history.text(), "y");
+}
 
 TEST(ConsoleHistory, SaysHowMuchWasDroppedOnceSomethingWas)
 {

@@ -173,6 +173,27 @@ TEST_F(DebugConsoleControllerTest, AFloodOfOutputLeavesOnlyTheMostRecentInTheVie
     EXPECT_EQ(console.history().size(), 0);
 }
 
+// A view lays a line out whole: one line of a megabyte, come while the console was hidden, shows as
+// lines of a thousand characters once it is opened, and every character of it is there.
+TEST_F(DebugConsoleControllerTest, AMegabyteLineShowsInLinesOfAThousandCharacters)
+{
+    QString line;
+    for (int i = 0; i < 16; ++i) {
+        const QString read(62500, QLatin1Char('a' + i));
+        console.appendDebugOutput(read, TaskConsole::Color::Text);
+        line += read;
+    }
+    console.show();
+    ASSERT_TRUE(env.runUntil([&] { return !console.history().hasChanges(); }));
+
+    const QTextDocument& document = *console.debugOutput()->document();
+    EXPECT_EQ(document.blockCount(), 1000);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        ASSERT_EQ(block.text().size(), 1000) << block.blockNumber();
+    EXPECT_EQ(console.debugOutput()->toPlainText().remove(QLatin1Char('\n')), line);
+    console.hide();
+}
+
 // On screen, the console shows what comes in batches of its own; hidden, it lays out nothing until shown.
 TEST_F(DebugConsoleControllerTest, TheViewCatchesUpByItselfWhileOnScreen)
 {
