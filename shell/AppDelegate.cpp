@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "action_editing/ActionEditingStartup.h"
 #include "builtin_actions/BuiltInActionsStartup.h"
 #include "builtin_actions/shortcut/ShortcutsTool.h"
 #include "engine/EngineHooks.h"
@@ -67,6 +68,7 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();
     BuiltInActionsStartup::applicationDidFinishLaunching();
+    ActionEditingStartup::applicationDidFinishLaunching();
     awakeFromNib();
     m_applicationEvents = std::make_unique<ApplicationEvents>(*this);
 }

@@ -19,10 +19,12 @@ public:
 
     // The action the pane configures; panes that do not need it ignore it.
     virtual void setActionFile(std::shared_ptr<const ActionFile> actionFile) { (void)actionFile; }
-    // Builds the pane's widgets; needed before content can be set.
+    // Readies the pane for its content. The engine calls it on every run, save and removal, so it
+    // stays cheap and makes no widget.
     virtual void loadView() { }
-    // The pane's widget once loaded, else nothing.
-    virtual QWidget* view() const { return nullptr; }
+    // The pane's widget, made on the first call (only the configuration window asks for it); nothing
+    // for a pane without one. The pane keeps ownership.
+    virtual QWidget* view() { return nullptr; }
 
     // The option values the pane edits (the content of its object controller).
     virtual QVariantMap content() const = 0;
@@ -36,4 +38,14 @@ public:
     virtual QString keychainPasswordKey() const { return {}; }
     // Fixed variables added to every run of the action; nothing when the pane adds none.
     virtual std::optional<QVariantMap> constantVariables() const { return std::nullopt; }
+
+    // What the configuration window asks of the pane it shows.
+    // Fills what the content does not (labels, placeholders, hidden buttons), once the content is in place.
+    virtual void displayView() { }
+    // Checks the content; on a problem shows the pane's own critical alert and answers false.
+    virtual bool validateFields() { return true; }
+    // The title above the pane, overriding every other; empty when the pane has none of its own.
+    virtual QString localizedTitle() const { return {}; }
+    // The option values to store: the content after the pane's own clean-up.
+    virtual QVariantMap saveOptions() { return content(); }
 };

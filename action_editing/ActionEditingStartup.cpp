@@ -1,0 +1,7 @@
+#include "ActionEditingStartup.h"
+
+namespace ActionEditingStartup {
+
+void applicationDidFinishLaunching() { }
+
+} // namespace ActionEditingStartup

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class ActionFile;
+class GridAction;
+class OptionsPane;
+
+// Hosts the options pane of one add or edit window: finds the pane the action names, lays it out
+// under its title in the window's content view, fills it with the grid action's option values (and,
+// when editing, the secret read back from the keyring), validates it and saves it. The pane's secret
+// is kept in the keyring, never in the option values that reach the database. One per window, owned by
+// the window; main thread only.
+class ActionOptionsController
+{
+public:
+    static constexpr int kAddConfig = 1;
+    static constexpr int kEditConfig = 2;
+
+    // contentView: an empty widget the window reserves for the pane, with a QVBoxLayout. The pane's
+    // bold title and the framed pane are added to that layout; the window then adjusts its size.
+    explicit ActionOptionsController(QWidget* contentView);
+    ~ActionOptionsController();
+    ActionOptionsController(const ActionOptionsController&) = delete;
+    ActionOptionsController& operator=(const ActionOptionsController&) = delete;
+
+    void setGridAction(std::shared_ptr<GridAction> gridAction);
+    // Creates the pane, lays it out and fills it; nothing happens when the entry has no pane.
+    // configType: kAddConfig or kEditConfig.
+    void showOptionsForActionFile(std::shared_ptr<const ActionFile> actionFile, int configType);
+    // Nothing when the action has no pane.
+    OptionsPane* optionsViewController() const;
+    // The pane's own checks, skipped when the action says "SkipValidation"; a failing pane has shown
+    // its alert.
+    bool validateFields();
+    // Takes the pane's values over into the grid action; true also when there is no pane. False when
+    // keeping the secret failed: the alert has been shown and the grid action keeps its values.
+    bool saveOptions(GridAction& gridAction);
+
+private:
+    QPointer<QWidget> m_contentView;
+    std::unique_ptr<OptionsPane> m_optionsViewController;
+    std::shared_ptr<GridAction> m_gridAction;
+    std::shared_ptr<const ActionFile> m_actionFile;
+    int m_configType = kAddConfig;
+};

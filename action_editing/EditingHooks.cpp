@@ -1,0 +1,7 @@
+#include "EditingHooks.h"
+
+EditingHooks& EditingHooks::shared()
+{
+    static EditingHooks hooks;
+    return hooks;
+}
