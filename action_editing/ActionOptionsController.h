@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <memory>
@@ -10,6 +11,7 @@
 class ActionFile;
 class GridAction;
 class OptionsPane;
+class PaneSecretStore;
 
 // Hosts the options pane of one add or edit window: finds the pane the action names, lays it out
 // under its title in the window's content view, fills it with the grid action's option values (and,
@@ -25,6 +27,8 @@ public:
     // contentView: an empty widget the window reserves for the pane, with a QVBoxLayout. The pane's
     // bold title and the framed pane are added to that layout; the window then adjusts its size.
     explicit ActionOptionsController(QWidget* contentView);
+    // With the secrets written to another store than the keyring (tests).
+    ActionOptionsController(QWidget* contentView, std::shared_ptr<PaneSecretStore> secretStore);
     ~ActionOptionsController();
     ActionOptionsController(const ActionOptionsController&) = delete;
     ActionOptionsController& operator=(const ActionOptionsController&) = delete;
@@ -43,9 +47,26 @@ public:
     bool saveOptions(GridAction& gridAction);
 
 private:
+    QString title() const;
+    void layOutPane();
+    void prepareObjectController();
+    // The values without the secret, which is now in the keyring; nothing when keeping it failed.
+    std::optional<QVariantMap> saveKeychainInfo(QVariantMap values, const GridAction& gridAction);
+    // Waits for the store's answer, taking no user input meanwhile; true when the secret is kept.
+    bool storeSecret(const QString& service, const QString& account, const QString& secret);
+    void removeReplacedItem(const GridAction& gridAction);
+
     QPointer<QWidget> m_contentView;
     std::unique_ptr<OptionsPane> m_optionsViewController;
     std::shared_ptr<GridAction> m_gridAction;
     std::shared_ptr<const ActionFile> m_actionFile;
     int m_configType = kAddConfig;
+    // The keyring item as the edit window found it; unset when adding.
+    std::optional<QString> m_originalKeychainServiceName;
+    std::optional<QString> m_originalKeychainAccountName;
+    // Unset when adding, when the keyring could not be read, and while its answer is awaited.
+    std::optional<QString> m_originalPassword;
+    std::shared_ptr<PaneSecretStore> m_secretStore;
+    // The keyring's late answers go nowhere once the host is gone.
+    std::unique_ptr<QObject> m_answerContext;
 };

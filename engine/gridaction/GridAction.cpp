@@ -271,7 +271,17 @@ bool GridAction::update()
     QVariantMap dict = actionDict();
     dict.insert(QStringLiteral("id"), m_aId);
     GridActionStore* actions = store();
-    return actions && actions->updateAction(dict, storableExtraVariables());
+    if (!actions)
+        return false;
+    QVariantMap values = storableExtraVariables();
+    const std::optional<LegacySecret> legacy = legacySecret();
+    if (legacy)
+        values.insert(legacy->key, legacy->secret);
+    if (!actions->updateAction(dict, values))
+        return false;
+    if (legacy)
+        moveLegacySecretToKeychain(*legacy);
+    return true;
 }
 
 // The secret lives in the keyring alone: whatever the pane left under its password key is dropped
@@ -286,6 +296,58 @@ QVariantMap GridAction::storableExtraVariables() const
     if (pane && pane->needsKeychainStorage() && !pane->keychainPasswordKey().isEmpty())
         values.remove(pane->keychainPasswordKey());
     return values;
+}
+
+std::optional<GridAction::LegacySecret> GridAction::legacySecret() const
+{
+    const ActionFilePtr file = actionFile();
+    const std::unique_ptr<OptionsPane> pane = file ? loadedPane(*file, m_extraVariables) : nullptr;
+    if (!pane || !pane->needsKeychainStorage() || m_aId <= 0)
+        return std::nullopt;
+    LegacySecret legacy {pane->keychainServiceName(), pane->keychainAccountName(), pane->keychainPasswordKey(), {}};
+    legacy.secret = m_extraVariables.value(legacy.key).toString();
+    if (legacy.key.isEmpty() || legacy.secret.isEmpty() || legacy.service.isEmpty() || legacy.account.isEmpty())
+        return std::nullopt;
+    return legacy;
+}
+
+void GridAction::moveLegacySecretToKeychain(const LegacySecret& legacy) const
+{
+    const qint64 actionId = m_aId;
+    const auto dropFromRow = [actionId, legacy] {
+        GridActionStore* actions = store();
+        bool ok = false;
+        const GridActionPtr row = actions ? actions->getGridActionWithId(actionId, &ok) : nullptr;
+        // Only the value that was moved goes; a row changed meanwhile keeps what it holds now.
+        if (!row || row->extraVariables().value(legacy.key).toString() != legacy.secret)
+            return;
+        row->extraVariables().remove(legacy.key);
+        if (!row->update())
+            qCWarning(lcEngine).noquote() << QStringLiteral("The login of the action '%1' is now in the keyring, "
+                                                            "but the database still holds it")
+                                                 .arg(row->name());
+    };
+    SecretStore::readPassword(
+        legacy.service, legacy.account, nullptr, [legacy, dropFromRow](const SecretStore::Result& found) {
+            if (found.ok()) {
+                // Another action's item under the same names is not overwritten; this action keeps its own.
+                if (found.secret == legacy.secret)
+                    dropFromRow();
+                return;
+            }
+            if (!found.notFound())
+                return;
+            SecretStore::storePassword(legacy.service, legacy.account, legacy.secret, nullptr,
+                                       [legacy, dropFromRow](const SecretStore::Result& stored) {
+                                           if (stored.ok())
+                                               dropFromRow();
+                                           else
+                                               qCWarning(lcEngine).noquote()
+                                                   << QStringLiteral("Failed to store login for service %1 with "
+                                                                     "account %2 in keyring.\n\n%3")
+                                                          .arg(legacy.service, legacy.account, stored.error);
+                                       });
+        });
 }
 
 void GridAction::flagNetworkVolume()
@@ -419,6 +481,12 @@ void GridAction::retrieveKeychainPasswordShowingErrors(bool showErrors,
     const QString account = pane->keychainAccountName();
     if (account.isEmpty())
         return answerLater(emptyLogin());
+    // The secret this action has run with so far goes on working while it moves to the keyring.
+    if (const std::optional<LegacySecret> legacy = legacySecret()) {
+        moveLegacySecretToKeychain(*legacy);
+        const QString secret = base64Encoded ? QString::fromLatin1(legacy->secret.toUtf8().toBase64()) : legacy->secret;
+        return answerLater(QVariantMap {{legacy->key, secret}});
+    }
     SecretStore::readPassword(
         service, account, context,
         [service, account, passwordKey = pane->keychainPasswordKey(), base64Encoded, fail,

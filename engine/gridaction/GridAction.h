@@ -128,7 +128,20 @@ public:
     static void updateMailActionIcon();
 
 private:
+    // A secret that an older build kept among the option values instead of the keyring.
+    struct LegacySecret
+    {
+        QString service;
+        QString account;
+        QString key;
+        QString secret;
+    };
+
     QVariantMap storableExtraVariables() const;
+    std::optional<LegacySecret> legacySecret() const;
+    // Puts the secret into the keyring when no item is there yet, then drops it from the stored row;
+    // the row keeps it, and it keeps working, until the keyring has it.
+    void moveLegacySecretToKeychain(const LegacySecret& legacy) const;
     // The image to show: the bundled image, a bundle's own icon, the cached file, the referenced
     // folder's or application's icon, else the action's; null when the action is gone and nothing is cached.
     QImage chooseIcon() const;
