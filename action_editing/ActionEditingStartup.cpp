@@ -1,7 +1,12 @@
 #include "ActionEditingStartup.h"
 
+#include "action_editing/panes/LoginPanes.h"
+
 namespace ActionEditingStartup {
 
-void applicationDidFinishLaunching() { }
+void applicationDidFinishLaunching()
+{
+    LoginPanes::registerPanes();
+}
 
 } // namespace ActionEditingStartup

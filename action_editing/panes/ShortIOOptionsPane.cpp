@@ -1,0 +1,39 @@
+#include "ShortIOOptionsPane.h"
+
+#include "platform/core/Logging.h"
+#include "platform/os/Workspace.h"
+#include "platform/widgets/LinkButton.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+
+namespace {
+
+const QString kWebsite = QStringLiteral("https://short.io/");
+
+} // namespace
+
+ShortIOOptionsPane::ShortIOOptionsPane()
+    : LoginOptionsPane({{{"api_key", "apiKeyField", "API Key:", true}, {"domain", "domainField", "Domain:"}},
+                        QStringLiteral("Quillbin Login"),
+                        QStringLiteral("domain"),
+                        QStringLiteral("api_key"),
+                        {QStringLiteral("api_key"), QStringLiteral("domain")},
+                        {{"api_key", "You must enter a API Key for this action."},
+                         {"domain", "You must enter a domain for this action."}}})
+{
+}
+
+void ShortIOOptionsPane::openShortIOWebsite()
+{
+    if (!Workspace::openWithDefaultApplication(kWebsite))
+        qCWarning(lcActionEditing).noquote() << QStringLiteral("Could not open %1").arg(kWebsite);
+}
+
+void ShortIOOptionsPane::addControls(QFormLayout& form)
+{
+    auto* link = new LinkButton(QCoreApplication::translate("OptionsPane", "Get your API key at short.io"));
+    link->setObjectName(QStringLiteral("shortIOWebsiteButton"));
+    QObject::connect(link, &QPushButton::clicked, link, [] { openShortIOWebsite(); });
+    form.addRow(QString(), link);
+}

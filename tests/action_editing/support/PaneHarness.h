@@ -1,0 +1,39 @@
+#pragma once
+
+#include "action_editing/ActionOptionsController.h"
+#include "platform/widgets/AlertHelper.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+
+class GridAction;
+class OptionsPane;
+
+// Shows a pane by its name, as the configuration window does, for a new grid action holding the
+// given content; fills its fields as a user types, validates and saves it, and prints what came of it:
+// the content, the alerts and the "QBActionOptionsChanged" notifications, one line each.
+class PaneHarness
+{
+public:
+    PaneHarness(const QString& paneName, const QVariantMap& content);
+    ~PaneHarness();
+
+    OptionsPane& pane() const;
+    // The text field of that outlet name, typed into as a user would; false when the pane has none.
+    bool setField(const QString& objectName, const QString& text);
+    bool validate();
+    bool save();
+    QString transcript() const;
+
+private:
+    AlertRecorder m_alerts;
+    QWidget m_contentView;
+    QObject m_observer;
+    std::shared_ptr<GridAction> m_gridAction;
+    std::unique_ptr<ActionOptionsController> m_host;
+    QStringList m_lines;
+};
