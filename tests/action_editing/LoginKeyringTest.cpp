@@ -82,8 +82,10 @@ TEST_F(LoginKeyring, ASavedLoginKeepsItsPasswordInTheKeyringAndRunsWithIt)
     KeyringCalls::remove("Quillbin Login", "alice");
 }
 
-// An older build kept an API key among the option values in the database.
-class LegacyApiKey : public ::testing::TestWithParam<bool>
+// How the action is first used after an older build kept its API key among the option values.
+enum class FirstUse { Save, Run, Update };
+
+class LegacyApiKey : public ::testing::TestWithParam<FirstUse>
 {
 protected:
     void SetUp() override
@@ -105,19 +107,21 @@ protected:
     }
 
     GridTestHome m_grid;
-    const QString m_actionName = GetParam() ? "Test Shortener Run" : "Test Shortener Save";
+    const QString m_actionName = QStringLiteral("Test Shortener %1").arg(int(GetParam()));
     qint64 m_id = 0;
 };
 
 TEST_P(LegacyApiKey, MovesToTheKeyringOnItsFirstRunOrSave)
 {
-    const bool run = GetParam();
     const GridActionPtr action = m_grid.database().getGridActionWithId(m_id);
     ASSERT_TRUE(action);
-    if (run) {
+    if (GetParam() == FirstUse::Run) {
         const std::optional<QString> description = runDescription(action);
         ASSERT_TRUE(description);
         EXPECT_TRUE(description->contains("VARIABLE: \"api_key\" \"azN5LTBsZA==\"\n")) << description->toStdString();
+    } else if (GetParam() == FirstUse::Update) {
+        // As the grid does when it stores positions: the key must not be dropped before it is moved.
+        ASSERT_TRUE(action->update());
     } else {
         QWidget contentView;
         new QVBoxLayout(&contentView);
@@ -136,11 +140,22 @@ TEST_P(LegacyApiKey, MovesToTheKeyringOnItsFirstRunOrSave)
     EXPECT_EQ(secretToolLookup("Quillbin API Key", m_actionName), "k3y-0ld");
 }
 
+std::string firstUseName(const ::testing::TestParamInfo<FirstUse>& info)
+{
+    switch (info.param) {
+    case FirstUse::Save:
+        return "FirstSave";
+    case FirstUse::Run:
+        return "FirstRun";
+    case FirstUse::Update:
+        return "FirstUpdate";
+    }
+    return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Uses,
                          LegacyApiKey,
-                         ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "FirstRun" : "FirstSave");
-                         });
+                         ::testing::Values(FirstUse::Save, FirstUse::Run, FirstUse::Update),
+                         firstUseName);
 
 } // namespace
