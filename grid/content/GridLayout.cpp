@@ -8,8 +8,8 @@
 #include "grid/content/LayerButton.h"
 #include "grid/content/TaskProgressRows.h"
 #include "grid/content/UtilitiesLayer.h"
-#include "grid/controller/GridController.h"
-#include "grid/dropbar/DropbarController.h"
+#include "grid/controller/MainGrid.h"
+#include "grid/dropbar/DropbarStore.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridItemPlacer.h"
 #include "grid/geometry/YUpSpace.h"
@@ -47,7 +47,7 @@ GridLayout::GridLayout(Layer* gridLayer, Contents contents, QObject* parent)
     : QObject(parent)
     , m_gridLayer(gridLayer)
     , m_contents(std::move(contents))
-    , m_iconSize(int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey)))
+    , m_iconSize(int(UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey)))
 {
 }
 
@@ -69,7 +69,7 @@ void GridLayout::setupGrid()
 IconLayer* GridLayout::addItem(const GridActionPtr& action, bool hidden)
 {
     auto* layer = new IconLayer(action, m_contents.dark, m_gridLayer);
-    auto* utilities = new UtilitiesLayer(action, layer, m_iconSize, m_contents.dark, m_gridLayer);
+    auto* utilities = new UtilitiesLayer(action, layer, m_iconSize, m_contents.dark, m_contents.stacks, m_gridLayer);
     layer->setUtilitiesLayer(utilities);
     utilities->addLabel(action->name());
     if (action->type() == kCopyFilesType)
@@ -411,7 +411,7 @@ void GridLayout::toggleSpecialActionsSection()
         hideSpecialActionsSection();
     else
         showSpecialActionsSection();
-    UserDefaults::standardUserDefaults().setValue(GridController::kSpecialActionsHiddenKey, hidden);
+    UserDefaults::standardUserDefaults().setValue(MainGrid::kSpecialActionsHiddenKey, hidden);
 }
 
 void GridLayout::hideSpecialActionsSection()
@@ -429,7 +429,7 @@ void GridLayout::showSpecialActionsSection()
     DelayScheduler::shared().schedule(0ms, this, [this] { m_animating = false; });
     // The section's icons grow in once the icons below have made room for them, unless it was
     // collapsed again meanwhile. A stack's hover frame stays hidden until hovered.
-    DelayScheduler::shared().schedule(GridController::kSectionToggleResizeDuration, this, [this] {
+    DelayScheduler::shared().schedule(MainGrid::kSectionToggleResizeDuration, this, [this] {
         if (m_contents.specialActionsHidden)
             return;
         for (IconLayer* layer : std::as_const(m_sections.constFirst().layers)) {
@@ -454,24 +454,12 @@ void GridLayout::saveGridActionPositions() const
     }
 }
 
-void GridLayout::saveDropBarOrdering() const
+QList<GridActionPtr> GridLayout::dropBarSectionActions() const
 {
-    DropbarController& dropbar = DropbarController::sharedDropbarController();
-    if (dropbar.noReorderingSave())
-        return;
-    QVariantList stacks {QVariant()};
-    QList<GridActionPtr> gridActions;
-    for (IconLayer* layer : m_sections.constFirst().layers) {
-        const qint64 id = layer->gridAction()->aId();
-        const qsizetype index = dropbar.dropBarIndexWithGridActionId(id);
-        if (index != DropbarStore::kNotFound)
-            stacks.append(dropbar.dropbars().at(index));
-        if (id != GridAction::kAddToGridId)
-            gridActions.append(layer->gridAction());
-    }
-    dropbar.setDropbars(stacks);
-    dropbar.setDropBarGridActions(gridActions);
-    dropbar.saveDropbars();
+    QList<GridActionPtr> actions;
+    for (IconLayer* layer : m_sections.constFirst().layers)
+        actions.append(layer->gridAction());
+    return actions;
 }
 
 QList<qint64> GridLayout::loadedActionIds() const

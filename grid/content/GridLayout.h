@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class DropbarStore;
 class GridDivider;
 class IconLayer;
 class Layer;
@@ -53,6 +54,8 @@ public:
         bool separatingStack = false;
         // The pinned Drop Bar grid: only dropBarGridActions count.
         bool isSecondaryGrid = false;
+        // Which stacks are locked, for their lock badges; none without it.
+        const DropbarStore* stacks = nullptr;
     };
 
     GridLayout(Layer* gridLayer, Contents contents, QObject* parent = nullptr);
@@ -68,9 +71,9 @@ public:
     const QList<IconLayer*>& editableActionLayers() const { return m_editableActionLayers; }
     // Numbers each category's grid actions in the order shown and stores them.
     void saveGridActionPositions() const;
-    // Stores the Drop Bar's stacks in the order the special-actions section shows them, unless the
-    // Drop Bar asks for no save (a drop, not a reorder, ended the drag).
-    void saveDropBarOrdering() const;
+    // The grid actions of the special-actions section in the order it shows them ("Add to Grid"
+    // included), for the Drop Bar to store its stacks in that order.
+    QList<GridActionPtr> dropBarSectionActions() const;
     // The row ids of every icon built, the hidden special items' included.
     QList<qint64> loadedActionIds() const;
     // The special-actions section's icons with their badges layers and stack highlights.

@@ -5,7 +5,7 @@
 #include "grid/content/LayerButton.h"
 #include "grid/content/PoofLayer.h"
 #include "grid/content/UtilitiesLayer.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/layers/TextLayer.h"
 #include "grid/layers/TextTruncation.h"
 #include "platform/os/UserDefaults.h"
@@ -148,11 +148,10 @@ void IconLayer::stopJiggle()
 
 void IconLayer::remove()
 {
-    GridController* controller = GridController::getGridController();
-    if (controller && controller->isActionDeletionInProgress())
+    MainGrid& main = MainGrid::shared();
+    if (main.isActionDeletionInProgress())
         return;
-    if (controller)
-        controller->setIsActionDeletionInProgress(true);
+    main.setIsActionDeletionInProgress(true);
     setHidden(true);
     if (m_utilitiesLayer)
         m_utilitiesLayer->setHidden(true);
@@ -161,16 +160,14 @@ void IconLayer::remove()
 
 void IconLayer::removePoof()
 {
-    GridController* controller = GridController::getGridController();
+    MainGrid& main = MainGrid::shared();
     // Rebuilt in the meantime: this layer left its grid and deletes nothing.
     if (!scene() || !parentItem()) {
         setHidden(false);
-        if (controller)
-            controller->setIsActionDeletionInProgress(false);
+        main.setIsActionDeletionInProgress(false);
         return;
     }
-    if (controller)
-        controller->setActionMenusDisabled(true);
+    main.setActionMenusDisabled(true);
     // Where the icon stands, whatever its wobble.
     const QRectF bounds = parentItem()->mapRectToScene(frame());
     PoofLayer::show(scene(), bounds.center() + kPoofOffset, bounds.size());
@@ -182,7 +179,7 @@ bool IconLayer::multiLineLabel() const
     const TextLayer* label = m_utilitiesLayer ? m_utilitiesLayer->labelLayer() : nullptr;
     if (!label || label->text().isEmpty())
         return false;
-    const qint64 iconSize = UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey);
+    const qint64 iconSize = UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey);
     return TextTruncation::lines(label->text(), label->font(), qreal(iconSize + kLabelExtraWidth), true).size() > 1;
 }
 

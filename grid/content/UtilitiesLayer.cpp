@@ -4,7 +4,7 @@
 #include "grid/content/GridPictures.h"
 #include "grid/content/LayerButton.h"
 #include "grid/content/ServicesKeyLabel.h"
-#include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarStore.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/KeyedAnimator.h"
@@ -33,13 +33,18 @@ bool isStack(const GridAction& action)
 
 } // namespace
 
-UtilitiesLayer::UtilitiesLayer(
-    GridActionPtr gridAction, Layer* iconLayer, int iconSize, bool dark, QGraphicsItem* parent)
+UtilitiesLayer::UtilitiesLayer(GridActionPtr gridAction,
+                               Layer* iconLayer,
+                               int iconSize,
+                               bool dark,
+                               const DropbarStore* stacks,
+                               QGraphicsItem* parent)
     : Layer(parent)
     , m_gridAction(std::move(gridAction))
     , m_iconLayer(iconLayer)
     , m_iconSize(iconSize)
     , m_dark(dark)
+    , m_stacks(stacks)
 {
     setName(QStringLiteral("Utilities %1").arg(m_gridAction->aId()));
     setHitOwner(iconLayer);
@@ -111,8 +116,8 @@ void UtilitiesLayer::setIsRenderingDragImage(bool rendering)
 
 bool UtilitiesLayer::shouldDrawLockIcon() const
 {
-    return isStack(*m_gridAction) && !m_isRenderingDragImage
-        && DropbarController::sharedDropbarController().isDropbarLockedWithaId(m_gridAction->aId());
+    return isStack(*m_gridAction) && !m_isRenderingDragImage && m_stacks
+        && m_stacks->isDropbarLockedWithaId(m_gridAction->aId());
 }
 
 void UtilitiesLayer::toggleRequiredUtilitiesLayers()

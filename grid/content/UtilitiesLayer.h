@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class BadgeLayer;
+class DropbarStore;
 class LayerButton;
 class TextLayer;
 
@@ -22,8 +23,13 @@ public:
     static inline const QString kDeleteButtonName = QStringLiteral("DeleteButton");
     static constexpr std::chrono::milliseconds kKeyLabelFadeDuration {400};
 
-    UtilitiesLayer(
-        GridActionPtr gridAction, Layer* iconLayer, int iconSize, bool dark, QGraphicsItem* parent = nullptr);
+    // The stacks say whether a stack's icon shows the lock badge; null for none.
+    UtilitiesLayer(GridActionPtr gridAction,
+                   Layer* iconLayer,
+                   int iconSize,
+                   bool dark,
+                   const DropbarStore* stacks,
+                   QGraphicsItem* parent = nullptr);
 
     const GridActionPtr& gridAction() const { return m_gridAction; }
     // The badges and the key label are sized for the grid's icon size, which a resize changes.
@@ -69,6 +75,7 @@ private:
     QPointer<Layer> m_iconLayer;
     int m_iconSize;
     bool m_dark;
+    const DropbarStore* m_stacks;
     bool m_disabled = false;
     bool m_shouldShowQuestionMark = false;
     bool m_isRenderingDragImage = false;

@@ -1,7 +1,6 @@
 #include "GridAnimation.h"
 
 #include "engine/timing/DelayScheduler.h"
-#include "grid/controller/GridController.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
 #include "platform/os/UserDefaults.h"
@@ -28,29 +27,29 @@ GridAnimation::duration(bool opening, bool shiftHeld, bool disableSlowAnimation,
     return kSlowDuration;
 }
 
-GridAnimation::GridAnimation(GridController& gridController, Layer* mainLayer, QObject* parent)
+GridAnimation::GridAnimation(Grid& grid, Layer* mainLayer, QObject* parent)
     : QObject(parent)
-    , m_gridController(gridController)
+    , m_grid(grid)
     , m_mainLayer(mainLayer)
 {
 }
 
 void GridAnimation::setup()
 {
-    if (m_gridController.isGridOpen() || !m_mainLayer)
+    if (m_grid.isGridOpen() || !m_mainLayer)
         return;
     KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
     setLayerState(kClosedScale, 0);
     m_mainLayer->setHidden(true);
-    m_gridController.orderGridWindowOut();
+    m_grid.orderGridWindowOut();
 }
 
-void GridAnimation::openGrid()
+void GridAnimation::openGrid(GridAnimationPace pace)
 {
     if (!m_mainLayer)
         return;
-    const std::chrono::milliseconds d = duration(true, isShiftKeyDown(), m_gridController.disableSlowAnimation(),
-                                                 m_gridController.activatedViaServices());
+    const std::chrono::milliseconds d
+        = duration(true, isShiftKeyDown(), pace == GridAnimationPace::Normal, m_grid.activatedViaServices());
     m_mainLayer->setHidden(false);
     if (animates()) {
         KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
@@ -63,12 +62,12 @@ void GridAnimation::openGrid()
     DelayScheduler::shared().schedule(kUnanimatedEndDelay, this, [this] { finishAnimation(); });
 }
 
-void GridAnimation::closeGrid()
+void GridAnimation::closeGrid(GridAnimationPace pace)
 {
     if (!m_mainLayer)
         return;
-    const std::chrono::milliseconds d = duration(false, isShiftKeyDown(), m_gridController.disableSlowAnimation(),
-                                                 m_gridController.activatedViaServices());
+    const std::chrono::milliseconds d
+        = duration(false, isShiftKeyDown(), pace == GridAnimationPace::Normal, m_grid.activatedViaServices());
     m_mainLayer->setHidden(false);
     if (animates()) {
         addAnimation(kClosedScale, 0, d);
@@ -82,7 +81,7 @@ void GridAnimation::closeGrid()
 
 bool GridAnimation::animates() const
 {
-    return UserDefaults::standardUserDefaults().boolForKey(kAnimateGridKey) && !m_gridController.resizingFromSlider();
+    return UserDefaults::standardUserDefaults().boolForKey(kAnimateGridKey) && !m_grid.resizingFromSlider();
 }
 
 void GridAnimation::addAnimation(qreal scale, qreal opacity, std::chrono::milliseconds duration)
@@ -114,14 +113,14 @@ void GridAnimation::setLayerState(qreal scale, qreal opacity)
 
 void GridAnimation::animationDidStop()
 {
-    if (m_gridController.isGridOpen()) {
-        m_gridController.enterOrExitGridEditModeByOptionKey();
+    if (m_grid.isGridOpen()) {
+        m_grid.enterOrExitGridEditModeByOptionKey();
         emit openingEnded();
         return;
     }
     if (m_mainLayer)
         m_mainLayer->setHidden(true);
-    m_gridController.closingAnimationEnded();
+    m_grid.closingAnimationEnded();
     emit closingEnded();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "grid/controller/GridAnimationPace.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <chrono>
 
-class GridController;
 class Layer;
 
 // Grows the main grid out of the tray item when it opens and shrinks it back when it closes: the
@@ -26,19 +27,35 @@ public:
     // The end steps of a change made without animation follow this much later.
     static constexpr std::chrono::milliseconds kUnanimatedEndDelay {100};
 
+    // What the animation asks of the grid it animates, and the steps that finish a change.
+    class Grid
+    {
+    public:
+        virtual bool isGridOpen() const = 0;
+        virtual bool activatedViaServices() const = 0;
+        // The settings' slider resizes the grid: it opens and closes without animation.
+        virtual bool resizingFromSlider() const = 0;
+        virtual void orderGridWindowOut() = 0;
+        virtual void enterOrExitGridEditModeByOptionKey() = 0;
+        virtual void closingAnimationEnded() = 0;
+
+    protected:
+        ~Grid() = default;
+    };
+
     // Holding Shift slows the animation down, unless the caller turned that off or (for a closing)
     // the grid was opened by a Services request.
     static std::chrono::milliseconds
     duration(bool opening, bool shiftHeld, bool disableSlowAnimation, bool activatedViaServices);
 
-    GridAnimation(GridController& gridController, Layer* mainLayer, QObject* parent = nullptr);
+    GridAnimation(Grid& grid, Layer* mainLayer, QObject* parent = nullptr);
 
     Layer* mainLayer() const { return m_mainLayer; }
 
     // Puts a closed grid into the closed state: hidden, transparent, small.
     void setup();
-    void openGrid();
-    void closeGrid();
+    void openGrid(GridAnimationPace pace);
+    void closeGrid(GridAnimationPace pace);
 
 signals:
     // The end steps ran (after the animation, or after the short delay of an unanimated change).
@@ -52,6 +69,6 @@ private:
     void animationDidStop();
     void finishAnimation();
 
-    GridController& m_gridController;
+    Grid& m_grid;
     QPointer<Layer> m_mainLayer;
 };

@@ -43,6 +43,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 #include <cmath>
@@ -50,8 +51,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-GridController* s_gridController = nullptr;
 
 const QString kGridBackgroundName = QStringLiteral("GridBackground");
 const QString kGridLayerName = QStringLiteral("GridLayer");
@@ -63,13 +62,12 @@ GridController::GridController(GridServicesActivation* servicesActivation,
                                std::unique_ptr<TrayItemFrameSource> itemFrameSource,
                                QObject* parent)
     : QObject(parent)
+    , m_sharedInstance(std::in_place, MainGrid::replaceShared(static_cast<MainGrid&>(*this)))
     , m_servicesActivation(servicesActivation)
     , m_itemFrameSource(itemFrameSource ? std::move(itemFrameSource) : std::make_unique<PointerItemFrameSource>())
     , m_pointerMonitor(std::make_unique<GlobalPointerMonitor>())
     , m_detectMouseChangedScreen(std::make_unique<DetectMouseChangedScreen>())
 {
-    s_gridController = this;
-
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kEnterGridEditModeNotification,
                        [this](const QString&, const QVariantMap&) { enterGridEditMode(); });
@@ -92,6 +90,11 @@ GridController::GridController(GridServicesActivation* servicesActivation,
 
     m_detectMouseChangedScreen->setupDetectMouseChangedScreenTimer();
     m_screenTopDrag = std::make_unique<ScreenTopDragWindowController>(*this, *m_itemFrameSource);
+    // The grid that opens takes the strip's place.
+    connect(this, &GridController::gridOpenChanged, m_screenTopDrag.get(), [strip = m_screenTopDrag.get()](bool open) {
+        if (open)
+            strip->hideDragWindow();
+    });
 
     EngineHooks::Grid& hooks = EngineHooks::shared().grid;
     hooks.prepareGrid.set([this] { prepareGrid(); });
@@ -118,13 +121,7 @@ GridController::~GridController()
     hooks.getPromisedFiles.set({});
     // Its windows and views go before the main grid's parts that they reach.
     delete m_secondaryGridController;
-    if (s_gridController == this)
-        s_gridController = nullptr;
-}
-
-GridController* GridController::getGridController()
-{
-    return s_gridController;
+    m_sharedInstance.reset();
 }
 
 GridWindow* GridController::gridWindow()
@@ -194,7 +191,9 @@ void GridController::prepareGrid()
     GridLayout::Contents contents {
         m_categoryIds, m_categoryNames,      m_categoryActions, m_dropBarGridActions, m_specialActionsSectionHidden,
         isDarkMode(),  m_lastLoadedActionIds};
-    contents.separatingStack = DropbarController::sharedDropbarController().isSeparatingStack();
+    DropbarController& dropbar = DropbarController::sharedDropbarController();
+    contents.separatingStack = dropbar.isSeparatingStack();
+    contents.stacks = &dropbar;
     m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
     connect(m_gridLayout.get(), &GridLayout::specialActionsSectionToggled, this,
             &GridController::resizeForSpecialActionsSection);
@@ -215,7 +214,7 @@ void GridController::prepareGrid()
         });
     }
 
-    m_gridAnimation = std::make_unique<GridAnimation>(*this, background);
+    m_gridAnimation = std::make_unique<GridAnimation>(static_cast<GridAnimation::Grid&>(*this), background);
     if (!m_isGridOpen) {
         background->setHidden(true);
         orderGridWindowOut();
@@ -300,7 +299,18 @@ void GridController::buildDeferredGrid()
         m_gridAnimation->setup();
 }
 
-void GridController::openGrid()
+GridAnimationPace GridController::pace(GridAnimationPace asked) const
+{
+    return m_runningAtNormalPace ? GridAnimationPace::Normal : asked;
+}
+
+void GridController::runAtNormalPace(const std::function<void()>& run)
+{
+    const QScopedValueRollback normalPace(m_runningAtNormalPace, true);
+    run();
+}
+
+void GridController::openGrid(GridAnimationPace pace)
 {
     buildDeferredGrid();
     if (!m_hasBuilt)
@@ -316,7 +326,7 @@ void GridController::openGrid()
     if ((activatedViaServices() || keyOverlays) && !m_resizingFromSlider)
         showServicesKeyLabels();
 
-    m_gridAnimation->openGrid();
+    m_gridAnimation->openGrid(this->pace(pace));
     m_isGridOpen = true;
     gridEventsWindow()->setIgnoresMouseEvents(false);
     GridWindow* window = gridWindow();
@@ -333,8 +343,13 @@ void GridController::openGrid()
 
 void GridController::closeGrid()
 {
+    closeGridAtPace(GridAnimationPace::FollowShift);
+}
+
+void GridController::closeGridAtPace(GridAnimationPace pace)
+{
     if (m_gridAnimation)
-        m_gridAnimation->closeGrid();
+        m_gridAnimation->closeGrid(this->pace(pace));
     exitGridEditMode();
     m_isGridOpen = false;
     m_gridOpenedFromScreenTopDrag = false;
@@ -348,19 +363,20 @@ void GridController::closeGrid()
     emit gridOpenChanged(false);
 }
 
-void GridController::toggleGrid()
+void GridController::toggleGrid(GridAnimationPace pace)
 {
-    if (m_isGridOpen)
-        closeGrid();
-    else
-        openGrid();
+    if (!m_isGridOpen) {
+        openGrid(pace);
+        return;
+    }
+    closeGridAtPace(pace);
 }
 
 void GridController::closingAnimationEnded()
 {
     hideServicesKeyLabels();
     // A drag out of a Drop Bar stack still needs the window's drop handling, but not its looks.
-    if (DropbarController::sharedDropbarController().dragInProgress()) {
+    if (DropbarController::sharedDropbarController().dragState().inProgress) {
         gridEventsWindow()->setIgnoresMouseEvents(true);
         return;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/gridaction/GridAction.h"
+#include "grid/controller/GridAnimation.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/controller/ManagingGridController.h"
+#include "grid/controller/SecondaryGridController.h"
 #include "grid/controller/TrayItemFrameSource.h"
 #include "grid/geometry/GridMetrics.h"
 #include "grid/geometry/ScreenFrame.h"
@@ -19,43 +22,34 @@
 class DetectMouseChangedScreen;
 class EventsView;
 class GlobalPointerMonitor;
-class GridAnimation;
 class GridEventsWindow;
 class GridLayout;
 class GridServicesActivation;
 class GridWindow;
 class QScreen;
 class ScreenTopDragWindowController;
-class SecondaryGridController;
 struct QueryResult;
 
 // The one owner of the main grid: it builds the grid from the grid database and the Drop Bar and
 // builds it again after every change (in the application, the first build waits for the grid to show), opens it under
 // the tray item and closes it, follows screen and appearance changes, and keeps the state flags that the grid's parts
 // consult. While the user keeps the Drop Bar pinned it also owns the pinned Drop Bar grid, which it rebuilds, resizes
-// and makes jiggle with the main grid. The shell makes the one instance at start-up, which getGridController() returns
-// from then on. Main thread only.
-class GridController : public QObject, public ManagingGridController
+// and makes jiggle with the main grid. The shell makes the one instance at start-up, which lends itself as the
+// shared MainGrid while it lives. Main thread only.
+class GridController : public QObject, public MainGrid, public ManagingGridController, private GridAnimation::Grid
 {
     Q_OBJECT
 public:
-    static inline const QString kGridIconSizeKey = QStringLiteral("GridIconSize");
-    static inline const QString kSpecialActionsHiddenKey = QStringLiteral("SpecialActionsHidden");
     static inline const QString kServiceKeyOverlaysKey = QStringLiteral("ServiceKeyOverlays");
     static inline const QString kServiceKeyOverlaysPositionKey = QStringLiteral("ServiceKeyOverlaysPosition");
     static inline const QString kMinIconSizeDidChangeNotification
         = QStringLiteral("QBGridMinIconSizeDidChangeNotification");
     static inline const QString kMinSizeKey = QStringLiteral("minSize");
     static inline const QString kCloseActionConfigWindowsNotification = QStringLiteral("QBCloseActionConfigWindows");
-    static inline const QString kEnterGridEditModeNotification = QStringLiteral("QBEnterGridEditMode");
-    static inline const QString kExitGridEditModeNotification = QStringLiteral("QBExitGridEditMode");
 
     static constexpr std::chrono::milliseconds kRebuildAfterScreenChange {1000};
     static constexpr std::chrono::milliseconds kReloadFadeDelay {100};
     static constexpr std::chrono::milliseconds kReloadFadeDuration {250};
-    static constexpr std::chrono::milliseconds kResizeDuration {250};
-    // The window follows a collapsing or expanding special-actions section more briskly.
-    static constexpr std::chrono::milliseconds kSectionToggleResizeDuration {150};
 
     // servicesActivation may be null (nothing opens the grid for Services then); the item frame source
     // says where the tray item stands, the pointer's place when null.
@@ -64,98 +58,89 @@ public:
                    QObject* parent = nullptr);
     ~GridController() override;
 
-    // The application's one grid controller, or null before the shell made it.
-    static GridController* getGridController();
-
     // Reads the grid database and the Drop Bar, then builds the grid's layers, unless the first build
     // waits for the grid to show.
-    void prepareGrid();
+    void prepareGrid() override;
     // Until the grid first shows, a build only reads what the grid holds; its icons and labels are
     // drawn when it first opens. A program that waits in the tray holds no grid nobody has seen.
     void deferFirstBuildUntilShown();
     // Makes the first build if it waited for this; opening an open grid runs every step again.
-    void openGrid();
-    // Also on a closed grid: a Services request is ended and the Drop Bar selection cleared anyway.
+    void openGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) override;
     void closeGrid() override;
-    void toggleGrid();
+    void toggleGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) override;
+    void runAtNormalPace(const std::function<void()>& run) override;
     void reloadGridWithFade();
     void saveGridActionPositions();
     void didChangeScreenParameters();
-    void themeChanged();
+    void themeChanged() override;
 
     // The pinned Drop Bar grid: made, built and opened when there is none (the main grid closes), else
     // left as it is.
-    void showDropBarSecondaryPinned();
-    void closeDropBarSecondaryPinned();
-    void toggleDropBarSecondaryPinned();
-    bool isSecondaryGridVisible() const;
-    // The pinned grid closed: it is released once the event that closed it has been handled.
-    void secondaryDropBarPinnedClosed();
+    void showDropBarSecondaryPinned() override;
+    void closeDropBarSecondaryPinned() override;
+    void toggleDropBarSecondaryPinned() override;
+    bool isSecondaryGridVisible() const override;
+    void secondaryDropBarPinnedClosed() override;
     // Null while the Drop Bar is not pinned.
-    SecondaryGridController* secondaryGridController() const;
+    SecondaryGridController* secondaryGridController() const override;
 
     // Sizes and places the grid window for that icon size, under the tray item and wholly on its
     // screen: where the window would not fit there, its icons are smaller.
-    void setGridSize(int iconSize, bool animate);
-    void updateGridFrameWithAnimation(bool animate);
+    void setGridSize(int iconSize, bool animate) override;
+    void updateGridFrameWithAnimation(bool animate) override;
     void setProgressAreaHeight(int height);
     int progressAreaHeight() const { return m_progressAreaHeight; }
     // The icon size of a grid 370 points wide with the current number of columns.
-    int minGridIconSize() const;
+    int minGridIconSize() const override;
 
-    bool isDarkMode() const;
+    bool isDarkMode() const override;
     bool isDarkModeIgnoringDefault(bool ignoreDefault) const;
-    bool activatedViaServices() const;
-    // Null when nothing opens the grid for Services.
-    GridServicesActivation* servicesActivation() const { return m_servicesActivation; }
+    bool activatedViaServices() const override;
+    GridServicesActivation* servicesActivation() const override { return m_servicesActivation; }
 
     void enterGridEditMode();
     void exitGridEditMode();
     // At the end of an opening: Option held enters edit mode, else edit mode ends.
-    void enterOrExitGridEditModeByOptionKey();
+    void enterOrExitGridEditModeByOptionKey() override;
     void showServicesKeyLabels();
     // Disabled looks and badges of every icon, from the model; not during a Services request.
     void updateLayersDisabledAndUtilities() override;
-    void toggleSpecialActionsSection();
+    void toggleSpecialActionsSection() override;
     // Only when the grid was not opened for a Services request.
-    void hideServicesKeyLabels();
+    void hideServicesKeyLabels() override;
 
     // The closing animation ended: the window leaves the screen, unless a Drop Bar drag still needs
     // it, in which case it stays and lets the pointer through.
-    void closingAnimationEnded();
-    void orderGridWindowOut();
+    void closingAnimationEnded() override;
+    void orderGridWindowOut() override;
 
-    GridController& mainGridController() override { return *this; }
+    bool exists() const override { return true; }
+    MainGrid& mainGridController() override { return *this; }
     bool isSecondaryGrid() const override { return false; }
     bool isGridOpen() const override { return m_isGridOpen; }
-    // The last build has ended: the grid is read and ready to open, even while its drawing waits.
-    bool gridInitialized() const { return m_gridInitialized; }
-    bool inGridEditMode() const { return m_inGridEditMode; }
+    bool gridInitialized() const override { return m_gridInitialized; }
+    bool inGridEditMode() const override { return m_inGridEditMode; }
     bool isShowingServiceKeyLabels() const { return m_isShowingServiceKeyLabels; }
-    bool disableSlowAnimation() const { return m_disableSlowAnimation; }
-    void setDisableSlowAnimation(bool disable) { m_disableSlowAnimation = disable; }
-    bool resizingFromSlider() const { return m_resizingFromSlider; }
-    void setResizingFromSlider(bool resizing) { m_resizingFromSlider = resizing; }
+    bool resizingFromSlider() const override { return m_resizingFromSlider; }
+    void setResizingFromSlider(bool resizing) override { m_resizingFromSlider = resizing; }
     bool reloadingWithFade() const { return m_reloadingWithFade; }
-    bool specialActionsSectionHidden() const { return m_specialActionsSectionHidden; }
+    bool specialActionsSectionHidden() const override { return m_specialActionsSectionHidden; }
     bool actionMenusDisabled() const override { return m_actionMenusDisabled; }
-    void setActionMenusDisabled(bool disabled) { m_actionMenusDisabled = disabled; }
-    bool isActionDeletionInProgress() const { return m_isActionDeletionInProgress; }
-    void setIsActionDeletionInProgress(bool inProgress) { m_isActionDeletionInProgress = inProgress; }
-    bool gridOpenedFromScreenTopDrag() const { return m_gridOpenedFromScreenTopDrag; }
-    void setGridOpenedFromScreenTopDrag(bool opened) { m_gridOpenedFromScreenTopDrag = opened; }
+    void setActionMenusDisabled(bool disabled) override { m_actionMenusDisabled = disabled; }
+    bool isActionDeletionInProgress() const override { return m_isActionDeletionInProgress; }
+    void setIsActionDeletionInProgress(bool inProgress) override { m_isActionDeletionInProgress = inProgress; }
+    bool gridOpenedFromScreenTopDrag() const override { return m_gridOpenedFromScreenTopDrag; }
+    void setGridOpenedFromScreenTopDrag(bool opened) override { m_gridOpenedFromScreenTopDrag = opened; }
     // Another program's drag is under way (GlobalDragPasteboard holds its types); the icons' looks follow it.
-    bool globalDragInProgress() const { return m_globalDragInProgress; }
-    void setGlobalDragInProgress(bool inProgress);
-    ScreenTopDragWindowController* screenTopDragWindowController() const { return m_screenTopDrag.get(); }
+    bool globalDragInProgress() const override { return m_globalDragInProgress; }
+    void setGlobalDragInProgress(bool inProgress) override;
+    ScreenTopDragWindowController* screenTopDragWindowController() const override { return m_screenTopDrag.get(); }
 
     // The grid's window and what handles its events, made when first asked for.
     GridWindow* gridWindow() override;
     GridEventsWindow* gridEventsWindow();
     // The grid's window, or null while it was never needed.
-    GridWindow* existingGridWindow() const { return m_gridWindow.get(); }
-    // Whether the view is this grid's, without making the window when it was never needed.
-    bool isOwnEventsView(const EventsView* view) const { return view && view == m_eventsView.get(); }
+    GridWindow* existingGridWindow() const override { return m_gridWindow.get(); }
     Layer* gridBackground() const override { return m_gridBackground; }
     // The icons, dividers and toolbar of the last build; null before the first.
     GridLayout* gridLayout() const override { return m_gridLayout.get(); }
@@ -187,7 +172,12 @@ private:
     QRect gridFrameInQt(const QSize& size) const;
     void updateAnchorPoint();
     void updateGridLockButtonHighlight();
+    void closeGridAtPace(GridAnimationPace pace);
+    // The pace of the openings and closings now: the normal one during runAtNormalPace().
+    GridAnimationPace pace(GridAnimationPace asked) const;
 
+    // Ended at the end of the destructor, before the parts that may still ask for the main grid go.
+    std::optional<MainGrid::Replacement> m_sharedInstance;
     GridServicesActivation* m_servicesActivation;
     std::unique_ptr<TrayItemFrameSource> m_itemFrameSource;
     std::unique_ptr<GlobalPointerMonitor> m_pointerMonitor;
@@ -221,7 +211,7 @@ private:
     bool m_globalDragInProgress = false;
     bool m_inGridEditMode = false;
     bool m_isShowingServiceKeyLabels = false;
-    bool m_disableSlowAnimation = false;
+    bool m_runningAtNormalPace = false;
     bool m_resizingFromSlider = false;
     bool m_reloadingWithFade = false;
     bool m_actionMenusDisabled = false;

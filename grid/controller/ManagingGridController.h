@@ -2,7 +2,7 @@
 
 #include <QPoint>
 
-class GridController;
+class MainGrid;
 class GridLayout;
 class GridWindow;
 class Layer;
@@ -14,7 +14,7 @@ class Layer;
 class ManagingGridController
 {
 public:
-    virtual GridController& mainGridController() = 0;
+    virtual MainGrid& mainGridController() = 0;
     virtual bool isSecondaryGrid() const = 0;
     // The icons of the last build; null before the first.
     virtual GridLayout* gridLayout() const = 0;

@@ -4,7 +4,7 @@
 #include "grid/content/GridIconStates.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/LayerButton.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/events/EventsView.h"
 #include "grid/geometry/GridItemFrames.h"
@@ -32,7 +32,7 @@ const QString kCloseButtonName = QStringLiteral("CloseButton");
 
 } // namespace
 
-SecondaryGridController::SecondaryGridController(GridController& mainController, QObject* parent)
+SecondaryGridController::SecondaryGridController(MainGrid& mainController, QObject* parent)
     : QObject(parent)
     , m_mainController(mainController)
     , m_gridWindow(std::make_unique<GridWindow>(QRect(), GridWindow::kSecondaryTitle))
@@ -87,6 +87,7 @@ void SecondaryGridController::prepareGrid()
     contents.previousActionIds = m_lastLoadedActionIds;
     contents.separatingStack = dropbar.isSeparatingStack();
     contents.isSecondaryGrid = true;
+    contents.stacks = &dropbar;
     m_gridLayout = std::make_unique<GridLayout>(gridLayer, std::move(contents));
     m_gridLayout->setupGrid();
     m_lastLoadedActionIds = m_gridLayout->loadedActionIds();
@@ -141,7 +142,7 @@ GridMetrics::HeightInput SecondaryGridController::heightInput() const
 
 int SecondaryGridController::iconSize() const
 {
-    const int chosen = int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey));
+    const int chosen = int(UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey));
     // The screen the window stands on; before its first opening, where it opens when nothing is saved.
     const QScreen* screen = QGuiApplication::screenAt(m_gridWindow->dragWindowFrame().center());
     if (!screen)
@@ -168,7 +169,7 @@ void SecondaryGridController::setGridSize(bool animate)
     // The bottom-left corner stays where it is: the user put the window there.
     const QRect old = m_gridWindow->dragWindowFrame();
     const QRect frame(old.left(), old.top() + old.height() - size.height(), size.width(), size.height());
-    m_gridWindow->setGridFrame(frame, animate, GridController::kResizeDuration);
+    m_gridWindow->setGridFrame(frame, animate, MainGrid::kResizeDuration);
     m_gridBackground->setFrame(QRectF(QPointF(0, 0), QSizeF(size)));
     GridItemFrames::GridLayerMargins layerMargins;
     layerMargins.isSecondaryGrid = true;

@@ -31,7 +31,7 @@ public:
     static inline const QString kEventsWindowTitle = QStringLiteral("SecondaryGridEventsWindow");
     static inline const QString kClosePicture = QStringLiteral("close-pinned");
 
-    explicit SecondaryGridController(GridController& mainController, QObject* parent = nullptr);
+    explicit SecondaryGridController(MainGrid& mainController, QObject* parent = nullptr);
     ~SecondaryGridController() override;
 
     // Builds the grid from the Drop Bar's grid actions, as the main grid's last build prepared them.
@@ -49,7 +49,7 @@ public:
     // The pointer is over the grid, whichever window has the keyboard.
     bool isMouseOverEventsView() const;
 
-    GridController& mainGridController() override { return m_mainController; }
+    MainGrid& mainGridController() override { return m_mainController; }
     bool isSecondaryGrid() const override { return true; }
     GridLayout* gridLayout() const override { return m_gridLayout.get(); }
     GridWindow* gridWindow() override { return m_gridWindow.get(); }
@@ -70,7 +70,7 @@ private:
     QSize calculateGridSize() const;
     QRect openingFrame(const QSize& size) const;
 
-    GridController& m_mainController;
+    MainGrid& m_mainController;
     std::unique_ptr<GridWindow> m_gridWindow;
     std::unique_ptr<GridEventsWindow> m_gridEventsWindow;
     std::unique_ptr<EventsView> m_eventsView;

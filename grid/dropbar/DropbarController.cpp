@@ -3,7 +3,6 @@
 #include "engine/EngineHooks.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/content/IconLayer.h"
-#include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarDragSource.h"
 #include "grid/dropbar/DropbarDropHandler.h"
@@ -81,7 +80,7 @@ void DropbarController::prepareDropbar(bool isDarkMode)
     }
     m_dropbars = dropbars;
     m_dropBarGridActions = gridActions;
-    m_lastDropbarIdDraggedFrom = 0;
+    m_dragState.lastDropbarIdDraggedFrom = 0;
     // A uuid must outlive this load, or work under way could not find its stack after the next one.
     if (gaveUuids)
         saveDropbars();
@@ -250,7 +249,7 @@ void DropbarController::removeItems(qint64 id, bool removeTempFiles)
 void DropbarController::removeDropbars()
 {
     // A drag out of a stack cannot outlive the stack: a later drop of its text is a new add.
-    m_dragInProgress = false;
+    m_dragState.inProgress = false;
     QList<QVariantMap> removed;
     for (qsizetype index = 1; index < m_dropbars.size(); ++index)
         removed.append(m_dropbars.at(index).toMap());
@@ -303,19 +302,19 @@ void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed, 
         removeSavedTextFileIfNeeded(path);
 }
 
-void DropbarController::mouseDown(EventsView& view, const QPointF& point)
+void DropbarController::mouseDown(GridPointerView& view, const QPointF& point)
 {
-    cleanUp();
-    m_lastDropbarIdDraggedFrom = 0;
+    m_dragSource->cleanUp();
+    m_dragState.lastDropbarIdDraggedFrom = 0;
     m_pointer->mouseDown(view, point);
 }
 
-void DropbarController::mouseDragged(EventsView& view, const QPointF& point)
+void DropbarController::mouseDragged(GridPointerView& view, const QPointF& point)
 {
     m_dragSource->mouseDragged(view, point);
 }
 
-void DropbarController::mouseMoved(EventsView& view, const QPointF& point)
+void DropbarController::mouseMoved(GridPointerView& view, const QPointF& point)
 {
     m_pointer->mouseMoved(view, point);
 }
@@ -333,14 +332,6 @@ void DropbarController::setCurrentHoveredItem()
 void DropbarController::clearDropbarSelection()
 {
     m_pointer->clearDropbarSelection();
-}
-
-void DropbarController::cleanUp()
-{
-    m_dragInProgress = false;
-    m_pointer->setActionLayer(nullptr);
-    if (GridController* controller = GridController::getGridController())
-        controller->updateLayersDisabledAndUtilities();
 }
 
 void DropbarController::removeHighlightedItem()
@@ -526,13 +517,13 @@ bool DropbarController::isAdding() const
 
 bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pasteboard, qint64 dropBarId)
 {
-    m_noReorderingSave = true;
+    m_dragState.noReorderingSave = true;
     DropbarAddRequest request;
     request.dropBarId = dropBarId;
-    request.lastDragFromWithinQuillbin = m_lastDragFromWithinQuillbin;
-    request.lastDropbarIdDraggedFrom = m_lastDropbarIdDraggedFrom;
-    request.dragInProgress = m_dragInProgress;
-    request.delayPrepareGridTillGridClose = m_delayPrepareGridTillGridClose;
+    request.lastDragFromWithinQuillbin = m_dragState.fromWithinQuillbin;
+    request.lastDropbarIdDraggedFrom = m_dragState.lastDropbarIdDraggedFrom;
+    request.dragInProgress = m_dragState.inProgress;
+    request.delayPrepareGridTillGridClose = m_dragState.delayPrepareGridTillGridClose;
     return m_dropHandler->addItemsFromDraggingSender(pasteboard, std::move(request));
 }
 
@@ -582,4 +573,23 @@ QUrl DropbarController::urlForCreatedTextFileForString(const QString& text)
 {
     const QString path = DropbarSavedText::createTextFileForString(text);
     return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
+
+void DropbarController::saveStackOrder(const QList<GridActionPtr>& sectionActions)
+{
+    if (m_dragState.noReorderingSave)
+        return;
+    QVariantList stacks {QVariant()};
+    QList<GridActionPtr> gridActions;
+    for (const GridActionPtr& action : sectionActions) {
+        const qint64 id = action->aId();
+        const qsizetype index = dropBarIndexWithGridActionId(id);
+        if (index != kNotFound)
+            stacks.append(m_dropbars.at(index));
+        if (id != GridAction::kAddToGridId)
+            gridActions.append(action);
+    }
+    m_dropbars = stacks;
+    m_dropBarGridActions = gridActions;
+    saveDropbars();
 }

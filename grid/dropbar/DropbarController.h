@@ -3,6 +3,7 @@
 #include "engine/dispatch/DragPasteboard.h"
 #include "engine/gridaction/GridAction.h"
 #include "grid/dropbar/DropbarAddRequest.h"
+#include "grid/dropbar/DropbarDragState.h"
 #include "grid/dropbar/DropbarStore.h"
 #include "grid/dropbar/DropbarThumbnailMaker.h"
 #include "grid/dropbar/DropbarThumbnails.h"
@@ -30,7 +31,7 @@ class DropbarStackCommands;
 class DropbarTextTyper;
 class DropbarPointerTracker;
 class DropbarPreview;
-class EventsView;
+class GridPointerView;
 class IconLayer;
 
 // The single owner of the Drop Bar: the stacks of files and texts parked in the grid. It keeps them
@@ -61,7 +62,7 @@ public:
     bool saveDropbars();
 
     const QVariantList& dropbars() const override { return m_dropbars; }
-    const QList<GridActionPtr>& dropBarGridActions() const { return m_dropBarGridActions; }
+    const QList<GridActionPtr>& dropBarGridActions() const override { return m_dropBarGridActions; }
     // A reorder of the grid's Drop Bar section: the same stacks (after the placeholder) and grid
     // actions in a new order, which saveDropbars() then stores.
     void setDropbars(const QVariantList& dropbars) { m_dropbars = dropbars; }
@@ -75,14 +76,14 @@ public:
     // The grid actions, the Drop Bar item's included.
     qsizetype numDropbars() const { return m_dropBarGridActions.size(); }
     qsizetype numItemsAtDropbarWithaId(qint64 id) const;
-    bool isDropbarLockedWithaId(qint64 id) const;
+    bool isDropbarLockedWithaId(qint64 id) const override;
     bool isDropbarRenamedWithaId(qint64 id) const;
     bool hasRenamedStacks() const;
 
     // An id that matches no stack changes nothing.
     void setDropbarLockingWithaId(qint64 id, bool locked);
     // No name removes the name; an empty name is kept as a name.
-    void setDropbarNameWithaId(qint64 id, const std::optional<QString>& name);
+    void setDropbarNameWithaId(qint64 id, const std::optional<QString>& name) override;
     void resetAllStackNames();
     // Removes the stack and, when asked, the files the application made for it. The grid is not
     // rebuilt: the callers do that.
@@ -121,21 +122,14 @@ public:
     // files it only promises, its text, or for a paste the clipboard's image. False when nothing could
     // be taken. The drop handler first says where the drag came from and whether the grid closes.
     bool addItemsFromDraggingSender(const DragPasteboard& pasteboard, qint64 dropBarId);
-    void setLastDragFromWithinQuillbin(bool fromWithinQuillbin) { m_lastDragFromWithinQuillbin = fromWithinQuillbin; }
-    void setDelayPrepareGridTillGridClose(bool delay) { m_delayPrepareGridTillGridClose = delay; }
-    // A drag out of a stack sets these while it is under way; every load forgets the stack's id.
-    void setDragInProgress(bool inProgress) { m_dragInProgress = inProgress; }
-    bool dragInProgress() const { return m_dragInProgress; }
-    void setLastDropbarIdDraggedFrom(qint64 id) { m_lastDropbarIdDraggedFrom = id; }
-    qint64 lastDropbarIdDraggedFrom() const { return m_lastDropbarIdDraggedFrom; }
-    // Set by every drop, so that the end of a drag inside the grid does not store a new order.
-    bool noReorderingSave() const { return m_noReorderingSave; }
-    void setNoReorderingSave(bool noSave) { m_noReorderingSave = noSave; }
+    DropbarDragState& dragState() override { return m_dragState; }
+    const DropbarDragState& dragState() const { return m_dragState; }
+    // A reorder of the grid's Drop Bar section ended: the stacks are stored in the order of these
+    // grid actions (the section's icons), unless a drop ended the drag.
+    void saveStackOrder(const QList<GridActionPtr>& sectionActions);
 
-    // The stack the Drop Bar's commands act on: the one under the pointer or pressed, or the one whose
-    // menu is open. Null when there is none.
-    GridActionPtr currentGridAction() const { return m_currentGridAction; }
-    void setCurrentGridAction(GridActionPtr action) { m_currentGridAction = std::move(action); }
+    GridActionPtr currentGridAction() const override { return m_currentGridAction; }
+    void setCurrentGridAction(GridActionPtr action) override { m_currentGridAction = std::move(action); }
 
     // The commands on stacks; those without an id act on currentGridAction().
     void openItem(qint64 id);
@@ -149,22 +143,20 @@ public:
     // place at once instead of growing in.
     bool isSeparatingStack() const { return m_isSeparatingStack; }
     // The pointer over a grid, forwarded by its events view; points in the grid view's coordinates.
-    void mouseDown(EventsView& view, const QPointF& point);
-    void mouseDragged(EventsView& view, const QPointF& point);
-    void mouseMoved(EventsView& view, const QPointF& point);
+    void mouseDown(GridPointerView& view, const QPointF& point);
+    void mouseDragged(GridPointerView& view, const QPointF& point);
+    void mouseMoved(GridPointerView& view, const QPointF& point);
     // Looks at the hover again with the pointer where it is now.
     void mouseMoved();
     // Makes the stack under the pointer current, or forgets the current one when there is none.
     void setCurrentHoveredItem();
     // Hides the hovered stack's highlight.
     void clearDropbarSelection();
-    // Ends a press or a drag of a stack.
-    void cleanUp();
     // The hovered or pressed stack goes, with the poof of a removed icon.
     void removeHighlightedItem();
     // After another program took a dragged-out stack: an unlocked stack leaves the Drop Bar with the
     // saved copies of its texts (never a file of the user's) and the grid is rebuilt 0.3 s later.
-    void removeDraggedOutStack(const QString& uuid);
+    void removeDraggedOutStack(const QString& uuid) override;
 
     // The preview window: see DropbarPreview.
     void quickLook(bool fromMenu);
@@ -202,11 +194,7 @@ private:
     QVariantList m_dropbars;
     QList<GridActionPtr> m_dropBarGridActions;
     GridActionPtr m_currentGridAction;
+    DropbarDragState m_dragState;
     bool m_isDarkMode = false;
-    bool m_dragInProgress = false;
-    bool m_lastDragFromWithinQuillbin = false;
-    bool m_delayPrepareGridTillGridClose = false;
-    bool m_noReorderingSave = false;
     bool m_isSeparatingStack = false;
-    qint64 m_lastDropbarIdDraggedFrom = 0;
 };

@@ -1,12 +1,11 @@
 #include "DropbarDragSource.h"
 
 #include "grid/content/IconLayer.h"
-#include "grid/controller/GridController.h"
-#include "grid/dropbar/DropbarController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/dropbar/DropbarPointerTracker.h"
 #include "grid/dropbar/DropbarStacks.h"
-#include "grid/events/EventsView.h"
-#include "grid/events/GridDragReorder.h"
+#include "grid/dropbar/DropbarStore.h"
+#include "grid/events/GridPointerView.h"
 #include "grid/strip/ScreenTopDragWindowController.h"
 #include "grid/window/GridWindow.h"
 #include "platform/core/GeometryHelpers.h"
@@ -16,8 +15,8 @@
 #include <QMimeData>
 #include <QPointer>
 
-DropbarDragSource::DropbarDragSource(DropbarController& controller, DropbarPointerTracker& pointer)
-    : m_controller(controller)
+DropbarDragSource::DropbarDragSource(DropbarStore& store, DropbarPointerTracker& pointer)
+    : m_store(store)
     , m_pointer(pointer)
 {
 }
@@ -36,60 +35,66 @@ QMimeData* DropbarDragSource::dragData(const QVariantMap& stack)
     return data;
 }
 
-QPointF DropbarDragSource::calculateDragImageOrigin(const EventsView& view, const IconLayer& layer) const
+QPointF DropbarDragSource::calculateDragImageOrigin(const GridPointerView& view, const IconLayer& layer) const
 {
     const QGraphicsView* gridView = view.window()->gridView();
     const QRectF inScene = layer.mapRectToScene(layer.boundingRect());
     return QPointF(gridView->mapFromScene(inScene.topLeft())) - kDragImageOffset;
 }
 
-void DropbarDragSource::mouseDragged(EventsView& view, const QPointF& point)
+void DropbarDragSource::cleanUp()
+{
+    m_store.dragState().inProgress = false;
+    m_pointer.setActionLayer(nullptr);
+    MainGrid::shared().updateLayersDisabledAndUtilities();
+}
+
+void DropbarDragSource::mouseDragged(GridPointerView& view, const QPointF& point)
 {
     m_pointer.setEventsView(view);
-    m_controller.setNoReorderingSave(false);
+    DropbarDragState& drag = m_store.dragState();
+    drag.noReorderingSave = false;
     IconLayer* layer = m_pointer.actionLayer();
     // A stack whose files are gone cannot be dragged.
     if (layer && layer->shouldShowQuestionMark())
         return;
-    if (m_controller.dragInProgress() || !layer
+    if (drag.inProgress || !layer
         || GeometryHelpers::distanceBetweenPoints(m_pointer.mouseDownPoint(), point) < kDragThreshold)
         return;
     const qint64 id = layer->gridAction()->aId();
-    const qsizetype index = m_controller.dropBarIndexWithGridActionId(id);
+    const qsizetype index = m_store.dropBarIndexWithGridActionId(id);
     if (index == DropbarStore::kNotFound)
         return;
-    const QVariantMap stack = m_controller.dropbars().at(index).toMap();
+    const QVariantMap stack = m_store.dropbars().at(index).toMap();
     QMimeData* data = dragData(stack);
     if (!data)
         return;
 
-    m_controller.setDragInProgress(true);
+    drag.inProgress = true;
     view.setCancelEnterGridEditMode(true);
-    m_controller.setLastDragFromWithinQuillbin(false);
-    m_controller.setDelayPrepareGridTillGridClose(false);
-    m_controller.setLastDropbarIdDraggedFrom(id);
+    drag.fromWithinQuillbin = false;
+    drag.delayPrepareGridTillGridClose = false;
+    drag.lastDropbarIdDraggedFrom = id;
     // The stack leaves its place while dragged, and its plate with it.
     m_pointer.clearDropbarSelection();
-    QDrag* drag = makeDrag(view, *layer, data);
-    GridController* controller = GridController::getGridController();
-    if (controller) {
-        controller->updateLayersDisabledAndUtilities();
-        // From the pinned grid the stack can still reach an item of the closed main grid.
-        if (controller->screenTopDragWindowController() && m_pointer.isPinnedGrid() && !controller->isGridOpen()) {
-            controller->screenTopDragWindowController()->showDragWindow();
-            controller->setGlobalDragInProgress(false);
-        }
+    QDrag* qdrag = makeDrag(view, *layer, data);
+    MainGrid& main = MainGrid::shared();
+    main.updateLayersDisabledAndUtilities();
+    // From the pinned grid the stack can still reach an item of the closed main grid.
+    if (main.screenTopDragWindowController() && m_pointer.isPinnedGrid() && !main.isGridOpen()) {
+        main.screenTopDragWindowController()->showDragWindow();
+        main.setGlobalDragInProgress(false);
     }
 
-    QPointer<EventsView> source(&view);
-    const bool reordering = view.gridDragReorder().dropbarDragWillBegin(point);
+    QPointer<GridPointerView> source(&view);
+    const bool reordering = view.dropbarDragWillBegin(point);
     const Qt::DropActions allowed = DropbarStacks::isLocked(stack) ? Qt::DropActions(Qt::CopyAction)
                                                                    : Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    const Qt::DropAction result = drag->exec(allowed, Qt::CopyAction);
+    const Qt::DropAction result = qdrag->exec(allowed, Qt::CopyAction);
     draggingEnded(reordering ? source.data() : nullptr, result, DropbarStacks::uuid(stack));
 }
 
-QDrag* DropbarDragSource::makeDrag(const EventsView& view, IconLayer& layer, QMimeData* data) const
+QDrag* DropbarDragSource::makeDrag(const GridPointerView& view, IconLayer& layer, QMimeData* data) const
 {
     auto* drag = new QDrag(view.window()->gridView()->viewport());
     drag->setMimeData(data);
@@ -99,19 +104,18 @@ QDrag* DropbarDragSource::makeDrag(const EventsView& view, IconLayer& layer, QMi
     return drag;
 }
 
-void DropbarDragSource::draggingEnded(EventsView* reorderingView, Qt::DropAction result, const QString& uuid)
+void DropbarDragSource::draggingEnded(GridPointerView* reorderingView, Qt::DropAction result, const QString& uuid)
 {
     // Read before the reorder's end, which resets it.
-    const bool droppedInsideTheGrid = m_controller.noReorderingSave();
+    const bool droppedInsideTheGrid = m_store.dragState().noReorderingSave;
     bool usedForReorder = false;
     if (reorderingView) {
-        reorderingView->gridDragReorder().dropbarDragEnded(result);
-        usedForReorder = reorderingView->gridDragReorder().dragSessionUsedForReorder();
+        reorderingView->dropbarDragEnded(result);
+        usedForReorder = reorderingView->dragSessionUsedForReorder();
     }
-    m_controller.cleanUp();
+    cleanUp();
     if (!usedForReorder && !droppedInsideTheGrid && result != Qt::IgnoreAction)
-        m_controller.removeDraggedOutStack(uuid);
-    GridController* controller = GridController::getGridController();
-    if (controller && controller->screenTopDragWindowController())
-        controller->screenTopDragWindowController()->mouseUp();
+        m_store.removeDraggedOutStack(uuid);
+    if (ScreenTopDragWindowController* strip = MainGrid::shared().screenTopDragWindowController())
+        strip->mouseUp();
 }

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QVariantMap>
 
-class DropbarController;
 class DropbarPointerTracker;
-class EventsView;
+class DropbarStore;
+class GridPointerView;
 class IconLayer;
 class QDrag;
 class QMimeData;
@@ -23,22 +23,24 @@ public:
     // layer, level with its top, so that the picture covers the stack it came from.
     static constexpr QPointF kDragImageOffset {7, 0};
 
-    DropbarDragSource(DropbarController& controller, DropbarPointerTracker& pointer);
+    DropbarDragSource(DropbarStore& store, DropbarPointerTracker& pointer);
 
-    void mouseDragged(EventsView& view, const QPointF& point);
+    void mouseDragged(GridPointerView& view, const QPointF& point);
+    // Ends a press or a drag of a stack.
+    void cleanUp();
     // The top-left corner of the stack's drag image in the grid view's coordinates.
-    QPointF calculateDragImageOrigin(const EventsView& view, const IconLayer& layer) const;
+    QPointF calculateDragImageOrigin(const GridPointerView& view, const IconLayer& layer) const;
 
     // What a drag of the stack carries: its files in item order (those that can still be found) and
     // its texts joined by line feeds. Null when it carries nothing.
     static QMimeData* dragData(const QVariantMap& stack);
 
 private:
-    QDrag* makeDrag(const EventsView& view, IconLayer& layer, QMimeData* data) const;
+    QDrag* makeDrag(const GridPointerView& view, IconLayer& layer, QMimeData* data) const;
     // After another program took the stack, an unlocked one leaves; a drop inside the grid or a
     // reorder keeps it. The view is the one whose reorder the drag drove, if any.
-    void draggingEnded(EventsView* reorderingView, Qt::DropAction result, const QString& uuid);
+    void draggingEnded(GridPointerView* reorderingView, Qt::DropAction result, const QString& uuid);
 
-    DropbarController& m_controller;
+    DropbarStore& m_store;
     DropbarPointerTracker& m_pointer;
 };

@@ -1,9 +1,9 @@
 #include "DropbarPointerTracker.h"
 
 #include "grid/content/IconLayer.h"
-#include "grid/controller/GridController.h"
-#include "grid/dropbar/DropbarController.h"
-#include "grid/events/EventsView.h"
+#include "grid/controller/ManagingGridController.h"
+#include "grid/dropbar/DropbarStore.h"
+#include "grid/events/GridPointerView.h"
 #include "grid/hotkeys/GlobalSpaceKeyHandler.h"
 #include "grid/layers/HighlightLayer.h"
 #include "grid/window/GridWindow.h"
@@ -11,8 +11,8 @@
 #include <QCursor>
 #include <QGraphicsView>
 
-DropbarPointerTracker::DropbarPointerTracker(DropbarController& controller)
-    : m_controller(controller)
+DropbarPointerTracker::DropbarPointerTracker(DropbarStore& store)
+    : m_store(store)
 {
 }
 
@@ -26,12 +26,12 @@ IconLayer* DropbarPointerTracker::stackLayer(Layer* layer, bool withDropBarItem)
     return withDropBarItem && icon->gridAction()->aId() == GridAction::kDropBarId ? icon : nullptr;
 }
 
-EventsView* DropbarPointerTracker::eventsView() const
+GridPointerView* DropbarPointerTracker::eventsView() const
 {
     return m_eventsView;
 }
 
-void DropbarPointerTracker::setEventsView(EventsView& view)
+void DropbarPointerTracker::setEventsView(GridPointerView& view)
 {
     m_eventsView = &view;
 }
@@ -46,14 +46,14 @@ void DropbarPointerTracker::setActionLayer(IconLayer* layer)
     m_actionLayer = layer;
 }
 
-void DropbarPointerTracker::mouseMoved(EventsView& view, const QPointF& point)
+void DropbarPointerTracker::mouseMoved(GridPointerView& view, const QPointF& point)
 {
     m_eventsView = &view;
     IconLayer* stack = stackLayer(view.getActiveLayer(point), false);
     // The preview keeps the stack it shows.
-    if (m_controller.isPreviewVisible())
+    if (isPreviewVisible())
         return;
-    if (stack && !m_controller.dragInProgress()) {
+    if (stack && !m_store.dragState().inProgress) {
         HighlightLayer* highlight = stack->highlightLayer();
         if (highlight != m_lastActiveHighlightLayer) {
             if (highlight)
@@ -65,8 +65,8 @@ void DropbarPointerTracker::mouseMoved(EventsView& view, const QPointF& point)
         }
         return;
     }
-    if (!m_controller.dragInProgress()) {
-        m_controller.setCurrentGridAction(nullptr);
+    if (!m_store.dragState().inProgress) {
+        m_store.setCurrentGridAction(nullptr);
         m_actionLayer = nullptr;
     }
     clearDropbarSelection();
@@ -78,13 +78,13 @@ void DropbarPointerTracker::mouseMoved()
         mouseMoved(*m_eventsView, pointerInView());
 }
 
-void DropbarPointerTracker::mouseDown(EventsView& view, const QPointF& point)
+void DropbarPointerTracker::mouseDown(GridPointerView& view, const QPointF& point)
 {
     m_eventsView = &view;
     m_mouseDownPoint = point;
     IconLayer* pressed = stackLayer(view.getActiveLayer(point), true);
-    if (pressed && !m_controller.dragInProgress()) {
-        m_controller.setCurrentGridAction(pressed->gridAction());
+    if (pressed && !m_store.dragState().inProgress) {
+        m_store.setCurrentGridAction(pressed->gridAction());
         m_actionLayer = pressed;
     }
 }
@@ -93,17 +93,17 @@ void DropbarPointerTracker::setCurrentHoveredItem()
 {
     IconLayer* stack = m_eventsView ? stackLayer(m_eventsView->getActiveLayer(pointerInView()), false) : nullptr;
     GlobalSpaceKeyHandler& pinnedKeys = GlobalSpaceKeyHandler::shared();
-    if (stack && !m_controller.dragInProgress()) {
-        m_controller.setCurrentGridAction(stack->gridAction());
+    if (stack && !m_store.dragState().inProgress) {
+        m_store.setCurrentGridAction(stack->gridAction());
         m_actionLayer = stack;
         // Over the pinned grid the Drop Bar's keys work whichever program has the keyboard.
         if (isPinnedGrid())
             pinnedKeys.addSecondaryGridKeyHotkeys();
         return;
     }
-    if (m_controller.isPreviewVisible() || m_controller.dragInProgress())
+    if (isPreviewVisible() || m_store.dragState().inProgress)
         return;
-    m_controller.setCurrentGridAction(nullptr);
+    m_store.setCurrentGridAction(nullptr);
     m_actionLayer = nullptr;
     clearDropbarSelection();
     if (pinnedKeys.hasSecondaryGridKeys())
@@ -126,6 +126,10 @@ QPointF DropbarPointerTracker::pointerInView() const
 
 bool DropbarPointerTracker::isPinnedGrid() const
 {
-    const GridController* main = GridController::getGridController();
-    return m_eventsView && main && !main->isOwnEventsView(m_eventsView);
+    return m_eventsView && m_eventsView->controller().isSecondaryGrid();
+}
+
+bool DropbarPointerTracker::isPreviewVisible() const
+{
+    return m_previewWindow && m_previewWindow->isVisible();
 }

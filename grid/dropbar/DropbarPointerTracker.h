@@ -2,9 +2,10 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QWidget>
 
-class DropbarController;
-class EventsView;
+class DropbarStore;
+class GridPointerView;
 class HighlightLayer;
 class IconLayer;
 class Layer;
@@ -16,19 +17,22 @@ class Layer;
 class DropbarPointerTracker
 {
 public:
-    explicit DropbarPointerTracker(DropbarController& controller);
+    explicit DropbarPointerTracker(DropbarStore& store);
 
-    void mouseMoved(EventsView& view, const QPointF& point);
+    // While the preview's window shows, the stack it shows stays the current one.
+    void setPreviewWindow(const QWidget* window) { m_previewWindow = window; }
+
+    void mouseMoved(GridPointerView& view, const QPointF& point);
     // The pointer where it is now, over the last grid it was over.
     void mouseMoved();
-    void mouseDown(EventsView& view, const QPointF& point);
+    void mouseDown(GridPointerView& view, const QPointF& point);
     // Makes the stack under the pointer current; with none, forgets the current one (unless the
     // preview shows or a stack is being dragged).
     void setCurrentHoveredItem();
     void clearDropbarSelection();
 
-    EventsView* eventsView() const;
-    void setEventsView(EventsView& view);
+    GridPointerView* eventsView() const;
+    void setEventsView(GridPointerView& view);
     // The icon of the current stack, or of the Drop Bar item when that was pressed.
     IconLayer* actionLayer() const;
     void setActionLayer(IconLayer* layer);
@@ -40,9 +44,11 @@ private:
     // The stack's icon when the layer is one; with the Drop Bar item, that item's too.
     static IconLayer* stackLayer(Layer* layer, bool withDropBarItem);
     QPointF pointerInView() const;
+    bool isPreviewVisible() const;
 
-    DropbarController& m_controller;
-    QPointer<EventsView> m_eventsView;
+    DropbarStore& m_store;
+    QPointer<const QWidget> m_previewWindow;
+    QPointer<GridPointerView> m_eventsView;
     QPointer<IconLayer> m_actionLayer;
     QPointer<HighlightLayer> m_lastActiveHighlightLayer;
     QPointF m_mouseDownPoint;

@@ -2,12 +2,12 @@
 
 #include "engine/bookmarks/URLBookmarks.h"
 #include "engine/timing/DelayScheduler.h"
-#include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarPointerTracker.h"
 #include "grid/dropbar/DropbarPreviewWindow.h"
 #include "grid/dropbar/DropbarStacks.h"
-#include "grid/events/EventsView.h"
+#include "grid/dropbar/DropbarStore.h"
+#include "grid/events/GridPointerView.h"
 #include "grid/window/GridWindow.h"
 #include "platform/widgets/WindowHelpers.h"
 #include "platform/widgets/WindowLevels.h"
@@ -18,8 +18,8 @@
 using namespace DropbarKeys;
 using namespace std::chrono_literals;
 
-DropbarPreview::DropbarPreview(DropbarController& controller, DropbarPointerTracker& pointer)
-    : m_controller(controller)
+DropbarPreview::DropbarPreview(DropbarStore& store, DropbarPointerTracker& pointer)
+    : m_store(store)
     , m_pointer(pointer)
 {
 }
@@ -33,12 +33,11 @@ bool DropbarPreview::isVisible() const
 
 QList<QUrl> DropbarPreview::previewPanelURLs() const
 {
-    const GridActionPtr& current = m_controller.currentGridAction();
-    const qsizetype index
-        = current ? m_controller.dropBarIndexWithGridActionId(current->aId()) : DropbarStore::kNotFound;
+    const GridActionPtr& current = m_store.currentGridAction();
+    const qsizetype index = current ? m_store.dropBarIndexWithGridActionId(current->aId()) : DropbarStore::kNotFound;
     if (index == DropbarStore::kNotFound)
         return {};
-    const QVariantList items = DropbarStacks::items(m_controller.dropbars().at(index).toMap());
+    const QVariantList items = DropbarStacks::items(m_store.dropbars().at(index).toMap());
     QList<QUrl> urls;
     for (auto item = items.crbegin(); item != items.crend(); ++item) {
         const QVariantMap fields = item->toMap();
@@ -55,11 +54,10 @@ void DropbarPreview::quickLook(bool fromMenu)
 {
     if (!fromMenu)
         m_pointer.setCurrentHoveredItem();
-    const GridActionPtr& current = m_controller.currentGridAction();
-    const qsizetype index
-        = current ? m_controller.dropBarIndexWithGridActionId(current->aId()) : DropbarStore::kNotFound;
+    const GridActionPtr& current = m_store.currentGridAction();
+    const qsizetype index = current ? m_store.dropBarIndexWithGridActionId(current->aId()) : DropbarStore::kNotFound;
     // A stack whose files are gone shows nothing.
-    if (index != DropbarStore::kNotFound && DropbarStacks::hasMissingSource(m_controller.dropbars().at(index).toMap()))
+    if (index != DropbarStore::kNotFound && DropbarStacks::hasMissingSource(m_store.dropbars().at(index).toMap()))
         return;
     if (!fromMenu && isVisible()) {
         cleanupQuickLook();
@@ -71,9 +69,10 @@ void DropbarPreview::quickLook(bool fromMenu)
     if (!m_window) {
         m_window = std::make_unique<DropbarPreviewWindow>();
         connect(m_window.get(), &DropbarPreviewWindow::closed, this, &DropbarPreview::previewClosed);
+        m_pointer.setPreviewWindow(m_window.get());
     }
     m_window->setItems(urls);
-    const EventsView* view = m_pointer.eventsView();
+    const GridPointerView* view = m_pointer.eventsView();
     const QWidget* grid = view ? view->window() : nullptr;
     const QScreen* screen = grid ? grid->screen() : QGuiApplication::primaryScreen();
     if (screen) {
@@ -95,7 +94,7 @@ void DropbarPreview::cleanupQuickLook()
 void DropbarPreview::previewClosed()
 {
     // The grid the preview came from takes the keys again.
-    if (EventsView* view = m_pointer.eventsView(); view && view->window() && view->window()->isVisible())
+    if (GridPointerView* view = m_pointer.eventsView(); view && view->window() && view->window()->isVisible())
         view->window()->activateWindow();
     DelayScheduler::shared().schedule(0ms, this, [this] { m_pointer.mouseMoved(); });
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class DropbarController;
+class DropbarStore;
 class DropbarPointerTracker;
 class DropbarPreviewWindow;
 
@@ -17,7 +17,7 @@ class DropbarPreview : public QObject
 {
     Q_OBJECT
 public:
-    DropbarPreview(DropbarController& controller, DropbarPointerTracker& pointer);
+    DropbarPreview(DropbarStore& store, DropbarPointerTracker& pointer);
     ~DropbarPreview() override;
 
     // From the stack's menu (fromMenu) on the current stack; from a key on the stack under the pointer,
@@ -33,7 +33,7 @@ public:
 private:
     void previewClosed();
 
-    DropbarController& m_controller;
+    DropbarStore& m_store;
     DropbarPointerTracker& m_pointer;
     std::unique_ptr<DropbarPreviewWindow> m_window;
 };

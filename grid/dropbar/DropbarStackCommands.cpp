@@ -2,8 +2,8 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
-#include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarStacks.h"
+#include "grid/dropbar/DropbarStore.h"
 #include "platform/os/FileManagerReveal.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/os/Workspace.h"
@@ -26,7 +26,7 @@ void closeGrid()
 
 } // namespace
 
-DropbarStackCommands::DropbarStackCommands(DropbarController& dropbar)
+DropbarStackCommands::DropbarStackCommands(DropbarStore& dropbar)
     : m_dropbar(dropbar)
 {
 }
@@ -96,9 +96,10 @@ void DropbarStackCommands::renameStack()
             return;
     }
     const QString uuid = DropbarStacks::uuid(*stack);
-    QPointer<DropbarController> dropbar(&m_dropbar);
-    TextFieldAlert::open(tr("Enter name:"), [dropbar, uuid](const std::optional<QString>& name) {
-        if (!name || !dropbar)
+    const QPointer<QObject> alive(&m_lifetime);
+    DropbarStore* dropbar = &m_dropbar;
+    TextFieldAlert::open(tr("Enter name:"), [alive, dropbar, uuid](const std::optional<QString>& name) {
+        if (!name || !alive)
             return;
         // The grid may have changed while the alert was open: the stack is looked up again.
         const qsizetype index = DropbarStacks::indexWithUuid(dropbar->dropbars(), uuid);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QVariantMap>
 
 #include <optional>
 
-class DropbarController;
+class DropbarStore;
 
 // What the user does with one stack's items: opening them, showing them in the file manager, copying
 // them to the clipboard and naming the stack. A command given by id acts on the stack of that id; the
@@ -13,7 +14,7 @@ class DropbarController;
 class DropbarStackCommands
 {
 public:
-    explicit DropbarStackCommands(DropbarController& dropbar);
+    explicit DropbarStackCommands(DropbarStore& dropbar);
 
     // Opens each file and each text's saved copy in its default application, and closes the grid.
     // Nothing when a file of the stack is missing.
@@ -29,5 +30,7 @@ public:
 private:
     std::optional<QVariantMap> currentStack() const;
 
-    DropbarController& m_dropbar;
+    DropbarStore& m_dropbar;
+    // Ends with the commands: a name answered after that changes nothing.
+    QObject m_lifetime;
 };

@@ -16,12 +16,12 @@ void applicationDidFinishLaunching()
         [](qint64 stackId) { DropbarController::sharedDropbarController().removeItems(stackId, true); });
     hooks.addItemsFromDraggingSender.set([](const DropbarDrop& drop) {
         DropbarController& dropbar = DropbarController::sharedDropbarController();
-        dropbar.setLastDragFromWithinQuillbin(drop.lastDragFromWithinQuillbin);
-        dropbar.setDelayPrepareGridTillGridClose(drop.delayPrepareGridTillGridClose);
+        dropbar.dragState().fromWithinQuillbin = drop.lastDragFromWithinQuillbin;
+        dropbar.dragState().delayPrepareGridTillGridClose = drop.delayPrepareGridTillGridClose;
         return dropbar.addItemsFromDraggingSender(drop.pasteboard, drop.dropBarId);
     });
     hooks.lastDropbarIdDraggedFrom.set(
-        [] { return DropbarController::sharedDropbarController().lastDropbarIdDraggedFrom(); });
+        [] { return DropbarController::sharedDropbarController().dragState().lastDropbarIdDraggedFrom; });
     hooks.openItem.set([](qint64 id) { DropbarController::sharedDropbarController().openItem(id); });
     hooks.insertDropbarTextIntoFrontmostApp.set(
         [](qint64 id) { DropbarController::sharedDropbarController().insertDropbarTextIntoFrontmostApp(id); });

@@ -9,8 +9,9 @@
 #include "grid/content/IconLayer.h"
 #include "grid/content/LayerButton.h"
 #include "grid/content/UtilitiesLayer.h"
-#include "grid/controller/GridController.h"
 #include "grid/controller/GridServicesActivation.h"
+#include "grid/controller/MainGrid.h"
+#include "grid/controller/ManagingGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/events/DropBorderLayer.h"
 #include "grid/events/GridDragReorder.h"
@@ -70,7 +71,7 @@ bool isReorderDrag(const QDropEvent& event)
 } // namespace
 
 EventsView::EventsView(ManagingGridController& controller, GridWindow* window, QObject* parent)
-    : QObject(parent)
+    : GridPointerView(parent)
     , m_controller(controller)
     , m_window(window)
     , m_gridDragReorder(std::make_unique<GridDragReorder>(*this))
@@ -89,9 +90,24 @@ EventsView::EventsView(ManagingGridController& controller, GridWindow* window, Q
 
 EventsView::~EventsView() = default;
 
-GridController& EventsView::mainController()
+MainGrid& EventsView::mainController()
 {
     return m_controller.mainGridController();
+}
+
+bool EventsView::dropbarDragWillBegin(const QPointF& viewPoint)
+{
+    return m_gridDragReorder->dropbarDragWillBegin(viewPoint);
+}
+
+void EventsView::dropbarDragEnded(Qt::DropAction result)
+{
+    m_gridDragReorder->dropbarDragEnded(result);
+}
+
+bool EventsView::dragSessionUsedForReorder() const
+{
+    return m_gridDragReorder->dragSessionUsedForReorder();
 }
 
 Layer* EventsView::getActiveLayer(const QPointF& viewPoint) const
@@ -320,7 +336,7 @@ void EventsView::performDragOperation(QDropEvent* event)
     const bool fromWithinQuillbin = event->source() != nullptr;
     // A stack dropped on an item was used, not reordered: its drag's end stores no order.
     if (fromWithinQuillbin)
-        DropbarController::sharedDropbarController().setNoReorderingSave(true);
+        DropbarController::sharedDropbarController().dragState().noReorderingSave = true;
     m_eventsHandler.setKeyModifier(m_currentKeyModifier);
     m_eventsHandler.setCopyActivated(m_copyActivated);
     event->setDropAction(Qt::CopyAction);
@@ -397,7 +413,7 @@ void EventsView::enterGridEditMode()
 {
     if (!m_cancelEnterGridEditMode && !m_gridDragReorder->dragInProgress()) {
         m_enteredGridEditMode = true;
-        NotificationCenter::defaultCenter().post(GridController::kEnterGridEditModeNotification);
+        NotificationCenter::defaultCenter().post(MainGrid::kEnterGridEditModeNotification);
     }
     m_waitingForEnterGridEditMode = false;
 }
@@ -451,7 +467,7 @@ void EventsView::mouseUp(QMouseEvent* event)
             button->performAction();
     } else if (!isIcon(last) && !isButton(last)) {
         if (mainController().inGridEditMode()) {
-            NotificationCenter::defaultCenter().post(GridController::kExitGridEditModeNotification);
+            NotificationCenter::defaultCenter().post(MainGrid::kExitGridEditModeNotification);
         } else if (!m_ignoreNextClick && !m_enteredGridEditMode) {
             collapseGrid();
         }
@@ -472,7 +488,7 @@ void EventsView::mouseMoved(const QPointF& point)
 // Only the main grid closes: the pinned one stays until the user closes it.
 void EventsView::collapseGrid()
 {
-    const bool dropbarDrag = DropbarController::sharedDropbarController().dragInProgress();
+    const bool dropbarDrag = DropbarController::sharedDropbarController().dragState().inProgress;
     if (m_gridDragReorder->dragInProgress() && !dropbarDrag)
         return;
     const bool slow = dropbarDrag || mainController().gridOpenedFromScreenTopDrag();
@@ -536,7 +552,7 @@ Layer* EventsView::dropBarBandLayer(const QPointF& point) const
 
 void EventsView::runItem(const GridActionPtr& action)
 {
-    GridController& main = mainController();
+    MainGrid& main = mainController();
     if (!main.activatedViaServices()) {
         m_eventsHandler.performActionClick(action);
         return;
@@ -563,7 +579,7 @@ void EventsView::enterOrExitGridEditMode(bool altDown)
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (altDown)
-        center.post(GridController::kEnterGridEditModeNotification);
+        center.post(MainGrid::kEnterGridEditModeNotification);
     else if (mainController().inGridEditMode())
-        center.post(GridController::kExitGridEditModeNotification);
+        center.post(MainGrid::kExitGridEditModeNotification);
 }

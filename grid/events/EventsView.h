@@ -2,6 +2,7 @@
 
 #include "engine/dispatch/EventsHandler.h"
 #include "engine/gridaction/GridAction.h"
+#include "grid/events/GridPointerView.h"
 
 #include <QObject>
 #include <QPoint>
@@ -13,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-class GridController;
+class MainGrid;
 class GridDragReorder;
 class GridKeyTrigger;
 class GridWindow;
@@ -33,7 +34,7 @@ class QMouseEvent;
 // the background moves the window, a drop on empty space goes to the Drop Bar item under a border
 // that shows the whole grid takes it, and Ctrl+W closes it. It reads the grid's layers and changes
 // only their highlight. Main thread only.
-class EventsView : public QObject
+class EventsView : public GridPointerView
 {
     Q_OBJECT
 public:
@@ -49,17 +50,19 @@ public:
 
     // The item under a point of the grid's view: an icon for its label and badges, a button, or the
     // plain layer there (empty space); null outside every layer.
-    Layer* getActiveLayer(const QPointF& viewPoint) const;
+    Layer* getActiveLayer(const QPointF& viewPoint) const override;
 
     EventsHandler& eventsHandler() { return m_eventsHandler; }
-    GridDragReorder& gridDragReorder() { return *m_gridDragReorder; }
-    ManagingGridController& controller() { return m_controller; }
-    GridWindow* window() const { return m_window; }
+    ManagingGridController& controller() override { return m_controller; }
+    GridWindow* window() const override { return m_window; }
 
     bool dragInProgress() const { return m_dragInProgress; }
     // A drag is over the grid and no item takes it.
-    bool unHandledEventsViewDragInProgress() const { return m_unHandledEventsViewDragInProgress; }
-    void setCancelEnterGridEditMode(bool cancel) { m_cancelEnterGridEditMode = cancel; }
+    bool unHandledEventsViewDragInProgress() const override { return m_unHandledEventsViewDragInProgress; }
+    void setCancelEnterGridEditMode(bool cancel) override { m_cancelEnterGridEditMode = cancel; }
+    bool dropbarDragWillBegin(const QPointF& viewPoint) override;
+    void dropbarDragEnded(Qt::DropAction result) override;
+    bool dragSessionUsedForReorder() const override;
     bool expandedSpecialActionsViaDrag() const { return m_expandedSpecialActionsViaDrag; }
     void setExpandedSpecialActionsViaDrag(bool expanded) { m_expandedSpecialActionsViaDrag = expanded; }
     // A menu just closed: the click that closed it does not close the grid.
@@ -89,7 +92,7 @@ private:
     // Over the pinned grid's empty space a drag means the Drop Bar item.
     IconLayer* pinnedDropBarItem() const;
     bool isPinButtonLit(const Layer* layer) const;
-    GridController& mainController();
+    MainGrid& mainController();
 
     void mouseDown(QMouseEvent* event);
     void handleMouseDown(const QPointF& point);

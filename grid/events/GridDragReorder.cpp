@@ -5,11 +5,11 @@
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
 #include "grid/content/UtilitiesLayer.h"
-#include "grid/controller/GridController.h"
-#include "grid/controller/SecondaryGridController.h"
+#include "grid/controller/MainGrid.h"
+#include "grid/controller/ManagingGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/events/DragEffectManager.h"
-#include "grid/events/EventsView.h"
+#include "grid/events/GridPointerView.h"
 #include "grid/geometry/ReorderIndex.h"
 #include "grid/window/GridWindow.h"
 
@@ -26,7 +26,7 @@ constexpr int kPictureLabelHeight = 30;
 
 } // namespace
 
-GridDragReorder::GridDragReorder(EventsView& eventsView)
+GridDragReorder::GridDragReorder(GridPointerView& eventsView)
     : m_eventsView(eventsView)
 {
     m_followTimer.setInterval(kFollowInterval);
@@ -53,7 +53,7 @@ void GridDragReorder::mouseUp()
 void GridDragReorder::mouseDragged(const QPointF& point)
 {
     // A stack dragged by the Drop Bar runs its own drag, which reports here.
-    if (startsDragAt(point) && !DropbarController::sharedDropbarController().dragInProgress())
+    if (startsDragAt(point) && !DropbarController::sharedDropbarController().dragState().inProgress)
         startDrag();
 }
 
@@ -111,7 +111,7 @@ bool GridDragReorder::draggingSessionWillBegin()
     show.dragItemStartFrame = actionLayerScreenFrame();
     show.highlightedImage = m_actionLayer->dragImageWithHighlight(true, true);
     show.nonHighlightedImage = m_actionLayer->dragImageWithHighlight(false, true);
-    show.showDragImageOnlyDuringSlideback = DropbarController::sharedDropbarController().dragInProgress();
+    show.showDragImageOnlyDuringSlideback = DropbarController::sharedDropbarController().dragState().inProgress;
     show.slideBack = true;
     show.cleanUp = [reorder = QPointer(this)] {
         if (reorder)
@@ -159,11 +159,11 @@ void GridDragReorder::mirrorOnOtherGrid(ManagingGridController& controller,
                                         qsizetype originalIndex,
                                         qsizetype newIndex) const
 {
-    GridController& main = controller.mainGridController();
+    MainGrid& main = controller.mainGridController();
     if (controller.isSecondaryGrid()) {
         if (GridLayout* layout = main.gridLayout())
             layout->makeReorderingChange(originalIndex + 1, newIndex + 1);
-    } else if (SecondaryGridController* pinned = main.secondaryGridController(); pinned && pinned->gridLayout()) {
+    } else if (ManagingGridController* pinned = main.secondaryGridController(); pinned && pinned->gridLayout()) {
         pinned->gridLayout()->makeReorderingChange(originalIndex - 1, newIndex - 1);
     }
 }
@@ -183,8 +183,8 @@ void GridDragReorder::draggingSessionEnded(Qt::DropAction action)
     ManagingGridController& controller = m_eventsView.controller();
     DropbarController& dropbar = DropbarController::sharedDropbarController();
     // A drop on an item used what was dragged: the order it passed through is not stored.
-    if (dropbar.noReorderingSave())
-        dropbar.setNoReorderingSave(false);
+    if (dropbar.dragState().noReorderingSave)
+        dropbar.dragState().noReorderingSave = false;
     else
         saveOrder(controller);
     // The drag took the focus from the grid window; it gets it back for the keys.
@@ -201,7 +201,7 @@ void GridDragReorder::saveOrder(ManagingGridController& controller) const
         layout->saveGridActionPositions();
     // The stacks' order lives with the Drop Bar, not in the grid database.
     if (layout && m_actionLayer && m_actionLayer->gridAction()->category() == GridAction::kSpecialItemsCategory)
-        layout->saveDropBarOrdering();
+        DropbarController::sharedDropbarController().saveStackOrder(layout->dropBarSectionActions());
 }
 
 QRect GridDragReorder::actionLayerScreenFrame() const

@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QTimer>
 
-class EventsView;
+class GridPointerView;
 class IconLayer;
 class ManagingGridController;
 
@@ -23,7 +23,7 @@ public:
     // How often the picture and the order follow the pointer while the drag runs.
     static constexpr std::chrono::milliseconds kFollowInterval {16};
 
-    explicit GridDragReorder(EventsView& eventsView);
+    explicit GridDragReorder(GridPointerView& eventsView);
 
     // Points in the grid view's coordinates.
     void mouseDown(const QPointF& point);
@@ -56,7 +56,7 @@ private:
     void setActionLayerHidden(bool hidden);
     void cleanUp();
 
-    EventsView& m_eventsView;
+    GridPointerView& m_eventsView;
     QPointer<IconLayer> m_actionLayer;
     QPointF m_mouseDownPoint;
     QTimer m_followTimer;

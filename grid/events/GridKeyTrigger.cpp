@@ -5,8 +5,8 @@
 #include "engine/dispatch/EventsHandler.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
-#include "grid/controller/GridController.h"
 #include "grid/controller/GridServicesActivation.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/dropbar/DropbarController.h"
 #include "platform/core/Logging.h"
 
@@ -19,7 +19,7 @@ constexpr Qt::KeyboardModifiers kModifierKeys
 
 } // namespace
 
-GridKeyTrigger::GridKeyTrigger(GridController& controller, EventsHandler& eventsHandler)
+GridKeyTrigger::GridKeyTrigger(MainGrid& controller, EventsHandler& eventsHandler)
     : m_controller(controller)
     , m_eventsHandler(eventsHandler)
 {
@@ -91,19 +91,20 @@ void GridKeyTrigger::keyTrigger(const QKeyEvent& event)
     if (!target)
         return;
 
-    m_controller.setDisableSlowAnimation(true);
-    const bool paste = command && key == QLatin1String("V");
-    if (paste || m_controller.activatedViaServices()) {
-        const DragPasteboard input
-            = paste ? DragPasteboard::generalPasteboard() : m_controller.servicesActivation()->pasteboard();
-        if (DragAcceptance::canHandleDragForAction(*target, input, false))
-            m_eventsHandler.performActionDrag(target, input, false);
-    } else if (DragAcceptance::canHandleClickForAction(*target)) {
-        m_eventsHandler.performActionClick(target);
-    }
+    // Shift may be part of the key: the grid the run closes does not slow down for it.
+    m_controller.runAtNormalPace([&] {
+        const bool paste = command && key == QLatin1String("V");
+        if (paste || m_controller.activatedViaServices()) {
+            const DragPasteboard input
+                = paste ? DragPasteboard::generalPasteboard() : m_controller.servicesActivation()->pasteboard();
+            if (DragAcceptance::canHandleDragForAction(*target, input, false))
+                m_eventsHandler.performActionDrag(target, input, false);
+        } else if (DragAcceptance::canHandleClickForAction(*target)) {
+            m_eventsHandler.performActionClick(target);
+        }
+    });
     qCDebug(lcGrid).noquote()
         << QStringLiteral("Usage event \"Key Trigger Used\": ActionName = %1").arg(target->name());
-    m_controller.setDisableSlowAnimation(false);
 }
 
 GridActionPtr GridKeyTrigger::commandKeyTarget(const QString& key) const

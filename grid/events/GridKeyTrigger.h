@@ -3,7 +3,7 @@
 #include "engine/gridaction/GridAction.h"
 
 class EventsHandler;
-class GridController;
+class MainGrid;
 class QKeyEvent;
 
 // The keys of an open main grid: the arrows collapse and expand the special actions, and a letter
@@ -15,7 +15,7 @@ class QKeyEvent;
 class GridKeyTrigger
 {
 public:
-    GridKeyTrigger(GridController& controller, EventsHandler& eventsHandler);
+    GridKeyTrigger(MainGrid& controller, EventsHandler& eventsHandler);
 
     // True when the key was the grid's.
     bool keyDown(const QKeyEvent& event);
@@ -28,6 +28,6 @@ private:
     GridActionPtr commandKeyTarget(const QString& key) const;
     static GridActionPtr actionWithServicesKey(const QString& key);
 
-    GridController& m_controller;
+    MainGrid& m_controller;
     EventsHandler& m_eventsHandler;
 };

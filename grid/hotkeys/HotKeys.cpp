@@ -1,18 +1,14 @@
 #include "HotKeys.h"
 
 #include "engine/EngineHooks.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/hotkeys/HotKeyRegistration.h"
 
 void HotKeys::registerHotKeys()
 {
+    // Shift may be part of the shortcut: it does not slow the grid down here.
     const auto toggleGrid = [] {
-        GridController* controller = GridController::getGridController();
-        if (!controller)
-            return;
-        controller->setDisableSlowAnimation(true);
-        controller->toggleGrid();
-        controller->setDisableSlowAnimation(false);
+        MainGrid::shared().toggleGrid(GridAnimationPace::Normal);
     };
     const auto popOutDropBar = [] {
         EngineHooks::shared().grid.toggleDropBarSecondaryPinned();

@@ -6,8 +6,8 @@
 #include "grid/GridHooks.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
-#include "grid/controller/GridController.h"
-#include "grid/controller/SecondaryGridController.h"
+#include "grid/controller/MainGrid.h"
+#include "grid/controller/ManagingGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/menus/GridActionMenuBuilder.h"
 #include "grid/menus/GridMenuAppearance.h"
@@ -194,12 +194,10 @@ void GridActionMenu::removeIcon() const
 {
     // The icon goes with its own animation, which then removes the grid action.
     // A stack shows in both grids: the one on screen animates, the main grid when both are.
-    const GridLayout* layout = nullptr;
-    if (const GridController* controller = GridController::getGridController()) {
-        const SecondaryGridController* pinned = controller->secondaryGridController();
-        layout = pinned && pinned->isGridOpen() && !controller->isGridOpen() ? pinned->gridLayout()
-                                                                             : controller->gridLayout();
-    }
+    const MainGrid& main = MainGrid::shared();
+    const ManagingGridController* pinned = main.secondaryGridController();
+    const GridLayout* layout
+        = pinned && pinned->isGridOpen() && !main.isGridOpen() ? pinned->gridLayout() : main.gridLayout();
     for (IconLayer* layer : layout ? layout->editableActionLayers() : QList<IconLayer*>()) {
         if (layer->gridAction() == m_gridAction) {
             layer->remove();

@@ -3,7 +3,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/RecentlySharedButton.h"
 #include "grid/menus/SuperlayerPlacement.h"
@@ -113,12 +113,12 @@ void RecentlySharedMenuController::popupMenu()
 {
     if (!m_recentlySharedButton || !m_recentlySharedMenu)
         return;
-    GridController* controller = GridController::getGridController();
-    if (!controller || !controller->isGridOpen()) {
+    MainGrid& main = MainGrid::shared();
+    if (!main.isGridOpen()) {
         m_recentlySharedButton->setHighlighted(false);
         return;
     }
-    const QGraphicsView* view = controller->gridWindow()->gridView();
+    const QGraphicsView* view = main.gridWindow()->gridView();
     const QPointF bottomLeft = m_recentlySharedButton->mapToScene(m_recentlySharedButton->boundingRect().bottomLeft());
     GridMenuAppearance::apply(m_recentlySharedMenu);
     m_recentlySharedMenu->popup(view->viewport()->mapToGlobal(view->mapFromScene(bottomLeft)) + kMenuOffset);

@@ -3,7 +3,7 @@
 #include "engine/console/DebugConsoleController.h"
 #include "grid/GridHooks.h"
 #include "grid/content/LayerButton.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "grid/menus/SuperlayerPlacement.h"
@@ -72,13 +72,13 @@ void SettingsMenuController::layoutButton()
 
 void SettingsMenuController::popupMenu()
 {
-    GridController* controller = GridController::getGridController();
-    if (!controller || !controller->isGridOpen()) {
+    MainGrid& main = MainGrid::shared();
+    if (!main.isGridOpen()) {
         if (m_settingsButton)
             m_settingsButton->setHighlighted(false);
         return;
     }
-    const QGraphicsView* view = controller->gridWindow()->gridView();
+    const QGraphicsView* view = main.gridWindow()->gridView();
     GridMenuAppearance::apply(m_settingsMenu);
     m_settingsMenu->popup(view->mapToGlobal(QPoint(view->width() - kMenuLeftFromRight, kMenuTop)));
 }

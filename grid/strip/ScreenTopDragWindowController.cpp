@@ -2,7 +2,7 @@
 
 #include "engine/timing/DelayScheduler.h"
 #include "grid/controller/GridAppearance.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/controller/TrayItemFrameSource.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/YUpSpace.h"
@@ -18,7 +18,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-ScreenTopDragWindowController::ScreenTopDragWindowController(GridController& gridController,
+ScreenTopDragWindowController::ScreenTopDragWindowController(MainGrid& gridController,
                                                              const TrayItemFrameSource& itemFrameSource)
     : m_gridController(gridController)
     , m_itemFrameSource(itemFrameSource)
@@ -32,10 +32,6 @@ ScreenTopDragWindowController::ScreenTopDragWindowController(GridController& gri
     connect(m_monitor.get(), &GlobalDragMonitor::dragEnded, this, &ScreenTopDragWindowController::mouseUp);
     connect(m_window.get(), &ScreenTopDragWindow::dragEntered, this, &ScreenTopDragWindowController::dragEnteredStrip);
     connect(m_window.get(), &ScreenTopDragWindow::dragExited, this, &ScreenTopDragWindowController::dragExitedStrip);
-    connect(&gridController, &GridController::gridOpenChanged, this, [this](bool open) {
-        if (open)
-            hideDragWindow();
-    });
 }
 
 ScreenTopDragWindowController::~ScreenTopDragWindowController() = default;

@@ -7,16 +7,17 @@
 #include <memory>
 
 class GlobalDragMonitor;
-class GridController;
+class MainGrid;
 class ScreenTopDragWindow;
 class TrayItemFrameSource;
 
 // The strip under the tray item while another program drags files or text: the drag reaches the
 // grid by way of it. A new drag anywhere on the display shows the strip unless the grid is open, and
-// marks a drag from elsewhere as under way (GridController::globalDragInProgress), which the grid's
+// marks a drag from elsewhere as under way (MainGrid::globalDragInProgress), which the grid's
 // looks follow even with the strip turned off ("ScreenTopDragEnabled"). The drag reaching the strip
 // opens the grid; leaving it for somewhere other than the grid closes the grid again 0.8 s later.
-// Releasing the button ends it all. Over X11 only: Wayland tells no program of another's drags.
+// Releasing the button ends it all, and the grid controller hides the strip when the grid opens. Over
+// X11 only: Wayland tells no program of another's drags.
 // Main thread only.
 class ScreenTopDragWindowController : public QObject
 {
@@ -26,7 +27,7 @@ public:
     static constexpr std::chrono::milliseconds kOrderOutDelay {200};
     static constexpr std::chrono::milliseconds kHideGridAfterDragExitedDelay {800};
 
-    ScreenTopDragWindowController(GridController& gridController, const TrayItemFrameSource& itemFrameSource);
+    ScreenTopDragWindowController(MainGrid& gridController, const TrayItemFrameSource& itemFrameSource);
     ~ScreenTopDragWindowController() override;
 
     void showDragWindow();
@@ -49,7 +50,7 @@ private:
     void hideGridAfterDragExited();
     void setGlobalDragInProgress(bool inProgress);
 
-    GridController& m_gridController;
+    MainGrid& m_gridController;
     const TrayItemFrameSource& m_itemFrameSource;
     std::unique_ptr<ScreenTopDragWindow> m_window;
     std::unique_ptr<GlobalDragMonitor> m_monitor;

@@ -4,7 +4,7 @@
 #include "engine/timing/DelayScheduler.h"
 #include "grid/GridHooks.h"
 #include "grid/controller/GridAppearance.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/tray/StatusItemRenderer.h"
 #include "platform/core/Logging.h"
 #include "platform/os/PortalSettings.h"
@@ -123,8 +123,8 @@ void StatusItem::rightClicked(QPoint position)
 void StatusItem::frameChanged()
 {
     DelayScheduler::shared().schedule(kRegridDelay, this, [] {
-        if (GridController* grid = GridController::getGridController(); grid && grid->isGridOpen())
-            grid->updateGridFrameWithAnimation(false);
+        if (MainGrid& grid = MainGrid::shared(); grid.isGridOpen())
+            grid.updateGridFrameWithAnimation(false);
     });
 }
 

@@ -6,7 +6,7 @@
 #include "engine/dispatch/PasteboardTypes.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/status/GridStatusMessageController.h"
 #include "platform/core/Logging.h"
 #include "platform/os/UserDefaults.h"
@@ -25,13 +25,6 @@ bool hasAnyOf(const QStringList& types, const QStringList& wanted)
 }
 
 // Opens at normal speed even while Shift is held: the user did not ask for the slow opening here.
-void openGridNow(GridController& gridController)
-{
-    gridController.setDisableSlowAnimation(true);
-    gridController.openGrid();
-    gridController.setDisableSlowAnimation(false);
-}
-
 } // namespace
 
 ServiceHandler::ServiceHandler(QObject* parent)
@@ -132,9 +125,8 @@ void ServiceHandler::openGridAfterWait()
     // The grid was closed meanwhile (a hot key, Escape): that ended the request too.
     if (!m_activatedViaServices)
         return;
-    GridController* gridController = GridController::getGridController();
-    if (gridController && gridController->gridInitialized()) {
-        openGridNow(*gridController);
+    if (MainGrid& grid = MainGrid::shared(); grid.gridInitialized()) {
+        grid.openGrid(GridAnimationPace::Normal);
         return;
     }
     m_waitingForGrid = true;

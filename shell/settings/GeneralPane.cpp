@@ -51,8 +51,7 @@ QLabel* makeHeading(const QString& text, QWidget* parent)
 
 void themeChanged(bool)
 {
-    if (GridController* grid = GridController::getGridController())
-        grid->themeChanged();
+    MainGrid::shared().themeChanged();
 }
 
 void toggleLaunchAtLogin(bool on)
@@ -67,8 +66,8 @@ void toggleLaunchAtLogin(bool on)
 GeneralPane::GeneralPane(QWidget* parent)
     : QWidget(parent)
     , m_scrollArea(new QScrollArea(this))
-    , m_gridSize(double(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey)))
-    , m_minGridSize(GridController::getGridController() ? GridController::getGridController()->minGridIconSize() : 0)
+    , m_gridSize(double(UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey)))
+    , m_minGridSize(MainGrid::shared().minGridIconSize())
 {
     setObjectName(QStringLiteral("generalView"));
     auto* outer = new QVBoxLayout(this);
@@ -203,8 +202,8 @@ void GeneralPane::appear()
 
 void GeneralPane::minimumSizeChanged()
 {
-    if (GridController* grid = GridController::getGridController())
-        m_minGridSize = grid->minGridIconSize();
+    if (MainGrid& grid = MainGrid::shared(); grid.exists())
+        m_minGridSize = grid.minGridIconSize();
     m_gridSize = GridSizeRange::clamped(m_gridSize, m_minGridSize);
     showGridSize();
 }
@@ -245,31 +244,28 @@ void GeneralPane::gridSizeChanged(int value)
 
 void GeneralPane::applyGridSize(int size)
 {
-    UserDefaults::standardUserDefaults().setValue(GridController::kGridIconSizeKey, qint64(size));
-    NotificationCenter::defaultCenter().post(GridController::kExitGridEditModeNotification);
-    GridController* grid = GridController::getGridController();
-    if (!grid)
-        return;
+    UserDefaults::standardUserDefaults().setValue(MainGrid::kGridIconSizeKey, qint64(size));
+    NotificationCenter::defaultCenter().post(MainGrid::kExitGridEditModeNotification);
+    MainGrid& grid = MainGrid::shared();
     // The pinned Drop Bar shows the new size itself, without the main grid in the way.
-    if (!grid->isSecondaryGridVisible())
-        grid->openGrid();
-    grid->setResizingFromSlider(true);
-    grid->hideServicesKeyLabels();
-    grid->setGridSize(size, false);
+    if (!grid.isSecondaryGridVisible())
+        grid.openGrid();
+    grid.setResizingFromSlider(true);
+    grid.hideServicesKeyLabels();
+    grid.setGridSize(size, false);
 }
 
 void GeneralPane::scheduleSliderFinish()
 {
-    if (!GridController::getGridController())
+    if (!MainGrid::shared().exists())
         return;
     const quint64 workItem = ++m_finishWorkItem;
     DelayScheduler::shared().schedule(kSliderFinishDelay, this, [this, workItem] {
         if (workItem != m_finishWorkItem)
             return;
-        if (GridController* grid = GridController::getGridController()) {
-            grid->setResizingFromSlider(false);
-            grid->closeGrid();
-        }
+        MainGrid& grid = MainGrid::shared();
+        grid.setResizingFromSlider(false);
+        grid.closeGrid();
     });
 }
 

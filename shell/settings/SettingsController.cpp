@@ -1,6 +1,6 @@
 #include "SettingsController.h"
 
-#include "grid/controller/GridController.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/YUpSpace.h"
 #include "platform/core/NotificationCenter.h"
@@ -82,8 +82,7 @@ void SettingsController::showSettingsWithViewIdentifier(const QString& identifie
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    if (GridController* grid = GridController::getGridController())
-        grid->closeGrid();
+    MainGrid::shared().closeGrid();
     NotificationCenter::defaultCenter().post(kDidShowNotification);
 }
 

@@ -123,7 +123,7 @@ TEST_F(GridIconChangesTest, AReorderOfTheStacksStoresThemInTheirNewOrder)
     ASSERT_EQ(layers.size(), 4);
 
     layout->reorderActions(layers.at(3), 2);
-    layout->saveDropBarOrdering();
+    DropbarController::sharedDropbarController().saveStackOrder(layout->dropBarSectionActions());
 
     EXPECT_EQ(storedUuids(), QStringList({before.at(1), before.at(0)}));
     const QList<GridActionPtr>& actions = DropbarController::sharedDropbarController().dropBarGridActions();

@@ -292,21 +292,21 @@ TEST_F(DropbarDropTest, AStackDroppedFromWithinTheGridMovesWithItsItems)
     const QString dragged = m_home.home() + "/Desktop/dragged.txt";
 
     // The file stack in front onto the one behind it.
-    dropbar().setLastDragFromWithinQuillbin(true);
-    dropbar().setDragInProgress(true);
-    dropbar().setLastDropbarIdDraggedFrom(100001);
-    dropbar().setNoReorderingSave(false);
+    dropbar().dragState().fromWithinQuillbin = true;
+    dropbar().dragState().inProgress = true;
+    dropbar().dragState().lastDropbarIdDraggedFrom = 100001;
+    dropbar().dragState().noReorderingSave = false;
     QMimeData files;
     files.setUrls({url(dragged)});
     ASSERT_TRUE(drop(files, 100002));
     ASSERT_TRUE(waitForStacks(2));
-    EXPECT_TRUE(dropbar().noReorderingSave());
+    EXPECT_TRUE(dropbar().dragState().noReorderingSave);
     EXPECT_EQ(stackTitles(), QStringList({"dragged.txt", ""}));
     EXPECT_EQ(stackFiles(100001), QStringList({m_home.home() + "/Desktop/target.txt", dragged}));
     EXPECT_TRUE(QFileInfo::exists(dragged));
 
     // The text stack, now at the back, onto the Drop Bar item: it comes to the front as it was.
-    dropbar().setLastDropbarIdDraggedFrom(100002);
+    dropbar().dragState().lastDropbarIdDraggedFrom = 100002;
     QMimeData text;
     text.setText("a note");
     ASSERT_TRUE(drop(text));
@@ -320,9 +320,9 @@ TEST_F(DropbarDropTest, AStackDroppedFromWithinTheGridMovesWithItsItems)
 TEST_F(DropbarDropTest, ClearingEndsADragUnderWaySoALaterTextDropIsAdded)
 {
     ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"a note"}}));
-    dropbar().setLastDragFromWithinQuillbin(true);
-    dropbar().setDragInProgress(true);
-    dropbar().setLastDropbarIdDraggedFrom(100001);
+    dropbar().dragState().fromWithinQuillbin = true;
+    dropbar().dragState().inProgress = true;
+    dropbar().dragState().lastDropbarIdDraggedFrom = 100001;
 
     dropbar().removeDropbars();
     QMimeData text;

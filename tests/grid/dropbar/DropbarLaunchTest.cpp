@@ -182,7 +182,7 @@ TEST_F(DropbarLaunchTest, TheEngineReachesTheDropBarThroughItsHooks)
     ASSERT_EQ(shared.numDropbars(), 2);
     EXPECT_EQ(shared.dropBarGridActions().at(1)->extraVariables().value(kSnippets).toStringList(),
               QStringList({"dropped on the grid"}));
-    shared.setLastDropbarIdDraggedFrom(100001);
+    shared.dragState().lastDropbarIdDraggedFrom = 100001;
     EXPECT_EQ(EngineHooks::shared().dropbar.lastDropbarIdDraggedFrom(), 100001);
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "grid/controller/GridAnimationPace.h"
+#include "platform/core/SharedInstance.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class GridLayout;
+class GridServicesActivation;
+class GridWindow;
+class ManagingGridController;
+class ScreenTopDragWindowController;
+
+// The application's main grid as its parts, the Drop Bar, the menus and the shell reach it: open or
+// closed, its window and icons, the pinned Drop Bar grid beside it, and the states its parts consult.
+// GridController is the one implementation and lends itself as the shared instance while it lives;
+// before the shell made it (and in tests that make none) the shared instance is a grid that never
+// opens, holds nothing and ignores every request. Main thread only.
+class MainGrid : public SharedInstance<MainGrid>
+{
+public:
+    static inline const QString kGridIconSizeKey = QStringLiteral("GridIconSize");
+    static inline const QString kSpecialActionsHiddenKey = QStringLiteral("SpecialActionsHidden");
+    static inline const QString kEnterGridEditModeNotification = QStringLiteral("QBEnterGridEditMode");
+    static inline const QString kExitGridEditModeNotification = QStringLiteral("QBExitGridEditMode");
+    static constexpr std::chrono::milliseconds kResizeDuration {250};
+    // The window follows a collapsing or expanding special-actions section more briskly.
+    static constexpr std::chrono::milliseconds kSectionToggleResizeDuration {150};
+
+    // The grid of a program without one.
+    static std::unique_ptr<MainGrid> makeShared();
+
+    virtual ~MainGrid() = default;
+
+    // False for the grid of a program without one: nothing it is asked to do happens.
+    virtual bool exists() const = 0;
+    virtual bool isGridOpen() const = 0;
+    // The last build has ended: the grid is read and ready to open, even while its drawing waits.
+    virtual bool gridInitialized() const = 0;
+    virtual void prepareGrid() = 0;
+    virtual void openGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) = 0;
+    // Also on a closed grid: a Services request is ended and the Drop Bar selection cleared anyway.
+    virtual void closeGrid() = 0;
+    virtual void toggleGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) = 0;
+    // Runs something that may open or close the grid (an item's run), every opening and closing of it
+    // at the normal pace.
+    virtual void runAtNormalPace(const std::function<void()>& run) = 0;
+    virtual void updateGridFrameWithAnimation(bool animate) = 0;
+    virtual void themeChanged() = 0;
+
+    // The grid's window, made when first asked for; existingGridWindow() never makes it.
+    virtual GridWindow* gridWindow() = 0;
+    virtual GridWindow* existingGridWindow() const = 0;
+    // The icons, dividers and toolbar of the last build; null before the first.
+    virtual GridLayout* gridLayout() const = 0;
+    // Disabled looks and badges of every icon, from the model; not during a Services request.
+    virtual void updateLayersDisabledAndUtilities() = 0;
+    virtual bool isDarkMode() const = 0;
+
+    // The pinned Drop Bar grid: null while the Drop Bar is not pinned.
+    virtual ManagingGridController* secondaryGridController() const = 0;
+    virtual bool isSecondaryGridVisible() const = 0;
+    virtual void showDropBarSecondaryPinned() = 0;
+    virtual void closeDropBarSecondaryPinned() = 0;
+    virtual void toggleDropBarSecondaryPinned() = 0;
+    // The pinned grid closed: it is released once the event that closed it has been handled.
+    virtual void secondaryDropBarPinnedClosed() = 0;
+
+    virtual bool inGridEditMode() const = 0;
+    virtual void hideServicesKeyLabels() = 0;
+    virtual bool specialActionsSectionHidden() const = 0;
+    virtual void toggleSpecialActionsSection() = 0;
+    virtual bool activatedViaServices() const = 0;
+    // Null when nothing opens the grid for Services.
+    virtual GridServicesActivation* servicesActivation() const = 0;
+
+    // Another program's drag is under way; the icons' looks follow it.
+    virtual bool globalDragInProgress() const = 0;
+    virtual void setGlobalDragInProgress(bool inProgress) = 0;
+    // The strip at the top of the screen opened the grid for a drag; null when there is no strip.
+    virtual bool gridOpenedFromScreenTopDrag() const = 0;
+    virtual void setGridOpenedFromScreenTopDrag(bool opened) = 0;
+    virtual ScreenTopDragWindowController* screenTopDragWindowController() const = 0;
+
+    // An icon is on its way out: no other removal starts and no item menu opens until the rebuild.
+    virtual bool isActionDeletionInProgress() const = 0;
+    virtual void setIsActionDeletionInProgress(bool inProgress) = 0;
+    virtual void setActionMenusDisabled(bool disabled) = 0;
+
+    // The settings' icon size slider previews its size on the open grid.
+    virtual int minGridIconSize() const = 0;
+    virtual void setGridSize(int iconSize, bool animate) = 0;
+    virtual void setResizingFromSlider(bool resizing) = 0;
+};
