@@ -1,5 +1,5 @@
 #include "FakeQuillbin.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 
 #include <QDebug>
 #include <QProcess>
@@ -60,19 +60,17 @@ int runQbWithBytes(const QList<QByteArray>& arguments, const QString& busAddress
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-class ArgumentTextTest : public testing::TestWithParam<TextCase>
+class ArgumentTextTest : public SessionBusTest, public ::testing::WithParamInterface<TextCase>
 {
 };
 
 TEST_P(ArgumentTextTest, SendsTheTextTheBytesSpell)
 {
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    FakeQuillbin application(bus.address());
+    FakeQuillbin application(m_bus.address());
     ASSERT_TRUE(application.isServing());
     application.answerWith({}, true);
 
-    ASSERT_EQ(runQbWithBytes(GetParam().arguments, bus.address()), 0);
+    ASSERT_EQ(runQbWithBytes(GetParam().arguments, m_bus.address()), 0);
     QVariantMap request = application.lastRequest();
     request.remove("requestId");
     EXPECT_EQ(describe(request), describe(GetParam().request));

@@ -4,7 +4,7 @@
 #include "engine/catalogue/FakeDesktop.h"
 #include "support/FakeNotificationServer.h"
 #include "support/ImageBytes.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/SshServer.h"
 #include "support/TemporaryHome.h"
 
@@ -38,17 +38,17 @@ struct EventCase
     int exitCode;
 };
 
+using BuiltInEventsTest = SessionBusTest;
+
 // Every built-in action on the grid of the real application, each run by the real qb in every way a
 // run can come in: a click, a dropped file and a dropped text. A way in the action takes does its
 // job; one it does not take fails at once, saying why.
-TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
+TEST_F(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
 {
     if (SshServer::user().isEmpty())
         GTEST_SKIP() << "no test user: run the tests through scripts/test, which creates one";
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    const FakeNotificationServer notifications(bus.connect("notifications"));
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
     SshServer server;
     ASSERT_TRUE(server.unavailableReason().isEmpty()) << server.unavailableReason().toStdString();
     ASSERT_TRUE(writeFile(QDir::homePath() + "/.ssh/known_hosts", server.knownHostsLine(true, false)));
@@ -81,7 +81,7 @@ TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
                                         }));
     // The desktop's opener and launcher record what they are asked instead of opening anything.
     const FakeDesktop desktop(home.root() + "/desktop", home.dataHome());
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
     const auto noText = [](const char* item) {
@@ -134,7 +134,7 @@ TEST(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
             arguments.append("some words");
         }
 
-        const QbResult result = runQb(arguments, bus.address());
+        const QbResult result = runQb(arguments, m_bus.address());
         EXPECT_EQ(result.standardOutput.toStdString(), c.standardOutput.toStdString());
         EXPECT_EQ(result.standardError.toStdString(), "");
         EXPECT_EQ(result.exitCode, c.exitCode);

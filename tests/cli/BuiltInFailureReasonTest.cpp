@@ -2,7 +2,7 @@
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "support/FakeNotificationServer.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -22,20 +22,20 @@ bool writeFailingShortcut(const QString& path)
         && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+using BuiltInFailureReasonTest = SessionBusTest;
+
 // The reason a built-in action gives for failing travels from the real application to the real qb,
 // which prints it as the application shows it and exits as a failed run.
-TEST(BuiltInFailureReasonTest, QbPrintsWhyARunShortcutItemFailed)
+TEST_F(BuiltInFailureReasonTest, QbPrintsWhyARunShortcutItemFailed)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    const FakeNotificationServer notifications(bus.connect("notifications"));
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
     ASSERT_TRUE(writeFailingShortcut(home.supportFolder() + "/Shortcuts/Explode"));
     ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Explode", "Run Shortcut", {{"shortcut_name", "Explode"}}}}));
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
-    const QbResult result = runQb({"run", "Explode", "clicked"}, bus.address());
+    const QbResult result = runQb({"run", "Explode", "clicked"}, m_bus.address());
     EXPECT_EQ(result.standardOutput.toStdString(), "Error: boom\n");
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.exitCode, 1);

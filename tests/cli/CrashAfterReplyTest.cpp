@@ -3,7 +3,7 @@
 #include "QbRunner.h"
 #include "platform/os/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 
 #include <QFile>
@@ -17,15 +17,15 @@ namespace {
 constexpr int kRounds = 20;
 constexpr qsizetype kBallastBytes = 16 * 1024 * 1024;
 
+using CrashAfterReplyTest = SessionBusTest;
+
 // Killed the moment qb has printed its success, the application has lost nothing it acknowledged:
 // after every restart the Drop Bar lists every file added before.
-TEST(CrashAfterReplyTest, EveryAcknowledgedAddSurvivesAKillRightAfterTheReply)
+TEST_F(CrashAfterReplyTest, EveryAcknowledgedAddSurvivesAKillRightAfterTheReply)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     // The desktop's notification server, which hears of every stack added to the Drop Bar.
-    const auto notifications = std::make_unique<FakeNotificationServer>(bus.connect("notifications"));
+    const auto notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
     ASSERT_TRUE(notifications->isRegistered());
     ASSERT_TRUE(PreparedHome::writeGrid(home, {}));
     ASSERT_TRUE(PreparedHome::writeDropBars({}));
@@ -42,10 +42,10 @@ TEST(CrashAfterReplyTest, EveryAcknowledgedAddSurvivesAKillRightAfterTheReply)
     QStringList acknowledged;
     for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        ApplicationUnderTest application(bus.address());
+        ApplicationUnderTest application(m_bus.address());
         ASSERT_TRUE(application.start()) << application.log().toStdString();
 
-        const QbResult listed = runQb({"list-items"}, bus.address());
+        const QbResult listed = runQb({"list-items"}, m_bus.address());
         ASSERT_EQ(listed.exitCode, 0) << listed.standardError.toStdString();
         for (const QString& path : std::as_const(acknowledged))
             EXPECT_TRUE(listed.standardOutput.contains(("  - File: " + path + "\n").toUtf8()))
@@ -56,7 +56,7 @@ TEST(CrashAfterReplyTest, EveryAcknowledgedAddSurvivesAKillRightAfterTheReply)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        const QbResult added = runQb({"add", path}, bus.address());
+        const QbResult added = runQb({"add", path}, m_bus.address());
         ASSERT_TRUE(application.crash()) << application.log().toStdString();
         ASSERT_EQ(added.exitCode, 0) << added.standardOutput.toStdString() << added.standardError.toStdString();
         ASSERT_EQ(added.standardOutput.toStdString(), "Successfully added 1 file to Drop Bar\n");

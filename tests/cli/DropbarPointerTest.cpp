@@ -8,8 +8,8 @@
 #include "support/FakeNotificationServer.h"
 #include "support/HelperProcess.h"
 #include "support/ImageBytes.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -43,13 +43,13 @@ bool writeFile(const QString& path, const QByteArray& contents)
 
 // The real application with stacks in its Drop Bar, on a composited display of its own, driven by
 // the pointer and the keyboard as a user drives it.
-class DropbarPointerTest : public ::testing::Test
+class DropbarPointerTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
         ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"First", "Record", {{"log", m_files.filePath("first.log")}}}}));
         ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
@@ -114,7 +114,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     QTemporaryDir m_files;
     std::unique_ptr<FakeNotificationServer> m_notifications;
     ApplicationUnderTest m_application {m_bus.address()};

@@ -1,7 +1,7 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -31,7 +31,7 @@ struct Request
     std::string output;
 };
 
-class DuplicateBundleAlertTest : public ::testing::TestWithParam<Request>
+class DuplicateBundleAlertTest : public SessionBusTest, public ::testing::WithParamInterface<Request>
 {
 };
 
@@ -40,18 +40,16 @@ class DuplicateBundleAlertTest : public ::testing::TestWithParam<Request>
 TEST_P(DuplicateBundleAlertTest, RequestsAreAnsweredWhileTheAlertWaits)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     const QString shipped = qEnvironmentVariable("QUILLBIN_SHARE_DIR") + "/Actions/Copy Files.qbbundle";
     ASSERT_TRUE(copyBundle(shipped, home.supportFolder() + "/Actions/Copy Files.qbbundle"));
     ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Copy Files", "Copy Files"}}));
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
     ASSERT_TRUE(waitFor([&] {
         return application.log().contains("Showing the alert \"Duplicate action bundles named 'Copy Files' detected\"");
     })) << application.log().toStdString();
 
-    const QbResult result = runQb(GetParam().arguments, bus.address());
+    const QbResult result = runQb(GetParam().arguments, m_bus.address());
     EXPECT_EQ(result.standardOutput.toStdString(), GetParam().output);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
@@ -59,23 +57,21 @@ TEST_P(DuplicateBundleAlertTest, RequestsAreAnsweredWhileTheAlertWaits)
 
 // After a restart the first request that reads the catalogue meets the alert: it fails at once with
 // the alert's text, which names both bundles, and the next request is answered as usual.
-TEST(DuplicateBundleAlertTest, TheRequestThatMeetsTheAlertFailsWithItsText)
+TEST_F(DuplicateBundleAlertTest, TheRequestThatMeetsTheAlertFailsWithItsText)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     {
-        ApplicationUnderTest firstLaunch(bus.address());
+        ApplicationUnderTest firstLaunch(m_bus.address());
         ASSERT_TRUE(firstLaunch.start()) << firstLaunch.log().toStdString();
         ASSERT_TRUE(firstLaunch.stop()) << firstLaunch.log().toStdString();
     }
     const QString shipped = qEnvironmentVariable("QUILLBIN_SHARE_DIR") + "/Actions/Copy Files.qbbundle";
     const QString installed = home.supportFolder() + "/Actions/Copy Files.qbbundle";
     ASSERT_TRUE(copyBundle(shipped, installed));
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
-    const QbResult first = runQb({"open"}, bus.address());
+    const QbResult first = runQb({"open"}, m_bus.address());
     EXPECT_EQ(first.standardOutput.toStdString(),
               ("Error: Duplicate action bundles named 'Copy Files' detected\n\nThere are currently multiple Quillbin "
                "action bundles with the name 'Copy Files'.\n\n  "
@@ -84,7 +80,7 @@ TEST(DuplicateBundleAlertTest, TheRequestThatMeetsTheAlertFailsWithItsText)
                   .toStdString());
     EXPECT_EQ(first.exitCode, 1);
 
-    const QbResult next = runQb({"open"}, bus.address());
+    const QbResult next = runQb({"open"}, m_bus.address());
     EXPECT_EQ(next.standardOutput.toStdString(), "Quillbin grid opened\n");
     EXPECT_EQ(next.exitCode, 0);
     EXPECT_TRUE(application.stop()) << application.log().toStdString();

@@ -2,6 +2,7 @@
 #include "bus/BusNames.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -23,7 +24,7 @@ TEST(EarlyRequestTest, ARequestWhileTheFirstLaunchRunsIsAnswered)
         SCOPED_TRACE(round);
         TemporaryHome home;
         PrivateSessionBus bus;
-        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(busStarted(bus.address()));
         const QString connectionName = "early-request-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QbResult result;
         {

@@ -1,5 +1,6 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -114,7 +115,7 @@ TEST(ForeignUserTest, RequestsOfAnotherUserAreRefused)
 
     TemporaryHome home;
     SharedBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    ASSERT_TRUE(busStarted(bus.address()));
     ASSERT_TRUE(PreparedHome::writeGrid(home, {}));
     ApplicationUnderTest application(bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();

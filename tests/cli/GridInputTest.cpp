@@ -8,8 +8,8 @@
 #include "support/FakeNotificationServer.h"
 #include "support/HelperProcess.h"
 #include "support/ImageBytes.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -37,13 +37,13 @@ using GridPointer::wait;
 
 // The real application on a composited display of its own, with three "Record" actions that write
 // each run into a log, driven by the pointer and the keyboard as a user drives it.
-class GridInputTest : public ::testing::Test
+class GridInputTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
         QList<PreparedHome::GridRow> rows;
         for (const QString& name : kActions)
@@ -125,7 +125,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     QTemporaryDir m_files;
     std::unique_ptr<FakeNotificationServer> m_notifications;
     ApplicationUnderTest m_application {m_bus.address()};
@@ -331,16 +330,16 @@ TEST_F(GridInputTest, WhileAFileHoversTheGridTheItemsThatCannotTakeItAreDimmed)
     EXPECT_TRUE(runs("First").isEmpty());
 }
 
+using GridTaskRowInputTest = SessionBusTest;
+
 // A click on a task row's cancel button ends its run at once, as a failure the tool reports: a
 // script is stopped before it could finish its work, an image batch before its next image.
-TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
+TEST_F(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
 {
     TestDisplay display(kScreen);
     ASSERT_TRUE(display.isRunning());
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    FakeNotificationServer notifications(bus.connect("notifications"));
+    FakeNotificationServer notifications(m_bus.connect("notifications"));
     QTemporaryDir files;
     ASSERT_TRUE(QDir(files.path()).mkdir("box"));
     ASSERT_TRUE(QDir(files.path()).mkdir("images"));
@@ -361,7 +360,7 @@ TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
     first.write(pngBytes({30, 20}, Qt::red));
     first.close();
     ASSERT_EQ(mkfifo(QFile::encodeName(piped).constData(), 0600), 0);
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     application.useX11Display(display.name());
     ASSERT_TRUE(display.movePointer(kPointer));
     ASSERT_TRUE(application.start()) << application.log().toStdString();
@@ -388,7 +387,7 @@ TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
          }},
     };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QProcess run;
@@ -397,7 +396,7 @@ TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
         run.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), c.arguments);
         ASSERT_TRUE(waitFor(c.started)) << application.log().toStdString();
 
-        ASSERT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
+        ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
         ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(display).isEmpty(); }));
         wait(800);
         const QRect window = gridWindowGeometry(display);
@@ -414,7 +413,7 @@ TEST(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
         EXPECT_FALSE(output.contains("photos done"));
         EXPECT_EQ(output, "Error: The run was cancelled.\n");
         EXPECT_EQ(run.exitCode(), 1);
-        ASSERT_EQ(runQb({"close"}, bus.address()).exitCode, 0);
+        ASSERT_EQ(runQb({"close"}, m_bus.address()).exitCode, 0);
     }
     EXPECT_FALSE(QFile::exists(files.filePath("box/photos.stop")));
     // The image under way is still finished once its pipe delivers.

@@ -6,9 +6,9 @@
 #include "grid/geometry/GridColumns.h"
 #include "grid/geometry/GridMetrics.h"
 #include "support/FakeNotificationServer.h"
-#include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -30,13 +30,13 @@ const QPoint kPointer(800, 40);
 const QSize kScreen(1600, 1000);
 
 // The real application on an X display of its own, composited, reached with the real qb.
-class GridWindowTest : public ::testing::Test
+class GridWindowTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         // The desktop's notification server, which hears of every stack added to the Drop Bar.
         m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
         ASSERT_TRUE(m_notifications->isRegistered());
@@ -68,7 +68,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     std::unique_ptr<FakeNotificationServer> m_notifications;
     ApplicationUnderTest m_application {m_bus.address()};
 };
@@ -135,27 +134,27 @@ TEST_F(GridWindowTest, StacksAddedByQbRebuildTheOpenGrid)
         << gridWindowGeometry().width() << " " << m_application.log().toStdString();
 }
 
+using GridWindowLaunchTest = SessionBusTest;
+
 // A qb open held while the application launches is answered after the grid's first build, so it
 // opens a grid rather than nothing.
-TEST(GridWindowLaunchTest, AnOpenRequestMadeDuringLaunchOpensTheGrid)
+TEST_F(GridWindowLaunchTest, AnOpenRequestMadeDuringLaunchOpensTheGrid)
 {
     TestDisplay display(kScreen);
     ASSERT_TRUE(display.isRunning());
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     const QString connectionName = "early-open-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
-        const QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), connectionName);
+        const QDBusConnection connection = QDBusConnection::connectToBus(m_bus.address(), connectionName);
         QDBusServiceWatcher watcher(CmdLineBridgeNames::service, connection, QDBusServiceWatcher::WatchForRegistration);
         bool owned = false;
         QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&owned] { owned = true; });
 
-        QuillbinProcess application(bus.address());
+        QuillbinProcess application(m_bus.address());
         application.useX11Display(display.name());
         ASSERT_TRUE(application.start());
         ASSERT_TRUE(waitFor([&] { return owned || !application.isRunning(); }, 30000));
-        EXPECT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
+        EXPECT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
         EXPECT_TRUE(waitFor([&] {
             return !display.run("sh", {"-c", "xdotool search --onlyvisible --name '^GridWindow$' || true"}).isEmpty();
         })) << application.log().toStdString();

@@ -4,8 +4,8 @@
 #include "GridWindowProbe.h"
 #include "support/FakeGlobalShortcutsPortal.h"
 #include "support/HelperProcess.h"
-#include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -18,13 +18,13 @@ namespace {
 
 // The real application on an X display of its own with nothing stored: its shortcuts are the
 // defaults', F3 for the grid and F4 for the pinned Drop Bar.
-class HotKeysTest : public ::testing::Test
+class HotKeysTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         m_application.useX11Display(m_display.name());
     }
 
@@ -36,7 +36,6 @@ protected:
 
     TestDisplay m_display;
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     ApplicationUnderTest m_application {m_bus.address()};
 };
 
@@ -78,19 +77,19 @@ TEST_F(HotKeysTest, AKeyAnotherProgramHoldsIsReportedInUse)
     EXPECT_FALSE(gridIsMapped());
 }
 
+using HotKeysPortalTest = SessionBusTest;
+
 // In a Wayland session the desktop's portal binds the shortcuts, with the stored keys as the keys it
 // proposes to the user, and tells when one is pressed.
-TEST(HotKeysPortalTest, ThePortalOnTheBusReceivesBothShortcutsAndItsActivationTogglesTheGrid)
+TEST_F(HotKeysPortalTest, ThePortalOnTheBusReceivesBothShortcutsAndItsActivationTogglesTheGrid)
 {
     TestDisplay display;
     ASSERT_TRUE(display.isRunning());
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    FakeGlobalShortcutsPortal portal(bus.connect("portal"));
+    FakeGlobalShortcutsPortal portal(m_bus.connect("portal"));
     ASSERT_TRUE(portal.isRegistered());
 
-    QuillbinProcess application(bus.address());
+    QuillbinProcess application(m_bus.address());
     application.useX11Display(display.name());
     application.setEnvironmentVariable("WAYLAND_DISPLAY", "wayland-quillbin-test");
     ASSERT_TRUE(application.start());

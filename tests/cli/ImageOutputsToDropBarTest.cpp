@@ -3,7 +3,7 @@
 #include "QbRunner.h"
 #include "support/FakeNotificationServer.h"
 #include "support/ImageBytes.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -16,14 +16,14 @@
 
 namespace {
 
+using ImageOutputsToDropBarTest = SessionBusTest;
+
 // A Resize Images item whose outputs go to a new folder of their own, run by qb in the real
 // application: the Drop Bar then holds one new stack of exactly the written images.
-TEST(ImageOutputsToDropBarTest, ResizedImagesArriveAsOneNewStack)
+TEST_F(ImageOutputsToDropBarTest, ResizedImagesArriveAsOneNewStack)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    const FakeNotificationServer notifications(bus.connect("notifications"));
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     QStringList sources;
@@ -42,10 +42,10 @@ TEST(ImageOutputsToDropBarTest, ResizedImagesArriveAsOneNewStack)
                                            {"keep_originals", "1"},
                                            {"output_folder_option", "3"}}}}));
     ASSERT_TRUE(PreparedHome::writeDropBars({}));
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
-    const QbResult run = runQb(QStringList {"run", "Shrink", "dragged"} + sources, bus.address());
+    const QbResult run = runQb(QStringList {"run", "Shrink", "dragged"} + sources, m_bus.address());
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
 
     const QStringList outputFolders
@@ -56,7 +56,7 @@ TEST(ImageOutputsToDropBarTest, ResizedImagesArriveAsOneNewStack)
         + "/first.png\n  - File: " + folder + "/second.png\n\n";
     QbResult listed;
     EXPECT_TRUE(waitFor([&] {
-        listed = runQb({"list-items"}, bus.address());
+        listed = runQb({"list-items"}, m_bus.address());
         return QString::fromUtf8(listed.standardOutput) == expected;
     })) << listed.standardOutput.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"first.png", "second.png"}));

@@ -3,7 +3,7 @@
 #include "QbRunner.h"
 #include "support/FakeNotificationServer.h"
 #include "support/HostileFiles.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 
 #include <QBuffer>
@@ -80,7 +80,7 @@ struct OutcomeCase
     QSize outputSize;
 };
 
-class ImageRunOutcomeTest : public ::testing::TestWithParam<OutcomeCase>
+class ImageRunOutcomeTest : public SessionBusTest, public ::testing::WithParamInterface<OutcomeCase>
 {
 };
 
@@ -90,9 +90,7 @@ TEST_P(ImageRunOutcomeTest, LargePicturesAreWrittenAndUnreadableOnesFailWithThei
 {
     const OutcomeCase& test = GetParam();
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    const FakeNotificationServer notifications(bus.connect("notifications"));
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     const QString source = files.filePath(test.source);
@@ -100,10 +98,10 @@ TEST_P(ImageRunOutcomeTest, LargePicturesAreWrittenAndUnreadableOnesFailWithThei
     QVariantMap options = test.options;
     options.insert({{"output_folder_option", "0"}, {"keep_originals", "1"}, {"output_quality", "90"}});
     ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Pictures", test.action, options}}));
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
-    const QbResult run = runQb({"run", "Pictures", "dragged", source}, bus.address(), {}, kRunTimeoutMs);
+    const QbResult run = runQb({"run", "Pictures", "dragged", source}, m_bus.address(), {}, kRunTimeoutMs);
     EXPECT_EQ(run.exitCode, test.exitCode) << run.standardError.toStdString();
     EXPECT_EQ(run.standardOutput.toStdString(), test.standardOutput.toStdString());
     EXPECT_EQ(run.standardError.toStdString(), "");

@@ -6,8 +6,8 @@
 #include "grid/geometry/GridMetrics.h"
 #include "support/FakeNotificationServer.h"
 #include "support/HelperProcess.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -79,13 +79,13 @@ QSize pinnedSize(int stacks)
 
 // The real application on a composited display of its own, its pinned Drop Bar opened and closed
 // with the real qb, the pointer and the keyboard.
-class PinnedDropBarTest : public ::testing::Test
+class PinnedDropBarTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
         ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"First", "Custom Action Ruby Template"}}));
         m_application.useX11Display(m_display.name());
@@ -158,7 +158,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     std::unique_ptr<FakeNotificationServer> m_notifications;
     ApplicationUnderTest m_application {m_bus.address()};
 };

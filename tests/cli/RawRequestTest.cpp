@@ -3,6 +3,7 @@
 #include "bus/BusNames.h"
 #include "support/BridgeListener.h"
 #include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -28,7 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_environment = std::make_unique<Environment>();
-        ASSERT_FALSE(s_environment->bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(busStarted(s_environment->bus.address()));
         ASSERT_TRUE(PreparedHome::writeGrid(s_environment->home, {{"Echo", "Echo"}}));
         ASSERT_TRUE(PreparedHome::installFixtureActions(s_environment->home));
         const QVariantMap mixed {{"title", "Mixed"},

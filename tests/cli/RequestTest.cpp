@@ -1,6 +1,6 @@
 #include "FakeQuillbin.h"
 #include "QbRunner.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 
 #include <QDebug>
@@ -28,12 +28,12 @@ void createFile(const QString& path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-TEST(RequestTest, SendsTheRequestOfEachSubcommand)
+using RequestTest = SessionBusTest;
+
+TEST_F(RequestTest, SendsTheRequestOfEachSubcommand)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    FakeQuillbin application(bus.address());
+    FakeQuillbin application(m_bus.address());
     ASSERT_TRUE(application.isServing());
     application.answerWith({}, true);
 
@@ -78,7 +78,7 @@ TEST(RequestTest, SendsTheRequestOfEachSubcommand)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments.join(' ').toStdString());
-        const QbResult result = runQb(row.arguments, bus.address(), base + "/a");
+        const QbResult result = runQb(row.arguments, m_bus.address(), base + "/a");
         EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
         QVariantMap request = application.lastRequest();
         EXPECT_FALSE(QUuid::fromString(request.take("requestId").toString()).isNull());

@@ -2,7 +2,7 @@
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "support/FakeNotificationServer.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/SshServer.h"
 #include "support/TemporaryHome.h"
 
@@ -22,15 +22,15 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+using SFTPRun = SessionBusTest;
+
 // The real application uploads to a real sshd and the real qb prints the address it answers with.
-TEST(SFTPRun, QbPrintsTheAddressOfTheUploadedFile)
+TEST_F(SFTPRun, QbPrintsTheAddressOfTheUploadedFile)
 {
     if (SshServer::user().isEmpty())
         GTEST_SKIP() << "no test user: run the tests through scripts/test, which creates one";
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    const FakeNotificationServer notifications(bus.connect("notifications"));
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
     SshServer server;
     ASSERT_TRUE(server.unavailableReason().isEmpty()) << server.unavailableReason().toStdString();
     ASSERT_TRUE(writeFile(QDir::homePath() + "/.ssh/known_hosts", server.knownHostsLine(true, false)));
@@ -38,10 +38,10 @@ TEST(SFTPRun, QbPrintsTheAddressOfTheUploadedFile)
     ASSERT_TRUE(writeFile(files.filePath("a report.txt"), "quarterly"));
 
     ASSERT_TRUE(PreparedHome::writeGrid(home, {{"Upload", "SFTP Upload", PreparedHome::uploadOptions(server)}}));
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
-    const QbResult result = runQb({"run", "Upload", "dragged", files.filePath("a report.txt")}, bus.address());
+    const QbResult result = runQb({"run", "Upload", "dragged", files.filePath("a report.txt")}, m_bus.address());
     EXPECT_EQ(result.standardOutput.toStdString(), "https://files.example.com/a report.txt\n");
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.exitCode, 0);

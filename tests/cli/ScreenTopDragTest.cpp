@@ -5,8 +5,8 @@
 #include "grid/strip/ScreenTopDragWindow.h"
 #include "grid/tray/StatusItemFrame.h"
 #include "support/HelperProcess.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -42,13 +42,13 @@ QRect expectedStrip(const QPoint& pointer)
 }
 
 // The real application on a display of its own beside another program that the user drags from.
-class ScreenTopDragTest : public ::testing::Test
+class ScreenTopDragTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         m_application.useX11Display(m_display.name());
     }
 
@@ -80,7 +80,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     ApplicationUnderTest m_application {m_bus.address()};
     std::unique_ptr<HelperProcess> m_source;
 };

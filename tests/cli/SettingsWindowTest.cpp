@@ -2,9 +2,9 @@
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
-#include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -22,13 +22,13 @@ constexpr int kToolbarItemWidth = 96;
 
 // The real application on an X display of its own, driven with the keyboard and the pointer the way
 // a user reaches its settings.
-class SettingsWindowTest : public ::testing::Test
+class SettingsWindowTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"Template", "Custom Action Ruby Template"}}));
         m_application.useX11Display(m_display.name());
         ASSERT_TRUE(m_display.movePointer(kPointer));
@@ -70,7 +70,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     ApplicationUnderTest m_application {m_bus.address()};
 };
 

@@ -5,8 +5,8 @@
 #include "support/FakeNotificationServer.h"
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/HelperProcess.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/TrayIconPicture.h"
@@ -41,13 +41,13 @@ int inkIn(const QImage& shown)
 
 // The real application on an X display of its own, with a grid item that runs a script reporting
 // 50 % progress until the test lets it finish.
-class TrayItemTest : public ::testing::Test
+class TrayItemTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         ASSERT_TRUE(QDir(m_files.path()).mkdir("box"));
         ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{kTaskName, "Progress", {{"name", "photos"}, {"percent", 50}}}}));
         ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
@@ -82,7 +82,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     QTemporaryDir m_files;
     std::unique_ptr<QProcess> m_task;
     ApplicationUnderTest m_application {m_bus.address()};
@@ -288,21 +287,21 @@ TEST_F(TrayItemTest, APanelShowsTheTaskInTheItemAndItsClickOpensTheGridThere)
     EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
 }
 
+using NoTrayTest = SessionBusTest;
+
 // No panel at all: the application says so once and is still reached through qb.
-TEST(NoTrayTest, SaysOnceThatNoTrayRunsAndStillOpensTheGrid)
+TEST_F(NoTrayTest, SaysOnceThatNoTrayRunsAndStillOpensTheGrid)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    const FakeNotificationServer notifications(bus.connect("notifications"));
-    ApplicationUnderTest application(bus.address());
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
     EXPECT_TRUE(waitFor([&] { return application.log().contains("No system tray is running"); }));
     ASSERT_TRUE(waitFor([&] { return notifications.calls().size() == 1; })) << application.log().toStdString();
     EXPECT_EQ(notifications.calls().front().summary, "Quillbin is running");
-    EXPECT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
-    EXPECT_EQ(QString::fromUtf8(runQb({"close"}, bus.address()).standardOutput), "Quillbin grid closed\n");
+    EXPECT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
+    EXPECT_EQ(QString::fromUtf8(runQb({"close"}, m_bus.address()).standardOutput), "Quillbin grid closed\n");
     EXPECT_EQ(notifications.calls().size(), 1u);
     EXPECT_EQ(application.log().count("No system tray is running"), 1);
     EXPECT_TRUE(application.stop()) << application.log().toStdString();

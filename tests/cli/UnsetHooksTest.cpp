@@ -2,7 +2,7 @@
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "support/FakeNotificationServer.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -32,12 +32,12 @@ def dragged
 end
 )";
 
-class UnsetHooksTest : public testing::Test
+class UnsetHooksTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         // The desktop's notification server, which hears of every stack added to the Drop Bar.
         m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
         ASSERT_TRUE(m_notifications->isRegistered());
@@ -71,7 +71,6 @@ protected:
     }
 
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     std::unique_ptr<FakeNotificationServer> m_notifications;
     QTemporaryDir m_files;
     ApplicationUnderTest m_application {m_bus.address()};

@@ -3,8 +3,8 @@
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "platform/os/UserDefaults.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -24,13 +24,13 @@ struct ScaleCase
 // The real application with no tray item on a display of its own, at the scale a user gives it with
 // QT_SCALE_FACTOR (2 makes the 1600 x 1000 screen 800 x 500 points): its windows open wholly on the
 // screen wherever the pointer is, however large the grid and the settings are.
-class WindowsOnScreenTest : public ::testing::TestWithParam<ScaleCase>
+class WindowsOnScreenTest : public SessionBusTest, public ::testing::WithParamInterface<ScaleCase>
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_display.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         // Twelve actions wrap at six columns under the Drop Bar section: three rows, which at the
         // largest icons are taller than the scaled screen.
         QList<PreparedHome::GridRow> rows;
@@ -71,7 +71,6 @@ protected:
 
     TestDisplay m_display {kScreen};
     TemporaryHome m_home;
-    PrivateSessionBus m_bus;
     ApplicationUnderTest m_application {m_bus.address()};
 };
 

@@ -4,7 +4,7 @@
 #include "support/FakeNotificationServer.h"
 #include "support/LogCapture.h"
 #include "support/ManualScheduler.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -17,15 +17,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class NotificationControllerTest : public ::testing::Test
+class NotificationControllerTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not be started";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         UserDefaults::standardUserDefaults().registerDefaults({{"NotificationsEnabled", true}});
-        server = std::make_unique<FakeNotificationServer>(bus.connect("server"));
-        controller = std::make_unique<NotificationController>(bus.connect("application"));
+        server = std::make_unique<FakeNotificationServer>(m_bus.connect("server"));
+        controller = std::make_unique<NotificationController>(m_bus.connect("application"));
         controller->setUrlOpener([this](const QUrl& url) { opened.append(url); });
     }
 
@@ -40,7 +40,6 @@ protected:
 
     TemporaryHome home;
     ManualScheduler scheduler;
-    PrivateSessionBus bus;
     std::unique_ptr<FakeNotificationServer> server;
     std::unique_ptr<NotificationController> controller;
     QList<QUrl> opened;

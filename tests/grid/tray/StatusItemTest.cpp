@@ -10,8 +10,8 @@
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/LogCapture.h"
 #include "support/ManualScheduler.h"
-#include "support/PrivateSessionBus.h"
 #include "support/RestoredHooks.h"
+#include "support/SessionBusTest.h"
 #include "support/TrayIconPicture.h"
 #include "support/WaitFor.h"
 
@@ -30,12 +30,12 @@ using namespace std::chrono_literals;
 
 // The real item in this process, on a bus of the test's own with a panel, a notification server, or
 // neither.
-class StatusItemTest : public ::testing::Test
+class StatusItemTest : public SessionBusTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_bus.isRunning()) << "dbus-daemon could not be started";
+        ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         ASSERT_TRUE(m_notifications.isRegistered());
         UserDefaults::standardUserDefaults().registerDefaults({{QStringLiteral("NotificationsEnabled"), true}});
     }
@@ -53,7 +53,6 @@ protected:
         return waitFor([&] { return !panel.icons().isEmpty() && check(panel.icons().back()); });
     }
 
-    PrivateSessionBus m_bus;
     QDBusConnection m_application = m_bus.connect("application");
     FakeNotificationServer m_notifications {m_bus.connect("notifications")};
     NotificationController::Replacement m_notificationController

@@ -1,7 +1,7 @@
 #include "platform/os/DesktopNotifications.h"
 
 #include "support/FakeNotificationServer.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/WaitFor.h"
 
 #include <QSignalSpy>
@@ -10,11 +10,9 @@
 
 namespace {
 
-class DesktopNotificationsTest : public ::testing::Test
+class DesktopNotificationsTest : public SessionBusTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()) << "dbus-daemon could not be started"; }
-
     uint send(DesktopNotifications& notifications, const DesktopNotifications::Notification& notification)
     {
         bool answered = false;
@@ -26,8 +24,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return answered; }));
         return sentId;
     }
-
-    PrivateSessionBus m_bus;
 };
 
 TEST_F(DesktopNotificationsTest, SendsTitleBodyImageAndADefaultAction)

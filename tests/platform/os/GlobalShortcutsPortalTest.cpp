@@ -1,7 +1,7 @@
 #include "platform/os/GlobalShortcutsPortal.h"
 
 #include "support/FakeGlobalShortcutsPortal.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/WaitFor.h"
 
 #include <QSignalSpy>
@@ -16,13 +16,7 @@ using Binding = FakeGlobalShortcutsPortal::Binding;
 const QList<GlobalShortcutsPortal::Shortcut> kShortcuts {{"Toggle", "Show or hide", "F3"}, {"PopOut", "Pop out", ""}};
 const QList<Binding> kBound {{"Toggle", "Show or hide", "F3"}, {"PopOut", "Pop out", ""}};
 
-class GlobalShortcutsPortalTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()); }
-
-    PrivateSessionBus m_bus;
-};
+using GlobalShortcutsPortalTest = SessionBusTest;
 
 TEST_F(GlobalShortcutsPortalTest, BindsTheShortcutsOnceThePortalAppearsAndHearsTheirActivation)
 {

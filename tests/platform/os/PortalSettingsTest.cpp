@@ -1,7 +1,7 @@
 #include "platform/os/PortalSettings.h"
 
 #include "support/FakeSettingsPortal.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
@@ -37,15 +37,12 @@ struct SchemeCase
     std::optional<bool> prefersDark;
 };
 
-class PortalSettingsTest : public ::testing::TestWithParam<SchemeCase>
+class PortalSettingsTest : public SessionBusTest, public ::testing::WithParamInterface<SchemeCase>
 {
-protected:
-    PrivateSessionBus m_bus;
 };
 
 TEST_P(PortalSettingsTest, ReadsTheColourSchemeTheDesktopAsksFor)
 {
-    ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
     FakeSettingsPortal portal(m_bus.connect("portal"), GetParam().hasReadOne);
     ASSERT_TRUE(portal.isRegistered());
     portal.colorScheme = GetParam().colorScheme;
@@ -68,11 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Schemes,
                                            SchemeCase {"LightFromAnOlderPortal", false, 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PortalSettings, WithoutAPortalThereIsNoSettingAndNoWait)
+TEST_F(PortalSettingsTest, WithoutAPortalThereIsNoSettingAndNoWait)
 {
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    const PortalSettings settings(bus.connect("application"));
+    const PortalSettings settings(m_bus.connect("application"));
     ASSERT_TRUE(waitFor([&] { return settings.hasReadColorScheme(); }));
     EXPECT_FALSE(settings.prefersDarkColorScheme().has_value());
 
@@ -87,14 +82,12 @@ TEST(PortalSettings, WithoutAPortalThereIsNoSettingAndNoWait)
 
 // The grid and the tray ask while they draw; a slow portal must hold up neither, so the scheme is
 // asked once, in the background, and every later question answered from what was heard.
-TEST(PortalSettings, AsksTheDesktopOnceAndNeverWaitsForTheAnswer)
+TEST_F(PortalSettingsTest, AsksTheDesktopOnceAndNeverWaitsForTheAnswer)
 {
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    FakeSettingsPortal portal(bus.connect("portal"), true, 300);
+    FakeSettingsPortal portal(m_bus.connect("portal"), true, 300);
     ASSERT_TRUE(portal.isRegistered());
     portal.colorScheme = 1;
-    const PortalSettings settings(bus.connect("application"));
+    const PortalSettings settings(m_bus.connect("application"));
     QSignalSpy changes(&settings, &PortalSettings::colorSchemeChanged);
 
     ASSERT_TRUE(waitFor([&] { return portal.calls() == 1; }));
@@ -122,13 +115,11 @@ TEST(PortalSettings, AsksTheDesktopOnceAndNeverWaitsForTheAnswer)
     EXPECT_FALSE(heard);
 }
 
-TEST(PortalSettings, TellsOfAChangeTheDesktopAnnounces)
+TEST_F(PortalSettingsTest, TellsOfAChangeTheDesktopAnnounces)
 {
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    FakeSettingsPortal portal(bus.connect("portal"), true);
+    FakeSettingsPortal portal(m_bus.connect("portal"), true);
     ASSERT_TRUE(portal.isRegistered());
-    PortalSettings settings(bus.connect("application"));
+    PortalSettings settings(m_bus.connect("application"));
     ASSERT_TRUE(waitFor([&] { return settings.hasReadColorScheme(); }));
     QSignalSpy changes(&settings, &PortalSettings::settingChanged);
     QSignalSpy schemeChanges(&settings, &PortalSettings::colorSchemeChanged);

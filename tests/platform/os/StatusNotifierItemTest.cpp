@@ -3,6 +3,7 @@
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/GdbusCall.h"
 #include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/WaitFor.h"
 
 #include <QSignalSpy>
@@ -14,13 +15,7 @@
 
 namespace {
 
-class StatusNotifierItemTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()) << "dbus-daemon could not be started"; }
-
-    PrivateSessionBus m_bus;
-};
+using StatusNotifierItemTest = SessionBusTest;
 
 TEST_F(StatusNotifierItemTest, RegistersShowsItsFramesAndReportsWhereItWasClicked)
 {
