@@ -1,180 +1,173 @@
 #include "FakeQuillbin.h"
 #include "QbRunner.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 namespace {
 
 const char kNoAnswer[] = "Could not communicate with Quillbin, check Quillbin is running\n";
 
-class BridgeTest : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start"; }
+// How a stand-in application on the bus behaves before qb asks it; none is started without one.
+using Behaviour = std::function<void(FakeQuillbin&)>;
 
-    PrivateSessionBus m_bus;
-};
-
-TEST_F(BridgeTest, ReportsAnAbsentApplicationAtTheAnswerCheck)
-{
-    const QbResult result = runQb({"list"}, m_bus.address());
-    EXPECT_EQ(result.standardOutput.toStdString(), kNoAnswer);
-    EXPECT_EQ(result.exitCode, 69);
-}
-
-TEST_F(BridgeTest, TakesARefusedRequestForAnApplicationOutOfReach)
-{
-    FakeQuillbin application(m_bus.address());
-    ASSERT_TRUE(application.isServing());
-    application.refuseRequests();
-
-    const QbResult result = runQb({"list"}, m_bus.address());
-    EXPECT_EQ(result.standardOutput.toStdString(), kNoAnswer);
-    EXPECT_EQ(result.exitCode, 69);
-}
-
-TEST_F(BridgeTest, StopsWaitingWhenTheApplicationQuitsBeforeFinishing)
-{
-    FakeQuillbin application(m_bus.address());
-    ASSERT_TRUE(application.isServing());
-    application.quitAfterAcknowledging();
-
-    const QbResult result = runQb({"run", "Upload", "clicked"}, m_bus.address());
-    EXPECT_EQ(result.standardOutput.toStdString(), "Quillbin quit before the command finished\n");
-    EXPECT_EQ(result.exitCode, 69);
-}
-
-struct AnswerCase
+struct BridgeCase
 {
     const char* name;
-    QStringList responses;
-    bool success;
+    Behaviour behave;
+    QStringList arguments;
+    // sd-bus's limit for a reply, in seconds; 0 for its own. A short one keeps a case of silence short.
+    int replyTimeoutSeconds;
     const char* standardOutput;
+    const char* standardError;
     int exitCode;
 };
 
-void PrintTo(const AnswerCase& answerCase, std::ostream* stream)
+void PrintTo(const BridgeCase& bridgeCase, std::ostream* stream)
 {
-    *stream << answerCase.name;
+    *stream << bridgeCase.name;
 }
 
-class AnswerTest : public BridgeTest, public testing::WithParamInterface<AnswerCase>
+Behaviour answering(const QStringList& responses, bool success)
+{
+    return [responses, success](FakeQuillbin& application) {
+        application.answerWith(responses, success);
+    };
+}
+
+class BridgeTest : public SessionBusTest, public testing::WithParamInterface<BridgeCase>
 {
 };
 
-TEST_P(AnswerTest, PrintsOnlyItsOwnRepliesAndExitsByTheOutcome)
+// qb prints only its own request's replies, and exits by how the request ended, or by why it could not
+// end: an application absent, refusing, gone or busy.
+TEST_P(BridgeTest, PrintsItsRepliesAndExitsByTheOutcome)
 {
-    FakeQuillbin application(m_bus.address());
-    ASSERT_TRUE(application.isServing());
-    application.answerWith(GetParam().responses, GetParam().success);
+    std::unique_ptr<FakeQuillbin> application;
+    if (GetParam().behave) {
+        application = std::make_unique<FakeQuillbin>(m_bus.address());
+        ASSERT_TRUE(application->isServing());
+        GetParam().behave(*application);
+    }
 
-    const QbResult result = runQb({"open"}, m_bus.address());
+    if (GetParam().replyTimeoutSeconds > 0)
+        qputenv("SYSTEMD_BUS_TIMEOUT", QByteArray::number(GetParam().replyTimeoutSeconds));
+    const QbResult result = runQb(GetParam().arguments, m_bus.address());
+    qunsetenv("SYSTEMD_BUS_TIMEOUT");
+    if (application)
+        EXPECT_EQ(application->withheldSignals(), 0);
     EXPECT_EQ(result.standardOutput.toStdString(), GetParam().standardOutput);
-    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardError.toStdString(), GetParam().standardError);
     EXPECT_EQ(result.exitCode, GetParam().exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Qb,
-    AnswerTest,
+    BridgeTest,
     testing::Values(
-        AnswerCase {"Success", {"Quillbin grid opened"}, true, "Quillbin grid opened\n", 0},
-        AnswerCase {"NoResponse", {}, true, "", 0},
-        AnswerCase {"MultiLineResponse",
-                    {"\nAvailable Quillbin Actions:\n---------------------------\nUpload\nResize Images\n"},
-                    true,
-                    "\nAvailable Quillbin Actions:\n---------------------------\nUpload\nResize Images\n\n",
-                    0},
-        AnswerCase {
-            "ErrorResponse", {"Error: Action 'Upload' not found"}, true, "Error: Action 'Upload' not found\n", 1},
-        AnswerCase {"ErrorBeforeSuccess",
-                    {"Error: The following files do not exist: /missing.txt", "Successfully added 1 file to Drop Bar"},
-                    true,
-                    "Error: The following files do not exist: /missing.txt\nSuccessfully added 1 file to Drop Bar\n",
+        BridgeCase {"Success", answering({"Quillbin grid opened"}, true), {"open"}, 0, "Quillbin grid opened\n", "", 0},
+        BridgeCase {"NoResponse", answering({}, true), {"open"}, 0, "", "", 0},
+        BridgeCase {
+            "MultiLineResponse",
+            answering({"\nAvailable Quillbin Actions:\n---------------------------\nUpload\nResize Images\n"}, true),
+            {"open"},
+            0,
+            "\nAvailable Quillbin Actions:\n---------------------------\nUpload\nResize Images\n\n",
+            "",
+            0},
+        BridgeCase {"ErrorResponse",
+                    answering({"Error: Action 'Upload' not found"}, true),
+                    {"open"},
+                    0,
+                    "Error: Action 'Upload' not found\n",
+                    "",
                     1},
-        AnswerCase {"FailedRun", {"https://example.com/upload/1"}, false, "https://example.com/upload/1\n", 1}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
-
-// On a bus that delivers a targeted signal only to a connection with a matching rule, qb still hears
-// its replies: its rules are on the bus before the application can answer.
-TEST_F(BridgeTest, HearsItsRepliesWhereTargetedSignalsNeedAMatchRule)
-{
-    FakeQuillbin application(m_bus.address());
-    ASSERT_TRUE(application.isServing());
-    application.answerWith({"Quillbin grid opened"}, true);
-    application.deliverOnlyMatched();
-
-    const QbResult result = runQb({"open"}, m_bus.address());
-    EXPECT_EQ(application.withheldSignals(), 0);
-    EXPECT_EQ(result.standardOutput.toStdString(), "Quillbin grid opened\n");
-    EXPECT_EQ(result.exitCode, 0);
-}
-
-// sd-bus refuses to read a text that holds a Unicode noncharacter, though D-Bus allows one; such a
-// reply is reported and fails the command rather than vanishing.
-TEST_F(BridgeTest, ReportsAReplyItCannotRead)
-{
-    FakeQuillbin application(m_bus.address());
-    ASSERT_TRUE(application.isServing());
-    application.answerWith({"before", QString::fromUtf8("odd \xEF\xBF\xBE text"), "after"}, true);
-
-    const QbResult result = runQb({"open"}, m_bus.address());
-    EXPECT_EQ(result.standardOutput.toStdString(), "before\nafter\n");
-    EXPECT_EQ(result.standardError.toStdString(), "Error: A reply from Quillbin could not be read\n");
-    EXPECT_EQ(result.exitCode, 1);
-}
-
-// An application that owns its name is waited for until it answers, however long other work keeps it.
-TEST_F(BridgeTest, WaitsForABusyApplicationsAnswer)
-{
-    FakeQuillbin application(m_bus.address());
-    ASSERT_TRUE(application.isServing());
-    application.answerWith({"Quillbin grid opened"}, true);
-    application.answerAfter(std::chrono::seconds(3));
-
-    const QbResult result = runQb({"open"}, m_bus.address());
-    EXPECT_EQ(result.standardOutput.toStdString(), "Quillbin grid opened\n");
-    EXPECT_EQ(result.exitCode, 0);
-}
-
-struct SilenceCase
-{
-    const char* name;
-    void (FakeQuillbin::*behave)();
-    const char* standardOutput;
-};
-
-void PrintTo(const SilenceCase& silenceCase, std::ostream* stream)
-{
-    *stream << silenceCase.name;
-}
-
-class SilenceTest : public BridgeTest, public testing::WithParamInterface<SilenceCase>
-{
-};
-
-// A call never answered tells an application still on the bus (busy) from one that left it.
-TEST_P(SilenceTest, TellsABusyApplicationFromAGoneOne)
-{
-    FakeQuillbin application(m_bus.address());
-    ASSERT_TRUE(application.isServing());
-    (application.*GetParam().behave)();
-
-    // sd-bus takes its time limit for a reply from here; a short one keeps the test short.
-    qputenv("SYSTEMD_BUS_TIMEOUT", "1");
-    const QbResult result = runQb({"list"}, m_bus.address());
-    qunsetenv("SYSTEMD_BUS_TIMEOUT");
-    EXPECT_EQ(result.standardOutput.toStdString(), GetParam().standardOutput);
-    EXPECT_EQ(result.exitCode, 69);
-}
-
-INSTANTIATE_TEST_SUITE_P(Qb,
-                         SilenceTest,
-                         testing::Values(SilenceCase {"Busy", &FakeQuillbin::neverAnswer, "Quillbin did not answer\n"},
-                                         SilenceCase {"Gone", &FakeQuillbin::quitWithoutAnswering, kNoAnswer}),
-                         [](const testing::TestParamInfo<SilenceCase>& info) { return std::string(info.param.name); });
+        BridgeCase {"ErrorBeforeSuccess",
+                    answering({"Error: The following files do not exist: /missing.txt",
+                               "Successfully added 1 file to Drop Bar"},
+                              true),
+                    {"open"},
+                    0,
+                    "Error: The following files do not exist: /missing.txt\nSuccessfully added 1 file to Drop Bar\n",
+                    "",
+                    1},
+        BridgeCase {"FailedRun",
+                    answering({"https://example.com/upload/1"}, false),
+                    {"open"},
+                    0,
+                    "https://example.com/upload/1\n",
+                    "",
+                    1},
+        // No application on the bus: told at the check for an answer.
+        BridgeCase {"AbsentApplication", nullptr, {"list"}, 0, kNoAnswer, "", 69},
+        // A refused request is taken for an application out of reach.
+        BridgeCase {"RefusedRequest",
+                    [](FakeQuillbin& application) { application.refuseRequests(); },
+                    {"list"},
+                    0,
+                    kNoAnswer,
+                    "",
+                    69},
+        // qb stops waiting when the application quits before finishing.
+        BridgeCase {"QuitBeforeFinishing",
+                    [](FakeQuillbin& application) { application.quitAfterAcknowledging(); },
+                    {"run", "Upload", "clicked"},
+                    0,
+                    "Quillbin quit before the command finished\n",
+                    "",
+                    69},
+        // On a bus that delivers a targeted signal only to a connection with a matching rule, qb still
+        // hears its replies: its rules are on the bus before the application can answer.
+        BridgeCase {"OnlyMatchedSignalsDelivered",
+                    [](FakeQuillbin& application) {
+                        application.answerWith({"Quillbin grid opened"}, true);
+                        application.deliverOnlyMatched();
+                    },
+                    {"open"},
+                    0,
+                    "Quillbin grid opened\n",
+                    "",
+                    0},
+        // sd-bus refuses to read a text that holds a Unicode noncharacter, though D-Bus allows one; such
+        // a reply is reported and fails the command rather than vanishing.
+        BridgeCase {"UnreadableReply",
+                    answering({"before", QString::fromUtf8("odd \xEF\xBF\xBE text"), "after"}, true),
+                    {"open"},
+                    0,
+                    "before\nafter\n",
+                    "Error: A reply from Quillbin could not be read\n",
+                    1},
+        // An application that owns its name is waited for until it answers, however long other work
+        // keeps it.
+        BridgeCase {"BusyApplicationAnswers",
+                    [](FakeQuillbin& application) {
+                        application.answerWith({"Quillbin grid opened"}, true);
+                        application.answerAfter(std::chrono::seconds(3));
+                    },
+                    {"open"},
+                    0,
+                    "Quillbin grid opened\n",
+                    "",
+                    0},
+        // A call never answered tells an application still on the bus (busy) from one that left it.
+        BridgeCase {"BusyApplicationSilent",
+                    [](FakeQuillbin& application) { application.neverAnswer(); },
+                    {"list"},
+                    1,
+                    "Quillbin did not answer\n",
+                    "",
+                    69},
+        BridgeCase {"GoneApplicationSilent",
+                    [](FakeQuillbin& application) { application.quitWithoutAnswering(); },
+                    {"list"},
+                    1,
+                    kNoAnswer,
+                    "",
+                    69}),
+    [](const testing::TestParamInfo<BridgeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
