@@ -194,15 +194,15 @@ TEST_F(GridIconStateTest, BadgesAndKeyLabelsFollowTheIconSizeThroughAResize)
     ASSERT_NE(utilities->badge(BadgeGeometry::Badge::Plus), nullptr);
     EXPECT_EQ(utilities->badge(BadgeGeometry::Badge::Plus)->iconSize(), grown);
     ASSERT_NE(utilities->servicesKeyLabel(), nullptr);
-    const QSizeF box = BadgeGeometry::keyLabelSize(grown, false);
-    EXPECT_EQ(utilities->servicesKeyLabel()->frame().size(), box);
+    // The box of a 96-point icon's key is 96 / 3.5 points high, rounded up, and as wide.
+    EXPECT_EQ(utilities->servicesKeyLabel()->frame().size(), QSizeF(28, 28));
     // A one-glyph key fills its box's height.
     const QList<QGraphicsItem*> children = utilities->servicesKeyLabel()->childItems();
     const auto found = std::find_if(children.cbegin(), children.cend(),
                                     [](QGraphicsItem* child) { return dynamic_cast<TextLayer*>(child) != nullptr; });
     ASSERT_NE(found, children.cend());
     const auto* text = dynamic_cast<TextLayer*>(*found);
-    EXPECT_EQ(text->font().pixelSize(), BadgeGeometry::keyLabelFontSize(box));
+    EXPECT_EQ(text->font().pixelSize(), 28);
 }
 
 struct EditModeCase

@@ -1,6 +1,5 @@
 #include "GridControllerFixture.h"
 #include "engine/database/GridDatabase.h"
-#include "grid/geometry/GridMetrics.h"
 #include "grid/layers/Layer.h"
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
@@ -44,8 +43,10 @@ TEST_P(GridIconSizeTest, EveryBuildRaisesTheIconSizeToTheMinimumAndAnnouncesTheM
 
     controller().prepareGrid();
 
+    // Three columns in a window 370 wide: 55 of margins and 15 beside each icon leave 90 per icon.
     const int minimum = controller().minGridIconSize();
-    EXPECT_EQ(minimum, GridMetrics::iconSizeForGridWidth(370, controller().gridShape().numCols));
+    EXPECT_EQ(controller().gridShape().numCols, 3);
+    EXPECT_EQ(minimum, 90);
     EXPECT_EQ(defaults.integerForKey(GridController::kGridIconSizeKey),
               GetParam().raised ? minimum : GetParam().storedSize);
     const QList<QVariantMap> posted = posts(GridController::kMinIconSizeDidChangeNotification);
@@ -214,9 +215,11 @@ TEST_F(GridControllerTest, TheGridWindowStandsWhereTheGeometrySaysForTheStoredAc
     controller().prepareGrid();
     controller().openGrid();
 
-    const int iconSize = int(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey));
+    // Seven actions take five columns of the 64-point icons: 55 of margins and 79 per column.
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(GridController::kGridIconSizeKey), 64);
+    EXPECT_EQ(controller().gridShape().numCols, 5);
     const QRect frame = controller().gridWindow()->geometry();
-    EXPECT_EQ(frame.width(), GridMetrics::gridWidth(iconSize, controller().gridShape().numCols));
+    EXPECT_EQ(frame.width(), 450);
     EXPECT_EQ(frame, controller().gridWindow()->dragWindowFrame());
     EXPECT_EQ(controller().gridWindow()->windowTitle(), "GridWindow");
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/ActionPopupMenuItemView.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,24 +35,47 @@ INSTANTIATE_TEST_SUITE_P(Languages,
                                            WidthCase {"None", {}, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ActionPopupMenuItemViewTest, TheTitleStandsBesideTheImageAndAClickTriggersTheEntry)
+struct EntryCase
 {
-    QAction withImage("Upload");
-    QPixmap icon(32, 32);
-    icon.fill(Qt::red);
-    withImage.setIcon(QIcon(icon));
-    ActionPopupMenuItemView view(&withImage);
-    EXPECT_EQ(view.height(), ActionPopupMenuItemView::kHeightWithImage);
-    EXPECT_EQ(view.titleRect(), QRect(32 + 25, 35 - (17 - 9) - 18, view.width() - 32 - 35, 18));
+    const char* name;
+    const char* locale;
+    bool withImage;
+    QSize size;
+    QRect title;
+};
 
-    QAction plain("No icon");
-    ActionPopupMenuItemView plainView(&plain);
-    EXPECT_EQ(plainView.height(), ActionPopupMenuItemView::kHeightWithoutImage);
-    EXPECT_EQ(plainView.titleRect().left(), 13);
+class ActionPopupMenuItemViewTest : public ::testing::TestWithParam<EntryCase>
+{
+protected:
+    ActionPopupMenuItemViewTest() { QLocale::setDefault(QLocale(GetParam().locale)); }
+    ~ActionPopupMenuItemViewTest() override { QLocale::setDefault(QLocale::system()); }
+};
 
-    QSignalSpy triggered(&withImage, &QAction::triggered);
+// The entry is as wide as its menu; a 32-point image stands at the left and the title beside it.
+TEST_P(ActionPopupMenuItemViewTest, TheTitleStandsBesideTheImageAndAClickTriggersTheEntry)
+{
+    QAction action("Upload");
+    if (GetParam().withImage) {
+        QPixmap icon(32, 32);
+        icon.fill(Qt::red);
+        action.setIcon(QIcon(icon));
+    }
+    ActionPopupMenuItemView view(&action);
+    EXPECT_EQ(view.size(), GetParam().size);
+    EXPECT_EQ(view.titleRect(), GetParam().title);
+
+    QSignalSpy triggered(&action, &QAction::triggered);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 10));
     EXPECT_EQ(triggered.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries,
+    ActionPopupMenuItemViewTest,
+    ::testing::Values(EntryCase {"WithImage", "en_US", true, QSize(200, 35), QRect(57, 9, 133, 18)},
+                      EntryCase {"WithoutImage", "en_US", false, QSize(200, 25), QRect(13, 1, 165, 18)},
+                      EntryCase {"WithImageInTheWideMenu", "de_DE", true, QSize(300, 35), QRect(57, 9, 233, 18)},
+                      EntryCase {"WithoutImageInTheWideMenu", "de_DE", false, QSize(300, 25), QRect(13, 1, 265, 18)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -28,8 +28,10 @@ TEST(RoundButtonTest, ThePlateDarkensUnderThePointerAndMoreWhilePressed)
     RoundButton button("Upgrade");
     button.resize(100, 30);
     button.setBgColor(QColor(200, 100, 50));
-    EXPECT_EQ(button.bgColorMouseOver()->rgb(), RoundButton::blendedWithBlack(QColor(200, 100, 50), 0.1).rgb());
+    // A tenth darker under the pointer, three tenths while pressed, every channel alike.
+    EXPECT_EQ(button.bgColorMouseOver()->rgb(), QColor(180, 90, 45).rgb());
     EXPECT_EQ(button.bgColorMouseOver()->red(), 180);
+    EXPECT_EQ(button.bgColorHighlighted()->rgb(), QColor(140, 70, 35).rgb());
     EXPECT_EQ(button.bgColorHighlighted()->red(), 140);
     EXPECT_EQ(button.currentBackground(), QColor(200, 100, 50));
 
@@ -74,7 +76,7 @@ TEST(LinkButtonTest, LinksAndPointingHandButtonsShowThePointingHand)
 {
     LinkButton link("Read more");
     EXPECT_TRUE(link.font().underline());
-    EXPECT_EQ(link.font().pixelSize(), LinkButton::kFontPixelSize);
+    EXPECT_EQ(link.font().pixelSize(), 13);
     EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
     PointingHandButton button("Open");
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
