@@ -7,13 +7,16 @@
 #include "engine/recentlyshared/RecentlySharedController.h"
 #include "engine/task/CommandLineReplyTarget.h"
 #include "engine/task/TaskStatusController.h"
+#include "platform/core/NotificationCenter.h"
 #include "support/ScriptedBuiltInAction.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -382,6 +385,12 @@ TEST_F(BuiltInActionTest, TheConfigurationWindowOpensOnlyForAStoredItem)
 TEST_F(BuiltInActionTest, TheMenuBarAnimationAdvancesOnTheMainThread)
 {
     NotificationRecorder advances({"QBTasksStatusItemAnimationAdvance"});
+    // The centre delivers on the thread that posts: the observer sees which one that was.
+    std::atomic<QThread*> postedOn = nullptr;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, "QBTasksStatusItemAnimationAdvance",
+        [&](const QString&, const QVariantMap&) { postedOn = QThread::currentThread(); });
     ScopedBuiltInClass animating("OpenURL", [](ScriptedBuiltInAction& action) {
         action.runOnWorkerThread([](ScriptedBuiltInAction& self) {
             BuiltInAction::advanceStatusItemAnimation();
@@ -390,6 +399,8 @@ TEST_F(BuiltInActionTest, TheMenuBarAnimationAdvancesOnTheMainThread)
     });
     runner.runActionWithClickWithGridAction(storedGridAction("Open URL"));
     ASSERT_TRUE(env.runUntil([&] { return advances.count("QBTasksStatusItemAnimationAdvance") == 1; }));
+    ASSERT_TRUE(env.runUntil([&] { return postedOn.load() != nullptr; }));
+    EXPECT_EQ(postedOn.load(), QCoreApplication::instance()->thread());
 }
 
 } // namespace
