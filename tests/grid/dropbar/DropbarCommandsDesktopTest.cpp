@@ -98,6 +98,19 @@ protected:
         return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
+    // The openers started from the stand-in xdg-open that still run, as the process table lists them.
+    int runningOpeners() const
+    {
+        const QByteArray opener = QFile::encodeName(m_folder.filePath("bin/xdg-open"));
+        int running = 0;
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile commandLine("/proc/" + pid + "/cmdline");
+            if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains(opener))
+                ++running;
+        }
+        return running;
+    }
+
     QTemporaryDir m_folder;
     TestDisplay m_display {QSize(1024, 768)};
     PrivateSessionBus m_bus;
@@ -219,12 +232,16 @@ TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackOpensEachFileUnlessOneIsGon
     EXPECT_EQ(opened(), QStringList({a, b}));
     EXPECT_EQ(m_gridCloses, 1);
 
-    // A stack showing the question mark opens nothing.
+    // A stack showing the question mark opens nothing. Every opener a click starts has started when the
+    // click returns: once a later click's opener has written and none runs any more, any opener of this
+    // click would have written too.
     ASSERT_EQ(ask("files " + c.toUtf8() + "|" + a.toUtf8()), "stored");
     ASSERT_EQ(ask("gone " + c.toUtf8()), "gone");
     ASSERT_EQ(ask("click 1"), "clicked");
-    QTest::qWait(500);
-    EXPECT_EQ(opened(), QStringList({a, b}));
+    ASSERT_EQ(ask("files " + b.toUtf8()), "stored");
+    ASSERT_EQ(ask("click 1"), "clicked");
+    EXPECT_TRUE(waitFor([&] { return opened().size() >= 3 && runningOpeners() == 0; }, 10000));
+    EXPECT_EQ(opened(), QStringList({a, b, b}));
 }
 
 TEST_F(DropbarCommandsDesktopTest, ShowInFinderAsksTheFileManagerForTheStacksFiles)

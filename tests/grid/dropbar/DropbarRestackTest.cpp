@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTest>
 
 #include <functional>
 
@@ -234,7 +233,13 @@ TEST_F(DropbarRestackTest, RemovingTheCombinedStackBeforeItsThumbnailLeavesNoThu
     dropbar().removeItems(GridAction::kDropBarId + 1, true);
     thumbnails().finish(0);
     EXPECT_TRUE(storedStacks().isEmpty());
-    QTest::qWait(100);
+    // Thumbnail files are written one after another in the order asked: once a later stack's file is
+    // there, a file for the removed stack would be there too.
+    thumbnails().setHolding(false);
+    ASSERT_TRUE(addAndWait({url(desktopFile("c.txt"))}));
+    ASSERT_EQ(storedStacks().size(), 1);
+    const QString later = DropbarStacks::uuid(storedStacks().first().toMap());
+    ASSERT_TRUE(waitFor([&] { return hasThumbnailFile(later); }));
     EXPECT_FALSE(hasThumbnailFile(combined));
 }
 
