@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WindowGeometry.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -11,8 +13,6 @@ class TestDisplay;
 // rectangle when none is mapped.
 QRect gridWindowGeometry(const TestDisplay& display);
 
-// The visible window whose title matches the pattern (xdotool's regular expression), as above.
-QRect windowGeometry(const TestDisplay& display, const QString& titlePattern);
 // The global middles of the bands of rows of a grab of the grid window that carry a long stretch of
 // the task rows' bar blue, top to bottom.
 QList<int> barMiddles(const QImage& shown, const QRect& window);

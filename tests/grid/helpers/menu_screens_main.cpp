@@ -5,6 +5,7 @@
 //   gear           pops the gear menu up                                -> "done"
 //   shared         remembers a shared URL and pops the Recently Shared menu up -> "done"
 //   rows           the gear menu's rows, "|" between them               -> "rows A|B|..."
+//   button         the Recently Shared button's frame on the screen      -> "button X Y W H"
 //   close          closes every menu                                    -> "done"
 #include "engine/database/GridDatabase.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
@@ -18,6 +19,8 @@
 #include "support/StandardInputLines.h"
 
 #include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QImage>
 #include <QTimer>
 
@@ -37,6 +40,15 @@ QStringList rows(const QMenu* menu)
     for (const QAction* action : menu->actions())
         shown.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     return shown;
+}
+
+// "X Y W H" of an item of the open grid, on the screen.
+QString onScreen(GridController& controller, const QGraphicsItem* item)
+{
+    const QGraphicsView* view = controller.gridWindow()->gridView();
+    const QRect frame = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+    const QPoint topLeft = view->viewport()->mapToGlobal(frame.topLeft());
+    return QStringLiteral("%1 %2 %3 %4").arg(topLeft.x()).arg(topLeft.y()).arg(frame.width()).arg(frame.height());
 }
 
 } // namespace
@@ -61,7 +73,7 @@ int main(int argc, char** argv)
         });
     });
 
-    StandardInputLines input([](const QByteArray& line) {
+    StandardInputLines input([&controller](const QByteArray& line) {
         const QString text = QString::fromUtf8(line);
         const QString command = text.section(QLatin1Char(' '), 0, 0);
         SettingsMenuController& gear = SettingsMenuController::sharedSettingsMenuController();
@@ -79,6 +91,12 @@ int main(int argc, char** argv)
             RecentlySharedMenuController::sharedRecentlySharedMenuController().recentlySharedButton()->performAction();
         } else if (command == QLatin1String("rows")) {
             answer(QStringLiteral("rows ") + rows(gear.settingsMenu()).join(QLatin1Char('|')));
+            return;
+        } else if (command == QLatin1String("button")) {
+            answer(
+                QStringLiteral("button ")
+                + onScreen(controller,
+                           RecentlySharedMenuController::sharedRecentlySharedMenuController().recentlySharedButton()));
             return;
         } else if (command == QLatin1String("close")) {
             gear.settingsMenu()->close();

@@ -4,6 +4,7 @@
 #include "support/ScreenCapture.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
+#include "support/WindowGeometry.h"
 
 #include <QImage>
 #include <QRect>
@@ -50,6 +51,13 @@ protected:
         m_helper->writeLine(request);
         ++m_answers;
         return m_helper->waitForLines(m_answers + 1).value(m_answers);
+    }
+    // The helper's windows the X server shows besides the grid: its menus, which have no title.
+    QList<QRect> shownMenus() const
+    {
+        QList<QRect> menus = windowGeometriesOfClass(m_display, "^menu_screens$");
+        menus.removeAll(m_grid);
+        return menus;
     }
     // The grid with room around it for the menus that open over its edges.
     QImage grabAroundGrid() { return ScreenCapture::grab(m_display.name(), m_grid.adjusted(-20, -20, 260, 260)); }
@@ -108,12 +116,38 @@ TEST_P(MenuScreenshotTest, HoldingAltInTheOpenGearMenuShowsTheActionConsole)
     ASSERT_EQ(ask("close"), "done");
 }
 
+// "X Y W H" after the word the helper answers with.
+QRect frameIn(const QString& answer)
+{
+    const QStringList fields = answer.split(' ');
+    if (fields.size() != 5)
+        return {};
+    return QRect(fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt());
+}
+
 TEST_P(MenuScreenshotTest, TheRecentlySharedMenuOpensUnderItsButton)
 {
     ASSERT_TRUE(m_display.isRunning());
     ASSERT_TRUE(m_grid.isValid());
+    ASSERT_EQ(shownMenus(), QList<QRect>()) << "a menu is open before the click";
     ASSERT_EQ(ask("shared"), "done");
-    QTest::qWait(400);
+    const QRect button = frameIn(ask("button"));
+    ASSERT_TRUE(button.isValid());
+
+    // The menu's window, as the X server maps it: its top-left corner a point left of the button's
+    // bottom-left corner and five under it.
+    QList<QRect> menus;
+    EXPECT_TRUE(waitFor([&] { return !(menus = shownMenus()).isEmpty(); }, 5000));
+    ASSERT_EQ(menus.size(), 1);
+    const QRect menu = menus.first();
+    EXPECT_EQ(menu.topLeft(), button.bottomLeft() + QPoint(-1, 5));
+    // Drawn, not left black.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QImage shown = ScreenCapture::grab(m_display.name(), menu);
+            return !shown.isNull() && shown.pixelColor(shown.width() / 2, shown.height() - 4) != Qt::black;
+        },
+        5000));
     ScreenCapture::keep(grabAroundGrid(), screenshotName("recently-shared-menu"));
     ASSERT_EQ(ask("close"), "done");
 }
