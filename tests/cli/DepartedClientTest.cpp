@@ -1,7 +1,7 @@
 #include "ApplicationUnderTest.h"
 #include "QbRunner.h"
 #include "bus/BusNames.h"
-#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -20,15 +20,15 @@
 
 namespace {
 
+using DepartedClientTest = SessionBusTest;
+
 // A script that sends a flood of requests and quits waits for none of their answers: the requests it
 // left behind are dropped instead of keeping the application at work long after. Each of its requests
 // is done or dropped, never both.
-TEST(DepartedClientTest, RequestsOfAToolThatLeftAreDropped)
+TEST_F(DepartedClientTest, RequestsOfAToolThatLeftAreDropped)
 {
     TemporaryHome home;
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    ApplicationUnderTest application(bus.address());
+    ApplicationUnderTest application(m_bus.address());
     ASSERT_TRUE(application.start()) << application.log().toStdString();
     const QString file = home.home() + "/parked.txt";
     {
@@ -43,7 +43,7 @@ TEST(DepartedClientTest, RequestsOfAToolThatLeftAreDropped)
     const QStringList files(50, file);
     {
         const QString name = "flooding-client";
-        QDBusConnection client = QDBusConnection::connectToBus(bus.address(), name);
+        QDBusConnection client = QDBusConnection::connectToBus(m_bus.address(), name);
         ASSERT_TRUE(client.isConnected());
         std::vector<QDBusPendingCall> calls;
         for (int index = 0; index < kSent; ++index) {
@@ -69,9 +69,9 @@ TEST(DepartedClientTest, RequestsOfAToolThatLeftAreDropped)
 
     // Parked after the flood and in the same order, so once it is stored every request of the flood
     // that was done is stored too.
-    const QbResult fence = runQb({"add", file}, bus.address(), {}, 120000);
+    const QbResult fence = runQb({"add", file}, m_bus.address(), {}, 120000);
     ASSERT_EQ(fence.exitCode, 0) << fence.standardError.toStdString();
-    const QbResult listed = runQb({"list-items", "--json"}, bus.address(), {}, 120000);
+    const QbResult listed = runQb({"list-items", "--json"}, m_bus.address(), {}, 120000);
     ASSERT_EQ(listed.exitCode, 0) << listed.standardError.toStdString();
     const QJsonArray stacks = QJsonDocument::fromJson(listed.standardOutput).array();
     EXPECT_EQ(stacks.size() - 1 + droppedCount, kSent);
