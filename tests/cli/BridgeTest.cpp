@@ -58,8 +58,9 @@ TEST_P(BridgeTest, PrintsItsRepliesAndExitsByTheOutcome)
         qputenv("SYSTEMD_BUS_TIMEOUT", QByteArray::number(GetParam().replyTimeoutSeconds));
     const QbResult result = runQb(GetParam().arguments, m_bus.address());
     qunsetenv("SYSTEMD_BUS_TIMEOUT");
-    if (application)
+    if (application) {
         EXPECT_EQ(application->withheldSignals(), 0);
+    }
     EXPECT_EQ(result.standardOutput.toStdString(), GetParam().standardOutput);
     EXPECT_EQ(result.standardError.toStdString(), GetParam().standardError);
     EXPECT_EQ(result.exitCode, GetParam().exitCode);
