@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dispatch/RenameWindow.h"
 #include "platform/core/Hook.h"
 
 #include <QList>
@@ -109,6 +110,15 @@ struct EngineHooks
         Hook<void()> createFirstLaunchActions {"engine.launch.createFirstLaunchActions"};
     };
 
+    // The engine's windows, which engine_windows makes (EngineWindows).
+    struct Windows
+    {
+        // Opens the window asking for the new name of one dropped item, in front; the answers come
+        // through its callbacks. Unset, there is no window and the rename does not run.
+        Hook<std::shared_ptr<RenameWindow>(const RenameWindow::Request& request, const RenameWindow::Answers& answers)>
+            openRenameWindow {"engine.windows.openRenameWindow", nullptr};
+    };
+
     static EngineHooks& shared();
 
     Grid grid;
@@ -117,4 +127,5 @@ struct EngineHooks
     Editing editing;
     Settings settings;
     Launch launch;
+    Windows windows;
 };

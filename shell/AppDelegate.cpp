@@ -5,11 +5,12 @@
 #include "builtin_actions/shortcut/ShortcutsTool.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
-#include "engine/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/AbandonedTaskFiles.h"
 #include "engine/timing/DelayScheduler.h"
+#include "engine_windows/EngineWindows.h"
+#include "engine_windows/console/DebugConsoleController.h"
 #include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarStartup.h"
@@ -84,6 +85,7 @@ AppDelegate::~AppDelegate()
 // No interface file creates this object, so the constructor does what loading one would.
 void AppDelegate::awakeFromNib()
 {
+    m_engineWindows = std::make_unique<EngineWindows>();
     m_serviceHandler = std::make_unique<ServiceHandler>();
     m_entryPoints = std::make_unique<EntryPoints>(*m_serviceHandler);
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.

@@ -10,6 +10,7 @@
 
 class ApplicationEvents;
 class CmdLineTaskHandler;
+class EngineWindows;
 class EntryPoints;
 class GridController;
 class ServiceHandler;
@@ -62,6 +63,7 @@ public:
 private:
     void awakeFromNib();
 
+    std::unique_ptr<EngineWindows> m_engineWindows;
     std::unique_ptr<ServiceHandler> m_serviceHandler;
     std::unique_ptr<EntryPoints> m_entryPoints;
     std::unique_ptr<GridController> m_gridController;

@@ -1,9 +1,9 @@
 #include "ApplicationEvents.h"
 
 #include "engine/EngineHooks.h"
-#include "engine/console/DebugConsoleController.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/sharing/EmailSharingService.h"
+#include "engine_windows/console/DebugConsoleController.h"
 #include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "library/install/ActionFilesController.h"

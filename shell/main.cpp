@@ -1,5 +1,6 @@
+#include "platform/gui/ImageDecodingLimit.h"
 #include "platform/os/UnixSignalWatcher.h"
-#include "platform/widgets/ImageDecodingLimit.h"
+#include "platform/widgets/WidgetPresenters.h"
 #include "shell/AppDelegate.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationArguments.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("velmora.com"));
     QApplication::setQuitOnLastWindowClosed(false);
     ImageDecodingLimit::apply();
+    WidgetPresenters::install();
 
     // Served before the name is claimed, so that a tool that finds the name owned is answered.
     auto cmdLineTaskHandler = std::make_unique<CmdLineTaskHandler>(QDBusConnection::sessionBus());

@@ -1,8 +1,8 @@
 #include "BenchHome.h"
 #include "GeneratedActions.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DirectoryLocations.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

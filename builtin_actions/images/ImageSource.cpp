@@ -4,7 +4,7 @@
 #include "builtin_actions/images/HeifDecoder.h"
 #include "builtin_actions/images/JpegCompleteness.h"
 #include "platform/core/RegularFile.h"
-#include "platform/widgets/ImageDecodingLimit.h"
+#include "platform/gui/ImageDecodingLimit.h"
 
 #include <QFile>
 #include <QFileInfo>

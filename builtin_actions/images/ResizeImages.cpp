@@ -5,10 +5,10 @@
 #include "engine/EngineHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
+#include "platform/gui/FilePicker.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/Sounds.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/FilePicker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

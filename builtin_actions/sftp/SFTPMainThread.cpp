@@ -1,7 +1,7 @@
 #include "SFTPMainThread.h"
 
 #include "engine/timing/DelayScheduler.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -5,7 +5,7 @@
 #include "builtin_actions/sftp/SFTPUploadRun.h"
 #include "engine/gridaction/GridAction.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QThread>
 

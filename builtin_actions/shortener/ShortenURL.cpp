@@ -8,10 +8,10 @@
 #include "engine/task/TaskStatusController.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/HttpClient.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QUrl>
 

@@ -7,9 +7,9 @@
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/catalogue/SharingServiceActions.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
+#include "platform/gui/ImageHelpers.h"
 #include "platform/os/Workspace.h"
-#include "platform/widgets/AlertHelper.h"
-#include "platform/widgets/ImageHelpers.h"
 
 #include <QCoreApplication>
 

@@ -5,8 +5,8 @@
 #include "engine/catalogue/GridMembership.h"
 #include "engine/catalogue/SharingServiceActions.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DirectoryLocations.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ResourceImages.h"
 
 #include "platform/core/Logging.h"
+#include "platform/gui/ImageHelpers.h"
 #include "platform/os/ResourceLocations.h"
-#include "platform/widgets/ImageHelpers.h"
 
 #include <utility>
 

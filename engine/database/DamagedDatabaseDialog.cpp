@@ -1,7 +1,7 @@
 #include "DamagedDatabaseDialog.h"
 
 #include "engine/EngineHooks.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QCoreApplication>
 

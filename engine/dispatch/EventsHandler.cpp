@@ -5,8 +5,6 @@
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/dispatch/ModifierKeys.h"
 #include "engine/dispatch/PasteboardTypes.h"
-#include "engine/dispatch/RenameDialog.h"
-#include "engine/dispatch/ShakingTextField.h"
 #include "engine/dropbar/DropbarDrop.h"
 #include "engine/sharing/SharingServices.h"
 #include "engine/task/TasksController.h"
@@ -15,7 +13,6 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/Sounds.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/WindowHelpers.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -44,10 +41,7 @@ EventsHandler::EventsHandler(QObject* parent)
 {
 }
 
-EventsHandler::~EventsHandler()
-{
-    delete m_renameWindow;
-}
+EventsHandler::~EventsHandler() = default;
 
 void EventsHandler::performActionDrag(const GridActionPtr& action, const QDropEvent& event)
 {
@@ -265,7 +259,7 @@ void EventsHandler::createTaskForAction(const GridActionPtr& action,
     const QString name = catalogueName(*action);
     if ((name == kRenameAndMoveFiles || name == kRenameAndCopyFiles) && eventType == kDraggedEvent) {
         EngineHooks::shared().grid.closeGrid();
-        closeRenameWindow();
+        m_renameWindow.reset();
         m_renamedFilenames.clear();
         m_pendingTask = task;
         getRenamedFilenames();
@@ -293,11 +287,18 @@ void EventsHandler::getRenamedFilenames()
     }
 
     const bool copy = m_copyActivated || catalogueName(*m_pendingTask->gridAction()) == kRenameAndCopyFiles;
-    auto* dialog = new RenameDialog(items.at(index), copy ? tr("Copy") : tr("Move"), index, items.size());
-    connect(dialog, &RenameDialog::renameButtonClicked, this, &EventsHandler::renameButtonClicked);
-    connect(dialog, &RenameDialog::cancelButtonClicked, this, &EventsHandler::cancelButtonClicked);
-    m_renameWindow = dialog;
-    WindowHelpers::bringToFront(dialog);
+    RenameWindow::Answers answers;
+    answers.renamed = [this] {
+        renameButtonClicked();
+    };
+    answers.cancelled = [this] {
+        cancelButtonClicked();
+    };
+    m_renameWindow = EngineHooks::shared().windows.openRenameWindow(
+        {items.at(index), copy ? tr("Copy") : tr("Move"), index, items.size()}, answers);
+    // Without a window (the hook says so in the log) no name can come.
+    if (!m_renameWindow)
+        m_pendingTask.reset();
 }
 
 void EventsHandler::renameButtonClicked()
@@ -306,17 +307,17 @@ void EventsHandler::renameButtonClicked()
         return;
     const QString name = m_renameWindow->enteredName();
     if (!isAcceptableFilename(name)) {
-        m_renameWindow->filenameTextField()->shake();
+        m_renameWindow->refuseName();
         return;
     }
     m_renamedFilenames.append(name);
-    closeRenameWindow();
+    m_renameWindow.reset();
     getRenamedFilenames();
 }
 
 void EventsHandler::cancelButtonClicked()
 {
-    closeRenameWindow();
+    m_renameWindow.reset();
     m_pendingTask.reset();
 }
 
@@ -324,17 +325,6 @@ bool EventsHandler::isAcceptableFilename(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
-void EventsHandler::closeRenameWindow()
-{
-    if (!m_renameWindow)
-        return;
-    // Hidden without rejecting, so closing it here is no cancel.
-    m_renameWindow->disconnect(this);
-    m_renameWindow->hide();
-    m_renameWindow->deleteLater();
-    m_renameWindow = nullptr;
 }
 
 void EventsHandler::playDropSound()

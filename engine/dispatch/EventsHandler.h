@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/dispatch/DragPasteboard.h"
-#include "engine/dispatch/RenameDialog.h"
+#include "engine/dispatch/RenameWindow.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/Task.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,10 +43,9 @@ public:
     const GridActionPtr& gridAction() const { return m_gridAction; }
     const DragPasteboard& pasteBoard() const { return m_pasteBoard; }
     const QStringList& pasteboardTypes() const { return m_pasteboardTypes; }
-    // The rename dialog's state: names typed so far, the task waiting for them, the open window.
+    // The rename dialog's state: names typed so far, the task waiting for them.
     const QStringList& renamedFilenames() const { return m_renamedFilenames; }
     const TaskPtr& pendingTask() const { return m_pendingTask; }
-    RenameDialog* renameWindow() const { return m_renameWindow; }
 
     // A drop from the events view; its data is copied at once.
     void performActionDrag(const GridActionPtr& action, const QDropEvent& event);
@@ -84,7 +82,6 @@ private:
     static bool isAcceptableFilename(const QString& name);
     QString dispatchFilesOrText();
     void runText(const GridActionPtr& action, const QString& text);
-    void closeRenameWindow();
     static void playDropSound();
     static void recordUsageEvent(const QString& event, const QString& actionName);
 
@@ -94,6 +91,6 @@ private:
     QStringList m_pasteboardTypes;
     QStringList m_renamedFilenames;
     TaskPtr m_pendingTask;
-    QPointer<RenameDialog> m_renameWindow;
+    std::shared_ptr<RenameWindow> m_renameWindow;
     DragPasteboard m_pasteBoard;
 };

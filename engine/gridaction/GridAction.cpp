@@ -9,9 +9,9 @@
 #include "engine/gridaction/NetworkVolumes.h"
 #include "engine/icons/Icons.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/SecretStore.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QCoreApplication>
 #include <QDir>

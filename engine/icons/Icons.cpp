@@ -1,9 +1,9 @@
 #include "Icons.h"
 
 #include "platform/core/Logging.h"
+#include "platform/gui/ImageHelpers.h"
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/DirectoryLocations.h"
-#include "platform/widgets/ImageHelpers.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "RecentlySharedController.h"
 
 #include "platform/core/StringHelpers.h"
+#include "platform/gui/ImageHelpers.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/ImageHelpers.h"
 
 #include <QBuffer>
 

@@ -1,10 +1,10 @@
 #include "EmailSharingService.h"
 
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/MailComposer.h"
 #include "platform/os/Workspace.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QDateTime>
 #include <QDir>

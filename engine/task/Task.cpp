@@ -7,11 +7,11 @@
 #include "engine/task/TaskConsole.h"
 #include "engine/task/TaskDescriptionWriter.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/ProcessInformation.h"
 #include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

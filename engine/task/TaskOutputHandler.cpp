@@ -13,11 +13,11 @@
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/gui/AlertHelper.h"
+#include "platform/gui/FilePicker.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/os/Sounds.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/AlertHelper.h"
-#include "platform/widgets/FilePicker.h"
 
 #include <QCoreApplication>
 #include <QDir>

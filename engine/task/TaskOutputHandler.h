@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/task/TaskOutputElement.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QByteArray>
 #include <QList>

@@ -9,9 +9,9 @@
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/ProcessInformation.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QFileInfo>
 #include <QPointer>

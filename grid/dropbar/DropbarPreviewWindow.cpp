@@ -1,6 +1,6 @@
 #include "DropbarPreviewWindow.h"
 
-#include "platform/widgets/ImageHelpers.h"
+#include "platform/gui/ImageHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>

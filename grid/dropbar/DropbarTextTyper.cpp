@@ -8,8 +8,8 @@
 #include "grid/window/GridWindow.h"
 #include "grid/window/KeyboardHandback.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/Pasteboard.h"
-#include "platform/widgets/AlertHelper.h"
 #include "platform/widgets/XTestKeyboard.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "DropbarThumbnailComposer.h"
 
-#include "platform/widgets/ImageHelpers.h"
+#include "platform/gui/ImageHelpers.h"
 
 #include <QPainter>
 

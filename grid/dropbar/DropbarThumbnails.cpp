@@ -2,8 +2,8 @@
 
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/ImageHelpers.h"
 #include "platform/os/DirectoryLocations.h"
-#include "platform/widgets/ImageHelpers.h"
 
 #include <QDir>
 #include <QFile>

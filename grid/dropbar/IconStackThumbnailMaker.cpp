@@ -1,7 +1,7 @@
 #include "IconStackThumbnailMaker.h"
 
 #include "grid/dropbar/DropbarThumbnailComposer.h"
-#include "platform/widgets/ImageHelpers.h"
+#include "platform/gui/ImageHelpers.h"
 
 #include <QCoreApplication>
 #include <QPointer>

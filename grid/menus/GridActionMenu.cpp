@@ -2,7 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
-#include "engine/develop/DevelopActionController.h"
+#include "engine_windows/develop/DevelopActionController.h"
 #include "grid/GridHooks.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
@@ -13,8 +13,8 @@
 #include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/FileManagerReveal.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QAction>
 #include <QCoreApplication>

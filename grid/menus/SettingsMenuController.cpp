@@ -1,6 +1,6 @@
 #include "SettingsMenuController.h"
 
-#include "engine/console/DebugConsoleController.h"
+#include "engine_windows/console/DebugConsoleController.h"
 #include "grid/GridHooks.h"
 #include "grid/content/LayerButton.h"
 #include "grid/controller/MainGrid.h"

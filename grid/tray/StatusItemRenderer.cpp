@@ -2,7 +2,7 @@
 
 #include "StatusItemAnimation.h"
 #include "engine/catalogue/ResourceImages.h"
-#include "platform/widgets/ImageHelpers.h"
+#include "platform/gui/ImageHelpers.h"
 
 #include <QHash>
 #include <QPainter>

@@ -10,9 +10,9 @@
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringHelpers.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/FileDescriptor.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

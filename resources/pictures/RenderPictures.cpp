@@ -1,4 +1,4 @@
-#include "platform/widgets/ImageHelpers.h"
+#include "platform/gui/ImageHelpers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

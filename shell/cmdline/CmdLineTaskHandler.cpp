@@ -10,7 +10,7 @@
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "platform/core/Logging.h"
-#include "platform/widgets/AlertWatch.h"
+#include "platform/gui/AlertWatch.h"
 #include "shell/cmdline/CallerDepartures.h"
 #include "shell/cmdline/CmdLineBridgeObject.h"
 #include "shell/cmdline/CmdLineRequest.h"

@@ -3,7 +3,7 @@
 #include "engine/catalogue/ActionFile.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/dropbar/DropbarController.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QUrl>
 

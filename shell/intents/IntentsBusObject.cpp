@@ -1,6 +1,6 @@
 #include "IntentsBusObject.h"
 
-#include "platform/widgets/AlertWatch.h"
+#include "platform/gui/AlertWatch.h"
 
 #include <QDBusMetaType>
 

@@ -2,7 +2,7 @@
 
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "shell/ShellHooks.h"
 #include "shell/opening/AddOnActionURL.h"
 #include "shell/opening/SharedFilesList.h"

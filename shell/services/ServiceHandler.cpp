@@ -9,8 +9,8 @@
 #include "grid/controller/MainGrid.h"
 #include "grid/status/GridStatusMessageController.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/AlertHelper.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "ServicesBusObject.h"
 
 #include "engine/dispatch/DragPasteboard.h"
-#include "platform/widgets/AlertWatch.h"
+#include "platform/gui/AlertWatch.h"
 #include "shell/services/ServiceHandler.h"
 
 #include <QMimeData>

@@ -1,8 +1,8 @@
 #include "UserBusObject.h"
 
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertWatch.h"
 #include "platform/os/DBusCaller.h"
-#include "platform/widgets/AlertWatch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

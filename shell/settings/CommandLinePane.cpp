@@ -1,6 +1,6 @@
 #include "CommandLinePane.h"
 
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/HttpClient.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/os/Workspace.h"
-#include "platform/widgets/AlertHelper.h"
 #include "shell/startup/AppVersion.h"
 #include "shell/updates/UpdateFeed.h"
 

@@ -4,7 +4,7 @@
 #include "RecordingScheduler.h"
 #include "engine/EngineHooks.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellHooks.h"
 #include "support/RestoredHooks.h"

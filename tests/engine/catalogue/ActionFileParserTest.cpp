@@ -4,7 +4,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionHeaderReader.h"
 #include "engine/catalogue/GridMembership.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "support/RestoredHooks.h"
 
 #include <QDir>

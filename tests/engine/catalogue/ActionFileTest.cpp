@@ -6,7 +6,7 @@
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/catalogue/ResourceImages.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryHome.h"
 

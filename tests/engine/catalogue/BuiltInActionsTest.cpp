@@ -5,7 +5,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/DragTypes.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "support/TemporaryHome.h"
 
 #include <QTemporaryDir>

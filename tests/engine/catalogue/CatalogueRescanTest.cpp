@@ -1,7 +1,7 @@
 #include "CatalogueFolders.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/CatalogueEntryCache.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QDir>
 #include <QDirIterator>

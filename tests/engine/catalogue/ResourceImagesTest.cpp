@@ -1,7 +1,7 @@
 #include "engine/catalogue/ResourceImages.h"
 
+#include "platform/gui/ImageHelpers.h"
 #include "platform/os/ResourceLocations.h"
-#include "platform/widgets/ImageHelpers.h"
 
 #include <QDir>
 #include <QImage>

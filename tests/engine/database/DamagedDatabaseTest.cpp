@@ -2,7 +2,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/database/DamagedDatabaseFiles.h"
 #include "engine/database/GridDatabase.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,6 +9,7 @@
 #include "engine/task/TasksController.h"
 #include "platform/os/DirectoryLocations.h"
 #include "support/DispatchTestEnvironment.h"
+#include "support/LogCapture.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -126,6 +127,22 @@ TEST_F(EventsHandlerTest, ADraggedRunWithoutItemsOrADeletedActionStartsNothing)
     ASSERT_TRUE(GridDatabase::sharedGridDatabase().getGridActionWithId(action->aId())->remove());
     const std::unique_ptr<QMimeData> data(DispatchTestEnvironment::filesData({dispatch.makeFile("a.txt")}));
     dispatch.drop(action, *data);
+    EXPECT_FALSE(TasksController::sharedTasksController().hasTasks());
+    EXPECT_TRUE(dispatch.takeRanTasks().isEmpty());
+}
+
+// The engine has no window of its own to ask for the new names: without the layer that makes it, a
+// rename drop keeps no task waiting for names that cannot come, and the log says why.
+TEST_F(EventsHandlerTest, ARenameDropWithoutARenameWindowRunsNothingAndSaysWhyInTheLog)
+{
+    const GridActionPtr action = env.addScriptAction("Rename & Move Files", "printf 'Text: 0\\n'");
+    LogCapture log;
+    const std::unique_ptr<QMimeData> data(DispatchTestEnvironment::filesData({dispatch.makeFile("a.txt")}));
+    dispatch.drop(action, *data);
+
+    EXPECT_TRUE(log.contains("Hook engine.windows.openRenameWindow called before anything set it"))
+        << log.messages().join('\n').toStdString();
+    EXPECT_FALSE(handler.pendingTask());
     EXPECT_FALSE(TasksController::sharedTasksController().hasTasks());
     EXPECT_TRUE(dispatch.takeRanTasks().isEmpty());
 }

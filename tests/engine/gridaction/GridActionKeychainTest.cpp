@@ -3,9 +3,9 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/support/KeychainLoginPane.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/SecretStore.h"
-#include "platform/widgets/AlertHelper.h"
 #include "support/KeyringCalls.h"
 #include "support/WaitFor.h"
 

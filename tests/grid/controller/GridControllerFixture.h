@@ -4,7 +4,7 @@
 #include "grid/controller/GridController.h"
 #include "grid/controller/GridServicesActivation.h"
 #include "grid/layers/ManualAnimationClock.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "support/ManualScheduler.h"
 #include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"

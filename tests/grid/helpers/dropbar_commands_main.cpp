@@ -16,9 +16,10 @@
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStartup.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/widgets/WidgetPresenters.h"
 #include "support/StandardInputLines.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ void answer(const QString& line)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    WidgetPresenters::install();
     // As in the application, which lives in the tray: closing the naming alert ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     UserDefaults::standardUserDefaults().registerDefaultsFromFile(

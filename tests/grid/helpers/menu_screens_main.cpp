@@ -16,6 +16,7 @@
 #include "grid/window/GridWindow.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/widgets/WidgetPresenters.h"
 #include "support/StandardInputLines.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ QString onScreen(GridController& controller, const QGraphicsItem* item)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    WidgetPresenters::install();
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.registerDefaultsFromFile(ResourceLocations::resourcePath(QStringLiteral("DefaultUserDefaults.plist")));
     GridDatabase::sharedGridDatabase().loadDatabase();

@@ -1,6 +1,6 @@
 // The Develop Action dialog is tested here, with the real installer behind its hooks, so every
 // action it creates is written, rewritten and read back as an installed action would be.
-#include "engine/develop/DevelopActionController.h"
+#include "engine_windows/develop/DevelopActionController.h"
 
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EngineHooks.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "support/RestoredHooks.h"
 #include "support/TemporaryHome.h"
 

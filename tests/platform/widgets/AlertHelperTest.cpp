@@ -1,6 +1,6 @@
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
-#include "platform/widgets/AlertWatch.h"
+#include "platform/gui/AlertWatch.h"
 #include "support/WaitFor.h"
 
 #include <QAbstractButton>

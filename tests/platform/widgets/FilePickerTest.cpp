@@ -1,6 +1,6 @@
-#include "platform/widgets/FilePicker.h"
+#include "platform/gui/FilePicker.h"
 
-#include "platform/widgets/FilePickerRecorder.h"
+#include "platform/gui/FilePickerRecorder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "../RecordingScheduler.h"
 #include "grid/status/GridStatusMessageController.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "shell/ShellHooks.h"
 #include "shell/opening/EntryPoints.h"
 #include "shell/opening/SharedFilesList.h"

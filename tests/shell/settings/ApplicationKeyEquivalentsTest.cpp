@@ -1,7 +1,7 @@
 #include "shell/ApplicationKeyEquivalents.h"
 
 #include "SettingsFixture.h"
-#include "engine/console/DebugConsoleController.h"
+#include "engine_windows/console/DebugConsoleController.h"
 #include "grid/controller/GridController.h"
 
 #include <QLineEdit>

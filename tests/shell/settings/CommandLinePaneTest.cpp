@@ -1,6 +1,6 @@
 #include "shell/settings/CommandLinePane.h"
 
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QDir>
 #include <QFile>

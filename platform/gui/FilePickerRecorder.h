@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/FilePicker.h"
+#include "platform/gui/FilePicker.h"
 
 #include <deque>
 #include <vector>

@@ -1,12 +1,14 @@
-#include "AlertHelper.h"
+#include "WidgetPresenters.h"
 
-#include "platform/core/Logging.h"
-#include "platform/widgets/AlertWatch.h"
+#include "platform/gui/GuiHooks.h"
 #include "platform/widgets/WindowHelpers.h"
 #include "platform/widgets/WindowLevels.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -42,53 +44,39 @@ void presentWithMessageBox(const AlertHelper::Alert& alert, AlertHelper::Answer 
     WindowHelpers::bringToFront(box);
 }
 
-AlertHelper::Presenter& currentPresenter()
+void presentWithFileDialog(const FilePicker::Request& request, FilePicker::Callback done)
 {
-    static AlertHelper::Presenter presenter;
-    return presenter;
+    auto* dialog = new QFileDialog(nullptr, request.title, request.directory);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (request.kind == FilePicker::Kind::Folder) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        if (!request.nameFilters.isEmpty())
+            dialog->setNameFilters(request.nameFilters);
+    }
+    if (!request.prompt.isEmpty())
+        dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.fieldLabel.isEmpty())
+        dialog->setLabelText(QFileDialog::FileName, request.fieldLabel);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        done(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+    });
+    WindowHelpers::bringToFront(dialog);
 }
 
-void showAlert(AlertHelper::Style style, const QString& title, const QString& message)
+QIcon standardFileIcon(bool folder)
 {
-    AlertHelper::open({style, title, message, {QStringLiteral("OK")}});
+    return QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
 }
 
 } // namespace
 
-QString AlertHelper::Alert::text() const
+void WidgetPresenters::install()
 {
-    return message.isEmpty() ? title : title + QStringLiteral("\n\n") + message;
-}
-
-void AlertHelper::showAlertWithTitle(const QString& title, const QString& message)
-{
-    showAlert(Style::Informational, title, message);
-}
-
-void AlertHelper::showCriticalAlertWithTitle(const QString& title, const QString& message)
-{
-    showAlert(Style::Critical, title, message);
-}
-
-void AlertHelper::open(const Alert& alert, Answer answer)
-{
-    Alert shown = alert;
-    if (shown.buttons.isEmpty())
-        shown.buttons = {QStringLiteral("OK")};
-    // The title alone: it says which alert without repeating paths or details into the log.
-    qCInfo(lcPlatform).noquote() << QStringLiteral("Showing the alert \"%1\"").arg(shown.title);
-    AlertWatch::alertShown(shown);
-    const Presenter& presenter = currentPresenter();
-    if (!presenter) {
-        presentWithMessageBox(shown, std::move(answer));
-        return;
-    }
-    const int pressed = presenter(shown);
-    if (answer)
-        answer(pressed);
-}
-
-void AlertHelper::setPresenter(Presenter presenter)
-{
-    currentPresenter() = std::move(presenter);
+    GuiHooks& hooks = GuiHooks::shared();
+    hooks.showAlert.set(&presentWithMessageBox);
+    hooks.showFilePicker.set(&presentWithFileDialog);
+    hooks.standardFileIcon.set(&standardFileIcon);
 }

@@ -1,8 +1,9 @@
 #include "ImageHelpers.h"
 
 #include "platform/core/RegularFile.h"
+#include "platform/gui/GuiHooks.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -10,7 +11,6 @@
 #include <QImageWriter>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QStyle>
 #include <QThread>
 #include <QtMath>
 
@@ -66,8 +66,7 @@ QIcon themeIcon(const QMimeType& type)
     if (icon.isNull())
         icon = QIcon::fromTheme(type.genericIconName());
     if (icon.isNull())
-        icon = QApplication::style()->standardIcon(
-            type.inherits(QStringLiteral("inode/directory")) ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+        icon = GuiHooks::shared().standardFileIcon(type.inherits(QStringLiteral("inode/directory")));
     return icon;
 }
 

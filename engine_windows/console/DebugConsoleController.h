@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/console/ConsoleHistory.h"
+#include "engine/console/LastRunTask.h"
 #include "engine/task/TaskConsole.h"
 #include "platform/core/SharedInstance.h"
 
@@ -45,7 +46,7 @@ public:
     void appendDebugOutput(const QString& text, Color color) override;
     void appendBoldDebugOutput(const QString& text) override;
     void showDebugConsole() override;
-    void setLastRunTask(std::shared_ptr<Task> task) override { m_lastRunTask = std::move(task); }
+    void setLastRunTask(std::shared_ptr<Task> task) override { m_lastRunTask.set(std::move(task)); }
 
     void scrollToBottom();
     void clear();
@@ -60,7 +61,7 @@ public:
     // The buttons, made with the view when first asked for.
     QPushButton* editLastButton();
     QPushButton* rerunLastButton();
-    const std::shared_ptr<Task>& lastRunTask() const { return m_lastRunTask; }
+    const std::shared_ptr<Task>& lastRunTask() const { return m_lastRunTask.task(); }
 
     // The colour a caller's colour is shown in: the palette's text colour, or red.
     QColor displayColor(Color color) const;
@@ -88,7 +89,7 @@ private:
     // What the buttons show, kept while they are not made yet.
     bool m_canEditLast = false;
     bool m_canRerunLast = false;
-    std::shared_ptr<Task> m_lastRunTask;
+    LastRunTask m_lastRunTask;
     QFont m_font;
     ConsoleHistory m_history;
     QTimer m_batchTimer;

@@ -1,11 +1,8 @@
 #include "DevelopActionController.h"
 
-#include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
-#include "engine/database/GridDatabase.h"
-#include "engine/develop/DevelopActionHeader.h"
+#include "engine/develop/DevelopActionMaker.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/widgets/AlertHelper.h"
 #include "platform/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -23,22 +20,12 @@ namespace {
 
 const QString kPreferredLanguage = QStringLiteral("DevelopPreferredLanguage");
 const QString kIncludeComments = QStringLiteral("IncludeDevelopComments");
-const QString kRuby = QStringLiteral("Ruby");
-const QString kPython = QStringLiteral("Python");
-const QString kRubyTemplate = QStringLiteral("Custom Action Ruby Template");
-const QString kPythonTemplate = QStringLiteral("Custom Action Python Template");
 
 QCheckBox* checkBox(const QString& title, const QString& objectName, QWidget* parent)
 {
     auto* box = new QCheckBox(title, parent);
     box->setObjectName(objectName);
     return box;
-}
-
-// An action's name becomes its file name in the user's Actions folder.
-bool isUsableFileName(const QString& name)
-{
-    return !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'));
 }
 
 } // namespace
@@ -67,7 +54,7 @@ DevelopActionController::DevelopActionController(QWidget* parent)
     m_actionCreator->setObjectName(QStringLiteral("actionCreator"));
     m_actionURL->setObjectName(QStringLiteral("actionURL"));
     m_language->setObjectName(QStringLiteral("language"));
-    m_language->addItems({kRuby, kPython});
+    m_language->addItems({DevelopActionMaker::kRuby, DevelopActionMaker::kPython});
 
     auto* events = new QHBoxLayout;
     events->addWidget(m_supportsClicks);
@@ -182,7 +169,7 @@ void DevelopActionController::developActionByCopyingAction(const ActionFilePtr& 
     m_supportsFiles->setEnabled(m_supportsDrags->isChecked());
     m_supportsText->setEnabled(m_supportsDrags->isChecked());
 
-    m_language->setCurrentText(actionFile->isPythonAction() ? kPython : kRuby);
+    m_language->setCurrentText(actionFile->isPythonAction() ? DevelopActionMaker::kPython : DevelopActionMaker::kRuby);
     m_language->setEnabled(false);
     m_actionName->setFocus();
     showWindow();
@@ -193,13 +180,9 @@ void DevelopActionController::createAction()
     ActionFileParser& parser = ActionFileParser::sharedActionFileParser();
     if (!m_actionFile) {
         const QString title = m_language->currentText();
-        const QString templateName = title == kRuby ? kRubyTemplate : title == kPython ? kPythonTemplate : QString();
-        m_actionFile = templateName.isEmpty() ? nullptr : parser.getActionWithType(templateName);
-        if (!m_actionFile) {
-            AlertHelper::showCriticalAlertWithTitle(tr("Could not find action template."),
-                                                    tr("You should re-install Quillbin."));
+        m_actionFile = DevelopActionMaker::templateForLanguage(title);
+        if (!m_actionFile)
             return;
-        }
         UserDefaults::standardUserDefaults().setValue(kPreferredLanguage, title);
     }
     parser.invalidateActionsCache();
@@ -208,12 +191,8 @@ void DevelopActionController::createAction()
     const auto orPlaceholder = [](const QString& text, const QString& placeholder) {
         return text.isEmpty() ? placeholder : text;
     };
-    const QString name = orPlaceholder(m_actionName->text(), m_actionName->placeholderText());
-    if (!passesChecks(name))
-        return;
-
     DevelopActionHeader header;
-    header.name = name;
+    header.name = orPlaceholder(m_actionName->text(), m_actionName->placeholderText());
     header.description = orPlaceholder(m_actionDescription->toPlainText(), m_actionDescription->placeholderText());
     header.creator = orPlaceholder(m_actionCreator->text(), m_actionCreator->placeholderText());
     header.url = orPlaceholder(m_actionURL->text(), m_actionURL->placeholderText());
@@ -222,63 +201,18 @@ void DevelopActionController::createAction()
     header.supportsFiles = m_supportsFiles->isChecked();
     header.supportsText = m_supportsText->isChecked();
     header.runsSandboxed = m_runsSandboxed->isChecked();
+    if (!DevelopActionMaker::passesChecks(header))
+        return;
     m_actionName->setText(header.name);
     m_actionDescription->setPlainText(header.description);
     m_actionCreator->setText(header.creator);
     m_actionURL->setText(header.url);
 
-    const QString path = m_actionFile->isBundle() ? m_actionFile->bundlePath() : m_actionFile->taskPath();
-    const EngineHooks::Library& library = EngineHooks::shared().library;
-    library.setDisableComments(!m_includeComments->isChecked());
-    library.addActionBundleOrScriptWithPath(path, true, header.text(*m_actionFile), name);
-    library.setDisableComments(false);
+    DevelopActionMaker::install(*m_actionFile, header, m_includeComments->isChecked());
 
     UserDefaults::standardUserDefaults().setValue(kIncludeComments, m_includeComments->isChecked());
     close();
-    addToGridAndEdit(name);
-}
-
-bool DevelopActionController::passesChecks(const QString& name)
-{
-    QString problem;
-    if (!m_supportsDrags->isChecked() && !m_supportsClicks->isChecked())
-        problem = tr("Action must handle at least one event.");
-    else if (m_supportsDrags->isChecked() && !m_supportsFiles->isChecked() && !m_supportsText->isChecked())
-        problem = tr("Action must handle at least one dragging type.");
-    else if (ActionFileParser::sharedActionFileParser().getActionWithType(name))
-        problem = tr("An action already exists with the same name. Action names must be unique.");
-    else if (!isUsableFileName(name))
-        problem = tr("Action names cannot contain \"/\" or begin with \".\".");
-    if (problem.isEmpty())
-        return true;
-    AlertHelper::showCriticalAlertWithTitle(problem);
-    return false;
-}
-
-void DevelopActionController::addToGridAndEdit(const QString& name)
-{
-    ActionFileParser& parser = ActionFileParser::sharedActionFileParser();
-    parser.invalidateActionsCache();
-    // A failed install has already told the user why; there is nothing to add or open.
-    const ActionFilePtr installed = parser.getActionWithType(name);
-    if (!installed || !installed->isUserScript())
-        return;
-
-    if (m_gridAction) {
-        const GridActionPtr copy = m_gridAction->copy();
-        copy->setPosition(GridDatabase::sharedGridDatabase().getNumActionsForCategoryId(GridAction::kActionsCategory));
-        copy->setName(name);
-        copy->setType(name);
-        copy->setCategory(GridAction::kActionsCategory);
-        copy->setServicesKey(GridAction::defaultServicesKeyForName(name));
-        copy->create();
-        if (const ActionFilePtr entry = copy->actionFile())
-            m_editScript(*entry);
-        return;
-    }
-    installed->setSkipConfig(true);
-    EngineHooks::shared().editing.addAction(installed);
-    m_editScript(*installed);
+    DevelopActionMaker::addToGridAndEdit(header.name, m_gridAction, m_editScript);
 }
 
 void DevelopActionController::cancel()

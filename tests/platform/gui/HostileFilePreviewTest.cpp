@@ -1,5 +1,5 @@
-#include "platform/widgets/ImageDecodingLimit.h"
-#include "platform/widgets/ImageHelpers.h"
+#include "platform/gui/ImageDecodingLimit.h"
+#include "platform/gui/ImageHelpers.h"
 #include "support/HostileFiles.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "RenameDialog.h"
 
-#include "engine/dispatch/ShakingTextField.h"
+#include "engine_windows/dispatch/ShakingTextField.h"
 #include "platform/widgets/WindowHelpers.h"
 
 #include <QFileInfo>

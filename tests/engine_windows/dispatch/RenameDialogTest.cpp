@@ -1,9 +1,11 @@
-#include "engine/dispatch/RenameDialog.h"
+#include "engine_windows/dispatch/RenameDialog.h"
 
-#include "engine/dispatch/ShakingTextField.h"
+#include "engine/dispatch/support/DispatchTestEnvironment.h"
 #include "engine/task/TasksController.h"
-#include "support/DispatchTestEnvironment.h"
+#include "engine_windows/EngineWindows.h"
+#include "engine_windows/dispatch/ShakingTextField.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,7 +26,15 @@ protected:
         dispatch.drop(action, *data);
     }
 
-    RenameDialog* window() const { return handler.renameWindow(); }
+    // The rename dialog the user sees; a closed one may wait to be deleted.
+    static RenameDialog* window()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<RenameDialog*>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
     QString labelText() const { return window()->findChild<QLabel*>("label")->text(); }
 
     // Types the name into the open dialog and presses Rename.
@@ -39,6 +49,8 @@ protected:
     DispatchTestEnvironment dispatch;
     TaskTestEnvironment& env = dispatch.env;
     EventsHandler& handler = dispatch.handler;
+    // After the environment, whose hooks it fills, and gone before them.
+    EngineWindows windows;
 };
 
 TEST_F(RenameDialogTest, AsksForEveryNameThenRunsWithTheRenamedFileVariables)

@@ -39,7 +39,7 @@ public:
     // runs once the user has pressed one.
     static void open(const Alert& alert, Answer answer = {});
 
-    // Replaces the message box presenter; an empty presenter restores it.
+    // Answers every alert in place of the window GuiHooks shows; an empty presenter puts that back.
     static void setPresenter(Presenter presenter);
 };
 

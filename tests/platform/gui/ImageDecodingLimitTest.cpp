@@ -1,4 +1,4 @@
-#include "platform/widgets/ImageDecodingLimit.h"
+#include "platform/gui/ImageDecodingLimit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/console/DebugConsoleController.h"
+#include "engine_windows/console/DebugConsoleController.h"
 
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/database/GridDatabase.h"

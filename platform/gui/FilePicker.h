@@ -35,6 +35,6 @@ public:
                             Callback done);
     static void choose(const Request& request, Callback done);
 
-    // Replaces the QFileDialog presenter; an empty presenter restores it.
+    // Answers every request in place of the panel GuiHooks shows; an empty presenter puts that back.
     static void setPresenter(Presenter presenter);
 };

@@ -1,10 +1,6 @@
 #include "DebugConsoleController.h"
 
 #include "engine/EngineHooks.h"
-#include "engine/catalogue/ActionFileParser.h"
-#include "engine/task/Task.h"
-#include "engine/task/TasksController.h"
-#include "platform/widgets/AlertHelper.h"
 #include "platform/widgets/WindowHelpers.h"
 
 #include <QFontDatabase>
@@ -244,13 +240,7 @@ void DebugConsoleController::clear()
 
 void DebugConsoleController::editLast()
 {
-    if (!m_lastRunTask)
-        return;
-    ActionFilePtr actionFile = m_lastRunTask->actionFile();
-    if (!actionFile && m_lastRunTask->gridAction())
-        actionFile = m_lastRunTask->gridAction()->actionFile();
-    if (actionFile)
-        actionFile->editScript();
+    m_lastRunTask.editScript();
 }
 
 void DebugConsoleController::disableRerun()
@@ -261,34 +251,6 @@ void DebugConsoleController::disableRerun()
 
 void DebugConsoleController::rerunLast()
 {
-    if (!m_lastRunTask)
-        return;
-    ActionFileParser& parser = ActionFileParser::sharedActionFileParser();
-    ActionFilePtr actionFile;
-    if (const GridActionPtr& gridAction = m_lastRunTask->gridAction()) {
-        actionFile = parser.getActionWithType(gridAction->type());
-        if (!gridAction->stillExists()) {
-            AlertHelper::showCriticalAlertWithTitle(tr("Missing Grid Action"),
-                                                    tr("The last run grid action could not be found."));
-            disableRerun();
-            return;
-        }
-        if (gridAction->isReferencedPathMissing()) {
-            AlertHelper::showCriticalAlertWithTitle(tr("Missing Path"),
-                                                    tr("The path referenced by this action could not be found."));
-            disableRerun();
-            return;
-        }
-    } else if (const ActionFilePtr& last = m_lastRunTask->actionFile()) {
-        actionFile = parser.getActionWithType(last->actionName());
-    }
-    if (actionFile) {
-        // Running makes a new description file and runner, and stores a fresh copy as the last task.
-        const std::shared_ptr<Task> task = m_lastRunTask;
-        TasksController::sharedTasksController().runTask(task);
-        return;
-    }
-    AlertHelper::showCriticalAlertWithTitle(tr("Missing Action Bundle"),
-                                            tr("The last run action bundle could not be found."));
-    disableRerun();
+    if (!m_lastRunTask.rerun())
+        disableRerun();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/catalogue/ActionFile.h"
+#include "engine/develop/DevelopActionMaker.h"
 #include "engine/gridaction/GridAction.h"
 #include "platform/core/SharedInstance.h"
 
@@ -21,7 +22,7 @@ class DevelopActionController : public QDialog, public SharedInstance<DevelopAct
 {
     Q_OBJECT
 public:
-    using EditScriptHandler = std::function<void(const ActionFile& actionFile)>;
+    using EditScriptHandler = DevelopActionMaker::EditScriptHandler;
 
     static DevelopActionController& sharedDevelopActionController() { return shared(); }
 
@@ -55,9 +56,6 @@ public:
     static QString examplePersonalUrl();
 
 private:
-    bool passesChecks(const QString& name);
-    void addToGridAndEdit(const QString& name);
-
     QLineEdit* m_actionName;
     QPlainTextEdit* m_actionDescription;
     QLineEdit* m_actionCreator;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <optional>
 

@@ -1,0 +1,7 @@
+#include "GuiHooks.h"
+
+GuiHooks& GuiHooks::shared()
+{
+    static GuiHooks hooks;
+    return hooks;
+}
