@@ -5,7 +5,7 @@
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/gridaction/GridAction.h"
 #include "platform/core/Logging.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "BoundOptionsPane.h"
 
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "InstagramDownloaderOptionsPane.h"
 
-#include "platform/widgets/FilePicker.h"
+#include "platform/gui/FilePicker.h"
 
 #include <QCoreApplication>
 #include <QDir>

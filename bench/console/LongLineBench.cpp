@@ -3,7 +3,7 @@
 #include "StallMeter.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
-#include "engine/console/DebugConsoleController.h"
+#include "engine_windows/console/DebugConsoleController.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/task/Task.h"

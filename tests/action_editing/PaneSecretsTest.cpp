@@ -6,7 +6,7 @@
 #include "engine/database/GridTestHome.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/support/KeychainLoginPane.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 #include "support/KeyringCalls.h"
 #include "support/WaitFor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "action_editing/ActionOptionsController.h"
-#include "platform/widgets/AlertHelper.h"
+#include "platform/gui/AlertHelper.h"
 
 #include <QString>
 #include <QStringList>
