@@ -2,7 +2,7 @@
 #include "engine/gridaction/GridAction.h"
 #include "engine/icons/Icons.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
 
     benchmark::Initialize(&argc, argv);
     GridDatabase& database = GridDatabase::sharedGridDatabase();
