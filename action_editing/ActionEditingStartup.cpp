@@ -1,12 +1,19 @@
 #include "ActionEditingStartup.h"
 
+#include "action_editing/config/ActionConfigController.h"
 #include "action_editing/panes/LoginPanes.h"
+#include "engine/EngineHooks.h"
 
 namespace ActionEditingStartup {
 
 void applicationDidFinishLaunching()
 {
     LoginPanes::registerPanes();
+    EngineHooks::Editing& editing = EngineHooks::shared().editing;
+    editing.showEditWindowForAction.set(
+        [](const GridActionPtr& gridAction) { ActionConfigController::showEditWindowForAction(gridAction); });
+    editing.showAddWindowForAction.set(
+        [](const ActionFilePtr& actionFile) { ActionConfigController::showAddWindowForAction(actionFile); });
 }
 
 } // namespace ActionEditingStartup

@@ -80,6 +80,13 @@ struct EngineHooks
         // Checks quietly for a newer version of a user's action that just failed.
         OptionalHook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {
             "engine.library.checkForUpdatesToResolveConsoleError"};
+        // The configuration window's "Check for Updates" of a user's action, telling the user what it
+        // found; after an update it reopens the window in the same mode (1 add, 2 edit) for the same
+        // grid action or entry.
+        Hook<void(const std::shared_ptr<ActionFile>& actionFile,
+                  const std::shared_ptr<GridAction>& gridAction,
+                  int configType)>
+            checkForUpdatesForActionFile {"engine.library.checkForUpdatesForActionFile"};
     };
 
     // Action editing: the add and edit window and the add-action menu.
@@ -92,6 +99,10 @@ struct EngineHooks
         Hook<void()> popupAddActionMenu {"engine.editing.popupAddActionMenu"};
         // Puts a catalogue entry on the grid, through its configuration unless it skips that.
         Hook<void(const std::shared_ptr<ActionFile>& actionFile)> addAction {"engine.editing.addAction"};
+        // Opens the add window for a catalogue entry, even for one that skips its configuration or
+        // asks for a folder or an application first.
+        Hook<void(const std::shared_ptr<ActionFile>& actionFile)> showAddWindowForAction {
+            "engine.editing.showAddWindowForAction"};
     };
 
     // The settings window.

@@ -5,8 +5,9 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // Action editing: the add and edit window and the add-action menu.
-        "engine.editing.showEditWindowForAction",
+        // The configuration window's update check.
+        "engine.library.checkForUpdatesForActionFile",
+        // Action editing: adding actions and the add-action menu.
         "engine.editing.popupAddActionMenu",
         "engine.editing.addAction",
         // Downloading an add-on action.

@@ -1,0 +1,360 @@
+#include "action_editing/config/ActionConfigController.h"
+
+#include "action_editing/support/EditingFixture.h"
+#include "engine/EngineHooks.h"
+#include "engine/database/GridDatabase.h"
+#include "engine/dispatch/EventsHandler.h"
+#include "grid/menus/GridActionMenu.h"
+#include "grid/menus/GridActionMenuEntry.h"
+#include "platform/core/NotificationCenter.h"
+#include "support/WaitFor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Window = ActionConfigController;
+
+QLineEdit* field(Window* window, const char* name)
+{
+    return window->findChild<QLineEdit*>(name);
+}
+
+void press(Window* window, const char* button)
+{
+    QPushButton* found = window->findChild<QPushButton*>(button);
+    ASSERT_TRUE(found) << button;
+    found->click();
+}
+
+class ActionConfigWindow : public EditingFixture
+{
+protected:
+    // Waits until the window has gone; its end is posted by then.
+    bool closed(Window* window)
+    {
+        return waitFor([&] { return !openWindows().contains(window); });
+    }
+    int finishedPosts() const { return int(posts(Window::kFinishedNotification).size()); }
+};
+
+// The window's own checks, in add and in edit mode. "Earlier" holds the key "E" and "Second" the key "S".
+struct CheckCase
+{
+    const char* name;
+    int configType;
+    QString actionType; // the catalogue entry added, or the type of the grid action "Second" edited
+    QString typedName;
+    QString typedKey;
+    QString alertTitle = {}; // empty when the window saves
+    QString alertMessage = {};
+};
+
+class WindowChecks : public ActionConfigWindow, public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+TEST_P(WindowChecks, RefusesToSaveUntilNameIconAndAFreeKeyAreGiven)
+{
+    const CheckCase& check = GetParam();
+    installUserScript(
+        "Plain Script",
+        {"# Description: Prints a line.", "# Handles: Files", "# Creator: Tester", "# URL: https://example.com/plain"});
+    storeAction("Earlier", "Open URL", "E");
+    const qint64 second = storeAction("Second", check.actionType, "S");
+    const QList<QVariantMap> before = actionRows();
+
+    Window* window = check.configType == Window::kAddConfig
+        ? Window::showAddWindowForAction(entry(check.actionType))
+        : Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(second));
+    ASSERT_TRUE(window);
+    field(window, "actionName")->setText(check.typedName);
+    field(window, "servicesKey")->setText(check.typedKey);
+    press(window, "addUpdateButton");
+
+    if (check.alertTitle.isEmpty()) {
+        EXPECT_TRUE(m_alerts.alerts().empty()) << alertTitles().join(", ").toStdString();
+        EXPECT_TRUE(closed(window));
+        const QVariantMap saved = actionRows().last();
+        EXPECT_EQ(saved.value("name"), check.typedName);
+        EXPECT_EQ(saved.value("services_key").toString(), check.typedKey);
+        return;
+    }
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    EXPECT_EQ(m_alerts.alerts().front().style, AlertHelper::Style::Critical);
+    EXPECT_EQ(m_alerts.alerts().front().title, check.alertTitle);
+    EXPECT_EQ(m_alerts.alerts().front().message, check.alertMessage);
+    EXPECT_EQ(openWindows(), QList<Window*>({window})) << "the window stays open with the user's input";
+    EXPECT_EQ(field(window, "actionName")->text(), check.typedName);
+    EXPECT_EQ(actionRows(), before);
+    EXPECT_EQ(finishedPosts(), 0);
+}
+
+const QString kKeyInUse = QStringLiteral(
+    "Services key 'E' is already in use by the 'Earlier' action.\nEnter a different services key or leave this "
+    "field blank.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    WindowChecks,
+    ::testing::Values(
+        CheckCase {"AddWithAFreeKey", Window::kAddConfig, "Open URL", "Docs", "D"},
+        CheckCase {"AddWithoutKey", Window::kAddConfig, "Open URL", "Docs", ""},
+        CheckCase {"AddWithAKeyInUse", Window::kAddConfig, "Open URL", "Docs", "E", "Services Key In Use", kKeyInUse},
+        CheckCase {"EditKeepingItsOwnKey", Window::kEditConfig, "Open URL", "Renamed", "S"},
+        CheckCase {"EditTakingAKeyInUse", Window::kEditConfig, "Open URL", "Renamed", "E", "Services Key In Use",
+                   kKeyInUse},
+        CheckCase {"EditWithoutName", Window::kEditConfig, "Open URL", "", "S", "Name Required",
+                   "You must enter a name for this action."},
+        CheckCase {"AddAScriptWithoutIcon", Window::kAddConfig, "Plain Script", "Plain", "P", "No Icon Chosen",
+                   "You must choose an icon for this action.\n\nDrag an image into the box or click 'Use Default' "
+                   "to use the actions default icon."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActionConfigWindow, AddingThroughTheWindowStoresTheRowAndItsIconLastInTheActions)
+{
+    storeAction("Earlier", "Open URL", "E");
+    observe(Window::kCloseWindowsNotification);
+    Window* window = Window::showAddWindowForAction(entry("Open URL"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "Add Open URL Action");
+    EXPECT_EQ(field(window, "actionName")->text(), "Open URL");
+    EXPECT_EQ(field(window, "servicesKey")->text(), "O");
+    EXPECT_EQ(window->findChild<QPushButton*>("addUpdateButton")->text(), "Add");
+
+    field(window, "actionName")->setText("Docs");
+    press(window, "addUpdateButton");
+
+    ASSERT_TRUE(closed(window));
+    const QList<QVariantMap> rows = actionRows();
+    ASSERT_EQ(rows.size(), 2);
+    const qint64 id = rows.last().value("id").toLongLong();
+    EXPECT_EQ(rows.last(),
+              (QVariantMap {{"id", id},
+                            {"name", "Docs"},
+                            {"services_key", "O"},
+                            {"type", "Open URL"},
+                            {"position", 1},
+                            {"category_id", 2},
+                            {"bundled_icon", QVariant()},
+                            {"using_default_icon", 1}}));
+    EXPECT_EQ(cachedIcon(id).size(), QSize(512, 512));
+    EXPECT_EQ(finishedPosts(), 1);
+    // The grid's rebuild after the save asked every configuration window to close; this one stayed
+    // until it had saved.
+    EXPECT_EQ(posts(Window::kCloseWindowsNotification).size(), 1);
+}
+
+TEST_F(ActionConfigWindow, UpdatingStoresTheChangesAndTheDroppedIconAndRebuildsTheGrid)
+{
+    const qint64 id = storeAction("Earlier", "Open URL", "E");
+    observe(Window::kCloseWindowsNotification);
+    Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->findChild<QPushButton*>("addUpdateButton")->text(), "Update");
+    EXPECT_FALSE(window->findChild<QPushButton*>("updateImageButton")->isEnabled());
+
+    QImage dropped(40, 20, QImage::Format_ARGB32);
+    dropped.fill(Qt::red);
+    QMimeData data;
+    data.setImageData(dropped);
+    QWidget* well = window->findChild<QWidget*>("actionImage");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &drop);
+    EXPECT_TRUE(window->findChild<QPushButton*>("updateImageButton")->isEnabled());
+    field(window, "actionName")->setText("Later");
+    field(window, "servicesKey")->setText("L");
+    press(window, "addUpdateButton");
+
+    ASSERT_TRUE(closed(window));
+    const QVariantMap stored = actionRows().first();
+    EXPECT_EQ(stored.value("name"), "Later");
+    EXPECT_EQ(stored.value("services_key"), "L");
+    EXPECT_EQ(stored.value("using_default_icon"), 0);
+    const QImage icon = cachedIcon(id);
+    EXPECT_EQ(icon.size(), QSize(512, 512));
+    EXPECT_EQ(icon.pixelColor(256, 256), QColor(Qt::red));
+    EXPECT_EQ(posts(Window::kCloseWindowsNotification).size(), 1) << "the grid was rebuilt once";
+    EXPECT_EQ(finishedPosts(), 1);
+}
+
+// Every way a window ends posts its end once; the grid's request closes it too.
+struct CloseCase
+{
+    const char* name;
+    std::function<void(Window*)> close;
+};
+
+class ClosingTheWindow : public ActionConfigWindow, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(ClosingTheWindow, PostsItsEndOnceAndSavesNothing)
+{
+    const qint64 id = storeAction("Earlier", "Open URL", "E");
+    Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
+    ASSERT_TRUE(window);
+    field(window, "actionName")->setText("Not saved");
+    const QList<QVariantMap> before = actionRows();
+
+    GetParam().close(window);
+
+    EXPECT_TRUE(closed(window));
+    EXPECT_EQ(finishedPosts(), 1);
+    EXPECT_EQ(actionRows(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways,
+                         ClosingTheWindow,
+                         ::testing::Values(CloseCase {"Cancel",
+                                                      [](Window* window) {
+                                                          press(window, "cancel");
+                                                      }},
+                                           CloseCase {"CloseBox",
+                                                      [](Window* window) {
+                                                          window->close();
+                                                      }},
+                                           CloseCase {"EscapeKey",
+                                                      [](Window* window) {
+                                                          QTest::keyClick(window, Qt::Key_Escape);
+                                                      }},
+                                           CloseCase {"GridRebuilt",
+                                                      [](Window*) {
+                                                          NotificationCenter::defaultCenter().post(
+                                                              Window::kCloseWindowsNotification);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What an edit window shows, or why it does not open.
+struct EditCase
+{
+    const char* name;
+    QString gridName;
+    QString type;
+    QString title; // empty: no window
+    QString alertTitle = {};
+};
+
+class OpeningForEdit : public ActionConfigWindow, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(OpeningForEdit, TitlesTheWindowByNameAndTypeOrSaysWhyNot)
+{
+    const EditCase& edit = GetParam();
+    installUserScript("Broken Action", {"# Handles: Files"});
+    const qint64 id = storeAction(edit.gridName, edit.type);
+
+    Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
+
+    EXPECT_EQ(window ? window->windowTitle() : QString(), edit.title);
+    EXPECT_EQ(openWindows().size(), edit.title.isEmpty() ? 0 : 1);
+    EXPECT_EQ(alertTitles(), edit.alertTitle.isEmpty() ? QStringList() : QStringList {edit.alertTitle});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridActions,
+    OpeningForEdit,
+    ::testing::Values(EditCase {"NamedAsItsType", "Open URL", "Open URL", "Edit Open URL"},
+                      EditCase {"NamedByTheUser", "Docs", "Open URL", "Edit Open URL - Docs"},
+                      EditCase {"EntryGone", "Gone", "Gone", {}, "Can't find the 'Gone' underlying action file."},
+                      EditCase {"InvalidMetadata", "Broken", "Broken Action", {}, "Invalid Action Meta Data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a pane reports of the user's choice shows in the window's name and icon.
+struct PaneChangeCase
+{
+    const char* name;
+    QString actionType;
+    QVariantMap userInfo; // "HOME/" in "path" stands for the home folder
+    QString shownName;
+    bool showsReportedImage; // the red image the case reports
+    bool usingDefaultIcon;
+};
+
+class MirroringPaneChanges : public ActionConfigWindow, public ::testing::WithParamInterface<PaneChangeCase>
+{
+};
+
+TEST_P(MirroringPaneChanges, NamesTheActionAfterTheChoiceAndShowsItsIcon)
+{
+    const PaneChangeCase& change = GetParam();
+    ASSERT_TRUE(QDir().mkpath(QDir::homePath() + "/Projects"));
+    Window* window = Window::showAddWindowForAction(entry(change.actionType));
+    ASSERT_TRUE(window);
+    QVariantMap userInfo = change.userInfo;
+    if (userInfo.contains("path"))
+        userInfo["path"] = userInfo["path"].toString().replace("HOME/", QDir::homePath() + "/");
+
+    NotificationCenter::defaultCenter().post(Window::kOptionsChangedNotification, userInfo);
+
+    EXPECT_EQ(field(window, "actionName")->text(), change.shownName);
+    EXPECT_EQ(window->usingDefaultIcon(), change.usingDefaultIcon);
+    EXPECT_FALSE(window->findChild<QPushButton*>("updateImageButton")->isEnabled());
+    press(window, "addUpdateButton");
+    ASSERT_TRUE(closed(window));
+    const QImage icon = cachedIcon(actionRows().last().value("id").toLongLong());
+    ASSERT_EQ(icon.size(), QSize(512, 512));
+    EXPECT_EQ(icon.pixelColor(256, 256) == QColor(Qt::red), change.showsReportedImage);
+}
+
+QImage redImage()
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes,
+    MirroringPaneChanges,
+    ::testing::Values(
+        PaneChangeCase {"OpenURLPage", "Open URL", {{"title", "Docs"}, {"image", redImage()}}, "Docs", true, false},
+        PaneChangeCase {"OpenURLWithoutImage", "Open URL", {{"title", "Docs"}}, "Docs", false, true},
+        PaneChangeCase {"ShortcutTitle", "Run Shortcut", {{"title", "Make GIF"}}, "Make GIF", false, true},
+        PaneChangeCase {"ShortcutEmptyTitle", "Run Shortcut", {{"title", ""}}, "Run Shortcut", false, true},
+        PaneChangeCase {"ChosenFolder", "Move Files", {{"path", "HOME/Projects"}}, "Projects", false, true},
+        PaneChangeCase {"OtherPane", "Resize Images", {{"title", "Ignored"}}, "Resize Images", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The engine's and the grid's requests to edit a grid action open its window.
+TEST_F(ActionConfigWindow, AClickOnAnItemThatDoesNotRunOnClicksAndTheMenusEditOpenTheEditWindow)
+{
+    const qint64 id = storeAction("Shrink", "Resize Images");
+    controller().prepareGrid();
+    controller().openGrid();
+    EventsHandler handler;
+
+    handler.performActionClick(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
+    Window* window = onlyWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->configType(), Window::kEditConfig);
+    EXPECT_EQ(window->windowTitle(), "Edit Resize Images - Shrink");
+    EXPECT_FALSE(controller().isGridOpen());
+
+    press(window, "cancel");
+    ASSERT_TRUE(closed(window));
+
+    controller().openGrid();
+    GridActionMenu::sharedGridActionMenu().popUp(GridDatabase::sharedGridDatabase().getGridActionWithId(id),
+                                                 QPoint(200, 200));
+    GridActionMenu::sharedGridActionMenu().perform(GridActionMenuCommand::Edit);
+    window = onlyWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "Edit Resize Images - Shrink");
+    EXPECT_FALSE(controller().isGridOpen());
+    GridActionMenu::resetShared();
+}
+
+} // namespace
