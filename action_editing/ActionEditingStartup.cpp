@@ -1,5 +1,6 @@
 #include "ActionEditingStartup.h"
 
+#include "action_editing/adding/AddActionController.h"
 #include "action_editing/config/ActionConfigController.h"
 #include "action_editing/panes/LoginPanes.h"
 #include "engine/EngineHooks.h"
@@ -12,6 +13,9 @@ void applicationDidFinishLaunching()
     EngineHooks::Editing& editing = EngineHooks::shared().editing;
     editing.showEditWindowForAction.set(
         [](const GridActionPtr& gridAction) { ActionConfigController::showEditWindowForAction(gridAction); });
+    editing.addAction.set([](const ActionFilePtr& actionFile) {
+        AddActionController::sharedAddActionController().addAction(actionFile);
+    });
     editing.showAddWindowForAction.set(
         [](const ActionFilePtr& actionFile) { ActionConfigController::showAddWindowForAction(actionFile); });
 }

@@ -77,13 +77,15 @@ public:
     void renameButtonClicked();
     void cancelButtonClicked();
 
+    // Usage events are written to the debug log only.
+    static void recordUsageEvent(const QString& event, const QString& actionName);
+
 private:
     // A name the rename actions can give: not empty, no "/" or NUL, not "." or "..".
     static bool isAcceptableFilename(const QString& name);
     QString dispatchFilesOrText();
     void runText(const GridActionPtr& action, const QString& text);
     static void playDropSound();
-    static void recordUsageEvent(const QString& event, const QString& actionName);
 
     bool m_copyActivated = false;
     std::optional<QString> m_keyModifier;

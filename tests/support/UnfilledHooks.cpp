@@ -7,9 +7,8 @@ const QSet<QString>& names()
     static const QSet<QString> hooks {
         // The configuration window's update check.
         "engine.library.checkForUpdatesForActionFile",
-        // Action editing: adding actions and the add-action menu.
+        // Action editing: the add-action menu.
         "engine.editing.popupAddActionMenu",
-        "engine.editing.addAction",
         // Downloading an add-on action.
         "shell.opening.downloadAction",
     };

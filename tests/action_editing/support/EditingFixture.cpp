@@ -1,6 +1,7 @@
 #include "EditingFixture.h"
 
 #include "action_editing/ActionEditingStartup.h"
+#include "action_editing/adding/AddActionController.h"
 #include "action_editing/config/ActionConfigController.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
@@ -15,6 +16,7 @@ EditingFixture::EditingFixture()
 {
     // The icon cache of this test's home.
     Icons::resetShared();
+    AddActionController::resetShared();
     ActionEditingStartup::applicationDidFinishLaunching();
     observe(ActionConfigController::kFinishedNotification);
 }
@@ -23,6 +25,7 @@ EditingFixture::~EditingFixture()
 {
     for (ActionConfigController* window : openWindows())
         delete window;
+    AddActionController::resetShared();
     Icons::resetShared();
 }
 
