@@ -180,6 +180,8 @@ void ActionConfigController::buildWindow()
     auto* infoBox = new QFrame;
     infoBox->setObjectName(QStringLiteral("infoBox"));
     infoBox->setFrameShape(QFrame::StyledPanel);
+    // Wide enough for a description of a few lines, and for the window to match an options pane.
+    infoBox->setMinimumWidth(410);
     auto* boxLayout = new QVBoxLayout(infoBox);
     boxLayout->addWidget(actionMetaInfo);
 
@@ -216,7 +218,6 @@ void ActionConfigController::buildWindow()
     window->addLayout(top);
     window->addWidget(m_optionsView);
     window->addLayout(buttons);
-    setMinimumWidth(560);
 
     connect(m_actionName, &QLineEdit::returnPressed, this, &ActionConfigController::saveAction);
     connect(m_servicesKey, &QLineEdit::returnPressed, this, &ActionConfigController::saveAction);
