@@ -272,6 +272,29 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase {"InvalidMetadata", "Broken", "Broken Action", {}, "Invalid Action Meta Data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Check for Updates" is offered for the user's own actions only, and asks the action library.
+TEST_F(ActionConfigWindow, OnlyAUsersOwnActionOffersTheUpdateCheckWhichAsksTheLibrary)
+{
+    installUserScript(
+        "Plain Script",
+        {"# Description: Prints a line.", "# Handles: Files", "# Creator: Tester", "# URL: https://example.com/plain"});
+    QStringList checks;
+    EngineHooks::shared().library.checkForUpdatesForActionFile.set(
+        [&](const ActionFilePtr& actionFile, const GridActionPtr& gridAction, int configType) {
+            checks.append(QStringLiteral("%1 %2 %3").arg(actionFile->actionName(), gridAction->name()).arg(configType));
+        });
+    const qint64 id = storeAction("Mine", "Plain Script");
+
+    Window* builtIn = Window::showAddWindowForAction(entry("Open URL"));
+    Window* own = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
+    ASSERT_TRUE(builtIn && own);
+    EXPECT_FALSE(builtIn->findChild<QWidget*>("userActionControls")->isVisible());
+    ASSERT_TRUE(own->findChild<QWidget*>("userActionControls")->isVisible());
+    press(own, "checkForUpdates");
+
+    EXPECT_EQ(checks, QStringList {"Plain Script Mine 2"});
+}
+
 // What a pane reports of the user's choice shows in the window's name and icon.
 struct PaneChangeCase
 {
