@@ -2,6 +2,8 @@
 
 #include "action_editing/support/EditingFixture.h"
 #include "engine/EngineHooks.h"
+#include "engine/catalogue/OptionsPane.h"
+#include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/dispatch/EventsHandler.h"
 #include "grid/menus/GridActionMenu.h"
@@ -271,6 +273,62 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase {"EntryGone", "Gone", "Gone", {}, "Can't find the 'Gone' underlying action file."},
                       EditCase {"InvalidMetadata", "Broken", "Broken Action", {}, "Invalid Action Meta Data"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pane of the test's own, with one field.
+class FieldPane : public OptionsPane
+{
+public:
+    QWidget* view() override
+    {
+        if (!m_view)
+            m_view = std::make_unique<QLineEdit>();
+        return m_view.get();
+    }
+    QVariantMap content() const override { return m_content; }
+    void setContent(const QVariantMap& content) override { m_content = content; }
+
+private:
+    std::unique_ptr<QLineEdit> m_view;
+    QVariantMap m_content;
+};
+
+struct PaneCase
+{
+    const char* name;
+    QString optionsNib;
+    bool shown;
+};
+
+class ShowingThePane : public ActionConfigWindow, public ::testing::WithParamInterface<PaneCase>
+{
+protected:
+    ShowingThePane()
+    {
+        OptionsPaneRegistry::registerPane(GetParam().optionsNib, [] { return std::make_unique<FieldPane>(); });
+    }
+    ~ShowingThePane() override { OptionsPaneRegistry::unregisterPane(GetParam().optionsNib); }
+};
+
+// The image host's account pane is left out of the window, while its catalogue entry keeps naming it.
+TEST_P(ShowingThePane, ShowsThePaneTheActionNamesExceptTheImageHostAccount)
+{
+    installUserScript("Paned",
+                      {"# Description: Has a pane.", "# Handles: Files", "# Creator: Tester",
+                       "# URL: https://example.com/paned", "# OptionsNIB: " + GetParam().optionsNib});
+    const ActionFilePtr actionFile = entry("Paned");
+
+    Window* window = Window::showAddWindowForAction(actionFile);
+
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->findChild<QWidget*>("optionsView")->isVisible(), GetParam().shown);
+    EXPECT_EQ(actionFile->optionsNib(), GetParam().optionsNib);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes,
+                         ShowingThePane,
+                         ::testing::Values(PaneCase {"ImageHostAccount", "Imgur", false},
+                                           PaneCase {"AnyOther", "QuillbinTestFields", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // "Check for Updates" is offered for the user's own actions only, and asks the action library.
 TEST_F(ActionConfigWindow, OnlyAUsersOwnActionOffersTheUpdateCheckWhichAsksTheLibrary)
