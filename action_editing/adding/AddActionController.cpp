@@ -8,8 +8,8 @@
 #include "engine/dispatch/EventsHandler.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
-#include "platform/widgets/AlertHelper.h"
-#include "platform/widgets/FilePicker.h"
+#include "platform/gui/AlertHelper.h"
+#include "platform/gui/FilePicker.h"
 
 #include <QDir>
 #include <QPointer>

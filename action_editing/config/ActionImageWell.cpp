@@ -1,7 +1,7 @@
 #include "ActionImageWell.h"
 
 #include "engine/icons/Icons.h"
-#include "platform/widgets/ImageHelpers.h"
+#include "platform/gui/ImageHelpers.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

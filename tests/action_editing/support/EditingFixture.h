@@ -3,7 +3,7 @@
 #include "engine/catalogue/ActionFile.h"
 #include "engine/gridaction/GridAction.h"
 #include "grid/controller/GridControllerFixture.h"
-#include "platform/widgets/FilePickerRecorder.h"
+#include "platform/gui/FilePickerRecorder.h"
 
 #include <QImage>
 #include <QList>
