@@ -1,3 +1,4 @@
+#include "platform/os/PrivateDirectory.h"
 #include "share_extension/ApplicationHandOff.h"
 #include "share_extension/ShareRequest.h"
 
@@ -5,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +20,8 @@ const char kUsage[] = "Usage: QuillbinShare [--image-name NAME] FILE|- ...\n"
 
 int main(int argc, char** argv)
 {
+    // The lists and images written here name and hold the user's files: none is for other users.
+    ::umask(S_IRWXG | S_IRWXO);
     QCoreApplication app(argc, argv);
     QList<ShareRequest::Item> items;
     QString imageName;
@@ -59,6 +63,8 @@ int main(int argc, char** argv)
     // The same folder the application reads: the user's data folder, as QStandardPaths finds it.
     const QString supportDirectory
         = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/QuillbinShare");
+    // An earlier version left the folder and its files open to other users.
+    PrivateDirectory::tighten(supportDirectory);
     auto* request = new ShareRequest(items, supportDirectory, &ApplicationHandOff::open);
     QObject::connect(request, &ShareRequest::finished, &app, &QCoreApplication::exit);
     request->start();

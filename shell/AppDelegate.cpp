@@ -20,6 +20,7 @@
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/LoginItem.h"
+#include "platform/os/PrivateDirectory.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/SystemProxies.h"
 #include "platform/os/UserDefaults.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 
@@ -136,6 +138,9 @@ void AppDelegate::statusItemRightClicked(QPoint position)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // Earlier versions left the settings and the share helper's lists and images open to other users.
+    PrivateDirectory::tighten(QFileInfo(UserDefaults::standardFilePath()).absolutePath());
+    PrivateDirectory::tighten(DirectoryLocations::shareExtensionSupportDirectory());
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     // Installed into a prefix, the program never needs moving, and crashes are reported nowhere.
     UsageAnalytics::shared().start(defaults.boolForKey(UsageAnalytics::kDisabledKey));

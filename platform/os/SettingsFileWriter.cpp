@@ -1,9 +1,9 @@
 #include "SettingsFileWriter.h"
 
 #include "platform/core/Logging.h"
+#include "platform/os/PrivateDirectory.h"
 #include "platform/os/PropertyList.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -134,10 +134,8 @@ bool SettingsFileWriter::writeFile(const QVariantMap& values) const
                                                         .arg(m_maximumSize));
         return false;
     }
-    const QString folder = QFileInfo(m_filePath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, "cannot create " + folder);
+    if (!PrivateDirectory::make(QFileInfo(m_filePath).absolutePath(), &error)) {
+        qCWarning(lcPlatform).noquote() << QStringLiteral("Error writing file at %1\n%2").arg(m_filePath, error);
         return false;
     }
     if (!keepPreviousVersion())
