@@ -4,23 +4,40 @@
 #include "platform/core/Logging.h"
 #include "shell/instance/ApplicationArguments.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
 
 namespace {
 
-// Errors after which the owner of the name may have quit between our request and our call, so
-// the name may be free for this process now.
-bool ownerMayBeGone(const QDBusError& error)
+// The owner still holds the name but has stopped taking arguments (it is quitting: the object is
+// gone, its path stays while other objects lie below it), or has just left the bus: the name is worth
+// waiting for.
+bool ownerIsLeaving(const QDBusError& error)
 {
     switch (error.type()) {
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
     case QDBusError::ServiceUnknown:
+    case QDBusError::Disconnected:
+        return true;
+    default:
+        return error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+    }
+}
+
+// The owner did not answer in time: busy, or quitting before it could say so.
+bool ownerDidNotAnswer(const QDBusError& error)
+{
+    switch (error.type()) {
     case QDBusError::NoReply:
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
         return true;
     default:
-        return error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+        return false;
     }
 }
 
@@ -38,8 +55,7 @@ ApplicationInstance::~ApplicationInstance()
 {
     if (s_running == this)
         s_running = nullptr;
-    if (m_registered)
-        m_connection.unregisterObject(QLatin1String(ApplicationInstanceNames::objectPath));
+    stopTakingArguments();
 }
 
 ApplicationInstance::Role ApplicationInstance::claim(const QStringList& arguments, const QString& currentDirectory)
@@ -62,9 +78,11 @@ ApplicationInstance::Role ApplicationInstance::claim(const QStringList& argument
         return run(Role::Standalone, forwardable);
     }
 
-    // A second round only follows an owner that quit while this start was calling it.
-    constexpr int kRounds = 2;
-    for (int round = 1;; ++round) {
+    // An owner that is quitting is waited for, however long it takes, so that this start is never lost;
+    // one that does not answer is asked once more.
+    constexpr int kUnansweredCalls = 2;
+    int unanswered = 0;
+    for (;;) {
         switch (requestName()) {
         case NameRequest::Owned:
             return run(Role::Primary, forwardable);
@@ -73,12 +91,20 @@ ApplicationInstance::Role ApplicationInstance::claim(const QStringList& argument
         case NameRequest::Taken:
             break;
         }
-        const QDBusError error = forward(forwardable);
+        // Called by its unique name, so that an answer comes from the owner this start waits for.
+        const QString owner = nameOwner();
+        if (owner.isEmpty())
+            continue;
+        const QDBusError error = forward(owner, forwardable);
         if (!error.isValid()) {
             qCInfo(lcShell) << "Handed the arguments to the running Quillbin";
             return Role::Forwarded;
         }
-        if (!ownerMayBeGone(error) || round == kRounds) {
+        if (ownerIsLeaving(error)) {
+            waitWhileOwnedBy(owner);
+            continue;
+        }
+        if (!ownerDidNotAnswer(error) || ++unanswered == kUnansweredCalls) {
             qCWarning(lcShell).noquote()
                 << QStringLiteral("The running Quillbin did not take the arguments: %1").arg(error.message());
             return Role::ForwardFailed;
@@ -107,11 +133,35 @@ ApplicationInstance::NameRequest ApplicationInstance::requestName()
     return reply.value() == QDBusConnectionInterface::ServiceRegistered ? NameRequest::Owned : NameRequest::Taken;
 }
 
-QDBusError ApplicationInstance::forward(const QStringList& arguments)
+QString ApplicationInstance::nameOwner() const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(ApplicationInstanceNames::service), QLatin1String(ApplicationInstanceNames::objectPath),
-        QLatin1String(ApplicationInstanceNames::interface), QLatin1String(ApplicationInstanceNames::openMethod));
+    const QDBusReply<QString> owner
+        = m_connection.interface()->serviceOwner(QLatin1String(ApplicationInstanceNames::service));
+    return owner.isValid() ? owner.value() : QString();
+}
+
+void ApplicationInstance::waitWhileOwnedBy(const QString& owner)
+{
+    QDBusServiceWatcher watcher(QLatin1String(ApplicationInstanceNames::service), m_connection,
+                                QDBusServiceWatcher::WatchForOwnerChange);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceOwnerChanged, &loop,
+                     [&loop, &owner](const QString&, const QString&, const QString& newOwner) {
+                         if (newOwner != owner)
+                             loop.quit();
+                     });
+    // Asked once the watcher is there, so that a change in between is not missed.
+    if (nameOwner() != owner)
+        return;
+    qCInfo(lcShell) << "Waiting for the Quillbin that is quitting to end";
+    loop.exec();
+}
+
+QDBusError ApplicationInstance::forward(const QString& owner, const QStringList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(owner, QLatin1String(ApplicationInstanceNames::objectPath),
+                                                       QLatin1String(ApplicationInstanceNames::interface),
+                                                       QLatin1String(ApplicationInstanceNames::openMethod));
     call << arguments;
     const QDBusMessage reply = m_connection.call(call);
     return reply.type() == QDBusMessage::ErrorMessage ? QDBusError(reply) : QDBusError();
@@ -123,5 +173,16 @@ ApplicationInstance::Role ApplicationInstance::run(Role role, const QStringList&
     if (!arguments.isEmpty())
         m_queue.enqueue(arguments);
     s_running = this;
+    // Quitting can take a while after the event loop has stopped: a later start learns at once that
+    // this instance takes nothing more, and waits for the name, rather than waiting for an answer.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_service, [this] { stopTakingArguments(); });
     return role;
+}
+
+void ApplicationInstance::stopTakingArguments()
+{
+    if (!m_registered)
+        return;
+    m_connection.unregisterObject(QLatin1String(ApplicationInstanceNames::objectPath));
+    m_registered = false;
 }

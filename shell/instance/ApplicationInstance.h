@@ -9,7 +9,9 @@
 #include <QStringList>
 
 // Keeps the application to one running instance per user session: the first start owns the
-// session-bus name, and a later start hands its arguments to it and ends.
+// session-bus name, and a later start hands its arguments to it and ends. An instance stops taking
+// arguments when it begins to quit but keeps the name until it has ended, so a start meanwhile waits
+// for the name and then runs in its place.
 class ApplicationInstance
 {
 public:
@@ -35,8 +37,13 @@ private:
     enum class NameRequest { Owned, Taken, Failed };
 
     NameRequest requestName();
-    QDBusError forward(const QStringList& arguments);
+    // The unique name of the name's owner; empty when nobody owns it.
+    QString nameOwner() const;
+    // Returns once the name has left that owner.
+    void waitWhileOwnedBy(const QString& owner);
+    QDBusError forward(const QString& owner, const QStringList& arguments);
     Role run(Role role, const QStringList& arguments);
+    void stopTakingArguments();
 
     static ApplicationInstance* s_running;
 

@@ -6,7 +6,9 @@
 
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QFile>
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,3 +150,67 @@ INSTANTIATE_TEST_SUITE_P(Buses,
                          ApplicationWithoutBusTest,
                          ::testing::Values(MissingBus {"NoAddress", false}, MissingBus {"UnreachableAddress", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct StartWhileQuitting
+{
+    const char* name;
+    QStringList arguments;
+    QString expectedLine; // "%H" stands for the home folder, the second start's working directory
+};
+
+class StartWhileQuittingTest : public ::testing::TestWithParam<StartWhileQuitting>
+{
+};
+
+} // namespace
+
+// A start while the running Quillbin is slow to quit (it no longer takes arguments but still owns the
+// name) waits for it to end, then runs in its place with its own arguments.
+TEST_P(StartWhileQuittingTest, WaitsForTheQuittingOneAndRunsInItsPlace)
+{
+    const StartWhileQuitting& start = GetParam();
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection observer = bus.connect("observer");
+    const QString gate = home.root() + "/quit-gate";
+    ASSERT_TRUE(QDir().mkpath(gate));
+
+    QuillbinProcess first(bus.address());
+    first.setEnvironmentVariable("LD_PRELOAD", QUILLBIN_TEST_HELPERS_DIR "/quit_gate.so");
+    first.setEnvironmentVariable("QUILLBIN_TEST_QUIT_GATE", gate);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForLog("Start-up sequence finished")) << first.log().toStdString();
+    ASSERT_EQ(ownerPid(observer), first.pid());
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGTERM), 0);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(gate + "/reached") || !first.isRunning(); }));
+    ASSERT_TRUE(first.isRunning()) << first.log().toStdString();
+    ASSERT_EQ(ownerPid(observer), first.pid());
+
+    QuillbinProcess second(bus.address());
+    second.setWorkingDirectory(home.home());
+    ASSERT_TRUE(second.start(start.arguments));
+    EXPECT_TRUE(second.waitForLog("Waiting for the Quillbin that is quitting to end")) << second.log().toStdString();
+    EXPECT_TRUE(second.isRunning()) << second.log().toStdString();
+
+    QFile open(gate + "/open");
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    open.close();
+    ASSERT_TRUE(first.waitForExit());
+    EXPECT_EQ(first.exitCode(), 0) << first.log().toStdString();
+    EXPECT_TRUE(second.waitForLog(QString(start.expectedLine).replace("%H", home.home())))
+        << second.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return ownerPid(observer) == second.pid(); })) << second.log().toStdString();
+    EXPECT_TRUE(second.terminate()) << second.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts,
+    StartWhileQuittingTest,
+    ::testing::Values(StartWhileQuitting {"File", {"Sorter.quillbin"}, "Opening file %H/Sorter.quillbin"},
+                      StartWhileQuitting {
+                          "SchemeURL", {"quillbin://openviashare"}, "Opening URL quillbin://openviashare"},
+                      StartWhileQuitting {"NoArguments", {}, "Start-up sequence finished"}),
+    [](const auto& info) { return std::string(info.param.name); });
