@@ -76,80 +76,86 @@ const Entry kLeftOpen[] = {
     {"%D/QuillbinShare/Images/elsewhere.txt", Kind::Link, 0644, 0644},
 };
 
+// The home as the start finds it: with what an earlier version left open, or new.
+class PrivateFoldersTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bus.isRunning());
+        if (GetParam()) {
+            for (const Entry& entry : kLeftOpen)
+                make(entry, m_home);
+        }
+    }
+
+    // What an earlier version left under the folder has the modes it should have now.
+    void expectLeftOpenClosed(const QString& folder)
+    {
+        if (!GetParam())
+            return;
+        for (const Entry& entry : kLeftOpen) {
+            if (!QString(entry.path).startsWith(folder))
+                continue;
+            const QString path = expand(entry.path, m_home);
+            const QString checked = entry.kind == Kind::Link ? m_home.root() + "/outside.txt" : path;
+            EXPECT_EQ(octal(modeOf(checked)), octal(int(entry.expected))) << entry.path;
+        }
+    }
+
+    TemporaryHome m_home;
+    PrivateSessionBus m_bus;
+};
+
 } // namespace
 
 // At start the application closes to others the folders that hold the user's data and the files in
 // them, whatever an earlier version left, and makes the settings' folder private when it makes it.
-TEST(PrivateFoldersTest, StartClosesTheUsersFoldersAndFilesToOthers)
+TEST_P(PrivateFoldersTest, StartClosesTheUsersFoldersAndFilesToOthers)
 {
-    for (const bool existing : {true, false}) {
-        SCOPED_TRACE(existing ? "left open by an earlier version" : "made by this start");
-        TemporaryHome home;
-        PrivateSessionBus bus;
-        ASSERT_TRUE(bus.isRunning());
-        if (existing) {
-            for (const Entry& entry : kLeftOpen)
-                make(entry, home);
-        }
-        QuillbinProcess quillbin(bus.address());
-        ASSERT_TRUE(quillbin.start());
-        ASSERT_TRUE(quillbin.waitForLog("Start-up sequence finished")) << quillbin.log().toStdString();
-        const QString settings = home.configHome() + "/Quillbin/com.velmora.Quillbin.plist";
-        ASSERT_TRUE(waitFor([&] { return QFile::exists(settings); })) << quillbin.log().toStdString();
+    QuillbinProcess quillbin(m_bus.address());
+    ASSERT_TRUE(quillbin.start());
+    ASSERT_TRUE(quillbin.waitForLog("Start-up sequence finished")) << quillbin.log().toStdString();
+    const QString settings = m_home.configHome() + "/Quillbin/com.velmora.Quillbin.plist";
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(settings); })) << quillbin.log().toStdString();
 
-        EXPECT_EQ(octal(modeOf(home.configHome() + "/Quillbin")), octal(0700));
-        EXPECT_EQ(octal(modeOf(settings)), octal(0600));
-        if (existing) {
-            for (const Entry& entry : kLeftOpen) {
-                const QString path = expand(entry.path, home);
-                const QString checked = entry.kind == Kind::Link ? home.root() + "/outside.txt" : path;
-                EXPECT_EQ(octal(modeOf(checked)), octal(int(entry.expected))) << entry.path;
-            }
-        }
-        EXPECT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
-    }
+    EXPECT_EQ(octal(modeOf(m_home.configHome() + "/Quillbin")), octal(0700));
+    EXPECT_EQ(octal(modeOf(settings)), octal(0600));
+    expectLeftOpenClosed("%C/Quillbin");
+    expectLeftOpenClosed("%D/QuillbinShare");
+    EXPECT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
 }
 
 // The share helper writes its folder, its list and the images it saves for the user alone, and
 // closes what an earlier version left open.
-TEST(PrivateFoldersTest, ShareHelperKeepsItsListAndImagesToTheUser)
+TEST_P(PrivateFoldersTest, ShareHelperKeepsItsListAndImagesToTheUser)
 {
-    for (const bool existing : {true, false}) {
-        SCOPED_TRACE(existing ? "left open by an earlier version" : "made by the helper");
-        TemporaryHome home;
-        PrivateSessionBus bus;
-        ASSERT_TRUE(bus.isRunning());
-        if (existing) {
-            for (const Entry& entry : kLeftOpen)
-                make(entry, home);
-        }
-        QFile shared(home.home() + "/a.txt");
-        ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
-        shared.close();
+    QFile shared(m_home.home() + "/a.txt");
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.close();
 
-        QProcess helper;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // No application runs and no handler is registered: only what the helper writes counts.
-        environment.insert("BROWSER", "false");
-        helper.setProcessEnvironment(environment);
-        helper.setWorkingDirectory(home.home());
-        helper.start(QStringLiteral(QUILLBIN_BIN_DIR "/QuillbinShare"), {"--image-name", "shot", "-", "a.txt"});
-        ASSERT_TRUE(helper.waitForStarted());
-        helper.write(pngBytes(QSize(3, 3), Qt::blue));
-        helper.closeWriteChannel();
-        ASSERT_TRUE(waitFor([&] { return helper.state() == QProcess::NotRunning; }));
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // No application runs and no handler is registered: only what the helper writes counts.
+    environment.insert("BROWSER", "false");
+    helper.setProcessEnvironment(environment);
+    helper.setWorkingDirectory(m_home.home());
+    helper.start(QStringLiteral(QUILLBIN_BIN_DIR "/QuillbinShare"), {"--image-name", "shot", "-", "a.txt"});
+    ASSERT_TRUE(helper.waitForStarted());
+    helper.write(pngBytes(QSize(3, 3), Qt::blue));
+    helper.closeWriteChannel();
+    ASSERT_TRUE(waitFor([&] { return helper.state() == QProcess::NotRunning; }));
 
-        const QString folder = home.dataHome() + "/QuillbinShare";
-        EXPECT_EQ(octal(modeOf(folder)), octal(0700));
-        EXPECT_EQ(octal(modeOf(folder + "/sharedfiles.plist")), octal(0600))
-            << helper.readAllStandardError().toStdString();
-        EXPECT_EQ(octal(modeOf(folder + "/Images")), octal(0700));
-        EXPECT_EQ(octal(modeOf(folder + "/Images/shot.png")), octal(0600));
-        if (existing) {
-            EXPECT_EQ(octal(modeOf(folder + "/Images/photo.png")), octal(0600));
-            EXPECT_EQ(octal(modeOf(home.root() + "/outside.txt")), octal(0644));
-        }
-    }
+    const QString folder = m_home.dataHome() + "/QuillbinShare";
+    EXPECT_EQ(octal(modeOf(folder)), octal(0700));
+    EXPECT_EQ(octal(modeOf(folder + "/sharedfiles.plist")), octal(0600)) << helper.readAllStandardError().toStdString();
+    EXPECT_EQ(octal(modeOf(folder + "/Images")), octal(0700));
+    EXPECT_EQ(octal(modeOf(folder + "/Images/shot.png")), octal(0600));
+    expectLeftOpenClosed("%D/QuillbinShare");
 }
+
+INSTANTIATE_TEST_SUITE_P(Homes, PrivateFoldersTest, ::testing::Values(true, false), [](const auto& info) {
+    return std::string(info.param ? "LeftOpenEarlier" : "New");
+});
