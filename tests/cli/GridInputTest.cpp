@@ -6,6 +6,7 @@
 #include "bus/BusNames.h"
 #include "grid/geometry/GridColumns.h"
 #include "support/FakeNotificationServer.h"
+#include "support/FileOpenGate.h"
 #include "support/HelperProcess.h"
 #include "support/ImageBytes.h"
 #include "support/ScreenCapture.h"
@@ -25,7 +26,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -351,15 +351,17 @@ TEST_F(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
         home,
         {{"Copy photos", "Progress", {{"name", "photos"}, {"percent", 60}}}, {"Shrink", "Resize Images", resize}}));
     ASSERT_TRUE(PreparedHome::installFixtureActions(home));
-    // The batch writes the first image, then waits on the second, which comes through a pipe, until
+    // The batch writes the first image, then waits to open the second, which the gate holds, until
     // the test has cancelled it.
     const QString firstImage = files.filePath("images/a.png");
-    const QString piped = files.filePath("images/b.png");
-    QFile first(firstImage);
-    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
-    first.write(pngBytes({30, 20}, Qt::red));
-    first.close();
-    ASSERT_EQ(mkfifo(QFile::encodeName(piped).constData(), 0600), 0);
+    const QString held = files.filePath("images/b.png");
+    for (const auto& [path, colour] : {std::pair {firstImage, Qt::red}, std::pair {held, Qt::green}}) {
+        QFile image(path);
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(pngBytes({30, 20}, colour));
+    }
+    FileOpenGate gate(held);
+    ASSERT_TRUE(gate.isValid()) << gate.errorString().toStdString();
     ApplicationUnderTest application(m_bus.address());
     application.useX11Display(display.name());
     ASSERT_TRUE(display.movePointer(kPointer));
@@ -381,9 +383,9 @@ TEST_F(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
          }},
         {"built-in action",
          "grid-input-built-in-task-row",
-         {"run", "Shrink", "dragged", firstImage, piped},
+         {"run", "Shrink", "dragged", firstImage, held},
          [&] {
-             return QFile::exists(files.filePath("out/a.png"));
+             return QFile::exists(files.filePath("out/a.png")) && gate.isHolding();
          }},
     };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -416,11 +418,8 @@ TEST_F(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
         ASSERT_EQ(runQb({"close"}, m_bus.address()).exitCode, 0);
     }
     EXPECT_FALSE(QFile::exists(files.filePath("box/photos.stop")));
-    // The image under way is still finished once its pipe delivers.
-    QFile pipe(piped);
-    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
-    pipe.write(pngBytes({30, 20}, Qt::green));
-    pipe.close();
+    // The image under way is still finished once it can be read.
+    gate.release();
     EXPECT_TRUE(waitFor([&] { return QFile::exists(files.filePath("out/b.png")); }));
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
 }

@@ -1,8 +1,8 @@
 #include "../support/BuiltInRunFixture.h"
-#include "../support/FileOpenGate.h"
 #include "builtin_actions/images/ImageCollector.h"
 #include "engine/task/TaskStatus.h"
 #include "engine/task/TaskStatusController.h"
+#include "support/FileOpenGate.h"
 
 #include <QDir>
 #include <QFile>
