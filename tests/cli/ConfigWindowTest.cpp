@@ -2,6 +2,7 @@
 #include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
+#include "QbRunner.h"
 #include "grid/geometry/GridColumns.h"
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/HelperProcess.h"
@@ -12,12 +13,33 @@
 #include "support/WaitFor.h"
 #include "support/WindowManager.h"
 
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QPoint kPointer(800, 40);
 const QString kEditTitle = QStringLiteral("Edit Resize Images - Shrink");
+
+// A user's action that logs in with a user name and a password kept in the keyring.
+const char kKeyedAction[] = R"(# Quillbin Action Info
+# Name: Keyed Upload
+# Description: Test action: uploads the dropped files with a login.
+# Handles: Files
+# Events: Dragged
+# Creator: Quillbin tests
+# URL: https://velmora.com/quillbin
+# OptionsNIB: Login
+
+def dragged
+  Quillbin.text('uploaded')
+end
+)";
 
 // The real application on a managed display of its own, with a tray panel and one grid action that
 // does not run on a click, so that clicking it opens its configuration window.
@@ -30,13 +52,38 @@ protected:
         ASSERT_TRUE(m_windowManager.isRunning());
         ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
         ASSERT_TRUE(m_panel.isRegistered());
-        ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"Shrink", "Resize Images"}}));
+        ASSERT_TRUE(PreparedHome::writeGrid(
+            m_home, {{"Shrink", "Resize Images"}, {"Keyed", "Keyed Upload", {{"username", "ann"}}}}));
+        ASSERT_TRUE(QDir().mkpath(m_home.supportFolder() + "/Actions"));
+        QFile action(m_home.supportFolder() + "/Actions/Keyed Upload.quillbin");
+        ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+        action.write(kKeyedAction);
+        action.close();
+        ASSERT_TRUE(startKeyring());
         m_application.useX11Display(m_display.name());
         ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
         ASSERT_TRUE(waitFor([&] { return m_panel.registeredItems().size() == 1; }));
     }
 
     void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
+
+    // An unlocked keyring on the test's own bus, as the desktop's session has one; it ends with the bus.
+    bool startKeyring()
+    {
+        QProcess keyring;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
+        keyring.setProcessEnvironment(environment);
+        keyring.start("gnome-keyring-daemon", {"--unlock", "--components=secrets"});
+        if (!keyring.waitForStarted())
+            return false;
+        keyring.write("pw");
+        keyring.closeWriteChannel();
+        if (!waitFor([&] { return keyring.state() == QProcess::NotRunning; }))
+            return false;
+        QDBusConnection bus = m_bus.connect("keyring-check");
+        return waitFor([&] { return bus.interface()->isServiceRegistered("org.freedesktop.secrets").value(); });
+    }
 
     QString activeWindowName() const
     {
@@ -55,7 +102,7 @@ TEST_F(ConfigWindowTest, AClickOnTheTrayBringsBackTheConfigurationWindowLeftBehi
 {
     const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
     ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
-    ASSERT_TRUE(m_display.click(GridPointer::iconCenter(grid, GridColumns::numCols(1), 0, false)));
+    ASSERT_TRUE(m_display.click(GridPointer::iconCenter(grid, GridColumns::numCols(2), 0, false)));
     QRect config;
     ASSERT_TRUE(waitFor([&] { return !(config = windowGeometry(m_display, "^" + kEditTitle + "$")).isEmpty(); }))
         << m_application.log().toStdString();
@@ -80,6 +127,25 @@ TEST_F(ConfigWindowTest, AClickOnTheTrayBringsBackTheConfigurationWindowLeftBehi
     // In front now, the window no longer waits: the next click opens the grid.
     m_panel.activate(QPoint(1000, 12));
     EXPECT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();
+}
+
+// A run of a grid action whose password is not in the keyring does not run: the action's edit window
+// opens, with its login pane, for the user to give the password again.
+TEST_F(ConfigWindowTest, ARunWhosePasswordIsMissingFromTheKeyringOpensTheEditWindow)
+{
+    QTemporaryDir files;
+    QFile dropped(files.filePath("report.txt"));
+    ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
+    dropped.close();
+
+    const QbResult run = runQb({"run", "Keyed", "dragged", "report.txt"}, m_bus.address(), files.path());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(run.standardOutput.contains("uploaded")) << run.standardOutput.toStdString();
+
+    QRect config;
+    ASSERT_TRUE(waitFor([&] { return !(config = windowGeometry(m_display, "^Edit Keyed Upload - Keyed$")).isEmpty(); }))
+        << m_application.log().toStdString();
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "config-window-login-pane");
 }
 
 } // namespace
