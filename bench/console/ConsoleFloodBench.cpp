@@ -2,7 +2,7 @@
 #include "GeneratedActions.h"
 #include "ProcessMemory.h"
 #include "StallMeter.h"
-#include "engine/EngineHooks.h"
+#include "TaskRuns.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
@@ -10,7 +10,6 @@
 #include "engine/task/TasksController.h"
 #include "engine_windows/console/DebugConsoleController.h"
 #include "platform/os/DirectoryLocations.h"
-#include "platform/os/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,12 +103,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    UserDefaults::standardUserDefaults().registerDefaults(
-        {{"PlaySounds", false}, {"NotificationsEnabled", false}, {"KeepTaskDescriptionFiles", false}});
-    GridDatabase::sharedGridDatabase().loadDatabase();
-    // The grid and the update check belong to the shell; a failed run asks both.
-    EngineHooks::shared().grid.closeGrid.set([] {});
-    EngineHooks::shared().library.checkForUpdatesToResolveConsoleError.set([](const std::shared_ptr<ActionFile>&) {});
+    TaskRuns::prepareEngine();
     const GridActionPtr action = addFloodAction();
     if (!action) {
         std::fprintf(stderr, "console_flood: the flood action could not be added\n");

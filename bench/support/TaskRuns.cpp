@@ -1,8 +1,12 @@
 #include "TaskRuns.h"
 
+#include "engine/EngineHooks.h"
+#include "engine/catalogue/ActionFile.h"
+#include "engine/database/GridDatabase.h"
 #include "engine/task/Task.h"
 #include "engine/task/TasksController.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/os/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,6 +23,15 @@ namespace {
 constexpr int kWaitMilliseconds = 30000;
 
 } // namespace
+
+void prepareEngine()
+{
+    UserDefaults::standardUserDefaults().registerDefaults(
+        {{"PlaySounds", false}, {"NotificationsEnabled", false}, {"KeepTaskDescriptionFiles", false}});
+    GridDatabase::sharedGridDatabase().loadDatabase();
+    EngineHooks::shared().grid.closeGrid.set([] {});
+    EngineHooks::shared().library.checkForUpdatesToResolveConsoleError.set([](const std::shared_ptr<ActionFile>&) {});
+}
 
 void waitUntil(const std::function<bool()>& condition, const char* what)
 {

@@ -9,6 +9,11 @@
 // failure, so a run that never ends (no database, say) never hangs it.
 namespace TaskRuns {
 
+// Readies this process's engine for runs: quiet defaults (no sounds, notifications or kept task
+// descriptions), the grid database loaded, and the shell's parts a failed run calls (closing the
+// grid, the update check) answered with nothing.
+void prepareEngine();
+
 // Turns the event loop until the condition holds; ends the process, naming what it waited for, when
 // it never does.
 void waitUntil(const std::function<bool()>& condition, const char* what);
