@@ -52,7 +52,7 @@ TEST_P(AddingAnAction, AddsAtOnceAfterAChoiceOrThroughTheWindowAndReportsWhatItC
     const AddCase& add = GetParam();
     ASSERT_TRUE(QDir().mkpath(QDir::homePath() + "/Inbox"));
     installUserScript("Broken Action", {"# Handles: Files"});
-    storeAction("Earlier", "Open URL", "E");
+    addAction("Earlier", "Open URL", "E");
     GridAction::initWithPath(QDir::homePath(), entry("Move Files"))->create();
     const QList<QVariantMap> before = actionRows();
     controller().prepareGrid();

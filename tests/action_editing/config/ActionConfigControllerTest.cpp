@@ -71,8 +71,8 @@ TEST_P(WindowChecks, RefusesToSaveUntilNameIconAndAFreeKeyAreGiven)
     installUserScript(
         "Plain Script",
         {"# Description: Prints a line.", "# Handles: Files", "# Creator: Tester", "# URL: https://example.com/plain"});
-    storeAction("Earlier", "Open URL", "E");
-    const qint64 second = storeAction("Second", check.actionType, "S");
+    addAction("Earlier", "Open URL", "E");
+    const qint64 second = addAction("Second", check.actionType, "S");
     const QList<QVariantMap> before = actionRows();
 
     Window* window = check.configType == Window::kAddConfig
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActionConfigWindow, AddingThroughTheWindowStoresTheRowAndItsIconLastInTheActions)
 {
-    storeAction("Earlier", "Open URL", "E");
+    addAction("Earlier", "Open URL", "E");
     observe(Window::kCloseWindowsNotification);
     Window* window = Window::showAddWindowForAction(entry("Open URL"));
     ASSERT_TRUE(window);
@@ -158,7 +158,7 @@ TEST_F(ActionConfigWindow, AddingThroughTheWindowStoresTheRowAndItsIconLastInThe
 
 TEST_F(ActionConfigWindow, UpdatingStoresTheChangesAndTheDroppedIconAndRebuildsTheGrid)
 {
-    const qint64 id = storeAction("Earlier", "Open URL", "E");
+    const qint64 id = addAction("Earlier", "Open URL", "E");
     observe(Window::kCloseWindowsNotification);
     Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
     ASSERT_TRUE(window);
@@ -204,7 +204,7 @@ class ClosingTheWindow : public ActionConfigWindow, public ::testing::WithParamI
 
 TEST_P(ClosingTheWindow, PostsItsEndOnceAndSavesNothing)
 {
-    const qint64 id = storeAction("Earlier", "Open URL", "E");
+    const qint64 id = addAction("Earlier", "Open URL", "E");
     Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
     ASSERT_TRUE(window);
     field(window, "actionName")->setText("Not saved");
@@ -256,7 +256,7 @@ TEST_P(OpeningForEdit, TitlesTheWindowByNameAndTypeOrSaysWhyNot)
 {
     const EditCase& edit = GetParam();
     installUserScript("Broken Action", {"# Handles: Files"});
-    const qint64 id = storeAction(edit.gridName, edit.type);
+    const qint64 id = addAction(edit.gridName, edit.type);
 
     Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
 
@@ -341,7 +341,7 @@ TEST_F(ActionConfigWindow, OnlyAUsersOwnActionOffersTheUpdateCheckWhichAsksTheLi
         [&](const ActionFilePtr& actionFile, const GridActionPtr& gridAction, int configType) {
             checks.append(QStringLiteral("%1 %2 %3").arg(actionFile->actionName(), gridAction->name()).arg(configType));
         });
-    const qint64 id = storeAction("Mine", "Plain Script");
+    const qint64 id = addAction("Mine", "Plain Script");
 
     Window* builtIn = Window::showAddWindowForAction(entry("Open URL"));
     Window* own = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The engine's and the grid's requests to edit a grid action open its window.
 TEST_F(ActionConfigWindow, AClickOnAnItemThatDoesNotRunOnClicksAndTheMenusEditOpenTheEditWindow)
 {
-    const qint64 id = storeAction("Shrink", "Resize Images");
+    const qint64 id = addAction("Shrink", "Resize Images");
     controller().prepareGrid();
     controller().openGrid();
     EventsHandler handler;

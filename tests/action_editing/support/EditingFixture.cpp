@@ -46,22 +46,6 @@ QString EditingFixture::installUserScript(const QString& name, const QStringList
     return path;
 }
 
-qint64 EditingFixture::storeAction(const QString& name, const QString& type, const QString& servicesKey)
-{
-    const QVariantMap dict {
-        {"name", name},
-        {"services_key", servicesKey.isEmpty() ? QVariant() : QVariant(servicesKey)},
-        {"type", type},
-        {"category_id", 2},
-        {"position", 1000},
-        {"bundled_icon", QVariant()},
-        {"using_default_icon", 1},
-    };
-    const std::optional<qint64> id = GridDatabase::sharedGridDatabase().addAction(dict, {});
-    EXPECT_TRUE(id.has_value()) << name.toStdString();
-    return id.value_or(0);
-}
-
 QList<ActionConfigController*> EditingFixture::openWindows()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -26,8 +26,6 @@ protected:
     // Writes a single-script action into the user's actions folder with these header lines after
     // "Name:"; its path.
     QString installUserScript(const QString& name, const QStringList& headerLines);
-    // Stores a grid action of that type in the "Actions" category; its row id.
-    qint64 storeAction(const QString& name, const QString& type, const QString& servicesKey = {});
 
     // The configuration windows open now, deleting those that have closed.
     QList<ActionConfigController*> openWindows();

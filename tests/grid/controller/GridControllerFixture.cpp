@@ -26,12 +26,12 @@ GridControllerFixture::~GridControllerFixture()
     ActionFileParser::resetShared();
 }
 
-qint64 GridControllerFixture::addAction(const QString& name)
+qint64 GridControllerFixture::addAction(const QString& name, const QString& type, const QString& servicesKey)
 {
     const QVariantMap dict {
         {"name", name},
-        {"services_key", QVariant()},
-        {"type", name},
+        {"services_key", servicesKey.isEmpty() ? QVariant() : QVariant(servicesKey)},
+        {"type", type.isEmpty() ? name : type},
         {"category_id", 2},
         {"position", 1000},
         {"bundled_icon", QVariant()},

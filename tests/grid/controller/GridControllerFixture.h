@@ -41,8 +41,9 @@ protected:
     ~GridControllerFixture() override;
 
     GridController& controller() { return *m_controller; }
-    // Stores a grid action in the "Actions" category; its row id.
-    qint64 addAction(const QString& name);
+    // Stores a grid action in the "Actions" category, of that type (its name when none) and with that
+    // services key (none when empty); its row id.
+    qint64 addAction(const QString& name, const QString& type = {}, const QString& servicesKey = {});
     // Both virtual clocks move on together.
     void advance(std::chrono::milliseconds delay);
     // The user info of every post of that notification since the fixture was made.
