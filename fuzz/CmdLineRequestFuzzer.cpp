@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QVariantMap input = parsed->toMap();
     const QVariantMap values = input.value(QStringLiteral("request")).toMap();
     const CmdLineRequestFields fields(values);
-    if (fields.exceedsBounds())
+    if (fields.boundsError())
         return 0;
     std::optional<StackIndex> index;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {

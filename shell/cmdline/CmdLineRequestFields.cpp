@@ -7,7 +7,7 @@ CmdLineRequestFields::CmdLineRequestFields(const QVariantMap& values)
 {
 }
 
-bool CmdLineRequestFields::exceedsBounds() const
+std::optional<QString> CmdLineRequestFields::boundsError() const
 {
     qsizetype characters = 0;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
@@ -18,14 +18,19 @@ bool CmdLineRequestFields::exceedsBounds() const
         } else if (value.typeId() == QMetaType::QStringList) {
             const QStringList list = value.toStringList();
             if (list.size() > kMaxListEntries)
-                return true;
+                return QStringLiteral("Error: The request holds %1 items, more than the %2 one request may "
+                                      "hold: add them in batches of %2 or fewer")
+                    .arg(list.size())
+                    .arg(kMaxListEntries);
             for (const QString& entry : list)
                 characters += entry.size();
         }
         if (characters > kMaxTotalCharacters)
-            return true;
+            return QStringLiteral("Error: The request holds more than %1 characters of names and text: add "
+                                  "the items in smaller batches")
+                .arg(kMaxTotalCharacters);
     }
-    return false;
+    return std::nullopt;
 }
 
 std::optional<QString> CmdLineRequestFields::text(const QString& key) const

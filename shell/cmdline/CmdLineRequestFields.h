@@ -22,7 +22,8 @@ public:
 
     explicit CmdLineRequestFields(const QVariantMap& values);
 
-    bool exceedsBounds() const;
+    // Why the request is beyond the bounds, as the reply to give, or nothing when it is within them.
+    std::optional<QString> boundsError() const;
 
     std::optional<QString> text(const QString& key) const;
     std::optional<bool> boolean(const QString& key) const;

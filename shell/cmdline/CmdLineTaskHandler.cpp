@@ -155,8 +155,12 @@ void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>
 {
     const CmdLineRequestFields fields(values);
     const std::optional<QString> action = fields.text(kActionKey);
-    if (!action || fields.exceedsBounds()) {
+    if (!action) {
         request->reply(kInvalidRequest);
+        return;
+    }
+    if (const std::optional<QString> error = fields.boundsError()) {
+        request->reply(*error);
         return;
     }
 

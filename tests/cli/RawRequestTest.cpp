@@ -191,10 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "finish <id> false"}},
         RawCase {"TooManyFiles",
                  {{"action", "add"}, {"files", QStringList(10001, "/")}},
-                 {"response <id> " + kInvalid, "finish <id> false"}},
+                 {"response <id> Error: The request holds 10001 items, more than the 10000 one request may hold: add "
+                  "them in batches of 10000 or fewer",
+                  "finish <id> false"}},
         RawCase {"TooMuchText",
                  {{"action", "run"}, {"name", QString(1024 * 1024, 'x')}, {"event", "clicked"}},
-                 {"response <id> " + kInvalid, "finish <id> false"}}),
+                 {"response <id> Error: The request holds more than 1048576 characters of names and text: add the "
+                  "items in smaller batches",
+                  "finish <id> false"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SignatureCase

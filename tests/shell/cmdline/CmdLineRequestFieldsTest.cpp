@@ -64,7 +64,7 @@ struct BoundsCase
 {
     const char* name;
     QVariantMap values;
-    bool exceeds;
+    const char* error; // nullptr: within the bounds
 };
 
 class RequestBoundsTest : public testing::TestWithParam<BoundsCase>
@@ -73,22 +73,31 @@ class RequestBoundsTest : public testing::TestWithParam<BoundsCase>
 
 TEST_P(RequestBoundsTest, RefusesRequestsBeyondTheLimits)
 {
-    EXPECT_EQ(CmdLineRequestFields(GetParam().values).exceedsBounds(), GetParam().exceeds);
+    const std::optional<QString> error = CmdLineRequestFields(GetParam().values).boundsError();
+    if (GetParam().error == nullptr)
+        EXPECT_FALSE(error.has_value()) << error->toStdString();
+    else
+        EXPECT_EQ(error.value_or("(none)").toStdString(), GetParam().error);
 }
 
 constexpr qsizetype kMaxFiles = CmdLineRequestFields::kMaxListEntries;
 constexpr qsizetype kMaxCharacters = CmdLineRequestFields::kMaxTotalCharacters;
+constexpr const char* kTooMuchText
+    = "Error: The request holds more than 1048576 characters of names and text: add the items in smaller batches";
 
 INSTANTIATE_TEST_SUITE_P(
     Request,
     RequestBoundsTest,
-    testing::Values(BoundsCase {"MostFiles", {{"files", QStringList(kMaxFiles, "f")}}, false},
-                    BoundsCase {"TooManyFiles", {{"files", QStringList(kMaxFiles + 1, "f")}}, true},
-                    // "name" has four characters: the keys count too.
-                    BoundsCase {"MostText", {{"name", QString(kMaxCharacters - 4, 'x')}}, false},
-                    BoundsCase {"TooMuchText", {{"name", QString(kMaxCharacters - 3, 'x')}}, true},
-                    BoundsCase {
-                        "TooMuchTextInFiles", {{"files", QStringList(2, QString(kMaxCharacters / 2, 'x'))}}, true}),
+    testing::Values(
+        BoundsCase {"MostFiles", {{"files", QStringList(kMaxFiles, "f")}}, nullptr},
+        BoundsCase {"TooManyFiles",
+                    {{"files", QStringList(kMaxFiles + 1, "f")}},
+                    "Error: The request holds 10001 items, more than the 10000 one request may hold: add "
+                    "them in batches of 10000 or fewer"},
+        // "name" has four characters: the keys count too.
+        BoundsCase {"MostText", {{"name", QString(kMaxCharacters - 4, 'x')}}, nullptr},
+        BoundsCase {"TooMuchText", {{"name", QString(kMaxCharacters - 3, 'x')}}, kTooMuchText},
+        BoundsCase {"TooMuchTextInFiles", {{"files", QStringList(2, QString(kMaxCharacters / 2, 'x'))}}, kTooMuchText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
