@@ -3,6 +3,7 @@
 #include "action_editing/adding/AddActionController.h"
 #include "action_editing/config/ActionConfigController.h"
 #include "action_editing/panes/LoginPanes.h"
+#include "action_editing/panes/ScriptPanes.h"
 #include "engine/EngineHooks.h"
 
 namespace ActionEditingStartup {
@@ -10,6 +11,7 @@ namespace ActionEditingStartup {
 void applicationDidFinishLaunching()
 {
     LoginPanes::registerPanes();
+    ScriptPanes::registerPanes();
     EngineHooks::Editing& editing = EngineHooks::shared().editing;
     editing.showEditWindowForAction.set(
         [](const GridActionPtr& gridAction) { ActionConfigController::showEditWindowForAction(gridAction); });

@@ -2,11 +2,29 @@
 
 #include "platform/core/Hook.h"
 
+#include <QStringList>
+
+#include <functional>
+
 // What action editing asks of the parts built beside or above it (the built-in actions, the action
 // library, the grid, the shell): the shell fills these at start-up, and a hook called before that
 // logs a warning once (see Hook). Reached as EditingHooks::shared().<group>.<hook>() and the like.
 // The holder copies whole, so a test can put back the hooks it found.
 struct EditingHooks
 {
+    // The shortcuts tool of the Run Shortcut action.
+    struct Shortcuts
+    {
+        using NamesDone = std::function<void(const QStringList& names)>;
+        // Hands the names the tool lists, in its order, to done from the event loop; no names when the
+        // tool fails (or while unset).
+        Hook<void(NamesDone done)> listInstalledShortcutNames {"editing.shortcuts.listInstalledShortcutNames",
+                                                               [](const NamesDone& done) {
+                                                                   done({});
+                                                               }};
+    };
+
+    Shortcuts shortcuts;
+
     static EditingHooks& shared();
 };

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "action_editing/ActionEditingStartup.h"
+#include "action_editing/EditingHooks.h"
 #include "builtin_actions/BuiltInActionsStartup.h"
 #include "builtin_actions/shortcut/ShortcutsTool.h"
 #include "engine/EngineHooks.h"
@@ -101,6 +102,7 @@ void AppDelegate::awakeFromNib()
     clicks.rightClicked.set([this](QPoint position) { statusItemRightClicked(position); });
     GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
     GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
+    EditingHooks::shared().shortcuts.listInstalledShortcutNames.set(&ShortcutsTool::listInstalledShortcutNames);
     ShellHooks::shared().launch.registerHotKeys.set(&HotKeys::registerHotKeys);
     EngineHooks::shared().launch.createFirstLaunchActions.set(&FirstLaunchGridActions::create);
 }

@@ -1,8 +1,11 @@
 #include "LoginPanes.h"
 
+#include "action_editing/panes/AmazonS3LoginOptionsPane.h"
+#include "action_editing/panes/ExtendedLoginOptionsPane.h"
 #include "action_editing/panes/InstagramDownloaderOptionsPane.h"
 #include "action_editing/panes/LoginOptionsPane.h"
 #include "action_editing/panes/ShortIOOptionsPane.h"
+#include "action_editing/panes/TinyURLOptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 
 namespace LoginPanes {
@@ -60,6 +63,11 @@ void registerPanes()
     OptionsPaneRegistry::registerPane(QStringLiteral("ShortIO"), [] { return std::make_unique<ShortIOOptionsPane>(); });
     OptionsPaneRegistry::registerPane(QStringLiteral("InstagramDownloader"),
                                       [] { return std::make_unique<InstagramDownloaderOptionsPane>(); });
+    OptionsPaneRegistry::registerPane(QStringLiteral("ExtendedLogin"),
+                                      [] { return std::make_unique<ExtendedLoginOptionsPane>(); });
+    OptionsPaneRegistry::registerPane(QStringLiteral("AmazonS3Login"),
+                                      [] { return std::make_unique<AmazonS3LoginOptionsPane>(); });
+    OptionsPaneRegistry::registerPane(QStringLiteral("TinyURL"), [] { return std::make_unique<TinyURLOptionsPane>(); });
 }
 
 } // namespace LoginPanes

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,22 +18,32 @@ QString printed(const QVariantMap& values)
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(values)).toJson(QJsonDocument::Compact));
 }
 
-} // namespace
-
-PaneHarness::PaneHarness(const QString& paneName, const QVariantMap& content)
-    : m_gridAction(std::make_shared<GridAction>())
+std::shared_ptr<const ActionFile> harnessEntry(const QString& paneName)
 {
-    new QVBoxLayout(&m_contentView);
     ActionHeader header;
     header.actionName = QStringLiteral("Harness Action");
     header.optionsNib = paneName;
+    return std::make_shared<ActionFile>(header);
+}
+
+} // namespace
+
+PaneHarness::PaneHarness(const QString& paneName, const QVariantMap& content)
+    : PaneHarness(harnessEntry(paneName), content)
+{
+}
+
+PaneHarness::PaneHarness(std::shared_ptr<const ActionFile> actionFile, const QVariantMap& content)
+    : m_gridAction(std::make_shared<GridAction>())
+{
+    new QVBoxLayout(&m_contentView);
     m_gridAction->setExtraVariables(content);
     NotificationCenter::defaultCenter().addObserver(
         &m_observer, QStringLiteral("QBActionOptionsChanged"),
         [this](const QString&, const QVariantMap& userInfo) { m_lines.append("notification: " + printed(userInfo)); });
     m_host = std::make_unique<ActionOptionsController>(&m_contentView);
     m_host->setGridAction(m_gridAction);
-    m_host->showOptionsForActionFile(std::make_shared<ActionFile>(header), ActionOptionsController::kAddConfig);
+    m_host->showOptionsForActionFile(std::move(actionFile), ActionOptionsController::kAddConfig);
 }
 
 PaneHarness::~PaneHarness()
@@ -50,7 +61,9 @@ bool PaneHarness::setField(const QString& objectName, const QString& text)
     auto* field = m_contentView.findChild<QLineEdit*>(objectName);
     if (!field)
         return false;
-    field->setText(text);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ActionFile;
 class GridAction;
 class OptionsPane;
 
@@ -20,11 +21,20 @@ class PaneHarness
 {
 public:
     PaneHarness(const QString& paneName, const QVariantMap& content);
+    // The pane the entry names, for that entry.
+    PaneHarness(std::shared_ptr<const ActionFile> actionFile, const QVariantMap& content);
     ~PaneHarness();
 
     OptionsPane& pane() const;
-    // The text field of that outlet name, typed into as a user would; false when the pane has none.
+    // The text field of that outlet name, emptied and typed into as a user would; false when the pane
+    // has none.
     bool setField(const QString& objectName, const QString& text);
+    // The pane's control of that outlet name; nothing when it has none.
+    template<typename Control>
+    Control* control(const QString& objectName) const
+    {
+        return m_contentView.findChild<Control*>(objectName);
+    }
     bool validate();
     bool save();
     QString transcript() const;

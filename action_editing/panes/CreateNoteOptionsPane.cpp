@@ -1,0 +1,47 @@
+#include "CreateNoteOptionsPane.h"
+
+#include "platform/core/NotificationCenter.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+
+namespace {
+
+const QString kFolderName = QStringLiteral("folder_name");
+const QString kNotesFolder = QStringLiteral("Notes");
+
+} // namespace
+
+void CreateNoteOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
+{
+    (void)binder;
+    auto* form = new QFormLayout(&view);
+    m_folderSelector = new QComboBox;
+    m_folderSelector->setObjectName(QStringLiteral("folderSelector"));
+    m_folderSelector->addItem(kNotesFolder);
+    QObject::connect(m_folderSelector, &QComboBox::activated, m_folderSelector, [this] { folderSelected(); });
+    form->addRow(QCoreApplication::translate("OptionsPane", "Folder:"), m_folderSelector);
+}
+
+void CreateNoteOptionsPane::displayView()
+{
+    if (!m_folderSelector)
+        return;
+    const int stored = m_folderSelector->findText(content().value(kFolderName).toString());
+    m_folderSelector->setCurrentIndex(stored >= 0 ? stored : 0);
+    folderSelected();
+}
+
+void CreateNoteOptionsPane::folderSelected()
+{
+    const QString title = m_folderSelector->currentText();
+    NotificationCenter::defaultCenter().post(QStringLiteral("QBActionOptionsChanged"),
+                                             {{QStringLiteral("title"), title}});
+    mutableContent().insert(kFolderName, title);
+}
+
+bool CreateNoteOptionsPane::validateFields()
+{
+    return requireValues({{kFolderName, "You must select a Notes folder."}});
+}

@@ -1,0 +1,52 @@
+#include "TinyURLOptionsPane.h"
+
+#include "platform/core/Logging.h"
+#include "platform/os/Workspace.h"
+#include "platform/widgets/LinkButton.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("OptionsPane", text);
+}
+
+void open(const QString& address)
+{
+    if (!Workspace::openWithDefaultApplication(address))
+        qCWarning(lcActionEditing).noquote() << QStringLiteral("Could not open %1").arg(address);
+}
+
+LinkButton* addLink(QVBoxLayout& layout, const QString& text, const QString& objectName, const QString& address)
+{
+    auto* link = new LinkButton(text);
+    link->setObjectName(objectName);
+    QObject::connect(link, &QPushButton::clicked, link, [address] { open(address); });
+    layout.addWidget(link, 0, Qt::AlignLeft);
+    return link;
+}
+
+} // namespace
+
+const QString TinyURLOptionsPane::kWebsite = QStringLiteral("https://tinyurl.com/");
+const QString TinyURLOptionsPane::kSetupGuide = QStringLiteral("https://velmora.com/quillbin/docs/actions/tinyurl/");
+
+QString TinyURLOptionsPane::localizedTitle() const
+{
+    return tr("TinyURL Shortener Options");
+}
+
+void TinyURLOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
+{
+    (void)binder;
+    auto* layout = new QVBoxLayout(&view);
+    auto* note = new QLabel(tr("Shorten URL needs no settings: a dropped web address is shortened by TinyURL."));
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    addLink(*layout, tr("Visit the TinyURL website"), QStringLiteral("tinyURLWebsite"), kWebsite);
+    addLink(*layout, tr("Read the setup guide"), QStringLiteral("tinyURLSetupGuide"), kSetupGuide);
+}
