@@ -11,7 +11,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -26,16 +25,6 @@ const QString kRootUrl = QStringLiteral("root_url");
 QString tr(const char* text)
 {
     return QCoreApplication::translate("OptionsPane", text);
-}
-
-QLineEdit* addField(
-    QFormLayout& form, OptionContentBinder& binder, const char* label, const QString& key, const QString& objectName)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(objectName);
-    binder.bind(field, key);
-    form.addRow(tr(label), field);
-    return field;
 }
 
 } // namespace
@@ -65,32 +54,24 @@ QString AmazonS3LoginOptionsPane::localizedTitle() const
 void AmazonS3LoginOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
 {
     auto* form = new QFormLayout(&view);
-    m_serverName = addField(*form, binder, "Server:", kServer, QStringLiteral("serverName"));
-    m_bucketName = addField(*form, binder, "Bucket:", kBucket, QStringLiteral("bucketName"));
-    m_folder = addField(*form, binder, "Folder:", QStringLiteral("folder"), QStringLiteral("folder"));
+    m_serverName = addTextField(*form, binder, "Server:", kServer, QStringLiteral("serverName"));
+    m_bucketName = addTextField(*form, binder, "Bucket:", kBucket, QStringLiteral("bucketName"));
+    m_folder = addTextField(*form, binder, "Folder:", QStringLiteral("folder"), QStringLiteral("folder"));
     for (QLineEdit* field : {m_serverName.get(), m_bucketName.get(), m_folder.get()})
         QObject::connect(field, &QLineEdit::textEdited, field, [this] { updateRootUrl(); });
-    addField(*form, binder, "Access Key ID:", kAccessKeyId, QStringLiteral("accessKeyIdField"));
-    addField(*form, binder, "Secret Access Key:", kSecret, QStringLiteral("accessSecretField"))
+    addTextField(*form, binder, "Access Key ID:", kAccessKeyId, QStringLiteral("accessKeyIdField"));
+    addTextField(*form, binder, "Secret Access Key:", kSecret, QStringLiteral("accessSecretField"))
         ->setEchoMode(QLineEdit::Password);
-    m_rootUrl = addField(*form, binder, "Root URL:", kRootUrl, QStringLiteral("rootUrlField"));
+    m_rootUrl = addTextField(*form, binder, "Root URL:", kRootUrl, QStringLiteral("rootUrlField"));
     m_rootUrl->setReadOnly(true);
 
     auto* buttons = new QHBoxLayout;
-    m_testConnection = new QPushButton(tr("Test Connection"));
-    m_testConnection->setObjectName(QStringLiteral("testConnection"));
-    auto* spinner = new QProgressBar;
-    spinner->setObjectName(QStringLiteral("spinner"));
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setMaximumWidth(80);
-    m_connectionTest = new ConnectionTest(m_testConnection, spinner);
+    m_connectionTest = ConnectionTest::addToRow(*buttons);
+    m_testConnection = m_connectionTest->button();
     QObject::connect(m_testConnection, &QPushButton::clicked, m_testConnection, [this] { testConnection(); });
     auto* help = new LinkButton(tr("Help setting up Amazon S3"));
     help->setObjectName(QStringLiteral("amazonS3Help"));
     QObject::connect(help, &QPushButton::clicked, help, [] { showHelp(); });
-    buttons->addWidget(m_testConnection);
-    buttons->addWidget(spinner);
     buttons->addStretch(1);
     buttons->addWidget(help);
     form->addRow(QString(), buttons);

@@ -3,6 +3,8 @@
 #include "platform/gui/AlertHelper.h"
 
 #include <QCoreApplication>
+#include <QFormLayout>
+#include <QLineEdit>
 
 BoundOptionsPane::BoundOptionsPane()
     : m_binder(m_content)
@@ -29,6 +31,16 @@ void BoundOptionsPane::setContent(const QVariantMap& content)
 {
     m_content = content;
     refreshControls();
+}
+
+QLineEdit* BoundOptionsPane::addTextField(
+    QFormLayout& form, OptionContentBinder& binder, const char* label, const QString& key, const QString& objectName)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(objectName);
+    binder.bind(field, key);
+    form.addRow(QCoreApplication::translate("OptionsPane", label), field);
+    return field;
 }
 
 void BoundOptionsPane::refreshControls()

@@ -11,6 +11,9 @@
 #include <memory>
 #include <utility>
 
+class QFormLayout;
+class QLineEdit;
+
 // An options pane whose controls edit its option content through one binder. The content is a
 // plain map from the start, so the engine's short-lived panes (loadView, setContent, the keyring
 // names) make no widget; the controls are built when the configuration window first asks for view().
@@ -34,6 +37,13 @@ protected:
     const std::shared_ptr<const ActionFile>& actionFile() const { return m_actionFile; }
     // Nothing until view() has been asked for.
     QWidget* loadedView() const { return m_view; }
+    // A labelled row of the form with a text field bound to the key; the label is the English text,
+    // translated here.
+    static QLineEdit* addTextField(QFormLayout& form,
+                                   OptionContentBinder& binder,
+                                   const char* label,
+                                   const QString& key,
+                                   const QString& objectName);
     // Shows the content in the bound controls again, after the pane changed it itself.
     void refreshControls();
 

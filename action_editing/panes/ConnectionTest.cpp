@@ -6,6 +6,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,20 @@ namespace {
 constexpr std::chrono::milliseconds kReEnableDelay {500};
 
 } // namespace
+
+ConnectionTest* ConnectionTest::addToRow(QBoxLayout& row)
+{
+    auto* button = new QPushButton(QCoreApplication::translate("OptionsPane", "Test Connection"));
+    button->setObjectName(QStringLiteral("testConnection"));
+    auto* spinner = new QProgressBar;
+    spinner->setObjectName(QStringLiteral("spinner"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setMaximumWidth(80);
+    row.addWidget(button);
+    row.addWidget(spinner);
+    return new ConnectionTest(button, spinner);
+}
 
 ConnectionTest::ConnectionTest(QPushButton* button, QProgressBar* spinner)
     : QObject(button)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ActionFile;
+class QBoxLayout;
 class QProgressBar;
 class QPushButton;
 
@@ -21,14 +22,19 @@ class QPushButton;
 class ConnectionTest : public QObject
 {
 public:
-    ConnectionTest(QPushButton* button, QProgressBar* spinner);
+    // The "Test Connection" button (outlet "testConnection") and its spinner ("spinner"), added to the
+    // row; the pane starts the test when the button is clicked.
+    static ConnectionTest* addToRow(QBoxLayout& row);
     ~ConnectionTest() override;
+
+    QPushButton* button() const { return m_button; }
 
     // Disables the button and starts a test with these values, unless one is running.
     void start(const std::shared_ptr<const ActionFile>& actionFile, const QVariantMap& variables);
     bool isTesting() const { return m_testing; }
 
 private:
+    ConnectionTest(QPushButton* button, QProgressBar* spinner);
     void testFinished(const QVariantMap& userInfo);
     void reEnable();
     void setRunning(bool running);

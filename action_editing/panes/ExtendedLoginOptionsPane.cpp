@@ -11,7 +11,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -27,16 +26,6 @@ const QString kBlankPassword = QStringLiteral("blank_password");
 QString tr(const char* text)
 {
     return QCoreApplication::translate("OptionsPane", text);
-}
-
-QLineEdit* addField(
-    QFormLayout& form, OptionContentBinder& binder, const char* label, const QString& key, const QString& objectName)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(objectName);
-    binder.bind(field, key);
-    form.addRow(tr(label), field);
-    return field;
 }
 
 } // namespace
@@ -78,11 +67,11 @@ bool ExtendedLoginOptionsPane::isFtpAction() const
 void ExtendedLoginOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
 {
     auto* form = new QFormLayout(&view);
-    addField(*form, binder, "Server:", kServer, QStringLiteral("serverField"));
-    m_port = addField(*form, binder, "Port:", kPort, QStringLiteral("port"));
+    addTextField(*form, binder, "Server:", kServer, QStringLiteral("serverField"));
+    m_port = addTextField(*form, binder, "Port:", kPort, QStringLiteral("port"));
     // The cursor starts in the server field, not in the port that most users leave as it is.
     m_port->setFocusPolicy(Qt::ClickFocus);
-    addField(*form, binder, "Username:", kUsername, QStringLiteral("usernameField"));
+    addTextField(*form, binder, "Username:", kUsername, QStringLiteral("usernameField"));
 
     auto* passwordRow = new QHBoxLayout;
     m_password = new QLineEdit;
@@ -99,21 +88,13 @@ void ExtendedLoginOptionsPane::buildView(QWidget& view, OptionContentBinder& bin
     passwordRow->addWidget(m_useKeyFile);
     form->addRow(tr("Password:"), passwordRow);
 
-    addField(*form, binder, "Remote Folder:", QStringLiteral("remote_path"), QStringLiteral("remotePathField"));
-    addField(*form, binder, "Root URL:", QStringLiteral("root_url"), QStringLiteral("rootUrlField"));
+    addTextField(*form, binder, "Remote Folder:", QStringLiteral("remote_path"), QStringLiteral("remotePathField"));
+    addTextField(*form, binder, "Root URL:", QStringLiteral("root_url"), QStringLiteral("rootUrlField"));
 
     auto* testRow = new QHBoxLayout;
-    m_testConnection = new QPushButton(tr("Test Connection"));
-    m_testConnection->setObjectName(QStringLiteral("testConnection"));
-    auto* spinner = new QProgressBar;
-    spinner->setObjectName(QStringLiteral("spinner"));
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setMaximumWidth(80);
-    m_connectionTest = new ConnectionTest(m_testConnection, spinner);
+    m_connectionTest = ConnectionTest::addToRow(*testRow);
+    m_testConnection = m_connectionTest->button();
     QObject::connect(m_testConnection, &QPushButton::clicked, m_testConnection, [this] { testConnection(); });
-    testRow->addWidget(m_testConnection);
-    testRow->addWidget(spinner);
     testRow->addStretch(1);
     form->addRow(QString(), testRow);
 }

@@ -362,6 +362,9 @@ struct PaneChangeCase
     QString shownName;
     bool showsReportedImage; // the red image the case reports
     bool usingDefaultIcon;
+    // When set, the window edits a stored grid action named after its type that holds these options,
+    // for a pane that saves only once the user has chosen something.
+    QVariantMap storedOptions = {};
 };
 
 class MirroringPaneChanges : public ActionConfigWindow, public ::testing::WithParamInterface<PaneChangeCase>
@@ -372,7 +375,14 @@ TEST_P(MirroringPaneChanges, NamesTheActionAfterTheChoiceAndShowsItsIcon)
 {
     const PaneChangeCase& change = GetParam();
     ASSERT_TRUE(QDir().mkpath(QDir::homePath() + "/Projects"));
-    Window* window = Window::showAddWindowForAction(entry(change.actionType));
+    Window* window = nullptr;
+    if (change.storedOptions.isEmpty()) {
+        window = Window::showAddWindowForAction(entry(change.actionType));
+    } else {
+        const qint64 id = addAction(change.actionType);
+        ASSERT_TRUE(GridDatabase::sharedGridDatabase().setExtraVariablesForActionId(id, change.storedOptions));
+        window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
+    }
     ASSERT_TRUE(window);
     QVariantMap userInfo = change.userInfo;
     if (userInfo.contains("path"))
@@ -403,8 +413,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PaneChangeCase {"OpenURLPage", "Open URL", {{"title", "Docs"}, {"image", redImage()}}, "Docs", true, false},
         PaneChangeCase {"OpenURLWithoutImage", "Open URL", {{"title", "Docs"}}, "Docs", false, true},
-        PaneChangeCase {"ShortcutTitle", "Run Shortcut", {{"title", "Make GIF"}}, "Make GIF", false, true},
-        PaneChangeCase {"ShortcutEmptyTitle", "Run Shortcut", {{"title", ""}}, "Run Shortcut", false, true},
+        PaneChangeCase {"ShortcutTitle",
+                        "Run Shortcut",
+                        {{"title", "Make GIF"}},
+                        "Make GIF",
+                        false,
+                        true,
+                        {{"shortcut_name", "Make GIF"}}},
+        PaneChangeCase {"ShortcutEmptyTitle",
+                        "Run Shortcut",
+                        {{"title", ""}},
+                        "Run Shortcut",
+                        false,
+                        true,
+                        {{"shortcut_name", "Make GIF"}}},
         PaneChangeCase {"ChosenFolder", "Move Files", {{"path", "HOME/Projects"}}, "Projects", false, true},
         PaneChangeCase {"OtherPane", "Resize Images", {{"title", "Ignored"}}, "Resize Images", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
