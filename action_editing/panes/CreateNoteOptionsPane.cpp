@@ -1,15 +1,20 @@
 #include "CreateNoteOptionsPane.h"
 
+#include "engine/timing/DelayScheduler.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 
+#include <chrono>
+
 namespace {
 
 const QString kFolderName = QStringLiteral("folder_name");
 const QString kNotesFolder = QStringLiteral("Notes");
+// Once the window that shows the pane is ready to take the folder as the action's name.
+constexpr std::chrono::milliseconds kChoiceDelay {200};
 
 } // namespace
 
@@ -28,9 +33,11 @@ void CreateNoteOptionsPane::displayView()
 {
     if (!m_folderSelector)
         return;
-    const int stored = m_folderSelector->findText(content().value(kFolderName).toString());
-    m_folderSelector->setCurrentIndex(stored >= 0 ? stored : 0);
-    folderSelected();
+    DelayScheduler::shared().schedule(kChoiceDelay, m_folderSelector, [this] {
+        const int stored = m_folderSelector->findText(content().value(kFolderName).toString());
+        m_folderSelector->setCurrentIndex(stored >= 0 ? stored : 0);
+        folderSelected();
+    });
 }
 
 void CreateNoteOptionsPane::folderSelected()

@@ -8,7 +8,7 @@ class QComboBox;
 
 // The folder an add-on note action writes into ("folder_name"). No notes application here lists its
 // folders, so the pop-up offers the one folder every such action knows, "Notes": a stored folder is
-// replaced by it when the pane opens, and the grid action is named after it.
+// replaced by it once the pane is shown, and the grid action is named after it.
 class CreateNoteOptionsPane : public BoundOptionsPane
 {
 public:

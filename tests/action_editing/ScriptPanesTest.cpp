@@ -113,6 +113,7 @@ TEST(CreateNotePane, OffersTheNotesFolderAndNamesTheActionAfterIt)
         const QComboBox* popUp = harness.control<QComboBox>("folderSelector");
         ASSERT_TRUE(popUp);
         EXPECT_EQ(items(*popUp), QStringList({"Notes"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.transcript().startsWith("notification:"); }));
         EXPECT_TRUE(harness.validate());
         EXPECT_EQ(harness.transcript(),
                   "notification: {\"title\":\"Notes\"}\nvalidate: pass\ncontent: {\"folder_name\":\"Notes\"}");
