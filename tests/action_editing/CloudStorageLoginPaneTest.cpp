@@ -1,8 +1,12 @@
 #include "action_editing/panes/LoginPanes.h"
+#include "engine/catalogue/FakeDesktop.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "support/PaneHarness.h"
+#include "support/TemporaryHome.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,17 @@ TEST_F(CloudStorageLoginPane, KeepsTheSecretUnderTheAccessKeyIdAlone)
         EXPECT_EQ(harness->pane().keychainAccountName(), "AKIAEXAMPLE");
         EXPECT_EQ(harness->pane().keychainPasswordKey(), "access_secret");
     }
+}
+
+TEST_F(CloudStorageLoginPane, HelpOpensInTheBrowser)
+{
+    TemporaryHome home;
+    FakeDesktop desktop(home.root() + "/desktop", home.dataHome());
+    PaneHarness harness("AmazonS3Login", {});
+    QTest::mouseClick(harness.control<QPushButton>("amazonS3Help"), Qt::LeftButton);
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"),
+              QStringList({"https://velmora.com/quillbin/docs/actions/amazon-s3/"}));
 }
 
 } // namespace
