@@ -3,6 +3,7 @@
 #include "RunningQuillbin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -10,23 +11,42 @@
 #include <cstdio>
 #include <vector>
 
-// Idle memory: Quillbin with 50 grid actions (each with a cached icon), 10 s after it serves the
-// command line, beside a bare Qt Widgets program with a tray icon (bench_tray_floor) after the same
-// idle time, on the offscreen platform and on X11 (a private Xvfb). Resident and proportional set
-// sizes come from /proc/PID/smaps_rollup. The two programs are started in turn, round after round.
-// Target: Quillbin at most 1.4 times the bare program, resident and proportional, on both platforms.
+// Memory as a user's session sees it: Quillbin with 50 grid actions (each with a cached 512 px icon)
+// idle 10 s after it serves the command line, then after the grid has been opened and closed once
+// with qb, beside a bare Qt Widgets program with a tray icon (bench_tray_floor) after the same idle
+// time. Both run on the offscreen platform and on X11 (a private Xvfb with trayer as the tray host,
+// so both tray icons are embedded), started in turn, round after round. Then the grid is opened and
+// closed once at 200 and at 1,000 grid actions, to see what each further item costs.
+// Resident (RSS), unique (USS: private pages) and proportional (PSS) sizes come from
+// /proc/PID/smaps_rollup; PSS moves with whatever else runs on the machine, so it is printed and not
+// judged. Targets: idle RSS and USS at most 1.4 times the bare program's; RSS after one opening and
+// closing of the 50-item grid at most 1.5 times the idle RSS; at most 50 KiB more RSS per further
+// grid item at 200 and at 1,000 items.
 namespace {
 
 constexpr int kActionCount = 50;
+constexpr int kGrowthCounts[] = {200, 1000};
 constexpr int kIconSide = 512;
 constexpr int kIdleSeconds = 10;
+constexpr int kSettleSeconds = 3;
 constexpr int kRounds = 3;
-constexpr double kTargetRatio = 1.4;
+constexpr double kIdleTargetRatio = 1.4;
+constexpr double kOpenedTargetRatio = 1.5;
+constexpr double kGrowthTargetKiB = 50;
 
 struct Memory
 {
     double rssMiB = -1;
+    double ussMiB = -1;
     double pssMiB = -1;
+
+    bool isValid() const { return rssMiB >= 0; }
+};
+
+struct QuillbinMemory
+{
+    Memory idle;
+    Memory opened; // after one opening and closing of the grid
 };
 
 Memory readMemory(qint64 pid)
@@ -35,6 +55,7 @@ Memory readMemory(qint64 pid)
     Memory memory;
     if (!rollup.open(QIODevice::ReadOnly))
         return memory;
+    double privateKiB = 0;
     for (const QByteArray& line : rollup.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 2)
@@ -43,27 +64,52 @@ Memory readMemory(qint64 pid)
             memory.rssMiB = fields[1].toDouble() / 1024;
         else if (fields[0] == "Pss:")
             memory.pssMiB = fields[1].toDouble() / 1024;
+        else if (fields[0] == "Private_Clean:" || fields[0] == "Private_Dirty:")
+            privateKiB += fields[1].toDouble();
     }
+    memory.ussMiB = privateKiB / 1024;
     return memory;
 }
 
-Memory idleMemoryOf(QProcess& process)
+Memory memoryOf(const QProcess& process)
 {
-    QThread::sleep(kIdleSeconds);
-    const Memory memory = process.state() == QProcess::Running ? readMemory(process.processId()) : Memory {};
-    RunningQuillbin::stop(process);
-    return memory;
+    return process.state() == QProcess::Running ? readMemory(process.processId()) : Memory {};
 }
 
-Memory measureQuillbin(const QProcessEnvironment& environment, const QString& busAddress)
+bool runQb(const QProcessEnvironment& environment, const QString& command)
+{
+    QProcess qb;
+    qb.setProcessEnvironment(environment);
+    qb.setStandardOutputFile(QProcess::nullDevice());
+    qb.setStandardErrorFile(QProcess::nullDevice());
+    qb.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), {command});
+    return qb.waitForFinished(120000) && qb.exitStatus() == QProcess::NormalExit && qb.exitCode() == 0;
+}
+
+QuillbinMemory measureQuillbin(const QProcessEnvironment& environment, const QString& busAddress)
 {
     QProcess quillbin;
+    QuillbinMemory memory;
     if (!RunningQuillbin::start(quillbin, environment, busAddress)) {
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
         RunningQuillbin::stop(quillbin);
-        return {};
+        return memory;
     }
-    return idleMemoryOf(quillbin);
+    QThread::sleep(kIdleSeconds);
+    memory.idle = memoryOf(quillbin);
+    QProcessEnvironment withBus = environment;
+    withBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    if (runQb(withBus, QStringLiteral("open"))) {
+        QThread::sleep(kSettleSeconds);
+        if (runQb(withBus, QStringLiteral("close"))) {
+            QThread::sleep(kSettleSeconds);
+            memory.opened = memoryOf(quillbin);
+        }
+    }
+    if (!memory.opened.isValid())
+        std::fprintf(stderr, "qb could not open and close the grid\n");
+    RunningQuillbin::stop(quillbin);
+    return memory;
 }
 
 Memory measureFloor(const QProcessEnvironment& environment, const QString& busAddress)
@@ -78,7 +124,10 @@ Memory measureFloor(const QProcessEnvironment& environment, const QString& busAd
         std::fprintf(stderr, "the tray floor program did not start\n");
         return {};
     }
-    return idleMemoryOf(floor);
+    QThread::sleep(kIdleSeconds);
+    const Memory memory = memoryOf(floor);
+    RunningQuillbin::stop(floor);
+    return memory;
 }
 
 // A private X server; its display name, or empty when none could be started.
@@ -91,29 +140,62 @@ QString startXvfb(QProcess& server)
     return number.isEmpty() ? QString() : QStringLiteral(":") + number;
 }
 
-bool report(const char* platform, const std::vector<Memory>& quillbin, const std::vector<Memory>& floor)
+bool writeGrid(int count)
 {
-    std::vector<double> rss[2];
-    std::vector<double> pss[2];
+    const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
+    return QDir(support).removeRecursively() && RunningQuillbin::writeGrid(support, count, kIconSide);
+}
+
+double median(const std::vector<Memory>& samples, double Memory::*figure)
+{
+    std::vector<double> values;
+    for (const Memory& sample : samples)
+        values.push_back(sample.*figure);
+    return AlternatingRuns::median(values);
+}
+
+const char* verdict(bool met)
+{
+    return met ? "MET" : "NOT MET";
+}
+
+// The 50-item rounds; false when a program did not run to its measurement.
+bool reportRounds(const char* platform,
+                  const std::vector<QuillbinMemory>& quillbin,
+                  const std::vector<Memory>& floor,
+                  double* openedRss)
+{
+    std::vector<Memory> idle;
+    std::vector<Memory> opened;
     std::vector<double> rssRatios;
-    std::vector<double> pssRatios;
+    std::vector<double> ussRatios;
+    std::vector<double> openedRatios;
     for (std::size_t round = 0; round < quillbin.size(); ++round) {
-        if (quillbin[round].rssMiB < 0 || floor[round].rssMiB < 0)
+        if (!quillbin[round].idle.isValid() || !quillbin[round].opened.isValid() || !floor[round].isValid())
             return false;
-        rss[0].push_back(quillbin[round].rssMiB);
-        rss[1].push_back(floor[round].rssMiB);
-        pss[0].push_back(quillbin[round].pssMiB);
-        pss[1].push_back(floor[round].pssMiB);
-        rssRatios.push_back(quillbin[round].rssMiB / floor[round].rssMiB);
-        pssRatios.push_back(quillbin[round].pssMiB / floor[round].pssMiB);
+        idle.push_back(quillbin[round].idle);
+        opened.push_back(quillbin[round].opened);
+        rssRatios.push_back(quillbin[round].idle.rssMiB / floor[round].rssMiB);
+        ussRatios.push_back(quillbin[round].idle.ussMiB / floor[round].ussMiB);
+        openedRatios.push_back(quillbin[round].opened.rssMiB / quillbin[round].idle.rssMiB);
     }
+    const auto line = [platform](const char* what, const std::vector<Memory>& samples) {
+        std::printf("%-9s %-32s RSS %6.1f MiB  USS %6.1f MiB  PSS %6.1f MiB\n", platform, what,
+                    median(samples, &Memory::rssMiB), median(samples, &Memory::ussMiB),
+                    median(samples, &Memory::pssMiB));
+    };
+    line("bare tray program, idle", floor);
+    line("Quillbin, idle", idle);
+    line("Quillbin, grid opened and closed", opened);
     const double rssRatio = AlternatingRuns::median(rssRatios);
-    const double pssRatio = AlternatingRuns::median(pssRatios);
-    std::printf("%-9s Quillbin RSS %6.1f MiB  PSS %6.1f MiB   bare tray program RSS %6.1f MiB  PSS %6.1f MiB\n",
-                platform, AlternatingRuns::median(rss[0]), AlternatingRuns::median(pss[0]),
-                AlternatingRuns::median(rss[1]), AlternatingRuns::median(pss[1]));
-    std::printf("%-9s RSS %.2fx  PSS %.2fx the bare program   target: at most %.2fx   %s\n", platform, rssRatio,
-                pssRatio, kTargetRatio, rssRatio <= kTargetRatio && pssRatio <= kTargetRatio ? "MET" : "NOT MET");
+    const double ussRatio = AlternatingRuns::median(ussRatios);
+    const double openedRatio = AlternatingRuns::median(openedRatios);
+    std::printf("%-9s idle beside the bare program: RSS %.2fx  USS %.2fx   target: at most %.2fx   %s\n", platform,
+                rssRatio, ussRatio, kIdleTargetRatio,
+                verdict(rssRatio <= kIdleTargetRatio && ussRatio <= kIdleTargetRatio));
+    std::printf("%-9s after one opening of %d items beside idle: RSS %.2fx   target: at most %.2fx   %s\n", platform,
+                kActionCount, openedRatio, kOpenedTargetRatio, verdict(openedRatio <= kOpenedTargetRatio));
+    *openedRss = median(opened, &Memory::rssMiB);
     std::fflush(stdout);
     return true;
 }
@@ -125,9 +207,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const BenchHome home;
     qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
-    if (!RunningQuillbin::writeGrid(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin"), kActionCount,
-                                    kIconSide))
-        return 1;
 
     QProcess daemon;
     const QString busAddress = RunningQuillbin::startPrivateBus(daemon);
@@ -137,6 +216,7 @@ int main(int argc, char** argv)
     }
     QProcess xvfb;
     const QString display = startXvfb(xvfb);
+    QProcess trayHost;
 
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
     base.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -154,27 +234,53 @@ int main(int argc, char** argv)
         QProcessEnvironment xcb = base;
         xcb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         xcb.insert(QStringLiteral("DISPLAY"), display);
+        trayHost.setProcessEnvironment(xcb);
+        trayHost.setStandardErrorFile(QProcess::nullDevice());
+        trayHost.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "right", "--widthtype", "request"});
+        if (!trayHost.waitForStarted(10000))
+            std::fprintf(stderr, "trayer did not start: the tray icons are not embedded on xcb\n");
         platforms.push_back({"xcb", xcb});
     } else {
         std::fprintf(stderr, "Xvfb did not start: xcb is not measured\n");
     }
 
-    std::printf("Idle memory after %d s, %d grid actions, %d rounds of Quillbin and the bare tray program in turn\n",
+    std::printf("Memory after %d s idle, and after the grid was opened and closed once with qb, %d grid actions, "
+                "%d rounds of Quillbin and the bare tray program in turn\n",
                 kIdleSeconds, kActionCount, kRounds);
     std::fflush(stdout);
     int status = 0;
     for (const Platform& platform : platforms) {
-        std::vector<Memory> quillbin;
+        if (!writeGrid(kActionCount))
+            return 1;
+        std::vector<QuillbinMemory> quillbin;
         std::vector<Memory> floor;
         for (int round = 0; round < kRounds; ++round) {
             quillbin.push_back(measureQuillbin(platform.environment, busAddress));
             floor.push_back(measureFloor(platform.environment, busAddress));
         }
-        if (!report(platform.name, quillbin, floor)) {
+        double openedRss = -1;
+        if (!reportRounds(platform.name, quillbin, floor, &openedRss)) {
             std::fprintf(stderr, "%s: a program did not run to its measurement\n", platform.name);
             status = 1;
+            continue;
+        }
+        for (const int count : kGrowthCounts) {
+            if (!writeGrid(count))
+                return 1;
+            const QuillbinMemory larger = measureQuillbin(platform.environment, busAddress);
+            if (!larger.opened.isValid()) {
+                status = 1;
+                continue;
+            }
+            const double perItemKiB = (larger.opened.rssMiB - openedRss) * 1024 / (count - kActionCount);
+            std::printf("%-9s %4d items opened and closed: RSS %6.1f MiB, %+.1f KiB per item beyond %d   target: at "
+                        "most %.0f KiB   %s\n",
+                        platform.name, count, larger.opened.rssMiB, perItemKiB, kActionCount, kGrowthTargetKiB,
+                        verdict(perItemKiB <= kGrowthTargetKiB));
+            std::fflush(stdout);
         }
     }
+    RunningQuillbin::stop(trayHost);
     RunningQuillbin::stop(xvfb);
     RunningQuillbin::stop(daemon);
     return status;

@@ -1,12 +1,16 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
 #include "RunningQuillbin.h"
+#include "bus/BusNames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +25,9 @@
 // making the same request over sd-bus, is the least any tool over sd-bus could cost: its ratio to
 // /bin/true shows how much of the target is left for qb's own code on this machine. "Qt floor", a
 // program that only loads QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on
-// Qt would cost before its own code runs. "Submit list" shows the application's answer alone, at 50
-// grid actions and then at 1,000, with a target of under 2 ms at 1,000.
+// Qt would cost before its own code runs. "Submit list" shows the application's answer alone, from the
+// request to its Finish signal, at 50 grid actions and then at 1,000, with a target of under 2 ms at
+// 1,000; qb list is then measured beside /bin/true again at 1,000, against the same 3 times.
 
 namespace {
 
@@ -34,21 +39,70 @@ constexpr int kWarmupRounds = 20;
 constexpr int kRounds = 300;
 constexpr double kTargetRatio = 3.0;
 
+// Ends a wait when the application signals that the request named has finished.
+class FinishWaiter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FinishWaiter(QDBusConnection connection)
+        : m_listening(connection.connect({},
+                                         CmdLineBridgeNames::objectPath,
+                                         CmdLineBridgeNames::interface,
+                                         CmdLineBridgeNames::finishSignal,
+                                         this,
+                                         SLOT(finished(QString, bool))))
+    {
+    }
+
+    bool isListening() const { return m_listening; }
+    // Runs the event loop until the Finish of requestId arrives; false after ten seconds without it.
+    bool waitFor(const QString& requestId)
+    {
+        m_awaited = requestId;
+        QTimer::singleShot(10000, &m_loop, [this] { m_loop.exit(1); });
+        return m_loop.exec() == 0;
+    }
+
+public slots:
+    void finished(const QString& requestId, bool)
+    {
+        if (requestId == m_awaited)
+            m_loop.exit(0);
+    }
+
+private:
+    bool m_listening;
+    QString m_awaited;
+    QEventLoop m_loop;
+};
+
 // The application's own part: requests from one connection that stays open, so no process starts and
-// no bus connection is made. Each call's reply is sent once the request before it has been answered
-// in full, since the application handles one request at a time. Answers the median.
+// no bus connection is made, each timed from its call to its Finish signal (after the answer it
+// sent), and the next sent only then, since the application handles one request at a time. Answers
+// the median, or a negative figure when a request did not finish.
 double printSubmitFigures(const QString& busAddress, const char* name)
 {
     QDBusConnection connection = QDBusConnection::connectToBus(busAddress, QStringLiteral("bench-client"));
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("com.velmora.Quillbin"), QStringLiteral("/com/velmora/Quillbin/CmdLine"),
-        QStringLiteral("com.velmora.Quillbin.CmdLine"), QStringLiteral("Submit"));
-    call << QVariantMap {{QStringLiteral("action"), QStringLiteral("list")}};
+    FinishWaiter waiter(connection);
+    if (!waiter.isListening()) {
+        std::fprintf(stderr, "could not listen for the application's Finish signal\n");
+        return -1;
+    }
     std::vector<double> samples;
     for (int run = 0; run < kRounds + 1; ++run) {
+        const QString requestId = QStringLiteral("bench-%1").arg(run);
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromLatin1(CmdLineBridgeNames::service), QString::fromLatin1(CmdLineBridgeNames::objectPath),
+            QString::fromLatin1(CmdLineBridgeNames::interface), QString::fromLatin1(CmdLineBridgeNames::submitMethod));
+        call << QVariantMap {{QStringLiteral("action"), QStringLiteral("list")},
+                             {QString::fromLatin1(CmdLineBridgeNames::requestIdKey), requestId}};
         QElapsedTimer timer;
         timer.start();
-        connection.call(call, QDBus::Block, 10000);
+        connection.asyncCall(call, 10000);
+        if (!waiter.waitFor(requestId)) {
+            std::fprintf(stderr, "%s: request %d did not finish\n", name, run);
+            return -1;
+        }
         samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     samples.erase(samples.begin());
@@ -62,6 +116,34 @@ void printFigures(const char* name, const std::vector<double>& samples)
 {
     std::printf("%-12s median %7.3f ms   min %7.3f ms   max %7.3f ms\n", name, AlternatingRuns::median(samples),
                 *std::min_element(samples.begin(), samples.end()), *std::max_element(samples.begin(), samples.end()));
+}
+
+// qb list, /bin/true and the two floors in turn; false when they could not be run.
+bool measureQbList(int gridActions)
+{
+    const std::vector<std::vector<std::string>> commands {
+        {QUILLBIN_BIN_DIR "/qb", "list"}, {"/bin/true"}, {SDBUS_FLOOR_PROGRAM}, {QT_FLOOR_PROGRAM}};
+    std::printf("qb list against %d actions: %d rounds of qb list, /bin/true, sd-bus floor and Qt floor in "
+                "turns that even out which runs after which\n",
+                gridActions, kRounds);
+    std::fflush(stdout);
+    const std::vector<std::vector<double>> samples = AlternatingRuns::measure(commands, kWarmupRounds, kRounds);
+    if (samples.empty())
+        return false;
+    printFigures("qb list", samples[0]);
+    printFigures("/bin/true", samples[1]);
+    printFigures("sd-bus floor", samples[2]);
+    printFigures("Qt floor", samples[3]);
+    const double beside = AlternatingRuns::medianRatio(samples[0], samples[1]);
+    std::printf("qb list beside /bin/true at %d grid actions: %.2fx   target: at most %.2fx   %s\n", gridActions,
+                beside, kTargetRatio, beside <= kTargetRatio ? "MET" : "NOT MET");
+    std::printf("sd-bus floor beside /bin/true: %.2fx   (the least a tool over sd-bus could cost)\n",
+                AlternatingRuns::medianRatio(samples[2], samples[1]));
+    std::printf("qb list beside sd-bus floor:   %.2fx   (what qb's own code adds)\n",
+                AlternatingRuns::medianRatio(samples[0], samples[2]));
+    std::printf("qb list beside Qt floor:       %.2fx   (the least a tool on Qt could cost)\n",
+                AlternatingRuns::medianRatio(samples[0], samples[3]));
+    return true;
 }
 
 } // namespace
@@ -88,40 +170,21 @@ int main(int argc, char** argv)
     int status = 1;
     if (!RunningQuillbin::start(quillbin, QProcessEnvironment::systemEnvironment(), busAddress)) {
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
-    } else {
-        const std::vector<std::vector<std::string>> commands {
-            {QUILLBIN_BIN_DIR "/qb", "list"}, {"/bin/true"}, {SDBUS_FLOOR_PROGRAM}, {QT_FLOOR_PROGRAM}};
-        std::printf("qb list against %d actions: %d rounds of qb list, /bin/true, sd-bus floor and Qt floor in "
-                    "turns that even out which runs after which\n",
-                    kActionCount, kRounds);
-        std::fflush(stdout);
-        const std::vector<std::vector<double>> samples = AlternatingRuns::measure(commands, kWarmupRounds, kRounds);
-        if (!samples.empty()) {
-            printFigures("qb list", samples[0]);
-            printFigures("/bin/true", samples[1]);
-            printFigures("sd-bus floor", samples[2]);
-            printFigures("Qt floor", samples[3]);
-            const double small = printSubmitFigures(busAddress, "Submit list");
-            const double beside = AlternatingRuns::medianRatio(samples[0], samples[1]);
-            std::printf("qb list beside /bin/true:      %.2fx   target: at most %.2fx   %s\n", beside, kTargetRatio,
-                        beside <= kTargetRatio ? "MET" : "NOT MET");
-            std::printf("sd-bus floor beside /bin/true: %.2fx   (the least a tool over sd-bus could cost)\n",
-                        AlternatingRuns::medianRatio(samples[2], samples[1]));
-            std::printf("qb list beside sd-bus floor:   %.2fx   (what qb's own code adds)\n",
-                        AlternatingRuns::medianRatio(samples[0], samples[2]));
-            std::printf("qb list beside Qt floor:       %.2fx   (the least a tool on Qt could cost)\n",
-                        AlternatingRuns::medianRatio(samples[0], samples[3]));
-            if (RunningQuillbin::addGridActions(support, kActionCount + 1, kLargeGridCount)) {
-                const double large = printSubmitFigures(busAddress, "Submit 1,000");
-                std::printf("application's answer at %d grid actions: %.3f ms (%.3f ms at %d)   target: under "
-                            "%.1f ms   %s\n",
-                            kLargeGridCount, large, small, kActionCount, kLargeGridTargetMs,
-                            large < kLargeGridTargetMs ? "MET" : "NOT MET");
+    } else if (measureQbList(kActionCount)) {
+        const double small = printSubmitFigures(busAddress, "Submit list");
+        if (RunningQuillbin::addGridActions(support, kActionCount + 1, kLargeGridCount)) {
+            const double large = printSubmitFigures(busAddress, "Submit 1,000");
+            std::printf("application's answer at %d grid actions: %.3f ms (%.3f ms at %d)   target: under "
+                        "%.1f ms   %s\n",
+                        kLargeGridCount, large, small, kActionCount, kLargeGridTargetMs,
+                        large >= 0 && large < kLargeGridTargetMs ? "MET" : "NOT MET");
+            if (small >= 0 && large >= 0 && measureQbList(kLargeGridCount))
                 status = 0;
-            }
         }
     }
     RunningQuillbin::stop(quillbin);
     RunningQuillbin::stop(daemon);
     return status;
 }
+
+#include "QbRoundtripBench.moc"

@@ -35,13 +35,13 @@
 // action run through the application's task pipeline (the catalogue rescanned, the description
 // written, the process started, its output read, its end handled), beside the runner started by hand
 // on the same action, in turn for 200 rounds, every other round starting with the runner by hand.
+// The share is the median of each round's difference of the two plain wall times. Target: under 5 ms.
 // A Ruby start's processor time swings from one start to the next and drifts for seconds at a time,
-// by more than the share itself, so each side's wall time is taken less the processor time of the
-// processes it started and reaped: what is left is the time spent starting, waiting for and ending
-// the process, which is where the application's work lies. The share is the median of each round's
-// difference of the two. That holds while the application does not change the script's own processor
-// time, so the difference of the two sides' processor time is printed beside it, and the difference
-// of the plain wall times as well. Target: under 5 ms.
+// by more than the share itself, so on a busy machine the wall times are noisy: beside the share
+// stands each side's wall time less the processor time of the processes it started and reaped (the
+// time spent starting, waiting for and ending the process, where the application's work lies), and
+// the difference of the two sides' processor time, which shows whether the application changed the
+// script's own.
 namespace {
 
 constexpr int kCatalogueCount = 500;
@@ -238,13 +238,13 @@ bool printApplicationShare(const QString& bundle)
             wallDifferences.push_back(run.wall - byHand.wall);
         }
     }
-    const double share = AlternatingRuns::median(shares);
-    std::printf("Application's share of one run with %d installed actions, median of %d rounds in turn, each side's "
-                "wall time less its children's processor time: %.2f ms   target: under %.0f ms   %s\n",
-                kCatalogueCount, kShareRounds, share, kShareTargetMs, share < kShareTargetMs ? "MET" : "NOT MET");
-    std::printf("  the same rounds' medians: Ruby's processor time %+.2f ms through the application; plain wall "
-                "time %+.2f ms\n",
-                AlternatingRuns::median(cpuDifferences), AlternatingRuns::median(wallDifferences));
+    const double wall = AlternatingRuns::median(wallDifferences);
+    std::printf("Application's share of one run with %d installed actions, median of %d rounds in turn, wall time "
+                "through the application less wall time by hand: %.2f ms   target: under %.0f ms   %s\n",
+                kCatalogueCount, kShareRounds, wall, kShareTargetMs, wall < kShareTargetMs ? "MET" : "NOT MET");
+    std::printf("  the same rounds' medians: each side's wall time less its children's processor time %+.2f ms; "
+                "Ruby's processor time %+.2f ms through the application\n",
+                AlternatingRuns::median(shares), AlternatingRuns::median(cpuDifferences));
     return true;
 }
 

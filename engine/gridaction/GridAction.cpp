@@ -150,25 +150,41 @@ GridActionPtr GridAction::initWithPath(const QString& path, ActionFilePtr action
     return gridAction;
 }
 
-QImage GridAction::icon() const
+void GridAction::setBundledIcon(const QString& bundledIcon)
 {
-    if (!m_iconChosen) {
-        m_icon = chooseIcon();
-        m_iconChosen = true;
-    }
-    return m_icon;
+    m_bundledIcon = bundledIcon;
+    m_shownIcon = QImage();
 }
 
-QImage GridAction::chooseIcon() const
+QImage GridAction::icon() const
+{
+    return m_iconSet ? m_icon : chooseIcon(Icons::kIconSide);
+}
+
+QImage GridAction::shownIcon(int side) const
+{
+    if (side <= 0)
+        return {};
+    if (m_shownIcon.width() == side && m_shownIcon.height() == side)
+        return m_shownIcon;
+    const QImage picture = m_iconSet ? m_icon : chooseIcon(side);
+    if (picture.isNull() || picture.size() == QSize(side, side))
+        m_shownIcon = picture;
+    else
+        m_shownIcon = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_shownIcon;
+}
+
+QImage GridAction::chooseIcon(int side) const
 {
     const Icons& icons = Icons::sharedIcons();
     const ActionFilePtr file = actionFile();
     QImage chosen;
     if (!m_bundledIcon.isEmpty()) {
-        chosen = ResourceImages::imageNamed(m_bundledIcon, Icons::kIconSide);
+        chosen = ResourceImages::imageNamed(m_bundledIcon, side);
     } else if (file && file->isBundle() && m_usingDefaultIcon && !isFolderOrApp()
                && !file->useSelectedItemNameAndIcon()) {
-        return file->icon();
+        return file->icon(side);
     } else {
         chosen = icons.cachedIcon(m_aId);
     }
@@ -185,14 +201,15 @@ QImage GridAction::chooseIcon() const
         if (!pathIcon.isNull())
             return pathIcon;
     }
-    return file->icon();
+    return file->icon(side);
 }
 
 void GridAction::refreshIcon() const
 {
     Icons& icons = Icons::sharedIcons();
     QFile::remove(icons.fullPath(m_aId));
-    const QImage image = chooseIcon();
+    m_shownIcon = QImage();
+    const QImage image = chooseIcon(Icons::kIconSide);
     if (!image.isNull())
         icons.saveIcon(image, m_aId);
 }
@@ -200,7 +217,14 @@ void GridAction::refreshIcon() const
 void GridAction::setIcon(const QImage& icon)
 {
     m_icon = icon;
-    m_iconChosen = true;
+    m_iconSet = true;
+    m_shownIcon = QImage();
+}
+
+void GridAction::setUsingDefaultIcon(bool usingDefaultIcon)
+{
+    m_usingDefaultIcon = usingDefaultIcon;
+    m_shownIcon = QImage();
 }
 
 void GridAction::setShowQuestionMark(bool showQuestionMark)

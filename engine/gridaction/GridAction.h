@@ -55,10 +55,15 @@ public:
     void setType(const QString& type) { m_type = type; }
     // Empty when the icon is not an image of the application's own.
     const QString& bundledIcon() const { return m_bundledIcon; }
-    void setBundledIcon(const QString& bundledIcon) { m_bundledIcon = bundledIcon; }
-    // Chosen by the icon cache the first time it is asked for, so that reading the grid decodes no image.
+    void setBundledIcon(const QString& bundledIcon);
+    // The picture in full (512 by 512 for a cached icon): the one set, else chosen anew at each call and
+    // not kept, so that no grid action holds an original while the grid only shows small ones.
     QImage icon() const;
     void setIcon(const QImage& icon);
+    // The picture as the grid draws it, side by side device pixels: made the first time that size is
+    // asked for and kept, one size at a time, until the picture or the size changes. Reading the grid
+    // decodes no image.
+    QImage shownIcon(int side) const;
     qint64 category() const { return m_category; }
     void setCategory(qint64 category) { m_category = category; }
     qint64 position() const { return m_position; }
@@ -70,7 +75,7 @@ public:
     QVariantMap& extraVariables() { return m_extraVariables; }
     void setExtraVariables(const QVariantMap& extraVariables) { m_extraVariables = extraVariables; }
     bool usingDefaultIcon() const { return m_usingDefaultIcon; }
-    void setUsingDefaultIcon(bool usingDefaultIcon) { m_usingDefaultIcon = usingDefaultIcon; }
+    void setUsingDefaultIcon(bool usingDefaultIcon);
     bool showQuestionMark() const { return m_showQuestionMark; }
     // Also asks the grid to refresh the disabled state and badges of every icon.
     void setShowQuestionMark(bool showQuestionMark);
@@ -144,7 +149,8 @@ private:
     void moveLegacySecretToKeychain(const LegacySecret& legacy) const;
     // The image to show: the bundled image, a bundle's own icon, the cached file, the referenced
     // folder's or application's icon, else the action's; null when the action is gone and nothing is cached.
-    QImage chooseIcon() const;
+    // Pictures drawn from vectors are drawn at side; the others come at their own size.
+    QImage chooseIcon(int side) const;
     // Deletes the cached icon and caches the one chosen now.
     void refreshIcon() const;
 
@@ -152,8 +158,9 @@ private:
     QString m_servicesKey;
     QString m_type;
     QString m_bundledIcon;
-    mutable QImage m_icon;
-    mutable bool m_iconChosen = false;
+    QImage m_icon;
+    bool m_iconSet = false;
+    mutable QImage m_shownIcon;
     qint64 m_category = 0;
     qint64 m_position = 0;
     qint64 m_aId = 0;

@@ -223,13 +223,14 @@ void IconLayer::paintLayer(QPainter* painter)
 {
     if (m_gridAction->type() == GridAction::kDropBarTextType)
         return;
-    const QImage icon = m_gridAction->icon();
-    if (icon.isNull())
-        return;
     // The picture leaves a margin at the sides and the bottom, where the label's box reaches up
     // over the icon.
     const qreal margin = size().width() * kIconMarginFraction;
     const QRectF picture(margin, 0, size().width() - 2 * margin, size().height() - 2 * margin);
+    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage icon = m_gridAction->shownIcon(qRound(picture.width() * pixelRatio));
+    if (icon.isNull())
+        return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(picture, icon);
 }

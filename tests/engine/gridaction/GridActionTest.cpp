@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -293,6 +294,47 @@ TEST(GridAction, CopyUsesItsDefaultIconAndOwnsItsValues)
     EXPECT_EQ(copy->name(), "Original");
     EXPECT_EQ(copy->icon(), original->icon());
     EXPECT_EQ(original->extraVariables().value("path").toString(), "/tmp");
+}
+
+TEST(GridAction, TheShownIconIsMadeAtTheAskedSizeAndFollowsANewPicture)
+{
+    GridTestHome grid;
+    const GridActionPtr action = std::make_shared<GridAction>();
+    action->setType(kTestType);
+    action->setAId(7);
+    QImage cached(512, 512, QImage::Format_ARGB32);
+    cached.fill(Qt::red);
+    ASSERT_TRUE(Icons::sharedIcons().saveIcon(cached, 7));
+
+    const struct
+    {
+        int side;
+        QColor colour;
+        std::function<void()> before;
+    } steps[] = {
+        {64, Qt::red,
+         [] {
+         }},
+        {96, Qt::red,
+         [] {
+         }},
+        {96, Qt::blue,
+         [&action] {
+             QImage chosen(512, 512, QImage::Format_ARGB32);
+             chosen.fill(Qt::blue);
+             action->setIcon(chosen);
+         }},
+        {40, Qt::blue,
+         [] {
+         }},
+    };
+    for (const auto& step : steps) {
+        step.before();
+        const QImage shown = action->shownIcon(step.side);
+        EXPECT_EQ(shown.size(), QSize(step.side, step.side));
+        EXPECT_EQ(shown.pixelColor(step.side / 2, step.side / 2), step.colour) << step.side;
+    }
+    EXPECT_EQ(action->icon().size(), QSize(512, 512)) << "the full picture is still there when asked for";
 }
 
 } // namespace

@@ -1,0 +1,314 @@
+#include "AlternatingRuns.h"
+#include "BenchHome.h"
+#include "RoundOrder.h"
+#include "RunningQuillbin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+// What a user sees: the grid opened with F3 in the real application, on a private Xvfb with a
+// compositor, from the key press sent with XTest to the first change of the composited screen below
+// the pointer, where the grid appears. Beside it, in turn round after round, a bare Qt program that
+// grabs F3 and shows a frameless translucent 640 by 420 window with 50 painted items in the same place
+// (bench_grid_floor). Each round starts both afresh: the first opening is a fresh process's, the later
+// ones follow after the window closed again. 50 grid actions with cached 512 px icons, then 1,000.
+// Targets: first opening at most 2 times the bare window's, later openings at most 1.5 times; the
+// first opening of 1,000 items under 1 s.
+namespace {
+
+constexpr int kActionCount = 50;
+constexpr int kLargeGridCount = 1000;
+constexpr int kIconSide = 512;
+constexpr int kRounds = 6;
+constexpr int kLargeRounds = 2;
+constexpr int kLaterOpenings = 8;
+constexpr double kFirstTargetRatio = 2.0;
+constexpr double kLaterTargetRatio = 1.5;
+constexpr double kLargeFirstTargetMs = 1000;
+constexpr int kPointerX = 640;
+constexpr int kPointerY = 160;
+// Below the pointer, where both windows appear.
+constexpr int kWatchX = kPointerX - 150;
+constexpr int kWatchY = kPointerY + 20;
+constexpr int kWatchWidth = 300;
+constexpr int kWatchHeight = 200;
+constexpr xcb_keysym_t kF3 = 0xffc0;
+
+struct Openings
+{
+    double first = -1;
+    std::vector<double> later;
+};
+
+class Screen
+{
+public:
+    explicit Screen(const QString& display)
+        : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
+        if (xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols, kF3)) {
+            m_f3 = keycodes[0];
+            free(keycodes);
+        }
+        xcb_key_symbols_free(symbols);
+        xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, kPointerX, kPointerY);
+        xcb_flush(m_connection);
+    }
+    ~Screen() { xcb_disconnect(m_connection); }
+
+    bool isUsable() const { return !xcb_connection_has_error(m_connection) && m_f3 != 0; }
+
+    void pressF3()
+    {
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, m_f3, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, m_f3, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_connection);
+    }
+
+    // The watched part of the screen as the compositor drew it.
+    QByteArray watched()
+    {
+        xcb_get_image_reply_t* reply
+            = xcb_get_image_reply(m_connection,
+                                  xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, kWatchX, kWatchY,
+                                                kWatchWidth, kWatchHeight, ~0u),
+                                  nullptr);
+        if (!reply)
+            return {};
+        QByteArray pixels(reinterpret_cast<const char*>(xcb_get_image_data(reply)), xcb_get_image_data_length(reply));
+        free(reply);
+        return pixels;
+    }
+
+    // Milliseconds from the press of F3 until the watched part differs from what it was before; -1
+    // when it did not change within ten seconds.
+    double timeF3ToChange()
+    {
+        const QByteArray before = watched();
+        QElapsedTimer timer;
+        timer.start();
+        pressF3();
+        while (timer.elapsed() < 10000) {
+            if (watched() != before)
+                return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        }
+        return -1;
+    }
+
+    // F3 again, and waits until the watched part is as it was before the opening.
+    bool closeBackTo(const QByteArray& closed)
+    {
+        pressF3();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            if (watched() == closed)
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+    xcb_keycode_t m_f3 = 0;
+};
+
+QString startXvfb(QProcess& server)
+{
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    while (!server.canReadLine() && server.waitForReadyRead(10000)) { }
+    const QString number = QString::fromUtf8(server.readLine().trimmed());
+    return number.isEmpty() ? QString() : QStringLiteral(":") + number;
+}
+
+bool writeGrid(int count)
+{
+    const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
+    return QDir(support).removeRecursively() && RunningQuillbin::writeGrid(support, count, kIconSide);
+}
+
+// Opens and closes the window of the started program: the first opening, then the later ones.
+Openings measureOpenings(Screen& screen, int laterOpenings)
+{
+    // The program has grabbed its key; its first frames after start-up are done.
+    QThread::sleep(2);
+    Openings openings;
+    const QByteArray closed = screen.watched();
+    for (int opening = 0; opening <= laterOpenings; ++opening) {
+        const double milliseconds = screen.timeF3ToChange();
+        if (milliseconds < 0) {
+            std::fprintf(stderr, "the screen did not change after F3\n");
+            return {};
+        }
+        if (opening == 0)
+            openings.first = milliseconds;
+        else
+            openings.later.push_back(milliseconds);
+        // The opening animation runs out before the window closes again.
+        QThread::msleep(500);
+        if (!screen.closeBackTo(closed)) {
+            std::fprintf(stderr, "the window did not close on F3\n");
+            return {};
+        }
+        QThread::msleep(300);
+    }
+    return openings;
+}
+
+Openings
+measureQuillbin(Screen& screen, const QProcessEnvironment& environment, const QString& busAddress, int laterOpenings)
+{
+    QProcess quillbin;
+    Openings openings;
+    if (RunningQuillbin::start(quillbin, environment, busAddress))
+        openings = measureOpenings(screen, laterOpenings);
+    else
+        std::fprintf(stderr, "Quillbin did not start serving the command line\n");
+    RunningQuillbin::stop(quillbin);
+    return openings;
+}
+
+Openings measureFloor(Screen& screen, const QProcessEnvironment& environment, int laterOpenings)
+{
+    QProcess floor;
+    floor.setProcessEnvironment(environment);
+    floor.setStandardErrorFile(QProcess::nullDevice());
+    floor.start(QStringLiteral(GRID_FLOOR_PROGRAM));
+    Openings openings;
+    while (!floor.canReadLine() && floor.waitForReadyRead(30000)) { }
+    if (floor.readLine().trimmed() == "ready")
+        openings = measureOpenings(screen, laterOpenings);
+    else
+        std::fprintf(stderr, "the bare grid program did not start\n");
+    RunningQuillbin::stop(floor);
+    return openings;
+}
+
+double medianOfLater(const std::vector<Openings>& rounds)
+{
+    std::vector<double> all;
+    for (const Openings& round : rounds)
+        all.insert(all.end(), round.later.begin(), round.later.end());
+    return AlternatingRuns::median(all);
+}
+
+double medianOfFirst(const std::vector<Openings>& rounds)
+{
+    std::vector<double> firsts;
+    for (const Openings& round : rounds)
+        firsts.push_back(round.first);
+    return AlternatingRuns::median(firsts);
+}
+
+// Rounds of Quillbin and the bare program in turn; false when one did not run to its measurement.
+bool measureRounds(Screen& screen,
+                   const QProcessEnvironment& environment,
+                   const QString& busAddress,
+                   int rounds,
+                   int laterOpenings,
+                   std::vector<Openings>* quillbin,
+                   std::vector<Openings>* floor)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (const std::size_t side : RoundOrder::of(2, static_cast<std::size_t>(round))) {
+            const Openings openings = side == 0 ? measureQuillbin(screen, environment, busAddress, laterOpenings)
+                                                : measureFloor(screen, environment, laterOpenings);
+            if (openings.first < 0)
+                return false;
+            (side == 0 ? quillbin : floor)->push_back(openings);
+        }
+    }
+    return true;
+}
+
+const char* verdict(bool met)
+{
+    return met ? "MET" : "NOT MET";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const BenchHome home;
+    qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
+
+    QProcess daemon;
+    const QString busAddress = RunningQuillbin::startPrivateBus(daemon);
+    QProcess xvfb;
+    const QString display = startXvfb(xvfb);
+    if (busAddress.isEmpty() || display.isEmpty()) {
+        std::fprintf(stderr, "dbus-daemon or Xvfb did not start\n");
+        return 1;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess compositor;
+    compositor.setProcessEnvironment(environment);
+    compositor.setStandardErrorFile(QProcess::nullDevice());
+    compositor.start(QStringLiteral("xcompmgr"));
+    Screen screen(display);
+    if (!compositor.waitForStarted(10000) || !screen.isUsable()) {
+        std::fprintf(stderr, "xcompmgr did not start or the X server has no F3 key\n");
+        return 1;
+    }
+
+    int status = 1;
+    std::vector<Openings> quillbin;
+    std::vector<Openings> floor;
+    std::printf("F3 to the first change of the composited screen: %d rounds of Quillbin (%d grid actions) and the "
+                "bare window in turn, each a fresh process opening once and then %d more times\n",
+                kRounds, kActionCount, kLaterOpenings);
+    std::fflush(stdout);
+    if (writeGrid(kActionCount)
+        && measureRounds(screen, environment, busAddress, kRounds, kLaterOpenings, &quillbin, &floor)) {
+        const double firstQuillbin = medianOfFirst(quillbin);
+        const double firstFloor = medianOfFirst(floor);
+        const double laterQuillbin = medianOfLater(quillbin);
+        const double laterFloor = medianOfLater(floor);
+        std::printf("first opening   Quillbin %7.1f ms   bare window %7.1f ms   %.2fx   target: at most %.1fx   %s\n",
+                    firstQuillbin, firstFloor, firstQuillbin / firstFloor, kFirstTargetRatio,
+                    verdict(firstQuillbin <= kFirstTargetRatio * firstFloor));
+        std::printf("later openings  Quillbin %7.1f ms   bare window %7.1f ms   %.2fx   target: at most %.1fx   %s\n",
+                    laterQuillbin, laterFloor, laterQuillbin / laterFloor, kLaterTargetRatio,
+                    verdict(laterQuillbin <= kLaterTargetRatio * laterFloor));
+        std::fflush(stdout);
+        std::vector<Openings> large;
+        std::vector<Openings> largeFloor;
+        if (writeGrid(kLargeGridCount)
+            && measureRounds(screen, environment, busAddress, kLargeRounds, 1, &large, &largeFloor)) {
+            const double firstLarge = medianOfFirst(large);
+            std::printf("first opening with %d grid actions: %.1f ms (bare window %.1f ms)   target: under %.0f ms   "
+                        "%s\n",
+                        kLargeGridCount, firstLarge, medianOfFirst(largeFloor), kLargeFirstTargetMs,
+                        verdict(firstLarge < kLargeFirstTargetMs));
+            status = 0;
+        }
+    }
+    RunningQuillbin::stop(compositor);
+    RunningQuillbin::stop(xvfb);
+    RunningQuillbin::stop(daemon);
+    return status;
+}
