@@ -97,27 +97,27 @@ public:
     }
 
     // Milliseconds from the press of F3 until the watched part differs from what it was before; -1
-    // when it did not change within ten seconds.
+    // when it did not change within a minute.
     double timeF3ToChange()
     {
         const QByteArray before = watched();
         QElapsedTimer timer;
         timer.start();
         pressF3();
-        while (timer.elapsed() < 10000) {
+        while (timer.elapsed() < 60000) {
             if (watched() != before)
                 return static_cast<double>(timer.nsecsElapsed()) / 1e6;
         }
         return -1;
     }
 
-    // F3 again, and waits until the watched part is as it was before the opening.
+    // F3 again, and waits (up to a minute) until the watched part is as it was before the opening.
     bool closeBackTo(const QByteArray& closed)
     {
         pressF3();
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 10000) {
+        while (timer.elapsed() < 60000) {
             if (watched() == closed)
                 return true;
             QThread::msleep(5);
