@@ -18,10 +18,10 @@
 // so both tray icons are embedded), started in turn, round after round. Then the grid is opened and
 // closed once at 200 and at 1,000 grid actions, to see what each further item costs.
 // Resident (RSS), unique (USS: private pages) and proportional (PSS) sizes come from
-// /proc/PID/smaps_rollup; PSS moves with whatever else runs on the machine, so it is printed and not
-// judged. Targets: idle RSS and USS at most 1.4 times the bare program's; RSS after one opening and
-// closing of the 50-item grid at most 1.5 times the idle RSS; at most 50 KiB more RSS per further
-// grid item at 200 and at 1,000 items.
+// /proc/PID/smaps_rollup. PSS moves with whatever else runs on the machine, and the bare program's
+// few private pages make any USS ratio large, so both are printed and not judged. Targets: idle RSS
+// at most 1.4 times the bare program's; RSS after one opening and closing of the 50-item grid at most
+// 1.5 times the idle RSS; at most 50 KiB more RSS per further grid item at 200 and at 1,000 items.
 namespace {
 
 constexpr int kActionCount = 50;
