@@ -1,6 +1,7 @@
 #include "StringHelpers.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace StringHelpers {
 
@@ -62,6 +63,22 @@ QString truncateToLength(const QString& text, qsizetype length, bool addEllipsis
     if (addEllipsis)
         result += QStringLiteral("...");
     return result;
+}
+
+QString
+truncateToCharacters(const QString& text, qsizetype maxCharacters, qsizetype keptCharacters, const QString& tail)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype characters = 0;
+    qsizetype truncationPosition = 0;
+    while (finder.toNextBoundary() != -1) {
+        ++characters;
+        if (characters == keptCharacters)
+            truncationPosition = finder.position();
+        if (characters > maxCharacters)
+            return text.left(truncationPosition) + tail;
+    }
+    return text;
 }
 
 int compareVersion(const QString& receiver, const QString& other)

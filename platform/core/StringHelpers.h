@@ -14,6 +14,11 @@ namespace StringHelpers {
 // Text of `length` characters or fewer comes back unchanged.
 QString truncateToLength(const QString& text, qsizetype length, bool addEllipsis);
 
+// The text whole when it has at most `maxCharacters` user-perceived characters (grapheme clusters, so
+// emoji and accented letters are never split), else its first `keptCharacters` followed by `tail`.
+QString
+truncateToCharacters(const QString& text, qsizetype maxCharacters, qsizetype keptCharacters, const QString& tail = {});
+
 // Compares the dot-separated components both versions have, by the integer value of their leading
 // digits: 1 when `other` is the larger at the first difference, -1 when it is the smaller, else 0.
 // The update check relies on this orientation: offered.compareVersion(installed) == -1 means an

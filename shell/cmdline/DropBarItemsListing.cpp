@@ -2,12 +2,12 @@
 
 #include "engine/bookmarks/URLBookmarks.h"
 #include "grid/dropbar/DropbarKeys.h"
+#include "platform/core/StringHelpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QTextBoundaryFinder>
 #include <QVariantMap>
 
 #include <optional>
@@ -146,17 +146,7 @@ QString reply(const QVariantList& dropbars, bool json)
 
 QString shownText(const QString& text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype characters = 0;
-    qsizetype truncationPosition = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++characters;
-        if (characters == kTruncatedCharacters)
-            truncationPosition = finder.position();
-        if (characters > kMaxShownCharacters)
-            return text.left(truncationPosition) + QStringLiteral("...");
-    }
-    return text;
+    return StringHelpers::truncateToCharacters(text, kMaxShownCharacters, kTruncatedCharacters, QStringLiteral("..."));
 }
 
 } // namespace DropBarItemsListing

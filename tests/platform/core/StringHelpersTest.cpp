@@ -44,6 +44,42 @@ INSTANTIATE_TEST_SUITE_P(Examples,
                                                                          "cd"),
                                                        3, true, "ab..."}));
 
+struct CharactersCase
+{
+    const char* name;
+    QString text;
+    qsizetype maxCharacters;
+    qsizetype keptCharacters;
+    QString expected;
+};
+
+class TruncateToCharacters : public testing::TestWithParam<CharactersCase>
+{
+};
+
+TEST_P(TruncateToCharacters, CountsUserPerceivedCharacters)
+{
+    const CharactersCase& c = GetParam();
+    EXPECT_EQ(StringHelpers::truncateToCharacters(c.text, c.maxCharacters, c.keptCharacters, "...").toStdString(),
+              c.expected.toStdString());
+}
+
+const QString kEmoji = QStringLiteral("\U0001F600");
+const QString kAccented = QStringLiteral("e\u0301");
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples,
+    TruncateToCharacters,
+    testing::Values(CharactersCase {"Empty", "", 5, 5, ""},
+                    CharactersCase {"AtTheLimit", "abcde", 5, 5, "abcde"},
+                    CharactersCase {"OneOver", "abcdef", 5, 5, "abcde..."},
+                    CharactersCase {"KeepsFewerThanTheLimit", "abcdef", 5, 2, "ab..."},
+                    // Two UTF-16 units, one character: a count of code units would cut these.
+                    CharactersCase {"EmojiCountOnce", kEmoji.repeated(5), 5, 5, kEmoji.repeated(5)},
+                    CharactersCase {"EmojiAtTheCut", "abc" + kEmoji + "de", 5, 4, "abc" + kEmoji + "..."},
+                    CharactersCase {"CombiningMarks", kAccented.repeated(6), 5, 5, kAccented.repeated(5) + "..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct VersionCase
 {
     QString receiver;
