@@ -78,7 +78,7 @@ struct EngineHooks
         Hook<void(const QString& path, bool singleInstall, const QString& metaData, const QString& newName)>
             addActionBundleOrScriptWithPath {"engine.library.addActionBundleOrScriptWithPath"};
         // Checks quietly for a newer version of a user's action that just failed.
-        OptionalHook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {
+        Hook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {
             "engine.library.checkForUpdatesToResolveConsoleError"};
         // The configuration window's "Check for Updates" of a user's action, telling the user what it
         // found; after an update it reopens the window in the same mode (1 add, 2 edit) for the same

@@ -6,6 +6,7 @@
 #include "engine_windows/console/DebugConsoleController.h"
 #include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
+#include "library/download/ActionDownloader.h"
 #include "library/install/ActionFilesController.h"
 #include "platform/core/Logging.h"
 #include "platform/os/Workspace.h"
@@ -46,6 +47,7 @@ ApplicationEvents::~ApplicationEvents()
     ShellHooks& hooks = ShellHooks::shared();
     hooks.opening.reopen.set(nullptr);
     hooks.opening.openFiles.set(nullptr);
+    hooks.opening.downloadAction.set(nullptr);
     GridHooks::Commands& gearMenu = GridHooks::shared().commands;
     gearMenu.showSettings.set(nullptr);
     gearMenu.showAbout.set(nullptr);
@@ -59,6 +61,8 @@ void ApplicationEvents::fillHooks()
     ShellHooks& hooks = ShellHooks::shared();
     hooks.opening.reopen.set([this] { applicationShouldHandleReopen(); });
     hooks.opening.openFiles.set([this](const QStringList& paths) { openFiles(paths); });
+    hooks.opening.downloadAction.set(
+        [](const QString& name) { ActionDownloader::sharedActionDownloader().downloadAction(name); });
     hooks.windows.showSettings.set([] { SettingsController::sharedSettingsController().showSettings(); });
     GridHooks::Commands& gearMenu = GridHooks::shared().commands;
     gearMenu.showSettings.set([] { SettingsController::sharedSettingsController().showSettings(); });

@@ -33,6 +33,8 @@ const QString kBundleExtension = QStringLiteral("qbbundle");
 const QString kScriptExtension = QStringLiteral("quillbin");
 const QString kReloadUserActionsTable = QStringLiteral("QBReloadUserActionsTable");
 const QString kSingleInstallCompleted = QStringLiteral("QBActionSingleInstallCompleted");
+// Posted instead when a single install fails, so that whoever waits for it (an update run) ends.
+const QString kSingleInstallAborted = QStringLiteral("QBActionSingleInstallAborted");
 const QString kUpdatesPane = QStringLiteral("Updates");
 const QString kInstallFailedTitle = QStringLiteral("Unable to Install Action");
 const char* const kRewriteOperation = "-[ActionFilesController rewriteMetaData:path:]";
@@ -396,7 +398,9 @@ void ActionFilesController::abortActionInstall()
         closeUnzipProgress();
         removeUnzipDirectory();
     }
-    if (!m_singleInstall)
+    if (m_singleInstall)
+        NotificationCenter::defaultCenter().post(kSingleInstallAborted);
+    else
         processNextPath();
 }
 

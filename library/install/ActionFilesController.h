@@ -37,6 +37,8 @@ public:
     void processNextPath();
     void showSingleActionInstallSucccessAlert();
     // Installs one item; an empty header leaves the script's header as it is, an empty name keeps the item's.
+    // A single install ends by posting "QBActionSingleInstallCompleted", or "QBActionSingleInstallAborted"
+    // when it fails.
     void addActionBundleOrScriptWithPath(const QString& path,
                                          bool singleInstall,
                                          const QString& rewrittenMetaData = {},

@@ -2,6 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "library/install/ActionFilesController.h"
+#include "library/updates/ActionUpdatesController.h"
 
 namespace ActionLibraryStartup {
 
@@ -19,6 +20,16 @@ void applicationDidFinishLaunching()
         [](const QString& path, bool singleInstall, const QString& metaData, const QString& newName) {
             ActionFilesController::sharedActionFilesController().addActionBundleOrScriptWithPath(path, singleInstall,
                                                                                                  metaData, newName);
+        });
+    library.checkForUpdatesToResolveConsoleError.set([](const ActionFilePtr& actionFile) {
+        ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesForActionFile(actionFile, true);
+    });
+    library.checkForUpdatesForActionFile.set(
+        [](const ActionFilePtr& actionFile, const std::shared_ptr<GridAction>& gridAction, int configType) {
+            ActionUpdatesController& updates = ActionUpdatesController::sharedActionUpdatesController();
+            updates.setConfigType(configType);
+            updates.setGridAction(gridAction);
+            updates.checkForUpdatesForActionFile(actionFile, false);
         });
 }
 

@@ -66,6 +66,11 @@ QString ActionServer::noServerMessage()
         .arg(address, kAddressKey, settingsFile);
 }
 
+QString ActionServer::problemMessage(const QString& reason)
+{
+    return QStringLiteral("%1\n\nIf you continue to have problems, please email us at support@velmora.com").arg(reason);
+}
+
 QUrl ActionServer::bundleURL(const QUrl& server, const QString& actionName, const QDateTime& now)
 {
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(actionName + QStringLiteral(".qbbundle")));

@@ -22,6 +22,8 @@ public:
     static bool isUsableAddress(const QUrl& address);
     // Why address() gave nothing, for the user: no address set, or one that cannot be used.
     static QString noServerMessage();
+    // The message of an alert about a failed request: the reason, then where to write when it stays.
+    static QString problemMessage(const QString& reason);
 
     // The bundle and manifest addresses end in "?" and the time, so no cache on the way answers
     // with an older file. The action's name is one path segment, "/" included, percent-encoded whole.

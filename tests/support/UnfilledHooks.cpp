@@ -5,12 +5,8 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // The configuration window's update check.
-        "engine.library.checkForUpdatesForActionFile",
         // Action editing: the add-action menu.
         "engine.editing.popupAddActionMenu",
-        // Downloading an add-on action.
-        "shell.opening.downloadAction",
     };
     return hooks;
 }

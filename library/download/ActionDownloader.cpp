@@ -1,0 +1,250 @@
+#include "ActionDownloader.h"
+
+#include "library/install/ActionFilesController.h"
+#include "library/server/ActionServer.h"
+#include "library/updates/ActionUpdatesController.h"
+#include "platform/core/Logging.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/gui/AlertHelper.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/HttpClient.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <chrono>
+
+namespace {
+
+const QString kSingleInstallCompleted = QStringLiteral("QBActionSingleInstallCompleted");
+const QString kSingleInstallAborted = QStringLiteral("QBActionSingleInstallAborted");
+const QString kBundleExtension = QStringLiteral(".qbbundle");
+
+HttpRequestOptions downloadOptions()
+{
+    HttpRequestOptions options;
+    options.timeout = std::chrono::seconds(30);
+    // What comes down is code the user will run.
+    options.certificates = HttpRequestOptions::Certificates::NeverIgnoreErrors;
+    return options;
+}
+
+} // namespace
+
+ActionDownloader::ActionDownloader()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, kSingleInstallCompleted,
+                       [this](const QString&, const QVariantMap&) { actionUpdateInstallCompleted(); });
+    center.addObserver(this, kSingleInstallAborted,
+                       [this](const QString&, const QVariantMap&) { actionUpdateInstallAborted(); });
+}
+
+ActionDownloader::~ActionDownloader()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_downloadOperation)
+        m_downloadOperation->cancel();
+    closeProgress();
+}
+
+void ActionDownloader::downloadAction(const QString& name)
+{
+    if (isBusy())
+        return;
+    m_isCurrentlyDoingTask = true;
+    m_isUpdatingActions = false;
+    m_isUpdatingSingleAction = false;
+    m_actionNameToDownload = name;
+    beginProgress();
+    startDownload();
+}
+
+void ActionDownloader::updateActions(const QStringList& names)
+{
+    if (isBusy() || names.isEmpty())
+        return;
+    m_actionNamesToUpdate = names;
+    m_isUpdatingActions = true;
+    m_numActionsBeingUpdated = names.size();
+    m_currentlyUpdatingActionIndex = 0;
+    beginProgress();
+    startDownload();
+}
+
+QString ActionDownloader::currentName() const
+{
+    return m_isUpdatingActions ? m_actionNamesToUpdate.at(m_currentlyUpdatingActionIndex) : m_actionNameToDownload;
+}
+
+void ActionDownloader::beginProgress()
+{
+    QString label;
+    if (!m_isUpdatingActions)
+        label = QStringLiteral("Downloading %1 Action...").arg(currentName());
+    else if (m_numActionsBeingUpdated != 1)
+        label = QStringLiteral("Updating %1 Actions...").arg(m_numActionsBeingUpdated);
+    else
+        label = QStringLiteral("Updating %1 Action...").arg(currentName());
+
+    if (!m_isUpdatingActions || m_currentlyUpdatingActionIndex == 0 || !m_downloadProgress) {
+        closeProgress();
+        m_downloadProgress = new DownloadProgressWindowController;
+        m_downloadProgress->setAttribute(Qt::WA_DeleteOnClose);
+        m_downloadProgress->setDeterminate(false);
+    }
+    m_downloadProgress->setDelegate(this);
+    m_downloadProgress->progressLabel()->setText(label);
+    m_downloadProgress->showProgressWindow();
+}
+
+void ActionDownloader::startDownload()
+{
+    m_downloadWasCancelled = false;
+    const QString name = currentName();
+    const std::optional<QUrl> server = ActionServer::address();
+    if (!server) {
+        // Nothing the support address could help with: the user sets the address.
+        fail(ActionServer::noServerMessage(), false);
+        return;
+    }
+    const QString folder = DirectoryLocations::uniqueTemporaryDirectory();
+    if (folder.isEmpty()) {
+        fail(QStringLiteral("No temporary folder could be made to download the action into."));
+        return;
+    }
+    const QUrl url = ActionServer::bundleURL(*server, name, QDateTime::currentDateTimeUtc());
+    const qint64 count = m_isUpdatingActions ? m_numActionsBeingUpdated : 1;
+    const qint64 index = m_isUpdatingActions ? m_currentlyUpdatingActionIndex : 0;
+    m_downloadOperation = HttpClient::shared().download(
+        url, folder, name + kBundleExtension, this,
+        [this, count, index](qint64 received, std::optional<qint64> expected) {
+            if (!m_downloadProgress || !expected || *expected <= 0)
+                return;
+            const double percentage = double(received) / double(*expected) * 100.0;
+            m_downloadProgress->setDeterminate(true);
+            m_downloadProgress->progressIndicator()->setValue(int(percentage / double(count) + index * (100 / count)));
+        },
+        [this, url](const HttpResponse& response) { downloadFinished(url, response); }, downloadOptions());
+}
+
+void ActionDownloader::downloadFinished(const QUrl& url, const HttpResponse& response)
+{
+    m_downloadOperation = nullptr;
+    if (!response.isSuccess()) {
+        if (m_downloadWasCancelled)
+            return;
+        QUrl logged = url;
+        logged.setQuery(QString());
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error downloading action with URL %1\n%2").arg(logged.toString(), response.error);
+        fail(response.error);
+        return;
+    }
+    if (!m_isUpdatingActions) {
+        closeProgress();
+        m_isCurrentlyDoingTask = false;
+        ActionFilesController& installer = ActionFilesController::sharedActionFilesController();
+        if (installer.isAlreadyInstallingAction()) {
+            AlertHelper::showCriticalAlertWithTitle(
+                QStringLiteral("%1 could not be installed").arg(m_actionNameToDownload),
+                QStringLiteral("Another action is being installed. Download it again once that has finished."));
+            return;
+        }
+        installer.addActionBundlesOrScripts({QUrl::fromLocalFile(response.filePath)});
+        return;
+    }
+    installUpdate(response.filePath);
+}
+
+void ActionDownloader::installUpdate(const QString& path)
+{
+    if (m_currentlyUpdatingActionIndex >= m_numActionsBeingUpdated - 1)
+        closeProgress();
+    ActionFilesController& installer = ActionFilesController::sharedActionFilesController();
+    // The installer would drop it silently, and the run would wait for an install that never comes.
+    if (installer.isAlreadyInstallingAction()) {
+        fail(QStringLiteral("Another action is being installed. Check for updates again once that has finished."));
+        return;
+    }
+    installer.addActionBundleOrScriptWithPath(path, true);
+}
+
+void ActionDownloader::actionUpdateInstallCompleted()
+{
+    // The notice follows every single install, those of the Develop Action dialog too.
+    if (!m_isUpdatingActions)
+        return;
+    if (m_currentlyUpdatingActionIndex < m_numActionsBeingUpdated - 1) {
+        ++m_currentlyUpdatingActionIndex;
+        beginProgress();
+        startDownload();
+        return;
+    }
+    const bool reopenConfig = m_isUpdatingSingleAction;
+    if (m_numActionsBeingUpdated == 1) {
+        AlertHelper::showAlertWithTitle(
+            QStringLiteral("Update Installed Successfully"),
+            QStringLiteral("%1 update was installed successfully.").arg(m_actionNamesToUpdate.constFirst()));
+    } else {
+        AlertHelper::showAlertWithTitle(
+            QStringLiteral("Updates Installed Successfully"),
+            QStringLiteral("%1 action updates were installed successfully.").arg(m_numActionsBeingUpdated));
+    }
+    endRun();
+    if (reopenConfig && m_numActionsBeingUpdated == 1)
+        ActionUpdatesController::sharedActionUpdatesController().reopenConfig();
+}
+
+void ActionDownloader::actionUpdateInstallAborted()
+{
+    if (!m_isUpdatingActions)
+        return;
+    // The installer has said why; what the run did before stays installed.
+    if (m_currentlyUpdatingActionIndex > 0) {
+        AlertHelper::showAlertWithTitle(
+            QStringLiteral("Updates Stopped"),
+            QStringLiteral("%1 of %2 action updates were installed. %3 could not be installed, so the rest were "
+                           "not downloaded.")
+                .arg(m_currentlyUpdatingActionIndex)
+                .arg(m_numActionsBeingUpdated)
+                .arg(currentName()));
+    }
+    closeProgress();
+    endRun();
+}
+
+void ActionDownloader::fail(const QString& reason, bool askForSupport)
+{
+    const QString name = currentName();
+    closeProgress();
+    endRun();
+    AlertHelper::showCriticalAlertWithTitle(QStringLiteral("%1 could not be downloaded").arg(name),
+                                            askForSupport ? ActionServer::problemMessage(reason) : reason);
+}
+
+void ActionDownloader::cancel()
+{
+    m_downloadWasCancelled = true;
+    endRun();
+    if (m_downloadOperation)
+        m_downloadOperation->cancel();
+    closeProgress();
+}
+
+void ActionDownloader::closeProgress()
+{
+    if (m_downloadProgress) {
+        m_downloadProgress->setDelegate(nullptr);
+        m_downloadProgress->close();
+    }
+    m_downloadProgress = nullptr;
+}
+
+void ActionDownloader::endRun()
+{
+    m_isCurrentlyDoingTask = false;
+    m_isUpdatingActions = false;
+    m_isUpdatingSingleAction = false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "library/progress/DownloadProgressWindowController.h"
+#include "platform/core/SharedInstance.h"
+#include "platform/os/HttpOperation.h"
+#include "platform/os/HttpResponse.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Fetches add-on actions from the action server and hands each archive to the installer: one action
+// by name (the "quillbin://" address, the catalogue's Install button), or an update run over several,
+// each installed before the next is fetched. Archives are streamed into a file of the action's own
+// name in a new private temporary folder, so the installer's window names the action, over HTTPS
+// with certificates always checked. Main thread only.
+//
+// One request at a time: a download asked for while another download or an update run is under
+// way is ignored, so a second request never takes over the state of the first. An install that
+// fails during an update run ends the run there; the actions installed before it stay installed.
+class ActionDownloader : public QObject, public SharedInstance<ActionDownloader>
+{
+    Q_OBJECT
+public:
+    static ActionDownloader& sharedActionDownloader() { return shared(); }
+
+    ActionDownloader();
+    ~ActionDownloader() override;
+
+    // Downloads and installs the action of that name; the installer's alert ends it.
+    void downloadAction(const QString& name);
+    // Downloads and installs the named actions one after another, ending with one alert for all.
+    void updateActions(const QStringList& names);
+    // Set before updateActions() when the run comes from one action's configuration window, which
+    // is then reopened at the end.
+    void setIsUpdatingSingleAction(bool isUpdatingSingleAction) { m_isUpdatingSingleAction = isUpdatingSingleAction; }
+
+    // The progress window's Cancel: ends the request and the run without an alert.
+    Q_INVOKABLE void cancel();
+
+    // Whether a download or an update run is under way.
+    bool isBusy() const { return m_isCurrentlyDoingTask || m_isUpdatingActions; }
+    bool isUpdatingActions() const { return m_isUpdatingActions; }
+    DownloadProgressWindowController* downloadProgress() const { return m_downloadProgress; }
+
+private:
+    void beginProgress();
+    void startDownload();
+    void downloadFinished(const QUrl& url, const HttpResponse& response);
+    void installUpdate(const QString& path);
+    void actionUpdateInstallCompleted();
+    void actionUpdateInstallAborted();
+    void fail(const QString& reason, bool askForSupport = true);
+    void closeProgress();
+    void endRun();
+    QString currentName() const;
+
+    QPointer<DownloadProgressWindowController> m_downloadProgress;
+    QPointer<HttpOperation> m_downloadOperation;
+    bool m_isUpdatingActions = false;
+    bool m_isUpdatingSingleAction = false;
+    bool m_isCurrentlyDoingTask = false;
+    bool m_downloadWasCancelled = false;
+    QString m_actionNameToDownload;
+    QStringList m_actionNamesToUpdate;
+    qint64 m_numActionsBeingUpdated = 0;
+    qint64 m_currentlyUpdatingActionIndex = 0;
+};

@@ -1,0 +1,257 @@
+#include "ActionUpdatesController.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "library/download/ActionDownloader.h"
+#include "library/server/ActionServer.h"
+#include "platform/core/Logging.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/StringHelpers.h"
+#include "platform/gui/AlertHelper.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/HttpClient.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <chrono>
+
+namespace {
+
+const QString kCloseActionConfigWindows = QStringLiteral("QBCloseActionConfigWindows");
+const QString kManifestFileName = QStringLiteral("versions.txt");
+const QString kFailureTitle = QStringLiteral("Failed to check for action updates.");
+constexpr qsizetype kManifestFields = 5;
+
+HttpRequestOptions manifestOptions()
+{
+    HttpRequestOptions options;
+    options.timeout = std::chrono::seconds(30);
+    // The list decides which code the user is offered to install.
+    options.certificates = HttpRequestOptions::Certificates::NeverIgnoreErrors;
+    return options;
+}
+
+} // namespace
+
+ActionUpdatesController::ActionUpdatesController() = default;
+
+ActionUpdatesController::~ActionUpdatesController()
+{
+    if (m_downloadOperation)
+        m_downloadOperation->cancel();
+    closeProgress();
+}
+
+QList<ActionUpdatesController::ManifestLine> ActionUpdatesController::parseManifest(const QString& text)
+{
+    QList<ManifestLine> lines;
+    for (const QString& line : text.trimmed().split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() < kManifestFields)
+            continue;
+        lines.append({fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.at(4)});
+    }
+    return lines;
+}
+
+QString ActionUpdatesController::shownVersion(const QString& version)
+{
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch match = leadingNumber.match(version);
+    const double value = match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+    return QString::asprintf("%.1f", value);
+}
+
+void ActionUpdatesController::checkForActionUpdates()
+{
+    if (m_updateCheckInProgress)
+        return;
+    m_updateCheckInProgress = true;
+    m_downloadWasCancelled = false;
+    beginProgress();
+    actualCheckForActionUpdates();
+}
+
+void ActionUpdatesController::checkForUpdatesForActionFile(const ActionFilePtr& actionFile, bool toResolveConsoleError)
+{
+    if (m_updateCheckInProgress || !actionFile)
+        return;
+    m_toResolveConsoleError = toResolveConsoleError;
+    m_actionNameToCheckForUpdates = actionFile->actionName();
+    m_actionName = actionFile->actionName();
+    checkForActionUpdates();
+}
+
+void ActionUpdatesController::beginProgress()
+{
+    closeProgress();
+    m_downloadProgress = new DownloadProgressWindowController;
+    m_downloadProgress->setAttribute(Qt::WA_DeleteOnClose);
+    m_downloadProgress->setDeterminate(false);
+    m_downloadProgress->setDelegate(this);
+    m_downloadProgress->progressLabel()->setText(QStringLiteral("Checking for action updates..."));
+    if (!m_toResolveConsoleError)
+        m_downloadProgress->showProgressWindow();
+}
+
+void ActionUpdatesController::actualCheckForActionUpdates()
+{
+    const std::optional<QUrl> server = ActionServer::address();
+    if (!server) {
+        showFailure(ActionServer::noServerMessage(), false);
+        return;
+    }
+    const QString folder = DirectoryLocations::uniqueTemporaryDirectory();
+    if (folder.isEmpty()) {
+        showFailure(QStringLiteral("No temporary folder could be made to download the versions list into."));
+        return;
+    }
+    const QUrl url = ActionServer::versionsURL(*server, QDateTime::currentDateTimeUtc());
+    m_downloadOperation = HttpClient::shared().download(
+        url, folder, kManifestFileName, this, {},
+        [this, url](const HttpResponse& response) { manifestDownloaded(url, response); }, manifestOptions());
+}
+
+void ActionUpdatesController::manifestDownloaded(const QUrl& url, const HttpResponse& response)
+{
+    m_downloadOperation = nullptr;
+    if (!response.isSuccess()) {
+        if (m_downloadWasCancelled)
+            return;
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error downloading manifest with URL %1\n%2").arg(url.toString(), response.error);
+        showFailure(response.error);
+        return;
+    }
+    closeProgress();
+    processManifestFile(response.filePath);
+}
+
+void ActionUpdatesController::processManifestFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcLibrary).noquote() << QStringLiteral("Error reading file at %1\n%2").arg(path, file.errorString());
+        showFailure(QStringLiteral("The list of action versions could not be read: %1").arg(file.errorString()));
+        return;
+    }
+    const QByteArray data = file.readAll();
+    QStringDecoder decoder(QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8));
+    const QString text = decoder.decode(data);
+    if (decoder.hasError()) {
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("Error reading file at %1\n%2").arg(path, QStringLiteral("The file is not text."));
+        showFailure(QStringLiteral("The list of action versions the server sent is not text."));
+        return;
+    }
+
+    QStringList names;
+    QString list;
+    QString lastVersion;
+    ActionFilePtr lastUpdate;
+    const ActionFileList& catalogue = ActionFileParser::sharedActionFileParser().actionFiles();
+    for (const ManifestLine& line : parseManifest(text)) {
+        for (const ActionFilePtr& entry : catalogue) {
+            if (entry->actionName() != line.name || entry->uniqueID().isEmpty() || entry->uniqueID() != line.uniqueID)
+                continue;
+            if (StringHelpers::compareVersion(line.version, entry->version()) != -1)
+                continue;
+            if (!m_actionNameToCheckForUpdates.isEmpty() && m_actionNameToCheckForUpdates != line.name)
+                continue;
+            names.append(entry->actionName());
+            list += QStringLiteral("- %1 (%2)\n").arg(entry->actionName(), shownVersion(line.version));
+            lastVersion = line.version;
+            lastUpdate = entry;
+        }
+    }
+
+    if (names.isEmpty()) {
+        if (!m_toResolveConsoleError)
+            AlertHelper::showAlertWithTitle(QStringLiteral("No Updates Available"),
+                                            QStringLiteral("There are no action updates available at this time."));
+        finishCheck();
+        return;
+    }
+
+    const bool singleAction = !m_actionNameToCheckForUpdates.isEmpty();
+    AlertHelper::Alert alert;
+    if (names.size() == 1 && singleAction) {
+        alert.title = QStringLiteral("Action Update Available");
+        alert.message = QStringLiteral("%1 version %2 is available.\nYou have version %3.")
+                            .arg(lastUpdate->actionName(), lastVersion, lastUpdate->version());
+        alert.buttons = {QStringLiteral("Install Update"), QStringLiteral("Cancel")};
+    } else if (names.size() == 1) {
+        alert.title = QStringLiteral("1 Update Available");
+        alert.message = QStringLiteral("The following action has an update available:\n\n%1").arg(list);
+        alert.buttons = {QStringLiteral("Install Update"), QStringLiteral("Cancel")};
+    } else {
+        alert.title = QStringLiteral("%1 Updates Available").arg(names.size());
+        alert.message = QStringLiteral("The following actions have updates available:\n\n%1").arg(list);
+        alert.buttons = {QStringLiteral("Install Updates"), QStringLiteral("Cancel")};
+    }
+    // The check stays under way until the user has answered.
+    AlertHelper::open(alert, [this, names, singleAction](int pressed) {
+        finishCheck();
+        if (pressed != 0)
+            return;
+        ActionDownloader& downloader = ActionDownloader::sharedActionDownloader();
+        if (downloader.isBusy()) {
+            AlertHelper::showCriticalAlertWithTitle(
+                QStringLiteral("The updates could not be started"),
+                QStringLiteral("An action is being downloaded. Check for updates again once it has finished."));
+            return;
+        }
+        downloader.setIsUpdatingSingleAction(singleAction);
+        downloader.updateActions(names);
+    });
+}
+
+void ActionUpdatesController::showFailure(const QString& reason, bool askForSupport)
+{
+    closeProgress();
+    if (!m_toResolveConsoleError)
+        AlertHelper::showCriticalAlertWithTitle(kFailureTitle,
+                                                askForSupport ? ActionServer::problemMessage(reason) : reason);
+    finishCheck();
+}
+
+void ActionUpdatesController::finishCheck()
+{
+    m_updateCheckInProgress = false;
+    m_toResolveConsoleError = false;
+    m_actionNameToCheckForUpdates.clear();
+}
+
+void ActionUpdatesController::reopenConfig()
+{
+    NotificationCenter::defaultCenter().post(kCloseActionConfigWindows);
+    EngineHooks& hooks = EngineHooks::shared();
+    if (m_configType == kEditConfigType && m_gridAction) {
+        hooks.editing.showEditWindowForAction(m_gridAction);
+    } else if (m_configType == kAddConfigType) {
+        if (const ActionFilePtr entry = ActionFileParser::sharedActionFileParser().getActionWithType(m_actionName))
+            hooks.editing.showAddWindowForAction(entry);
+    }
+}
+
+void ActionUpdatesController::cancel()
+{
+    m_downloadWasCancelled = true;
+    finishCheck();
+    if (m_downloadOperation)
+        m_downloadOperation->cancel();
+    closeProgress();
+}
+
+void ActionUpdatesController::closeProgress()
+{
+    if (m_downloadProgress) {
+        m_downloadProgress->setDelegate(nullptr);
+        m_downloadProgress->close();
+    }
+    m_downloadProgress = nullptr;
+}

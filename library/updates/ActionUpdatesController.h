@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/catalogue/ActionFile.h"
+#include "library/progress/DownloadProgressWindowController.h"
+#include "platform/core/SharedInstance.h"
+#include "platform/os/HttpOperation.h"
+#include "platform/os/HttpResponse.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class GridAction;
+
+// Finds out whether the action server has newer versions of the user's installed actions, from its
+// versions list ("versions.txt"), and offers to install them through the downloader's update run.
+// A check runs only when asked: for all actions (the installed-actions pane, the catalogue), for
+// one action from its configuration window, or quietly for a user's action that just failed, which
+// shows nothing unless an update is found. One check at a time; main thread only.
+class ActionUpdatesController : public QObject, public SharedInstance<ActionUpdatesController>
+{
+    Q_OBJECT
+public:
+    // One line of the versions list: tab-separated name, version, unique identifier, checksum and
+    // description; further fields are ignored.
+    struct ManifestLine
+    {
+        QString name;
+        QString version;
+        QString uniqueID;
+        QString md5;
+        QString description;
+    };
+
+    // The configuration window modes an update reopens.
+    static constexpr int kAddConfigType = 1;
+    static constexpr int kEditConfigType = 2;
+
+    static ActionUpdatesController& sharedActionUpdatesController() { return shared(); }
+
+    ActionUpdatesController();
+    ~ActionUpdatesController() override;
+
+    // Checks every installed action, telling the user what it found.
+    void checkForActionUpdates();
+    // Checks the one action; in console-error mode nothing is shown unless an update is found.
+    void checkForUpdatesForActionFile(const ActionFilePtr& actionFile, bool toResolveConsoleError);
+    // The configuration window that asked for a check, reopened after its action's update.
+    void setConfigType(int configType) { m_configType = configType; }
+    void setGridAction(const std::shared_ptr<GridAction>& gridAction) { m_gridAction = gridAction; }
+    // Closes the open configuration windows and opens the one that asked for the check again.
+    void reopenConfig();
+
+    // The progress window's Cancel: ends the check without an alert.
+    Q_INVOKABLE void cancel();
+
+    bool isCheckInProgress() const { return m_updateCheckInProgress; }
+    DownloadProgressWindowController* downloadProgress() const { return m_downloadProgress; }
+
+    // The lines of a versions list; lines with fewer than five fields have no reading and are skipped.
+    static QList<ManifestLine> parseManifest(const QString& text);
+    // A version as the update alert lists it: its leading number with one decimal ("1.10" is "1.1").
+    static QString shownVersion(const QString& version);
+
+private:
+    void beginProgress();
+    void actualCheckForActionUpdates();
+    void manifestDownloaded(const QUrl& url, const HttpResponse& response);
+    void processManifestFile(const QString& path);
+    void showFailure(const QString& reason, bool askForSupport = true);
+    void finishCheck();
+    void closeProgress();
+
+    QPointer<DownloadProgressWindowController> m_downloadProgress;
+    QPointer<HttpOperation> m_downloadOperation;
+    QString m_actionNameToCheckForUpdates;
+    bool m_downloadWasCancelled = false;
+    bool m_updateCheckInProgress = false;
+    bool m_toResolveConsoleError = false;
+    int m_configType = 0;
+    std::shared_ptr<GridAction> m_gridAction;
+    QString m_actionName;
+};

@@ -1,0 +1,207 @@
+#include "library/download/ActionDownloader.h"
+
+#include "library/install/ActionFilesController.h"
+#include "library/server/ActionServer.h"
+#include "library/support/InstallTestEnvironment.h"
+#include "library/support/LocalActionServer.h"
+#include "platform/os/UserDefaults.h"
+#include "support/WaitFor.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSupportSentence = QStringLiteral("If you continue to have problems, please email us at");
+
+class ActionDownloaderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"Foo", "Bar", "Baz", "Image Resizer"})
+            server.addBundle(name, {"Version: 1.1", "UniqueID: id-" + QString(name)});
+        QString error;
+        ASSERT_TRUE(server.build(&error)) << error.toStdString();
+        ASSERT_TRUE(server.makeCurrent());
+    }
+
+    bool waitForAlert(const QString& title)
+    {
+        return waitFor([&] { return alertIndex(title) >= 0; });
+    }
+
+    int alertIndex(const QString& title) const
+    {
+        for (size_t i = 0; i < env.alerts.alerts().size(); ++i)
+            if (env.alerts.alerts()[i].title == title)
+                return int(i);
+        return -1;
+    }
+
+    // Every archive downloaded into the private temporary folder, as "<folder>/<file>".
+    QStringList downloadedFiles() const
+    {
+        QStringList files;
+        QDirIterator it(env.temporaryFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(env.temporaryFolder()).relativeFilePath(it.next()));
+        return files;
+    }
+
+    InstallTestEnvironment env;
+    const ActionFilesController::Replacement installer = ActionFilesController::replaceShared(env.installer());
+    LocalActionServer server;
+    ActionDownloader downloader;
+};
+
+TEST_F(ActionDownloaderTest, DownloadsTheNamedActionAndInstallsIt)
+{
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    downloader.downloadAction("Image Resizer");
+    ASSERT_NE(downloader.downloadProgress(), nullptr);
+    EXPECT_EQ(downloader.downloadProgress()->progressLabel()->text(), "Downloading Image Resizer Action...");
+    // Ignored while the first runs: no second request, no second window.
+    DownloadProgressWindowController* window = downloader.downloadProgress();
+    downloader.downloadAction("Foo");
+    EXPECT_EQ(downloader.downloadProgress(), window);
+
+    ASSERT_TRUE(waitForAlert("Image Resizer Sucessfully Installed"));
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(server.targets().size(), 1) << server.targets().join(' ').toStdString();
+    const QRegularExpressionMatch match
+        = QRegularExpression("^/actions/quillbin4-actions-zipped/Image%20Resizer\\.qbbundle\\?(\\d+)$")
+              .match(server.targets().constFirst());
+    ASSERT_TRUE(match.hasMatch()) << server.targets().constFirst().toStdString();
+    EXPECT_GE(match.captured(1).toLongLong(), before);
+    EXPECT_LE(match.captured(1).toLongLong(), after);
+    EXPECT_EQ(env.userActionsEntries(), QStringList {"Image Resizer.qbbundle"});
+    // Saved under the action's own name, in a folder of its own.
+    const QStringList files = downloadedFiles();
+    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
+    EXPECT_TRUE(files.constFirst().endsWith("/Image Resizer.qbbundle")) << files.constFirst().toStdString();
+    EXPECT_FALSE(downloader.isBusy());
+}
+
+struct FailureCase
+{
+    const char* name;
+    const char* action;
+    bool serverSet;
+    const char* messageStart; // nullptr: the message is the no-server message
+    bool asksForSupport;
+};
+
+class ActionDownloadFailure : public ActionDownloaderTest, public testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(ActionDownloadFailure, SaysWhyAndAcceptsTheNextDownload)
+{
+    const FailureCase& c = GetParam();
+    if (!c.serverSet) {
+        ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(ActionServer::kAddressKey, ""));
+    }
+    downloader.downloadAction(c.action);
+    const QString title = QString(c.action) + " could not be downloaded";
+    ASSERT_TRUE(waitForAlert(title));
+    const QString message = env.alerts.alerts()[alertIndex(title)].message;
+    EXPECT_EQ(env.alerts.alerts()[alertIndex(title)].style, AlertHelper::Style::Critical);
+    if (c.messageStart)
+        EXPECT_TRUE(message.startsWith(c.messageStart)) << message.toStdString();
+    else
+        EXPECT_TRUE(message.startsWith(ActionServer::noServerMessage())) << message.toStdString();
+    EXPECT_EQ(message.contains("\n\n" + kSupportSentence + " "), c.asksForSupport) << message.toStdString();
+    EXPECT_FALSE(downloader.isBusy());
+    EXPECT_EQ(downloader.downloadProgress(), nullptr);
+
+    if (!c.serverSet) {
+        ASSERT_TRUE(server.makeCurrent());
+    }
+    downloader.downloadAction("Foo");
+    EXPECT_TRUE(waitForAlert("Foo Sucessfully Installed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ActionDownloadFailure,
+                         testing::Values(FailureCase {"Missing", "Nope", true, "", true},
+                                         FailureCase {"NoServerSet", "Foo", false, nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDownloaderTest, CancelEndsTheDownloadWithoutAnAlert)
+{
+    server.setOverride([](const QString& path) -> std::optional<LocalHttpServer::Answer> {
+        if (!path.endsWith("/Bar.qbbundle"))
+            return std::nullopt;
+        return LocalHttpServer::Answer {200, QByteArray(4096, 'x'), "application/octet-stream", {}, 100};
+    });
+    downloader.downloadAction("Bar");
+    ASSERT_TRUE(waitFor([&] { return server.targets().size() == 1; }));
+    ASSERT_NE(downloader.downloadProgress(), nullptr);
+    downloader.downloadProgress()->cancelButton()->click();
+    EXPECT_FALSE(downloader.isBusy());
+
+    // The next download runs at once, and its alert is the only one: the cancelled one stayed silent.
+    downloader.downloadAction("Foo");
+    ASSERT_TRUE(waitForAlert("Foo Sucessfully Installed"));
+    ASSERT_EQ(env.alerts.alerts().size(), 1u) << env.alerts.alerts()[0].title.toStdString();
+    EXPECT_TRUE(downloadedFiles().filter("Bar").isEmpty()) << downloadedFiles().join(' ').toStdString();
+}
+
+TEST_F(ActionDownloaderTest, UpdateRunInstallsOneAfterAnotherInOneWindow)
+{
+    downloader.updateActions({"Foo", "Bar", "Baz"});
+    QPointer<DownloadProgressWindowController> window = downloader.downloadProgress();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->progressLabel()->text(), "Updating 3 Actions...");
+    // The highest value the bar shows while each action downloads.
+    QList<int> highest;
+    QObject::connect(window->progressIndicator(), &QProgressBar::valueChanged, window, [&](int value) {
+        const qsizetype part = server.targets().size() - 1;
+        while (highest.size() <= part)
+            highest.append(-1);
+        highest[part] = std::max(highest[part], value);
+    });
+
+    ASSERT_TRUE(waitForAlert("Updates Installed Successfully"));
+    EXPECT_EQ(env.alerts.alerts()[alertIndex("Updates Installed Successfully")].message,
+              "3 action updates were installed successfully.");
+    EXPECT_EQ(highest, (QList<int> {33, 66, 99}));
+    EXPECT_EQ(env.userActionsEntries(), (QStringList {"Bar.qbbundle", "Baz.qbbundle", "Foo.qbbundle"}));
+    EXPECT_EQ(server.targets().size(), 3);
+    EXPECT_EQ(env.alerts.alerts().size(), 1u);
+    EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
+}
+
+TEST_F(ActionDownloaderTest, UpdateRunEndsWhereAnInstallFailsAndIgnoresDownloadsMeanwhile)
+{
+    server.setOverride([](const QString& path) -> std::optional<LocalHttpServer::Answer> {
+        if (!path.endsWith("/Bar.qbbundle"))
+            return std::nullopt;
+        return LocalHttpServer::Answer {200, "not a zip archive", "application/octet-stream"};
+    });
+    downloader.updateActions({"Foo", "Bar", "Baz"});
+    downloader.downloadAction("Image Resizer");
+
+    ASSERT_TRUE(waitForAlert("Updates Stopped"));
+    EXPECT_EQ(env.alerts.alerts()[alertIndex("Updates Stopped")].message,
+              "1 of 3 action updates were installed. Bar could not be installed, so the rest were not downloaded.");
+    EXPECT_LT(alertIndex("Unable to Install Action"), alertIndex("Updates Stopped"));
+    EXPECT_FALSE(downloader.isBusy());
+    EXPECT_EQ(downloader.downloadProgress(), nullptr);
+    EXPECT_EQ(server.targets().filter("Resizer").size(), 0);
+    EXPECT_EQ(server.targets().filter("Baz").size(), 0);
+    EXPECT_EQ(env.userActionsEntries(), QStringList {"Foo.qbbundle"});
+
+    downloader.downloadAction("Image Resizer");
+    EXPECT_TRUE(waitForAlert("Image Resizer Sucessfully Installed"));
+}
+
+} // namespace
