@@ -126,7 +126,12 @@ void ActionDownloader::startDownload()
             m_downloadProgress->setDeterminate(true);
             m_downloadProgress->progressIndicator()->setValue(int(percentage / double(count) + index * (100 / count)));
         },
-        [this, url](const HttpResponse& response) { downloadFinished(url, response); }, downloadOptions());
+        [this, url, request = ++m_requestSerial](const HttpResponse& response) {
+            // A cancelled request reports after the next one may have started.
+            if (request == m_requestSerial)
+                downloadFinished(url, response);
+        },
+        downloadOptions());
 }
 
 void ActionDownloader::downloadFinished(const QUrl& url, const HttpResponse& response)

@@ -59,6 +59,7 @@ private:
 
     QPointer<DownloadProgressWindowController> m_downloadProgress;
     QPointer<HttpOperation> m_downloadOperation;
+    quint64 m_requestSerial = 0;
     bool m_isUpdatingActions = false;
     bool m_isUpdatingSingleAction = false;
     bool m_isCurrentlyDoingTask = false;

@@ -113,7 +113,12 @@ void ActionUpdatesController::actualCheckForActionUpdates()
     const QUrl url = ActionServer::versionsURL(*server, QDateTime::currentDateTimeUtc());
     m_downloadOperation = HttpClient::shared().download(
         url, folder, kManifestFileName, this, {},
-        [this, url](const HttpResponse& response) { manifestDownloaded(url, response); }, manifestOptions());
+        [this, url, request = ++m_requestSerial](const HttpResponse& response) {
+            // A cancelled request reports after the next one may have started.
+            if (request == m_requestSerial)
+                manifestDownloaded(url, response);
+        },
+        manifestOptions());
 }
 
 void ActionUpdatesController::manifestDownloaded(const QUrl& url, const HttpResponse& response)
@@ -169,6 +174,7 @@ void ActionUpdatesController::processManifestFile(const QString& path)
         }
     }
 
+    qCInfo(lcLibrary).noquote() << QStringLiteral("Action update check found %1 newer versions").arg(names.size());
     if (names.isEmpty()) {
         if (!m_toResolveConsoleError)
             AlertHelper::showAlertWithTitle(QStringLiteral("No Updates Available"),

@@ -78,6 +78,7 @@ private:
 
     QPointer<DownloadProgressWindowController> m_downloadProgress;
     QPointer<HttpOperation> m_downloadOperation;
+    quint64 m_requestSerial = 0;
     QString m_actionNameToCheckForUpdates;
     bool m_downloadWasCancelled = false;
     bool m_updateCheckInProgress = false;

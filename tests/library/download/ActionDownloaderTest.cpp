@@ -46,7 +46,7 @@ protected:
         return -1;
     }
 
-    // Every archive downloaded into the private temporary folder, as "<folder>/<file>".
+    // Every file in the private temporary folder (the server's files are there too), as paths within it.
     QStringList downloadedFiles() const
     {
         QStringList files;
@@ -84,9 +84,10 @@ TEST_F(ActionDownloaderTest, DownloadsTheNamedActionAndInstallsIt)
     EXPECT_LE(match.captured(1).toLongLong(), after);
     EXPECT_EQ(env.userActionsEntries(), QStringList {"Image Resizer.qbbundle"});
     // Saved under the action's own name, in a folder of its own.
-    const QStringList files = downloadedFiles();
-    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
-    EXPECT_TRUE(files.constFirst().endsWith("/Image Resizer.qbbundle")) << files.constFirst().toStdString();
+    const QStringList files = downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/[^/]+$"));
+    EXPECT_EQ(files.size(), 1) << files.join(' ').toStdString();
+    EXPECT_EQ(files.filter(QRegularExpression("/Image Resizer\\.qbbundle$")).size(), 1)
+        << files.join(' ').toStdString();
     EXPECT_FALSE(downloader.isBusy());
 }
 
@@ -152,7 +153,8 @@ TEST_F(ActionDownloaderTest, CancelEndsTheDownloadWithoutAnAlert)
     downloader.downloadAction("Foo");
     ASSERT_TRUE(waitForAlert("Foo Sucessfully Installed"));
     ASSERT_EQ(env.alerts.alerts().size(), 1u) << env.alerts.alerts()[0].title.toStdString();
-    EXPECT_TRUE(downloadedFiles().filter("Bar").isEmpty()) << downloadedFiles().join(' ').toStdString();
+    EXPECT_TRUE(downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/Bar\\.qbbundle$")).isEmpty())
+        << downloadedFiles().join(' ').toStdString();
 }
 
 TEST_F(ActionDownloaderTest, UpdateRunInstallsOneAfterAnotherInOneWindow)
