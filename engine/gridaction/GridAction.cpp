@@ -158,6 +158,8 @@ void GridAction::setBundledIcon(const QString& bundledIcon)
 
 QImage GridAction::icon() const
 {
+    if (m_iconLoader)
+        return m_iconLoader();
     return m_iconSet ? m_icon : chooseIcon(Icons::kIconSide);
 }
 
@@ -165,6 +167,12 @@ QImage GridAction::shownIcon(int side) const
 {
     if (side <= 0)
         return {};
+    if (m_iconLoader) {
+        const QImage picture = m_iconLoader();
+        return picture.isNull() || picture.size() == QSize(side, side)
+            ? picture
+            : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (m_shownIcon.width() == side && m_shownIcon.height() == side)
         return m_shownIcon;
     const QImage picture = m_iconSet ? m_icon : chooseIcon(side);
@@ -216,6 +224,7 @@ void GridAction::refreshIcon() const
 
 void GridAction::setIcon(const QImage& icon)
 {
+    m_iconLoader = nullptr;
     m_icon = icon;
     m_iconSet = true;
     m_shownIcon = QImage();
@@ -224,6 +233,14 @@ void GridAction::setIcon(const QImage& icon)
 void GridAction::setUsingDefaultIcon(bool usingDefaultIcon)
 {
     m_usingDefaultIcon = usingDefaultIcon;
+    m_shownIcon = QImage();
+}
+
+void GridAction::setIconLoader(std::function<QImage()> loader)
+{
+    m_iconLoader = std::move(loader);
+    m_icon = QImage();
+    m_iconSet = false;
     m_shownIcon = QImage();
 }
 

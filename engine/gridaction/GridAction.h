@@ -62,8 +62,12 @@ public:
     void setIcon(const QImage& icon);
     // The picture as the grid draws it, side by side device pixels: made the first time that size is
     // asked for and kept, one size at a time, until the picture or the size changes. Reading the grid
-    // decodes no image.
+    // decodes no image. A loader's picture is made anew at each call and not kept.
     QImage shownIcon(int side) const;
+    // The icon is asked of the loader whenever it is wanted and never kept here, so that thousands of
+    // grid actions (the Drop Bar's stacks) hold no picture until drawn and then only what the loader
+    // keeps. Replaces an icon set before.
+    void setIconLoader(std::function<QImage()> loader);
     qint64 category() const { return m_category; }
     void setCategory(qint64 category) { m_category = category; }
     qint64 position() const { return m_position; }
@@ -161,6 +165,7 @@ private:
     QImage m_icon;
     bool m_iconSet = false;
     mutable QImage m_shownIcon;
+    std::function<QImage()> m_iconLoader;
     qint64 m_category = 0;
     qint64 m_position = 0;
     qint64 m_aId = 0;

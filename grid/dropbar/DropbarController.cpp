@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSet>
 
@@ -105,8 +106,11 @@ GridActionPtr DropbarController::makeStackGridAction(const QVariantMap& stack, q
     const bool isText = DropbarStacks::isTextStack(stack);
     gridAction->setType(isText ? GridAction::kDropBarTextType : GridAction::kDropBarFilesType);
     gridAction->setName(DropbarStacks::displayName(stack));
-    // Always set, so that the icon cache never looks for a stored action of this id.
-    gridAction->setIcon(m_thumbnails.thumbnail(DropbarStacks::uuid(stack)));
+    // Read when drawn, so that thousands of parked stacks cost no memory for pictures nobody sees;
+    // always set, so that the icon cache never looks for a stored action of this id.
+    gridAction->setIconLoader([controller = QPointer<DropbarController>(this), uuid = DropbarStacks::uuid(stack)] {
+        return controller ? controller->m_thumbnails.thumbnail(uuid) : QImage();
+    });
     if (isText)
         gridAction->setExtraVariables({{kSnippets, DropbarStacks::snippets(stack)}});
     gridAction->setAId(id);

@@ -11,10 +11,15 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString kThumbnailsFolderName = QStringLiteral("Drop Bar Thumbnails");
 const QString kExtension = QStringLiteral(".png");
+// Some 370 thumbnails of 150 by 150 pixels: more than a grid shows at once, so drawing it never reads
+// the same file twice.
+constexpr qsizetype kReadCacheKiB = 32 * 1024;
 
 void writeFile(const QString& path, const QImage& image)
 {
@@ -41,6 +46,7 @@ void removeFile(const QString& path)
 } // namespace
 
 DropbarThumbnails::DropbarThumbnails()
+    : m_read(kReadCacheKiB)
 {
     m_fileWork.setMaxThreadCount(1);
 }
@@ -67,15 +73,18 @@ QString DropbarThumbnails::filePath(const QString& uuid)
 QImage DropbarThumbnails::thumbnail(const QString& uuid)
 {
     const QString key = uuid.toUpper();
-    const auto cached = m_images.constFind(key);
-    if (cached != m_images.cend())
-        return *cached;
-    // Nothing of this stack is being written or deleted: that would have put it in memory.
+    const auto set = m_images.constFind(key);
+    if (set != m_images.cend())
+        return *set;
+    if (const QImage* read = m_read.object(key))
+        return *read;
+    // Nothing of this stack is being written or deleted: that would have put it in m_images.
     const QString path = filePath(uuid);
     QImage image;
     if (!path.isEmpty() && QFileInfo(path).isFile())
         image = ImageHelpers::readImageFile(path, "png");
-    m_images.insert(key, image);
+    // A stack without a thumbnail costs a little too, so that no number of them grows the cache unbounded.
+    m_read.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
 
@@ -85,6 +94,7 @@ void DropbarThumbnails::setThumbnail(const QString& uuid, const QImage& image)
     if (path.isEmpty())
         return;
     // A null image is remembered too, so the file about to be deleted is never read meanwhile.
+    m_read.remove(uuid.toUpper());
     m_images.insert(uuid.toUpper(), image);
     if (image.isNull())
         m_fileWork.start([path] { removeFile(path); });

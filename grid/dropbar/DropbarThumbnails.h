@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -10,7 +11,9 @@
 // "Drop Bar Thumbnails", named by the stack's uuid. They live beside the settings rather than in
 // them because the settings file is written whole at every change.
 //
-// Images are kept in memory once read or set, so rebuilding the grid decodes nothing again. Encoding
+// A thumbnail is read when first asked for, that is when its stack is drawn, and the last few hundred
+// read stay in memory, so redrawing and rebuilding the grid decode nothing again while a Drop Bar of
+// thousands of stacks never holds all their pictures. Images set in this session are kept. Encoding
 // and writing files, and deleting them, happen on a thread of their own, one after another in the
 // order asked, so the main thread never waits for the disk and a deletion never overtakes the write
 // before it. Main thread only.
@@ -34,6 +37,9 @@ public:
 private:
     static QString filePath(const QString& uuid);
 
+    // Set in this session, by upper-case uuid; a null image for a file being deleted.
     QHash<QString, QImage> m_images;
+    // Read from files, costed in KiB.
+    QCache<QString, QImage> m_read;
     QThreadPool m_fileWork;
 };

@@ -1,0 +1,229 @@
+#include "AlternatingRuns.h"
+#include "BenchHome.h"
+#include "ProcessMemory.h"
+#include "RoundOrder.h"
+#include "RunningQuillbin.h"
+#include "engine/bookmarks/URLBookmarks.h"
+#include "engine/database/GridDatabase.h"
+#include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarStacks.h"
+#include "grid/dropbar/DropbarThumbnails.h"
+#include "platform/os/DirectoryLocations.h"
+#include "platform/os/UserDefaults.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// The real Quillbin started on the offscreen platform with many parked Drop Bar stacks, each a file
+// with its thumbnail on disk, beside the same installation with no stack, started in turn round after
+// round: the time from the start of its process to the end of its start-up sequence (the log line that
+// marks it), and its resident memory once it has been idle for a while. The grid is not opened, so no
+// thumbnail is drawn.
+// Target: each stack adds at most 4 KiB of resident memory and 0.1 ms of start-up to the installation
+// without stacks, at 1,000 and at 10,000 stacks.
+namespace {
+
+constexpr int kStackCounts[] = {0, 1000, 10000};
+constexpr std::size_t kHomeCount = std::size(kStackCounts);
+constexpr int kRounds = 3;
+// The first starts read every library from disk; they are not counted.
+constexpr int kWarmupRounds = 1;
+constexpr int kIdleSeconds = 5;
+constexpr double kTargetKiBPerStack = 4;
+constexpr double kTargetMsPerStack = 0.1;
+constexpr int kWaitMilliseconds = 120000;
+const QByteArray kFinishedMark = "Start-up sequence finished";
+
+// A thumbnail as the application makes them: 150 pixels square, with a picture that does not
+// compress to nothing.
+QImage thumbnailPicture(int index)
+{
+    QImage image(150, 150, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int card = 0; card < 4; ++card) {
+        painter.setBrush(QColor::fromHsv((index * 37 + card * 61) % 360, 160, 220));
+        painter.drawRoundedRect(QRectF(card * 12, 40 - card * 12, 110, 110), 12, 12);
+        painter.drawText(QPointF(card * 12 + 10, 70 - card * 12), QString::number(index));
+    }
+    return image;
+}
+
+// The settings of a known installation whose Drop Bar holds `count` stacks of one file each, with
+// their thumbnails, in the home the environment points at now.
+bool prepareHome(int count)
+{
+    if (!GridDatabase(DirectoryLocations::gridDatabasePath()).loadDatabase())
+        return false;
+    const QString files = qEnvironmentVariable("HOME") + QStringLiteral("/parked");
+    const QString thumbnails = DropbarThumbnails::thumbnailsDirectory();
+    if (!QDir().mkpath(files) || !QDir().mkpath(thumbnails))
+        return false;
+    QVariantList stacks;
+    for (int index = 0; index < count; ++index) {
+        const QString name = QStringLiteral("parked-%1.txt").arg(index);
+        QFile file(files + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write("parked for later\n") < 0)
+            return false;
+        file.close();
+        const QString uuid = UUIDGenerator::uuid();
+        if (!thumbnailPicture(index).save(thumbnails + QLatin1Char('/') + uuid + QStringLiteral(".png"), "png"))
+            return false;
+        stacks.append(QVariantMap {
+            {DropbarKeys::kItems,
+             QVariantList {
+                 DropbarStacks::fileItem(URLBookmarks::getBookmarkData(QUrl::fromLocalFile(file.fileName())))}},
+            {DropbarKeys::kTitle, name},
+            {DropbarKeys::kId, qint64(index + 1 + 100000)},
+            {DropbarKeys::kLocked, false},
+            {DropbarKeys::kUuid, uuid},
+        });
+    }
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setValue(QStringLiteral("NumLaunches"), qint64(10));
+    defaults.setValue(QStringLiteral("CurrentAppVersion"), 4.0);
+    defaults.setValue(QStringLiteral("AssignedServiceKeys"), true);
+    defaults.setValue(QStringLiteral("LaunchAtLogin"), false);
+    defaults.setValue(DropbarKeys::kDropBars, stacks);
+    const bool written = defaults.synchronize();
+    UserDefaults::resetShared();
+    return written;
+}
+
+QProcessEnvironment launchEnvironment(const QString& busAddress)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillbin.shell.info=true"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+struct Launch
+{
+    double startMs = -1;
+    double idleMiB = -1;
+};
+
+Launch measuredLaunch(const QProcessEnvironment& environment)
+{
+    QProcess quillbin;
+    quillbin.setProcessEnvironment(environment);
+    quillbin.setReadChannel(QProcess::StandardError);
+    QElapsedTimer timer;
+    timer.start();
+    quillbin.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"), {});
+    QByteArray log;
+    bool finished = false;
+    while (!finished && quillbin.waitForReadyRead(kWaitMilliseconds)) {
+        log += quillbin.readAllStandardError();
+        finished = log.contains(kFinishedMark);
+    }
+    Launch launch;
+    if (finished) {
+        launch.startMs = double(timer.nsecsElapsed()) / 1e6;
+        QThread::sleep(kIdleSeconds);
+        launch.idleMiB = ProcessMemory::statusMiB(QString::number(quillbin.processId()), "VmRSS");
+    } else {
+        std::fprintf(stderr, "Quillbin never finished its start-up:\n%s\n", log.constData());
+    }
+    ::kill(static_cast<pid_t>(quillbin.processId()), SIGTERM);
+    if (!quillbin.waitForFinished(kWaitMilliseconds))
+        quillbin.kill();
+    quillbin.waitForFinished();
+    return launch;
+}
+
+const char* verdict(bool met)
+{
+    return met ? "MET" : "NOT MET";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QUILLBIN_SHARE_DIR"))
+        qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
+    // The thumbnails are painted with text, which needs the fonts of a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QProcess bus;
+    const QString busAddress = RunningQuillbin::startPrivateBus(bus);
+    if (busAddress.isEmpty()) {
+        std::fprintf(stderr, "no private session bus could be started (dbus-daemon)\n");
+        return 1;
+    }
+
+    // Each home points the environment at itself when made; the environment is taken from it then.
+    std::vector<std::unique_ptr<BenchHome>> homes;
+    std::vector<QProcessEnvironment> environments;
+    for (const int count : kStackCounts) {
+        homes.push_back(std::make_unique<BenchHome>());
+        if (!prepareHome(count)) {
+            std::fprintf(stderr, "the home with %d stacks could not be prepared\n", count);
+            return 1;
+        }
+        environments.push_back(launchEnvironment(busAddress));
+    }
+
+    std::printf("Start-up and idle resident memory after %d s, %d rounds of %zu homes in turn after a warm-up\n",
+                kIdleSeconds, kRounds, kHomeCount);
+    std::fflush(stdout);
+    std::vector<double> startMs[kHomeCount];
+    std::vector<double> idleMiB[kHomeCount];
+    for (int round = -kWarmupRounds; round < kRounds; ++round) {
+        for (const std::size_t home : RoundOrder::of(kHomeCount, static_cast<std::size_t>(round + kWarmupRounds))) {
+            const Launch launch = measuredLaunch(environments[home]);
+            if (launch.startMs < 0)
+                return 1;
+            std::printf("  %s, %5d stacks: start-up %8.1f ms, idle %7.1f MiB\n",
+                        round < 0 ? "warm-up" : qPrintable(QStringLiteral("round %1").arg(round + 1)),
+                        kStackCounts[home], launch.startMs, launch.idleMiB);
+            std::fflush(stdout);
+            if (round < 0)
+                continue;
+            startMs[home].push_back(launch.startMs);
+            idleMiB[home].push_back(launch.idleMiB);
+        }
+    }
+    bus.terminate();
+    bus.waitForFinished(kWaitMilliseconds);
+
+    using AlternatingRuns::median;
+    std::printf("baseline, no stack: start-up %.1f ms, idle %.1f MiB\n", median(startMs[0]), median(idleMiB[0]));
+    bool allMet = true;
+    for (std::size_t home = 1; home < kHomeCount; ++home) {
+        const int count = kStackCounts[home];
+        std::vector<double> kibPerStack;
+        std::vector<double> msPerStack;
+        for (int round = 0; round < kRounds; ++round) {
+            kibPerStack.push_back((idleMiB[home][round] - idleMiB[0][round]) * 1024 / count);
+            msPerStack.push_back((startMs[home][round] - startMs[0][round]) / count);
+        }
+        const bool memoryMet = median(kibPerStack) <= kTargetKiBPerStack;
+        const bool startMet = median(msPerStack) <= kTargetMsPerStack;
+        allMet = allMet && memoryMet && startMet;
+        std::printf("%5d stacks: idle %.1f MiB, %.2f KiB per stack; target at most %.0f KiB: %s\n", count,
+                    median(idleMiB[home]), median(kibPerStack), kTargetKiBPerStack, verdict(memoryMet));
+        std::printf("%5d stacks: start-up %.1f ms, %.3f ms per stack; target at most %.1f ms: %s\n", count,
+                    median(startMs[home]), median(msPerStack), kTargetMsPerStack, verdict(startMet));
+    }
+    std::printf("parked stacks overall: %s\n", verdict(allMet));
+    return 0;
+}
