@@ -14,6 +14,8 @@
 #include "grid/controller/PointerItemFrameSource.h"
 #include "grid/controller/SecondaryGridController.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarPointerTracker.h"
+#include "grid/dropbar/DropbarPreview.h"
 #include "grid/events/EventsView.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridPlacement.h"
@@ -358,8 +360,8 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
     if (m_servicesActivation)
         m_servicesActivation->activationCompleted();
     DropbarController& dropbar = DropbarController::sharedDropbarController();
-    dropbar.cleanupQuickLook();
-    dropbar.clearDropbarSelection();
+    dropbar.preview().cleanupQuickLook();
+    dropbar.pointer().clearDropbarSelection();
     emit gridOpenChanged(false);
 }
 

@@ -6,6 +6,9 @@
 #include "grid/content/LayerButton.h"
 #include "grid/controller/MainGrid.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarPointerTracker.h"
+#include "grid/dropbar/DropbarPreview.h"
+#include "grid/dropbar/DropbarStackCommands.h"
 #include "grid/events/EventsView.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridMetrics.h"
@@ -51,12 +54,12 @@ SecondaryGridController::SecondaryGridController(MainGrid& mainController, QObje
     const QPointer<SecondaryGridController> self(this);
     GlobalSpaceKeyHandler::shared().setPinnedGrid({
         [self] { return self && self->isMouseOverEventsView(); },
-        [] { DropbarController::sharedDropbarController().quickLook(false); },
+        [] { DropbarController::sharedDropbarController().preview().quickLook(false); },
         [] { DropbarController::sharedDropbarController().removeHighlightedItem(); },
         [] {
             DropbarController& dropbar = DropbarController::sharedDropbarController();
-            dropbar.setCurrentHoveredItem();
-            dropbar.renameStack();
+            dropbar.pointer().setCurrentHoveredItem();
+            dropbar.stackCommands().renameStack();
         },
     });
 }
@@ -225,8 +228,8 @@ void SecondaryGridController::closeGrid()
     m_gridWindow->hide();
     m_isGridOpen = false;
     DropbarController& dropbar = DropbarController::sharedDropbarController();
-    dropbar.cleanupQuickLook();
-    dropbar.clearDropbarSelection();
+    dropbar.preview().cleanupQuickLook();
+    dropbar.pointer().clearDropbarSelection();
     m_mainController.secondaryDropBarPinnedClosed();
     GlobalSpaceKeyHandler::shared().removeSecondaryGridHotkeys();
 }

@@ -9,9 +9,7 @@
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarPointerTracker.h"
 #include "grid/dropbar/DropbarPreview.h"
-#include "grid/dropbar/DropbarPromisedFiles.h"
 #include "grid/dropbar/DropbarRestacker.h"
-#include "grid/dropbar/DropbarSavedText.h"
 #include "grid/dropbar/DropbarStackCommands.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarTemporaryFiles.h"
@@ -299,11 +297,11 @@ void DropbarController::removeTemporaryFiles(const QList<QVariantMap>& removed, 
             texts.remove(item.toMap().value(kPath).toString());
     }
     for (const QString& folder : std::as_const(folders)) {
-        removeTempPromiseFileDirIfNeeded(folder);
-        removeActionOutputFileDirIfNeeded(folder);
+        DropbarTemporaryFiles::removeTempPromiseFileDirIfNeeded(folder);
+        DropbarTemporaryFiles::removeActionOutputFileDirIfNeeded(folder);
     }
     for (const QString& path : std::as_const(texts))
-        removeSavedTextFileIfNeeded(path);
+        DropbarTemporaryFiles::removeSavedTextFileIfNeeded(path);
 }
 
 void DropbarController::mouseDown(GridPointerView& view, const QPointF& point)
@@ -311,31 +309,6 @@ void DropbarController::mouseDown(GridPointerView& view, const QPointF& point)
     m_dragSource->cleanUp();
     m_dragState.lastDropbarIdDraggedFrom = 0;
     m_pointer->mouseDown(view, point);
-}
-
-void DropbarController::mouseDragged(GridPointerView& view, const QPointF& point)
-{
-    m_dragSource->mouseDragged(view, point);
-}
-
-void DropbarController::mouseMoved(GridPointerView& view, const QPointF& point)
-{
-    m_pointer->mouseMoved(view, point);
-}
-
-void DropbarController::mouseMoved()
-{
-    m_pointer->mouseMoved();
-}
-
-void DropbarController::setCurrentHoveredItem()
-{
-    m_pointer->setCurrentHoveredItem();
-}
-
-void DropbarController::clearDropbarSelection()
-{
-    m_pointer->clearDropbarSelection();
 }
 
 void DropbarController::removeHighlightedItem()
@@ -359,26 +332,6 @@ void DropbarController::removeDraggedOutStack(const QString& uuid)
         return;
     removeTemporaryFiles({stack}, true);
     DelayScheduler::shared().schedule(kDraggedOutRebuildDelay, this, [this] { requestGridRebuild(); });
-}
-
-void DropbarController::quickLook(bool fromMenu)
-{
-    m_preview->quickLook(fromMenu);
-}
-
-void DropbarController::cleanupQuickLook()
-{
-    m_preview->cleanupQuickLook();
-}
-
-bool DropbarController::isPreviewVisible() const
-{
-    return m_preview->isVisible();
-}
-
-QList<QUrl> DropbarController::previewPanelURLs() const
-{
-    return m_preview->previewPanelURLs();
 }
 
 bool DropbarController::storeHoldsNoStacks() const
@@ -428,21 +381,6 @@ void DropbarController::updateDropbarMissingSources()
         if (gridAction && DropbarStacks::hasMissingSource(stack))
             gridAction->setShowQuestionMark(true);
     }
-}
-
-bool DropbarController::removeTempPromiseFileDirIfNeeded(const QString& path)
-{
-    return DropbarTemporaryFiles::removeTempPromiseFileDirIfNeeded(path);
-}
-
-bool DropbarController::removeActionOutputFileDirIfNeeded(const QString& path)
-{
-    return DropbarTemporaryFiles::removeActionOutputFileDirIfNeeded(path);
-}
-
-bool DropbarController::removeSavedTextFileIfNeeded(const QString& path)
-{
-    return DropbarTemporaryFiles::removeSavedTextFileIfNeeded(path);
 }
 
 void DropbarController::addFilePaths(const QStringList& paths)
@@ -514,11 +452,6 @@ bool DropbarController::addItemsToDropbar(DropbarAddRequest request)
     return true;
 }
 
-bool DropbarController::isAdding() const
-{
-    return m_addQueue->isAdding();
-}
-
 bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pasteboard, qint64 dropBarId)
 {
     m_dragState.noReorderingSave = true;
@@ -533,50 +466,14 @@ bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pastebo
 
 void DropbarController::openItem(qint64 id)
 {
-    cleanupQuickLook();
+    m_preview->cleanupQuickLook();
     m_stackCommands->openItem(id);
 }
 
 void DropbarController::insertDropbarTextIntoFrontmostApp(qint64 id)
 {
-    cleanupQuickLook();
+    m_preview->cleanupQuickLook();
     m_textTyper->insertDropbarTextIntoFrontmostApp(id);
-}
-
-void DropbarController::showInFinder(qint64 id)
-{
-    m_stackCommands->showInFinder(id);
-}
-
-void DropbarController::copyToClipboardFromDropBar()
-{
-    m_stackCommands->copyToClipboardFromDropBar();
-}
-
-void DropbarController::renameStack()
-{
-    m_stackCommands->renameStack();
-}
-
-void DropbarController::seperateDropbarItemsWithaId(qint64 id)
-{
-    m_restacker->seperateDropbarItemsWithaId(id);
-}
-
-void DropbarController::combineAllItemsToStack()
-{
-    m_restacker->combineAllItemsToStack();
-}
-
-std::optional<QList<QUrl>> DropbarController::moveTempPromisedFilesToContainer(const QStringList& paths)
-{
-    return DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths);
-}
-
-QUrl DropbarController::urlForCreatedTextFileForString(const QString& text)
-{
-    const QString path = DropbarSavedText::createTextFileForString(text);
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 void DropbarController::saveStackOrder(const QList<GridActionPtr>& sectionActions)

@@ -98,10 +98,6 @@ public:
     // Puts the question mark on stacks with a file that can no longer be found.
     void updateDropbarMissingSources();
 
-    static bool removeTempPromiseFileDirIfNeeded(const QString& path);
-    static bool removeActionOutputFileDirIfNeeded(const QString& path);
-    static bool removeSavedTextFileIfNeeded(const QString& path);
-
     // Every add goes through one queue and is carried out after the adds before it.
     // A new front stack of these files, titled after the first, announced by a notification.
     void addFilePaths(const QStringList& paths);
@@ -116,7 +112,7 @@ public:
     void addTextToDropbarFromClipboard();
     // The add that drops on the grid make; false (and nothing queued) when the stack dropped on is gone.
     bool addItemsToDropbar(DropbarAddRequest request);
-    bool isAdding() const;
+    const DropbarAddQueue& addQueue() const { return *m_addQueue; }
 
     // A drop on the Drop Bar item (id 100000: a new stack) or on the stack of that id: its files,
     // files it only promises, its text, or for a paste the clipboard's image. False when nothing could
@@ -131,27 +127,20 @@ public:
     GridActionPtr currentGridAction() const override { return m_currentGridAction; }
     void setCurrentGridAction(GridActionPtr action) override { m_currentGridAction = std::move(action); }
 
-    // The commands on stacks; those without an id act on currentGridAction().
+    // The commands on stacks; those without an id act on currentGridAction(). Opening and typing a
+    // stack close its preview first.
     void openItem(qint64 id);
     void insertDropbarTextIntoFrontmostApp(qint64 id);
-    void showInFinder(qint64 id);
-    void copyToClipboardFromDropBar();
-    void renameStack();
-    void seperateDropbarItemsWithaId(qint64 id);
-    void combineAllItemsToStack();
+    DropbarStackCommands& stackCommands() { return *m_stackCommands; }
+    DropbarRestacker& restacker() { return *m_restacker; }
     // True while the grid is rebuilt for a separated stack, whose single stacks then show in its
     // place at once instead of growing in.
     bool isSeparatingStack() const { return m_isSeparatingStack; }
     // The pointer over a grid, forwarded by its events view; points in the grid view's coordinates.
+    // A press ends what is left of the last drag out of a stack.
     void mouseDown(GridPointerView& view, const QPointF& point);
-    void mouseDragged(GridPointerView& view, const QPointF& point);
-    void mouseMoved(GridPointerView& view, const QPointF& point);
-    // Looks at the hover again with the pointer where it is now.
-    void mouseMoved();
-    // Makes the stack under the pointer current, or forgets the current one when there is none.
-    void setCurrentHoveredItem();
-    // Hides the hovered stack's highlight.
-    void clearDropbarSelection();
+    DropbarPointerTracker& pointer() { return *m_pointer; }
+    DropbarDragSource& dragSource() { return *m_dragSource; }
     // The hovered or pressed stack goes, with the poof of a removed icon.
     void removeHighlightedItem();
     // After another program took a dragged-out stack: an unlocked stack leaves the Drop Bar with the
@@ -159,15 +148,7 @@ public:
     void removeDraggedOutStack(const QString& uuid) override;
 
     // The preview window: see DropbarPreview.
-    void quickLook(bool fromMenu);
-    void cleanupQuickLook();
-    bool isPreviewVisible() const;
-    QList<QUrl> previewPanelURLs() const;
     DropbarPreview& preview() { return *m_preview; }
-
-    static std::optional<QList<QUrl>> moveTempPromisedFilesToContainer(const QStringList& paths);
-    // The saved copy of a text item, or an empty URL when it could not be written.
-    static QUrl urlForCreatedTextFileForString(const QString& text);
 
 private:
     bool commitDropbars(const QVariantList& dropbars) override;

@@ -29,6 +29,7 @@ public:
     // Makes the stack under the pointer current; with none, forgets the current one (unless the
     // preview shows or a stack is being dragged).
     void setCurrentHoveredItem();
+    // Hides the hovered stack's highlight.
     void clearDropbarSelection();
 
     GridPointerView* eventsView() const;

@@ -13,6 +13,8 @@
 #include "grid/controller/MainGrid.h"
 #include "grid/controller/ManagingGridController.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarDragSource.h"
+#include "grid/dropbar/DropbarPointerTracker.h"
 #include "grid/events/DropBorderLayer.h"
 #include "grid/events/GridDragReorder.h"
 #include "grid/events/GridKeyTrigger.h"
@@ -168,7 +170,7 @@ bool EventsView::eventFilter(QObject* watched, QEvent* event)
             mouseMoved(static_cast<QMouseEvent*>(event)->position());
         return true;
     case QEvent::Leave:
-        DropbarController::sharedDropbarController().setCurrentHoveredItem();
+        DropbarController::sharedDropbarController().pointer().setCurrentHoveredItem();
         return false;
     case QEvent::MouseButtonRelease:
         mouseUp(static_cast<QMouseEvent*>(event));
@@ -437,7 +439,7 @@ void EventsView::mouseDragged(QMouseEvent* event)
         setLayerHighlighted(hovered, true);
     if (GeometryHelpers::distanceBetweenPoints(m_mouseDownPoint, event->position()) > kLongPressSlop)
         m_cancelEnterGridEditMode = true;
-    DropbarController::sharedDropbarController().mouseDragged(*this, event->position());
+    DropbarController::sharedDropbarController().dragSource().mouseDragged(*this, event->position());
     m_gridDragReorder->mouseDragged(event->position());
 }
 
@@ -482,7 +484,7 @@ void EventsView::mouseMoved(const QPointF& point)
 {
     if (!mainController().inGridEditMode())
         mainController().hideServicesKeyLabels();
-    DropbarController::sharedDropbarController().mouseMoved(*this, point);
+    DropbarController::sharedDropbarController().pointer().mouseMoved(*this, point);
 }
 
 // Only the main grid closes: the pinned one stays until the user closes it.

@@ -8,6 +8,9 @@
 #include "grid/controller/GridServicesActivation.h"
 #include "grid/controller/MainGrid.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarPointerTracker.h"
+#include "grid/dropbar/DropbarPreview.h"
+#include "grid/dropbar/DropbarStackCommands.h"
 #include "platform/core/Logging.h"
 
 #include <QKeyEvent>
@@ -52,13 +55,13 @@ bool GridKeyTrigger::keyDown(const QKeyEvent& event)
         return true;
     // Over a Drop Bar stack: a look at its files, its name, or its removal.
     case Qt::Key_Space:
-        DropbarController::sharedDropbarController().quickLook(false);
+        DropbarController::sharedDropbarController().preview().quickLook(false);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         DropbarController& dropbar = DropbarController::sharedDropbarController();
-        dropbar.setCurrentHoveredItem();
-        dropbar.renameStack();
+        dropbar.pointer().setCurrentHoveredItem();
+        dropbar.stackCommands().renameStack();
         return true;
     }
     case Qt::Key_Delete:
@@ -81,8 +84,8 @@ void GridKeyTrigger::keyTrigger(const QKeyEvent& event)
     // Ctrl+C copies the Drop Bar stack under the pointer and never runs an item.
     if (command && key == QLatin1String("C")) {
         DropbarController& dropbar = DropbarController::sharedDropbarController();
-        dropbar.setCurrentHoveredItem();
-        dropbar.copyToClipboardFromDropBar();
+        dropbar.pointer().setCurrentHoveredItem();
+        dropbar.stackCommands().copyToClipboardFromDropBar();
         return;
     }
     GridActionPtr target = command ? commandKeyTarget(key) : nullptr;

@@ -9,6 +9,9 @@
 #include "grid/controller/MainGrid.h"
 #include "grid/controller/ManagingGridController.h"
 #include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarPreview.h"
+#include "grid/dropbar/DropbarRestacker.h"
+#include "grid/dropbar/DropbarStackCommands.h"
 #include "grid/menus/GridActionMenuBuilder.h"
 #include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/MenuAltKeyWatcher.h"
@@ -64,7 +67,7 @@ void GridActionMenu::popUp(const std::shared_ptr<GridAction>& action, const QPoi
 {
     if (!action)
         return;
-    DropbarController::sharedDropbarController().cleanupQuickLook();
+    DropbarController::sharedDropbarController().preview().cleanupQuickLook();
     // The action file is looked up afresh: it may have been edited or deleted since the grid was built.
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     const GridActionMenuState state = GridActionMenuState::of(*action, DropbarController::sharedDropbarController());
@@ -141,11 +144,11 @@ void GridActionMenu::perform(GridActionMenuCommand command)
         closeGrid();
         break;
     case Command::ShowStackInFinder:
-        dropbar.showInFinder(action->aId());
+        dropbar.stackCommands().showInFinder(action->aId());
         closeGrid();
         break;
     case Command::CopyItem:
-        dropbar.copyToClipboardFromDropBar();
+        dropbar.stackCommands().copyToClipboardFromDropBar();
         break;
     case Command::EditScript:
         if (const ActionFilePtr file = action->actionFile())
@@ -162,10 +165,10 @@ void GridActionMenu::perform(GridActionMenuCommand command)
         dropbar.setDropbarLockingWithaId(action->aId(), command == Command::LockDropbarItems);
         break;
     case Command::SeparateDropbarItems:
-        dropbar.seperateDropbarItemsWithaId(action->aId());
+        dropbar.restacker().seperateDropbarItemsWithaId(action->aId());
         break;
     case Command::RenameStack:
-        dropbar.renameStack();
+        dropbar.stackCommands().renameStack();
         break;
     case Command::ResetStackName:
         dropbar.setDropbarNameWithaId(action->aId(), std::nullopt);
@@ -177,13 +180,13 @@ void GridActionMenu::perform(GridActionMenuCommand command)
         dropbar.removeDropbars();
         break;
     case Command::CombineAllItemsToStack:
-        dropbar.combineAllItemsToStack();
+        dropbar.restacker().combineAllItemsToStack();
         break;
     case Command::AddTextToDropbarFromClipboard:
         dropbar.addTextToDropbarFromClipboard();
         break;
     case Command::QuickLook:
-        dropbar.quickLook(true);
+        dropbar.preview().quickLook(true);
         break;
     default:
         break;

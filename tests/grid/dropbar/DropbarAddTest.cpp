@@ -1,6 +1,7 @@
 #include "DropbarTestEnvironment.h"
 #include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
+#include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarSavedText.h"
 #include "grid/dropbar/DropbarStacks.h"
@@ -51,7 +52,7 @@ TEST_F(DropbarAddTest, SeparateAddsAreCarriedOutInTheOrderTheyCame)
             storedWhenCompleted.append(stackTitles());
         });
     }
-    EXPECT_TRUE(dropbar().isAdding());
+    EXPECT_TRUE(dropbar().addQueue().isAdding());
 
     for (int round = 0; round < 3; ++round) {
         // One add at a time: the next thumbnail is asked for only once the add before has ended.
@@ -63,7 +64,7 @@ TEST_F(DropbarAddTest, SeparateAddsAreCarriedOutInTheOrderTheyCame)
 
     EXPECT_EQ(completions, QStringList({"a.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(storedWhenCompleted, QList<QStringList>({{"a.txt"}, {"b.txt", "a.txt"}, {"c.txt", "b.txt", "a.txt"}}));
-    EXPECT_FALSE(dropbar().isAdding());
+    EXPECT_FALSE(dropbar().addQueue().isAdding());
     EXPECT_EQ(stackFileNames(100001), QStringList({"c.txt"}));
     EXPECT_EQ(stackFileNames(100003), QStringList({"a.txt"}));
 }
@@ -260,7 +261,7 @@ TEST_F(DropbarAddTest, AnAddThatCannotBeMadeEndsAndTheNextOneRuns)
     ASSERT_TRUE(waitFor([&] { return ended.size() == 4; }));
     EXPECT_EQ(ended, QStringList({"missing not stored", "empty not stored", "remote not stored", "real stored"}));
     EXPECT_EQ(stackTitles(), QStringList({"real.txt"}));
-    EXPECT_FALSE(dropbar().isAdding());
+    EXPECT_FALSE(dropbar().addQueue().isAdding());
 }
 
 TEST_F(DropbarAddTest, ADropOnAStackThatIsGoneIsRefused)
@@ -278,9 +279,9 @@ TEST_F(DropbarAddTest, TheTextOnTheClipboardBecomesATextStackWithItsSavedCopy)
 {
     QGuiApplication::clipboard()->setText("Hello.World foo");
     dropbar().addTextToDropbarFromClipboard();
-    ASSERT_TRUE(waitFor([&] { return !dropbar().isAdding(); }));
+    ASSERT_TRUE(waitFor([&] { return !dropbar().addQueue().isAdding(); }));
     dropbar().addTextToDropbarFromClipboard();
-    ASSERT_TRUE(waitFor([&] { return !dropbar().isAdding(); }));
+    ASSERT_TRUE(waitFor([&] { return !dropbar().addQueue().isAdding(); }));
 
     const QString folder = DirectoryLocations::savedTextDirectory();
     ASSERT_EQ(dropbar().numDropbars(), 3);
@@ -315,11 +316,9 @@ TEST_F(DropbarAddTest, SavedTextNames)
         EXPECT_EQ(DropbarSavedText::baseNameForString(entry.text, now), entry.baseName) << entry.text.toStdString();
 
     const QString folder = DirectoryLocations::savedTextDirectory();
-    EXPECT_EQ(DropbarController::urlForCreatedTextFileForString("../escape"), url(folder + "/escape.txt"));
-    EXPECT_EQ(DropbarController::urlForCreatedTextFileForString("/escape"), url(folder + "/escape-1.txt"));
-    EXPECT_TRUE(QFileInfo(DropbarController::urlForCreatedTextFileForString(" ").toLocalFile())
-                    .fileName()
-                    .startsWith("Text Saved at "));
+    EXPECT_EQ(DropbarSavedText::createTextFileForString("../escape"), folder + "/escape.txt");
+    EXPECT_EQ(DropbarSavedText::createTextFileForString("/escape"), folder + "/escape-1.txt");
+    EXPECT_TRUE(QFileInfo(DropbarSavedText::createTextFileForString(" ")).fileName().startsWith("Text Saved at "));
 }
 
 TEST_F(DropbarAddTest, ATextWhoseCopyCannotBeWrittenIsAddedWithoutAPath)

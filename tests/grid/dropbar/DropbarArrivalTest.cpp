@@ -6,6 +6,7 @@
 #include "grid/controller/SecondaryGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarRestacker.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/UserDefaults.h"
@@ -117,7 +118,8 @@ const ArrivalCase kArrivalCases[] = {
      2, true},
     {"SeparatingPutsAStackOfOnePerItemInItsPlace",
      [](DropbarArrivalTest&) {
-         DropbarController::sharedDropbarController().seperateDropbarItemsWithaId(GridAction::kDropBarId + 1);
+         DropbarController::sharedDropbarController().restacker().seperateDropbarItemsWithaId(GridAction::kDropBarId
+                                                                                              + 1);
      },
      3, false},
 };

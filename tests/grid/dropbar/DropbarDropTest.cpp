@@ -1,6 +1,7 @@
 #include "DropbarTestEnvironment.h"
 #include "FakeFileTransferPortal.h"
 #include "engine/dispatch/DragPasteboard.h"
+#include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/os/DirectoryLocations.h"
@@ -83,7 +84,7 @@ public:
     // ended with that many stacks.
     bool waitForStacks(qsizetype count)
     {
-        return waitFor([&] { return !dropbar().isAdding() && dropbar().numDropbars() == count + 1; });
+        return waitFor([&] { return !dropbar().addQueue().isAdding() && dropbar().numDropbars() == count + 1; });
     }
 
     QStringList stackFiles(qint64 id) const
@@ -253,7 +254,7 @@ TEST_P(DropbarRefusedDropTest, ADropWithNothingToTakeIsRefusedAndChangesNothing)
 
     EXPECT_FALSE(drop(data, GetParam().dropBarId));
 
-    EXPECT_FALSE(dropbar().isAdding());
+    EXPECT_FALSE(dropbar().addQueue().isAdding());
     EXPECT_EQ(stackTitles(), QStringList({"only.txt"}));
     EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), temporaryFiles);
 }
@@ -412,7 +413,7 @@ TEST_F(DropbarDropTest, APastedImageBecomesAnImageStackAndAnUnreadableOneAddsNot
     unreadable->setData("image/png", "not an image");
     QGuiApplication::clipboard()->setMimeData(unreadable);
     EXPECT_TRUE(dropbar().addItemsFromDraggingSender(DragPasteboard::generalPasteboard(), GridAction::kDropBarId));
-    EXPECT_FALSE(dropbar().isAdding());
+    EXPECT_FALSE(dropbar().addQueue().isAdding());
     EXPECT_EQ(stackTitles(), QStringList({"Image"}));
     EXPECT_EQ(QDir(DirectoryLocations::filePromiseDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }

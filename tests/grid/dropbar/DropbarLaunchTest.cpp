@@ -1,6 +1,7 @@
 #include "DropbarTestEnvironment.h"
 #include "engine/EngineHooks.h"
 #include "engine/dropbar/DropbarDrop.h"
+#include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStartup.h"
@@ -165,7 +166,7 @@ TEST_F(DropbarLaunchTest, TheEngineReachesTheDropBarThroughItsHooks)
     DropbarController& shared = DropbarController::sharedDropbarController();
 
     EngineHooks::shared().dropbar.addDropbarFilePaths({desktopFile("from-script.txt"), desktopFile("second.txt")});
-    ASSERT_TRUE(waitFor([&] { return !shared.isAdding(); }));
+    ASSERT_TRUE(waitFor([&] { return !shared.addQueue().isAdding(); }));
     ASSERT_EQ(shared.numDropbars(), 2);
     EXPECT_EQ(shared.dropBarGridActions().at(1)->name(), "2 Items");
 
@@ -178,7 +179,7 @@ TEST_F(DropbarLaunchTest, TheEngineReachesTheDropBarThroughItsHooks)
     text.setText("dropped on the grid");
     EXPECT_TRUE(EngineHooks::shared().dropbar.addItemsFromDraggingSender(
         {DragPasteboard::withMimeData(text), GridAction::kDropBarId, false, false}));
-    ASSERT_TRUE(waitFor([&] { return !shared.isAdding(); }));
+    ASSERT_TRUE(waitFor([&] { return !shared.addQueue().isAdding(); }));
     ASSERT_EQ(shared.numDropbars(), 2);
     EXPECT_EQ(shared.dropBarGridActions().at(1)->extraVariables().value(kSnippets).toStringList(),
               QStringList({"dropped on the grid"}));

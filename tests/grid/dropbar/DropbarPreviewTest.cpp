@@ -44,38 +44,38 @@ TEST_F(DropbarPreviewTest, TheQuickLookRowShowsTheStacksFilesLastAddedFirst)
     menu.actionMenu()->close();
     quickLook->trigger();
 
-    ASSERT_TRUE(dropbar().isPreviewVisible());
+    ASSERT_TRUE(dropbar().preview().isVisible());
     DropbarPreviewWindow* window = dropbar().preview().window();
     EXPECT_EQ(window->items(), (QList<QUrl> {url(sheet), url(notes), url(picture)}));
-    EXPECT_EQ(dropbar().previewPanelURLs(), window->items());
+    EXPECT_EQ(dropbar().preview().previewPanelURLs(), window->items());
     QTest::keyClick(window, Qt::Key_Right);
     EXPECT_EQ(window->currentIndex(), 1);
     QTest::keyClick(window, Qt::Key_Left);
     QTest::keyClick(window, Qt::Key_Left);
     EXPECT_EQ(window->currentIndex(), 2) << "stepping wraps around";
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_FALSE(dropbar().isPreviewVisible());
+    EXPECT_FALSE(dropbar().preview().isVisible());
 
     // A file that is gone is left out; a stack showing the question mark has nothing to look at.
     ASSERT_TRUE(QFile::remove(notes));
     dropbar().setCurrentGridAction(stack);
-    EXPECT_EQ(dropbar().previewPanelURLs(), (QList<QUrl> {url(sheet), url(picture)}));
-    dropbar().quickLook(true);
-    EXPECT_FALSE(dropbar().isPreviewVisible());
+    EXPECT_EQ(dropbar().preview().previewPanelURLs(), (QList<QUrl> {url(sheet), url(picture)}));
+    dropbar().preview().quickLook(true);
+    EXPECT_FALSE(dropbar().preview().isVisible());
 }
 
 TEST_F(DropbarPreviewTest, ATextShowsItsSavedCopyAndNoStackShowsNothing)
 {
-    EXPECT_TRUE(dropbar().previewPanelURLs().isEmpty());
+    EXPECT_TRUE(dropbar().preview().previewPanelURLs().isEmpty());
     ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"parked words"}}));
     const QString saved = stack(100001).value("items").toList().first().toMap().value("path").toString();
     ASSERT_TRUE(QFile::exists(saved));
     dropbar().setCurrentGridAction(dropbar().dropBarGridActions().at(1));
-    EXPECT_EQ(dropbar().previewPanelURLs(), QList<QUrl> {url(saved)});
-    dropbar().quickLook(true);
-    ASSERT_TRUE(dropbar().isPreviewVisible());
-    dropbar().cleanupQuickLook();
-    EXPECT_FALSE(dropbar().isPreviewVisible());
+    EXPECT_EQ(dropbar().preview().previewPanelURLs(), QList<QUrl> {url(saved)});
+    dropbar().preview().quickLook(true);
+    ASSERT_TRUE(dropbar().preview().isVisible());
+    dropbar().preview().cleanupQuickLook();
+    EXPECT_FALSE(dropbar().preview().isVisible());
 }
 
 struct DraggedOutCase

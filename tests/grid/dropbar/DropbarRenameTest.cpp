@@ -1,5 +1,6 @@
 #include "DropbarTestEnvironment.h"
 #include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarStackCommands.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/widgets/TextFieldAlert.h"
 #include "support/WaitFor.h"
@@ -58,7 +59,7 @@ TEST_P(RenameCases, StoresWhatTheAlertAnswers)
     const RenameCase& c = GetParam();
     ASSERT_TRUE(addAndWait({url(desktopFile("a.txt")), url(desktopFile("b.txt"))}));
     hover(1);
-    dropbar().renameStack();
+    dropbar().stackCommands().renameStack();
     TextFieldAlert* alert = openAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->windowTitle(), "Enter name:");
@@ -83,7 +84,7 @@ TEST_F(DropbarRenameTest, ATextStackIsNotNamed)
     request.texts = {"hello"};
     ASSERT_TRUE(addAndWait(std::move(request)));
     hover(1);
-    dropbar().renameStack();
+    dropbar().stackCommands().renameStack();
     EXPECT_FALSE(openAlert());
 }
 
@@ -94,7 +95,7 @@ TEST_F(DropbarRenameTest, TheNameLandsOnItsStackAfterTheStacksMoved)
     ASSERT_TRUE(addAndWait({url(desktopFile("named.txt"))}));
     ASSERT_TRUE(addAndWait({url(desktopFile("front.txt"))}));
     hover(2);
-    dropbar().renameStack();
+    dropbar().stackCommands().renameStack();
     TextFieldAlert* alert = openAlert();
     ASSERT_TRUE(alert);
 
@@ -112,7 +113,7 @@ TEST_F(DropbarRenameTest, AStackFromBeforeARebuildIsNotActedOn)
     ASSERT_TRUE(addAndWait({url(desktopFile("b.txt"))}));
     hover(1);
     dropbar().prepareDropbar(false);
-    dropbar().renameStack();
+    dropbar().stackCommands().renameStack();
     EXPECT_FALSE(openAlert());
 }
 

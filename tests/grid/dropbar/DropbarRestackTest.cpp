@@ -1,6 +1,8 @@
 #include "DropbarTestEnvironment.h"
 #include "engine/bookmarks/URLBookmarks.h"
 #include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarRestacker.h"
+#include "grid/dropbar/DropbarSavedText.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarThumbnails.h"
 #include "platform/os/DirectoryLocations.h"
@@ -19,7 +21,7 @@ namespace {
 
 QVariantMap text(const QString& string)
 {
-    return DropbarStacks::textItem(string, DropbarController::urlForCreatedTextFileForString(string).toLocalFile());
+    return DropbarStacks::textItem(string, DropbarSavedText::createTextFileForString(string));
 }
 QVariantMap stackOf(const QString& title, const QVariantList& items, bool locked = false, const QString& name = {})
 {
@@ -106,9 +108,9 @@ TEST_P(RestackCases, GivesTheStacks)
     const QVariantList stacks = c.stacks(*this);
     store(stacks);
     if (c.separated == 0)
-        dropbar().combineAllItemsToStack();
+        dropbar().restacker().combineAllItemsToStack();
     else
-        dropbar().seperateDropbarItemsWithaId(GridAction::kDropBarId + c.separated);
+        dropbar().restacker().seperateDropbarItemsWithaId(GridAction::kDropBarId + c.separated);
     EXPECT_EQ(storedDescriptions(), c.expected) << c.label;
 
     // Every new file stack gets its picture, kept by its uuid.
@@ -184,7 +186,7 @@ TEST_F(DropbarRestackTest, SeparatedTextsKeepTheirSavedCopies)
     const QVariantMap first = text("first");
     const QVariantMap second = text("second");
     store({stackOf("", {first, second})});
-    dropbar().seperateDropbarItemsWithaId(GridAction::kDropBarId + 1);
+    dropbar().restacker().seperateDropbarItemsWithaId(GridAction::kDropBarId + 1);
     ASSERT_EQ(storedDescriptions(), QStringList({" {\"first\"}", " {\"second\"}"}));
     for (const QVariant& stored : storedStacks()) {
         const QString path = DropbarStacks::items(stored.toMap()).first().toMap().value(kPath).toString();
@@ -199,7 +201,7 @@ TEST_F(DropbarRestackTest, ARemovalDuringTheThumbnailsLeavesEachThumbnailOnItsOw
     store({stackOf("x.txt", {file("x.txt")}), stackOf("a.txt", {file("a.txt"), file("b.txt"), file("c.txt")}),
            stackOf("y.txt", {file("y.txt")})});
     thumbnails().setHolding(true);
-    dropbar().seperateDropbarItemsWithaId(GridAction::kDropBarId + 2);
+    dropbar().restacker().seperateDropbarItemsWithaId(GridAction::kDropBarId + 2);
     ASSERT_EQ(thumbnails().held().size(), 3u);
     const QVariantList separated = storedStacks();
     ASSERT_EQ(separated.size(), 5);
@@ -226,7 +228,7 @@ TEST_F(DropbarRestackTest, RemovingTheCombinedStackBeforeItsThumbnailLeavesNoThu
 {
     store({stackOf("a.txt", {file("a.txt")}), stackOf("b.txt", {file("b.txt")})});
     thumbnails().setHolding(true);
-    dropbar().combineAllItemsToStack();
+    dropbar().restacker().combineAllItemsToStack();
     ASSERT_EQ(thumbnails().held().size(), 1u);
     const QString combined = DropbarStacks::uuid(storedStacks().first().toMap());
 

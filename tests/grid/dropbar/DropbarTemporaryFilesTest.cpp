@@ -1,4 +1,6 @@
-#include "grid/dropbar/DropbarController.h"
+#include "grid/dropbar/DropbarTemporaryFiles.h"
+
+#include "grid/dropbar/DropbarPromisedFiles.h"
 #include "platform/os/DirectoryLocations.h"
 #include "support/TemporaryHome.h"
 
@@ -48,9 +50,9 @@ struct Case
 TEST_F(DropbarTemporaryFilesTest, DeletesOnlyItsOwnFolderOrFile)
 {
     const QString uuid = UUIDGenerator::uuid();
-    const auto promise = &DropbarController::removeTempPromiseFileDirIfNeeded;
-    const auto output = &DropbarController::removeActionOutputFileDirIfNeeded;
-    const auto text = &DropbarController::removeSavedTextFileIfNeeded;
+    const auto promise = &DropbarTemporaryFiles::removeTempPromiseFileDirIfNeeded;
+    const auto output = &DropbarTemporaryFiles::removeActionOutputFileDirIfNeeded;
+    const auto text = &DropbarTemporaryFiles::removeSavedTextFileIfNeeded;
     const Case cases[] = {
         {"promise folder", promise,
          [&] {
@@ -171,7 +173,7 @@ TEST_F(DropbarTemporaryFilesTest, MovingIntoPromisedFilesCopiesFirstAndKeepsTheO
     writeFile(user("tmp/shot.png"));
     writeFile(user("tmp/folder/inner.txt"));
     const std::optional<QList<QUrl>> moved
-        = DropbarController::moveTempPromisedFilesToContainer({user("tmp/shot.png"), user("tmp/folder")});
+        = DropbarPromisedFiles::moveTempPromisedFilesToContainer({user("tmp/shot.png"), user("tmp/folder")});
     ASSERT_TRUE(moved);
     ASSERT_EQ(moved->size(), 2);
     const QString container = QFileInfo(moved->first().toLocalFile()).path();
@@ -191,7 +193,7 @@ TEST_F(DropbarTemporaryFilesTest, MovingIntoPromisedFilesCopiesFirstAndKeepsTheO
     for (const QStringList& paths : failing) {
         const QStringList before
             = QDir(DirectoryLocations::filePromiseDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        EXPECT_FALSE(DropbarController::moveTempPromisedFilesToContainer(paths));
+        EXPECT_FALSE(DropbarPromisedFiles::moveTempPromisedFilesToContainer(paths));
         EXPECT_TRUE(QFileInfo::exists(user("tmp/one.png")));
         EXPECT_TRUE(QFileInfo::exists(user("tmp/two/one.png")));
         EXPECT_EQ(QDir(DirectoryLocations::filePromiseDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),

@@ -14,6 +14,7 @@
 #include "engine/dispatch/EventsHandler.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarStackCommands.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStartup.h"
 #include "platform/gui/AlertHelper.h"
@@ -96,13 +97,13 @@ int main(int argc, char** argv)
             events.performActionClick(stack);
             answer(QStringLiteral("clicked"));
         } else if (verb == "copy") {
-            dropbar.copyToClipboardFromDropBar();
+            dropbar.stackCommands().copyToClipboardFromDropBar();
             answer(QStringLiteral("copied"));
         } else if (verb == "reveal") {
-            dropbar.showInFinder(stack->aId());
+            dropbar.stackCommands().showInFinder(stack->aId());
             answer(QStringLiteral("revealed"));
         } else if (verb == "rename") {
-            dropbar.renameStack();
+            dropbar.stackCommands().renameStack();
             answer(QStringLiteral("asked"));
         } else if (verb == "name?") {
             const QVariantMap stored
