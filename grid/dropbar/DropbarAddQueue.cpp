@@ -32,31 +32,35 @@ DropbarAddQueue::DropbarAddQueue(DropbarStore& store, DropbarThumbnailMaker& thu
 {
 }
 
-std::optional<DropbarAddQueue::Stacks> DropbarAddQueue::stacksNamedBy(const DropbarAddRequest& request) const
+std::optional<DropbarAddQueue::Resolved> DropbarAddQueue::resolve(const DropbarAddRequest& request) const
 {
     const QVariantList& dropbars = m_store.dropbars();
-    Stacks stacks;
+    Resolved resolved;
     if (request.dropBarId != GridAction::kDropBarId) {
         const qsizetype index = m_store.dropBarIndexWithGridActionId(request.dropBarId);
         if (index == DropbarStore::kNotFound)
             return std::nullopt;
-        stacks.target = DropbarStacks::uuid(dropbars.at(index).toMap());
+        resolved.target = DropbarStacks::uuid(dropbars.at(index).toMap());
     }
-    if (request.lastDragFromWithinQuillbin) {
-        const qsizetype index = m_store.dropBarIndexWithGridActionId(request.lastDropbarIdDraggedFrom);
+    if (!request.endsDrag)
+        return resolved;
+    const DropbarDragState& drag = m_store.dragState();
+    if (drag.fromWithinQuillbin) {
+        const qsizetype index = m_store.dropBarIndexWithGridActionId(drag.lastDropbarIdDraggedFrom);
         if (index != DropbarStore::kNotFound)
-            stacks.source = DropbarStacks::uuid(dropbars.at(index).toMap());
+            resolved.source = DropbarStacks::uuid(dropbars.at(index).toMap());
     }
-    return stacks;
+    resolved.movesSourceItems = drag.fromWithinQuillbin && drag.inProgress;
+    resolved.rebuildAfterGridCloses = drag.delayPrepareGridTillGridClose;
+    return resolved;
 }
 
-void DropbarAddQueue::enqueue(DropbarAddRequest request, const Stacks& stacks)
+void DropbarAddQueue::enqueue(DropbarAddRequest request, const Resolved& resolved)
 {
     Job job;
     job.serial = m_nextSerial++;
     job.request = std::move(request);
-    job.targetUuid = stacks.target;
-    job.sourceUuid = stacks.source;
+    job.resolved = resolved;
     m_queue.push_back(std::move(job));
     startNextJobs();
 }
@@ -89,11 +93,11 @@ bool DropbarAddQueue::beginJob(Job& job)
     const QVariantList& dropbars = m_store.dropbars();
     const DropbarAddRequest& request = job.request;
 
-    const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.sourceUuid);
+    const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.resolved.source);
     const std::optional<QVariantMap> source
         = sourceIndex == DropbarStore::kNotFound ? std::nullopt : std::optional(dropbars.at(sourceIndex).toMap());
     // A stack that is moved keeps its lock and name.
-    if (request.lastDragFromWithinQuillbin && source) {
+    if (source) {
         job.locked = DropbarStacks::isLocked(*source);
         if (DropbarStacks::hasName(*source))
             job.name = source->value(kName).toString();
@@ -101,15 +105,15 @@ bool DropbarAddQueue::beginJob(Job& job)
 
     Addition addition;
     QList<QUrl> thumbnailUrls;
-    const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.targetUuid);
+    const qsizetype targetIndex = DropbarStacks::indexWithUuid(dropbars, job.resolved.target);
     if (targetIndex != DropbarStore::kNotFound) {
         thumbnailUrls = DropbarStacks::resolvableFileUrls(dropbars.at(targetIndex).toMap());
-    } else if (!job.targetUuid.isEmpty()) {
+    } else if (!job.resolved.target.isEmpty()) {
         qCInfo(lcGrid).noquote() << QStringLiteral("The Drop Bar stack to add to is gone; adding a new stack");
-        job.targetUuid.clear();
+        job.resolved.target.clear();
     }
 
-    if (!request.texts.isEmpty() && request.dragInProgress && request.lastDragFromWithinQuillbin) {
+    if (!request.texts.isEmpty() && job.resolved.movesSourceItems) {
         // A text stack dragged inside the application: its items move as they are, saved copies included.
         if (!source)
             return false;
@@ -132,7 +136,7 @@ bool DropbarAddQueue::beginJob(Job& job)
     if (addition.items.isEmpty())
         return false;
 
-    addition.uuid = job.targetUuid.isEmpty() ? UUIDGenerator::uuid() : job.targetUuid;
+    addition.uuid = job.resolved.target.isEmpty() ? UUIDGenerator::uuid() : job.resolved.target;
     addition.title = request.title;
     for (const QUrl& url : std::as_const(thumbnailUrls))
         addition.thumbnailPaths.append(url.toLocalFile());
@@ -143,7 +147,7 @@ bool DropbarAddQueue::beginJob(Job& job)
 
 bool DropbarAddQueue::beginStackPerFileJob(Job& job)
 {
-    job.targetUuid.clear();
+    job.resolved.target.clear();
     for (const QUrl& url : std::as_const(job.request.urls)) {
         const QByteArray bookmark = URLBookmarks::getBookmarkData(url);
         if (bookmark.isEmpty()) {
@@ -203,8 +207,8 @@ void DropbarAddQueue::storeJob()
 
     QVariantList newStacks;
     for (const Addition& addition : job.additions) {
-        const qsizetype targetIndex = addition.uuid == job.targetUuid
-            ? DropbarStacks::indexWithUuid(dropbars, job.targetUuid)
+        const qsizetype targetIndex = addition.uuid == job.resolved.target
+            ? DropbarStacks::indexWithUuid(dropbars, job.resolved.target)
             : DropbarStore::kNotFound;
         QVariantMap stack;
         if (targetIndex != DropbarStore::kNotFound) {
@@ -227,11 +231,10 @@ void DropbarAddQueue::storeJob()
 
     // The moved stack leaves its old place; its files stay, they belong to the new one now.
     QString removedSourceUuid;
-    if (request.lastDragFromWithinQuillbin
-        && job.sourceUuid.compare(job.additions.first().uuid, Qt::CaseInsensitive) != 0) {
-        const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.sourceUuid);
+    if (job.resolved.source.compare(job.additions.first().uuid, Qt::CaseInsensitive) != 0) {
+        const qsizetype sourceIndex = DropbarStacks::indexWithUuid(dropbars, job.resolved.source);
         if (sourceIndex != DropbarStore::kNotFound) {
-            removedSourceUuid = job.sourceUuid;
+            removedSourceUuid = job.resolved.source;
             dropbars.removeAt(sourceIndex);
         }
     }
@@ -247,7 +250,7 @@ void DropbarAddQueue::storeJob()
     }
 
     // Even an add that could not be stored rebuilds and moves on, so no later add waits forever.
-    const auto delay = request.delayPrepareGridTillGridClose ? kDelayTillGridClose : 0ms;
+    const auto delay = job.resolved.rebuildAfterGridCloses ? kDelayTillGridClose : 0ms;
     DelayScheduler::shared().schedule(delay, this, [this] {
         m_store.requestGridRebuild();
         endJob();

@@ -24,20 +24,28 @@ class DropbarThumbnailMaker;
 class DropbarAddQueue : public QObject
 {
 public:
-    // The stacks an add names, by uuid: `target` is the stack to add to (empty: a new stack at the
-    // front); `source` the stack a drag inside the application started from (empty: none, or gone
-    // already).
-    struct Stacks
+    // What an add names, read when it is asked for: the stacks by uuid, and for a drop what the drag
+    // that ended in it means.
+    struct Resolved
     {
+        // The stack to add to; empty: a new stack at the front.
         QString target;
+        // The stack a drag inside the application started from, empty for none (or gone already): a
+        // moved stack keeps its lock and name, and leaves its old place once the add is stored.
         QString source;
+        // A stack is being dragged out inside the application: dropped texts are its items, which
+        // move as they are, saved copies included.
+        bool movesSourceItems = false;
+        // The grid is rebuilt 0.2 s after the add instead of at once, so that it can close first.
+        bool rebuildAfterGridCloses = false;
     };
 
     DropbarAddQueue(DropbarStore& store, DropbarThumbnailMaker& thumbnailMaker);
 
-    // The stacks the request names by id, as they are now; nothing when the stack it adds to is gone.
-    std::optional<Stacks> stacksNamedBy(const DropbarAddRequest& request) const;
-    void enqueue(DropbarAddRequest request, const Stacks& stacks);
+    // What the request names by id, and for a drop what the Drop Bar's drag state says, as they are
+    // now; nothing when the stack it adds to is gone.
+    std::optional<Resolved> resolve(const DropbarAddRequest& request) const;
+    void enqueue(DropbarAddRequest request, const Resolved& resolved);
     // From the start of an add until the queue is empty.
     bool isAdding() const { return m_current.has_value() || !m_queue.empty(); }
 
@@ -56,8 +64,8 @@ private:
     {
         quint64 serial = 0;
         DropbarAddRequest request;
-        QString targetUuid;
-        QString sourceUuid;
+        // The target is forgotten when the add starts and its stack is gone.
+        Resolved resolved;
         // Made when the add starts.
         QList<Addition> additions;
         QList<QUrl> leftOut;

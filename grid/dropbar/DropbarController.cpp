@@ -442,13 +442,13 @@ void DropbarController::addTextToDropbarFromClipboard()
 
 bool DropbarController::addItemsToDropbar(DropbarAddRequest request)
 {
-    const std::optional<DropbarAddQueue::Stacks> stacks = m_addQueue->stacksNamedBy(request);
-    if (!stacks) {
+    const std::optional<DropbarAddQueue::Resolved> resolved = m_addQueue->resolve(request);
+    if (!resolved) {
         if (request.completion)
             request.completion(false);
         return false;
     }
-    m_addQueue->enqueue(std::move(request), *stacks);
+    m_addQueue->enqueue(std::move(request), *resolved);
     return true;
 }
 
@@ -457,10 +457,7 @@ bool DropbarController::addItemsFromDraggingSender(const DragPasteboard& pastebo
     m_dragState.noReorderingSave = true;
     DropbarAddRequest request;
     request.dropBarId = dropBarId;
-    request.lastDragFromWithinQuillbin = m_dragState.fromWithinQuillbin;
-    request.lastDropbarIdDraggedFrom = m_dragState.lastDropbarIdDraggedFrom;
-    request.dragInProgress = m_dragState.inProgress;
-    request.delayPrepareGridTillGridClose = m_dragState.delayPrepareGridTillGridClose;
+    request.endsDrag = true;
     return m_dropHandler->addItemsFromDraggingSender(pasteboard, std::move(request));
 }
 

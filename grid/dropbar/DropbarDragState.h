@@ -4,7 +4,8 @@
 
 // Where the last drag that may end on the Drop Bar came from, and what its end must do. The Drop Bar
 // owns the one instance (DropbarController::dragState()); a drag out of a stack, the drop handler
-// and the grid's reorder write it, and each add to the Drop Bar takes a copy of it.
+// and the grid's reorder write it, and the drop that ends the drag reads it when it is asked for
+// (DropbarAddQueue::resolve).
 struct DropbarDragState
 {
     // A stack is being dragged out of a grid.

@@ -72,8 +72,8 @@ DropbarDropHandler::DropbarDropHandler(DropbarAddQueue& addQueue)
 
 bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteboard, DropbarAddRequest request)
 {
-    const std::optional<DropbarAddQueue::Stacks> stacks = m_addQueue.stacksNamedBy(request);
-    if (!stacks)
+    const std::optional<DropbarAddQueue::Resolved> resolved = m_addQueue.resolve(request);
+    if (!resolved)
         return false;
     const QStringList types = pasteboard.types();
 
@@ -81,7 +81,7 @@ bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteb
         QStringList paths;
         for (const QUrl& url : pasteboard.fileURLs())
             paths.append(url.toLocalFile());
-        return addDroppedFiles(paths, std::move(request), *stacks);
+        return addDroppedFiles(paths, std::move(request), *resolved);
     }
 
     // A paste cannot promise files: image data on the clipboard is the pasted image below.
@@ -89,10 +89,10 @@ bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteb
         || (!pasteboard.isGeneralPasteboard() && PromisedFileReceiver::canReceive(pasteboard));
     if (promised) {
         PromisedFileReceiver::receive(
-            pasteboard, this, [this, request, stacks](const QStringList& paths, PromisedFileReceiver::Source source) {
+            pasteboard, this, [this, request, resolved](const QStringList& paths, PromisedFileReceiver::Source source) {
                 if (source == PromisedFileReceiver::Source::WrittenForDrop)
-                    pasteboardFilesArrivedWithFilePaths(paths, request, *stacks);
-                else if (!addDroppedFiles(paths, request, *stacks))
+                    pasteboardFilesArrivedWithFilePaths(paths, request, *resolved);
+                else if (!addDroppedFiles(paths, request, *resolved))
                     qCWarning(lcGrid).noquote() << QStringLiteral("The document portal handed over no usable file");
             });
         return true;
@@ -103,7 +103,7 @@ bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteb
         if (text.isEmpty())
             return false;
         request.texts = {text};
-        m_addQueue.enqueue(std::move(request), *stacks);
+        m_addQueue.enqueue(std::move(request), *resolved);
         return true;
     }
 
@@ -113,7 +113,7 @@ bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteb
         if (!image.isEmpty()) {
             request.urls = {image};
             request.title = QStringLiteral("Image");
-            m_addQueue.enqueue(std::move(request), *stacks);
+            m_addQueue.enqueue(std::move(request), *resolved);
         }
         return true;
     }
@@ -122,7 +122,7 @@ bool DropbarDropHandler::addItemsFromDraggingSender(const DragPasteboard& pasteb
 
 bool DropbarDropHandler::addDroppedFiles(const QStringList& paths,
                                          DropbarAddRequest request,
-                                         const DropbarAddQueue::Stacks& stacks)
+                                         const DropbarAddQueue::Resolved& resolved)
 {
     if (paths.isEmpty())
         return false;
@@ -140,13 +140,13 @@ bool DropbarDropHandler::addDroppedFiles(const QStringList& paths,
             request.urls.append(QUrl::fromLocalFile(path));
     }
     request.title = lastPathComponent(paths.first());
-    m_addQueue.enqueue(std::move(request), stacks);
+    m_addQueue.enqueue(std::move(request), resolved);
     return true;
 }
 
 void DropbarDropHandler::pasteboardFilesArrivedWithFilePaths(const QStringList& paths,
                                                              DropbarAddRequest request,
-                                                             const DropbarAddQueue::Stacks& stacks)
+                                                             const DropbarAddQueue::Resolved& resolved)
 {
     if (paths.isEmpty())
         return;
@@ -157,5 +157,5 @@ void DropbarDropHandler::pasteboardFilesArrivedWithFilePaths(const QStringList& 
     }
     request.urls = *moved;
     request.title = lastPathComponent(paths.first());
-    m_addQueue.enqueue(std::move(request), stacks);
+    m_addQueue.enqueue(std::move(request), resolved);
 }

@@ -18,14 +18,15 @@ class DropbarDropHandler : public QObject
 public:
     explicit DropbarDropHandler(DropbarAddQueue& addQueue);
 
-    // `request` holds the id dropped on and the drop's flags; false when nothing could be taken.
+    // `request` holds the id dropped on and ends the drag; false when nothing could be taken.
     bool addItemsFromDraggingSender(const DragPasteboard& pasteboard, DropbarAddRequest request);
 
 private:
-    bool addDroppedFiles(const QStringList& paths, DropbarAddRequest request, const DropbarAddQueue::Stacks& stacks);
+    bool
+    addDroppedFiles(const QStringList& paths, DropbarAddRequest request, const DropbarAddQueue::Resolved& resolved);
     void pasteboardFilesArrivedWithFilePaths(const QStringList& paths,
                                              DropbarAddRequest request,
-                                             const DropbarAddQueue::Stacks& stacks);
+                                             const DropbarAddQueue::Resolved& resolved);
 
     DropbarAddQueue& m_addQueue;
 };

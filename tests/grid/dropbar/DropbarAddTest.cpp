@@ -197,10 +197,9 @@ TEST_F(DropbarAddTest, AMovedStackLeavesItsPlaceAndAnAddWhoseSourceIsGoneStillEn
     dropbar().setDropbarNameWithaId(100001, QString("Moving"));
     const QString moved = m_home.home() + "/Desktop/moved.txt";
 
-    ASSERT_TRUE(addAndWait(DropbarAddRequest {.urls = {url(moved)},
-                                              .title = "moved.txt",
-                                              .lastDragFromWithinQuillbin = true,
-                                              .lastDropbarIdDraggedFrom = 100001}));
+    dropbar().dragState().fromWithinQuillbin = true;
+    dropbar().dragState().lastDropbarIdDraggedFrom = 100001;
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.urls = {url(moved)}, .title = "moved.txt", .endsDrag = true}));
     EXPECT_EQ(stackTitles(), QStringList({"moved.txt", "target.txt"}));
     EXPECT_TRUE(dropbar().isDropbarLockedWithaId(100001));
     EXPECT_EQ(dropbar().dropBarGridActions().at(1)->name(), "Moving");
@@ -209,14 +208,11 @@ TEST_F(DropbarAddTest, AMovedStackLeavesItsPlaceAndAnAddWhoseSourceIsGoneStillEn
     thumbnails().setHolding(true);
     bool firstEnded = false;
     bool secondEnded = false;
-    dropbar().addItemsToDropbar({.urls = {url(moved)},
-                                 .title = "moved.txt",
-                                 .dropBarId = 100002,
-                                 .lastDragFromWithinQuillbin = true,
-                                 .lastDropbarIdDraggedFrom = 100001,
-                                 .completion = [&](bool) {
-                                     firstEnded = true;
-                                 }});
+    dropbar().dragState().lastDropbarIdDraggedFrom = 100001;
+    dropbar().addItemsToDropbar(
+        {.urls = {url(moved)}, .title = "moved.txt", .dropBarId = 100002, .endsDrag = true, .completion = [&](bool) {
+             firstEnded = true;
+         }});
     dropbar().addURLs({url(desktopFile("later.txt"))}, [&](bool) { secondEnded = true; });
     ASSERT_TRUE(waitFor([&] { return thumbnails().held().size() == 1; }));
     dropbar().removeItems(100001, false);
@@ -234,10 +230,10 @@ TEST_F(DropbarAddTest, ADraggedTextStackMovesWithItsSavedText)
     ASSERT_TRUE(addAndWait({url(desktopFile("front.txt"))}));
     const QVariantList items = stack(100002).value(kItems).toList();
 
-    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"first note"},
-                                              .lastDragFromWithinQuillbin = true,
-                                              .lastDropbarIdDraggedFrom = 100002,
-                                              .dragInProgress = true}));
+    dropbar().dragState().fromWithinQuillbin = true;
+    dropbar().dragState().lastDropbarIdDraggedFrom = 100002;
+    dropbar().dragState().inProgress = true;
+    ASSERT_TRUE(addAndWait(DropbarAddRequest {.texts = {"first note"}, .endsDrag = true}));
 
     EXPECT_EQ(stackTitles(), QStringList({"", "front.txt"}));
     EXPECT_EQ(stack(100001).value(kItems).toList(), items);
