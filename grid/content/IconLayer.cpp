@@ -12,6 +12,7 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPointer>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -36,6 +37,9 @@ constexpr QSizeF kDragImageExtra {15, 30};
 constexpr qreal kIconMarginFraction = 0.09;
 // The puff rises from a little below the icon's middle.
 constexpr QPointF kPoofOffset {0, 2};
+// The icon on its way out, of either grid: no other removal starts while it lives. The rebuild that
+// follows its removal deletes it with the rest of its grid.
+QPointer<IconLayer> s_leaving;
 
 // Neighbouring icons wobble in opposite phase.
 int s_jiggleCounter = 0;
@@ -148,10 +152,9 @@ void IconLayer::stopJiggle()
 
 void IconLayer::remove()
 {
-    MainGrid& main = MainGrid::shared();
-    if (main.isActionDeletionInProgress())
+    if (s_leaving)
         return;
-    main.setIsActionDeletionInProgress(true);
+    s_leaving = this;
     setHidden(true);
     if (m_utilitiesLayer)
         m_utilitiesLayer->setHidden(true);
@@ -160,14 +163,13 @@ void IconLayer::remove()
 
 void IconLayer::removePoof()
 {
-    MainGrid& main = MainGrid::shared();
     // Rebuilt in the meantime: this layer left its grid and deletes nothing.
     if (!scene() || !parentItem()) {
         setHidden(false);
-        main.setIsActionDeletionInProgress(false);
+        s_leaving.clear();
         return;
     }
-    main.setActionMenusDisabled(true);
+    MainGrid::shared().setActionMenusDisabled(true);
     // Where the icon stands, whatever its wobble.
     const QRectF bounds = parentItem()->mapRectToScene(frame());
     PoofLayer::show(scene(), bounds.center() + kPoofOffset, bounds.size());

@@ -50,7 +50,7 @@ public:
     bool isJiggling() const { return m_jiggling; }
 
     // Deletes the grid action: the icon hides at once and the action goes 0.5 s later. A second
-    // removal anywhere in the grid while one runs is ignored.
+    // removal in either grid while the icon is on its way out is ignored.
     void remove();
     // Whether the name needs two lines at the width of the set icon size, whatever size the grid is
     // shown at.

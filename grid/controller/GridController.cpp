@@ -172,7 +172,6 @@ void GridController::prepareGrid()
     raiseMinimumIconSize();
     if (m_firstBuildWaitsForShow && !m_hasBuilt) {
         m_reloadingWithFade = false;
-        m_isActionDeletionInProgress = false;
         m_gridInitialized = true;
         return;
     }
@@ -241,7 +240,6 @@ void GridController::prepareGrid()
         showServicesKeyLabels();
     updateGridLockButtonHighlight();
     m_gridInitialized = true;
-    m_isActionDeletionInProgress = false;
     if (m_secondaryGridController)
         m_secondaryGridController->prepareGrid();
 }

@@ -127,8 +127,6 @@ public:
     bool specialActionsSectionHidden() const override { return m_specialActionsSectionHidden; }
     bool actionMenusDisabled() const override { return m_actionMenusDisabled; }
     void setActionMenusDisabled(bool disabled) override { m_actionMenusDisabled = disabled; }
-    bool isActionDeletionInProgress() const override { return m_isActionDeletionInProgress; }
-    void setIsActionDeletionInProgress(bool inProgress) override { m_isActionDeletionInProgress = inProgress; }
     bool gridOpenedFromScreenTopDrag() const override { return m_gridOpenedFromScreenTopDrag; }
     void setGridOpenedFromScreenTopDrag(bool opened) override { m_gridOpenedFromScreenTopDrag = opened; }
     // Another program's drag is under way (GlobalDragPasteboard holds its types); the icons' looks follow it.
@@ -218,5 +216,4 @@ private:
     bool m_specialActionsSectionHidden = false;
     bool m_isAnimatingSpecialActionsToggle = false;
     bool m_gridInitialized = false;
-    bool m_isActionDeletionInProgress = false;
 };

@@ -38,8 +38,6 @@ public:
     bool gridOpenedFromScreenTopDrag() const override { return false; }
     void setGridOpenedFromScreenTopDrag(bool) override { }
     ScreenTopDragWindowController* screenTopDragWindowController() const override { return nullptr; }
-    bool isActionDeletionInProgress() const override { return false; }
-    void setIsActionDeletionInProgress(bool) override { }
     void setActionMenusDisabled(bool) override { }
     int minGridIconSize() const override { return 0; }
     void setGridSize(int, bool) override { }

@@ -86,9 +86,7 @@ public:
     virtual void setGridOpenedFromScreenTopDrag(bool opened) = 0;
     virtual ScreenTopDragWindowController* screenTopDragWindowController() const = 0;
 
-    // An icon is on its way out: no other removal starts and no item menu opens until the rebuild.
-    virtual bool isActionDeletionInProgress() const = 0;
-    virtual void setIsActionDeletionInProgress(bool inProgress) = 0;
+    // An icon is on its way out: no item menu opens until the rebuild.
     virtual void setActionMenusDisabled(bool disabled) = 0;
 
     // The settings' icon size slider previews its size on the open grid.

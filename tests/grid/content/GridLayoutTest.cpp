@@ -328,7 +328,11 @@ TEST_F(GridIconStateTest, PressingTwoDeleteButtonsQuicklyDeletesOnlyTheFirst)
     const QList<qint64> ids = controller().lastLoadedActionIds();
     EXPECT_FALSE(ids.contains(first));
     EXPECT_TRUE(ids.contains(second));
-    EXPECT_FALSE(controller().isActionDeletionInProgress());
+
+    // The rebuild after the first removal ended it: the next one is taken.
+    iconLayer(second)->utilitiesLayer()->deleteButton()->performAction();
+    advance(700ms);
+    EXPECT_FALSE(controller().lastLoadedActionIds().contains(second));
 }
 
 } // namespace

@@ -65,11 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedRequestCase {"PinTheDropBar", [](MainGrid& grid) { grid.showDropBarSecondaryPinned(); },
                                          [](GridController& controller) {
                                              return controller.isSecondaryGridVisible();
-                                         }},
-                      SharedRequestCase {"MarkAnIconOnItsWayOut",
-                                         [](MainGrid& grid) { grid.setIsActionDeletionInProgress(true); },
-                                         [](GridController& controller) {
-                                             return controller.isActionDeletionInProgress();
                                          }}),
     [](const ::testing::TestParamInfo<SharedRequestCase>& info) { return std::string(info.param.name); });
 
