@@ -133,10 +133,7 @@ GridWindow* GridController::gridWindow()
     m_gridWindow = std::make_unique<GridWindow>(
         QRect(0, 0, GridMetrics::kMinimumGridWidth, GridMetrics::kMinimumGridWidth), GridWindow::kMainTitle);
     m_gridEventsWindow = std::make_unique<GridEventsWindow>(m_gridWindow.get(), m_pointerMonitor.get(),
-                                                            GridEventsWindow::MainGrid {[this] { return m_isGridOpen; },
-                                                                                        [this] {
-                                                                                            closeGrid();
-                                                                                        }});
+                                                            static_cast<GridSwitch&>(*this));
     connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &GridController::closeGrid);
     m_eventsView = std::make_unique<EventsView>(*this, m_gridWindow.get());
     GridActionMenu& actionMenu = GridActionMenu::sharedGridActionMenu();

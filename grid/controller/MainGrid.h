@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/controller/GridAnimationPace.h"
+#include "grid/controller/GridSwitch.h"
 #include "platform/core/SharedInstance.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class ScreenTopDragWindowController;
 // GridController is the one implementation and lends itself as the shared instance while it lives;
 // before the shell made it (and in tests that make none) the shared instance is a grid that never
 // opens, holds nothing and ignores every request. Main thread only.
-class MainGrid : public SharedInstance<MainGrid>
+class MainGrid : public SharedInstance<MainGrid>, public GridSwitch
 {
 public:
     static inline const QString kGridIconSizeKey = QStringLiteral("GridIconSize");
@@ -38,13 +39,9 @@ public:
 
     // False for the grid of a program without one: nothing it is asked to do happens.
     virtual bool exists() const = 0;
-    virtual bool isGridOpen() const = 0;
     // The last build has ended: the grid is read and ready to open, even while its drawing waits.
     virtual bool gridInitialized() const = 0;
-    virtual void prepareGrid() = 0;
     virtual void openGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) = 0;
-    // Also on a closed grid: a Services request is ended and the Drop Bar selection cleared anyway.
-    virtual void closeGrid() = 0;
     virtual void toggleGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) = 0;
     // Runs something that may open or close the grid (an item's run), every opening and closing of it
     // at the normal pace.

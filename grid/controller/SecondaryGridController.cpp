@@ -39,7 +39,7 @@ SecondaryGridController::SecondaryGridController(MainGrid& mainController, QObje
     : QObject(parent)
     , m_mainController(mainController)
     , m_gridWindow(std::make_unique<GridWindow>(QRect(), GridWindow::kSecondaryTitle))
-    , m_gridEventsWindow(std::make_unique<GridEventsWindow>(m_gridWindow.get(), nullptr, GridEventsWindow::MainGrid {}))
+    , m_gridEventsWindow(std::make_unique<GridEventsWindow>(m_gridWindow.get(), nullptr, mainController))
 {
     m_gridEventsWindow->setIsSecondaryGrid(true);
     m_gridEventsWindow->setObjectName(kEventsWindowTitle);

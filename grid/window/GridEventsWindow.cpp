@@ -1,6 +1,7 @@
 #include "GridEventsWindow.h"
 
 #include "engine/timing/DelayScheduler.h"
+#include "grid/controller/GridSwitch.h"
 #include "grid/window/GridWindow.h"
 #include "grid/window/TransparentWindow.h"
 #include "platform/widgets/EmbeddedTrayIcon.h"
@@ -21,12 +22,12 @@ constexpr const char* kMenuPopoverClass = "MenuPopover";
 
 GridEventsWindow::GridEventsWindow(GridWindow* gridWindow,
                                    GlobalPointerMonitor* pointerMonitor,
-                                   MainGrid mainGrid,
+                                   GridSwitch& mainGrid,
                                    QObject* parent)
     : QObject(parent)
     , m_gridWindow(gridWindow)
     , m_pointerMonitor(pointerMonitor)
-    , m_mainGrid(std::move(mainGrid))
+    , m_mainGrid(mainGrid)
 {
     connect(gridWindow, &GridWindow::focusLost, this, &GridEventsWindow::resignMainWindow);
     if (pointerMonitor)

@@ -3,9 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
 class GlobalPointerMonitor;
+class GridSwitch;
 class GridWindow;
 
 // The rules of a grid's input window, kept over the grid window itself (see GridWindow): taking the
@@ -18,16 +17,10 @@ class GridEventsWindow : public QObject
 {
     Q_OBJECT
 public:
-    struct MainGrid
-    {
-        std::function<bool()> isGridOpen;
-        std::function<void()> closeGrid;
-    };
-
-    // The main grid's input: closes through mainGrid. The monitor may be shared with others.
+    // The main grid's input: closes mainGrid, which outlives it. The monitor may be shared with others.
     GridEventsWindow(GridWindow* gridWindow,
                      GlobalPointerMonitor* pointerMonitor,
-                     MainGrid mainGrid,
+                     GridSwitch& mainGrid,
                      QObject* parent = nullptr);
 
     bool isSecondaryGrid() const { return m_isSecondaryGrid; }
@@ -51,6 +44,6 @@ private:
 
     QPointer<GridWindow> m_gridWindow;
     QPointer<GlobalPointerMonitor> m_pointerMonitor;
-    MainGrid m_mainGrid;
+    GridSwitch& m_mainGrid;
     bool m_isSecondaryGrid = false;
 };

@@ -1,5 +1,6 @@
 #include "grid/window/GridWindow.h"
 
+#include "grid/controller/GridSwitch.h"
 #include "grid/window/GridEventsWindow.h"
 #include "support/ManualScheduler.h"
 #include "support/WaitFor.h"
@@ -69,17 +70,13 @@ TEST(GridWindow, EscapeAsksToClose)
     EXPECT_EQ(escapes, 1);
 }
 
-struct CloseRecord
+struct CloseRecord : GridSwitch
 {
     bool open = true;
     int closes = 0;
-    GridEventsWindow::MainGrid mainGrid()
-    {
-        return {[this] { return open; },
-                [this] {
-                    ++closes;
-                }};
-    }
+    bool isGridOpen() const override { return open; }
+    void closeGrid() override { ++closes; }
+    void prepareGrid() override { }
 };
 
 TEST(GridEventsWindow, LosingTheMainGridClosesItUnlessAnotherWindowOfTheApplicationIsShown)
@@ -87,7 +84,7 @@ TEST(GridEventsWindow, LosingTheMainGridClosesItUnlessAnotherWindowOfTheApplicat
     ManualScheduler scheduler;
     GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
     CloseRecord record;
-    GridEventsWindow events(&window, nullptr, record.mainGrid());
+    GridEventsWindow events(&window, nullptr, record);
     window.show();
 
     QDialog settings;
@@ -109,7 +106,7 @@ TEST(GridEventsWindow, ThePinnedGridStaysOpenWhenItsInputLosesTheFocus)
 {
     GridWindow window(QRect(10, 10, 100, 100), GridWindow::kSecondaryTitle);
     CloseRecord record;
-    GridEventsWindow events(&window, nullptr, record.mainGrid());
+    GridEventsWindow events(&window, nullptr, record);
     events.setIsSecondaryGrid(true);
 
     events.resignMainWindow();
@@ -120,7 +117,7 @@ TEST(GridEventsWindow, IgnoringTheMouseLetsPointerEventsThroughTheGridWindow)
 {
     GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
     CloseRecord record;
-    GridEventsWindow events(&window, nullptr, record.mainGrid());
+    GridEventsWindow events(&window, nullptr, record);
 
     events.setIgnoresMouseEvents(true);
     EXPECT_TRUE(window.testAttribute(Qt::WA_TransparentForMouseEvents));
