@@ -77,7 +77,7 @@ void DropbarController::prepareDropbar(bool isDarkMode)
         gridActions.append(makeStackGridAction(stack, id));
         dropbars.append(stack);
     }
-    m_dropbars = dropbars;
+    setDropbars(dropbars);
     m_dropBarGridActions = gridActions;
     m_dragState.lastDropbarIdDraggedFrom = 0;
     // A uuid must outlive this load, or work under way could not find its stack after the next one.
@@ -128,7 +128,7 @@ bool DropbarController::commitDropbars(const QVariantList& dropbars)
         qCWarning(lcGrid).noquote() << QStringLiteral("Error saving the Drop Bar stacks");
         return false;
     }
-    m_dropbars = dropbars;
+    setDropbars(dropbars);
     return true;
 }
 
@@ -148,15 +148,21 @@ void DropbarController::requestGridRebuildForSeparation()
     requestGridRebuild();
 }
 
+void DropbarController::setDropbars(const QVariantList& dropbars)
+{
+    m_dropbars = dropbars;
+    m_indexById.clear();
+}
+
 qsizetype DropbarController::dropBarIndexWithGridActionId(qint64 id) const
 {
     if (id == GridAction::kDropBarId)
         return kNotFound;
-    for (qsizetype index = 1; index < m_dropbars.size(); ++index) {
-        if (DropbarStacks::id(m_dropbars.at(index).toMap()) == id)
-            return index;
+    if (m_indexById.isEmpty()) {
+        for (qsizetype index = m_dropbars.size() - 1; index >= 1; --index)
+            m_indexById.insert(DropbarStacks::id(m_dropbars.at(index).toMap()), index);
     }
-    return kNotFound;
+    return m_indexById.value(id, kNotFound);
 }
 
 qint64 DropbarController::lastDropbarGridActionId() const
@@ -487,7 +493,7 @@ void DropbarController::saveStackOrder(const QList<GridActionPtr>& sectionAction
         if (id != GridAction::kAddToGridId)
             gridActions.append(action);
     }
-    m_dropbars = stacks;
+    setDropbars(stacks);
     m_dropBarGridActions = gridActions;
     saveDropbars();
 }

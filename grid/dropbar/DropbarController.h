@@ -9,6 +9,7 @@
 #include "grid/dropbar/DropbarThumbnails.h"
 #include "platform/core/SharedInstance.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -65,7 +66,7 @@ public:
     const QList<GridActionPtr>& dropBarGridActions() const override { return m_dropBarGridActions; }
     // A reorder of the grid's Drop Bar section: the same stacks (after the placeholder) and grid
     // actions in a new order, which saveDropbars() then stores.
-    void setDropbars(const QVariantList& dropbars) { m_dropbars = dropbars; }
+    void setDropbars(const QVariantList& dropbars);
     void setDropBarGridActions(const QList<GridActionPtr>& gridActions) { m_dropBarGridActions = gridActions; }
 
     // Index in dropbars() of the stack with that id; kNotFound for none (the Drop Bar item's id
@@ -173,6 +174,9 @@ private:
     std::unique_ptr<DropbarPreview> m_preview;
     DropbarThumbnails m_thumbnails;
     QVariantList m_dropbars;
+    // Index in m_dropbars of each stack id (the first stack of an id), made when first asked for after
+    // the list changed: the grid asks for every stack by id at every build.
+    mutable QHash<qint64, qsizetype> m_indexById;
     QList<GridActionPtr> m_dropBarGridActions;
     GridActionPtr m_currentGridAction;
     DropbarDragState m_dragState;
