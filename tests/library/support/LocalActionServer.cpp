@@ -51,7 +51,9 @@ QStringList LocalActionServer::targets() const
 
 LocalHttpServer::Answer LocalActionServer::answer(const LocalHttpServer::Request& request)
 {
-    const QString path = QUrl::fromPercentEncoding(request.target.left(request.target.indexOf('?')));
+    // The catalogue's request has no query; left() of a negative length would give nothing.
+    const qsizetype query = request.target.indexOf('?');
+    const QString path = QUrl::fromPercentEncoding(query < 0 ? request.target : request.target.left(query));
     if (m_override) {
         if (std::optional<LocalHttpServer::Answer> answer = m_override(path))
             return *answer;
