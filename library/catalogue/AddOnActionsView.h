@@ -1,0 +1,116 @@
+#pragma once
+
+#include "library/catalogue/QbAction.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class HttpOperation;
+class NetworkMonitor;
+class QLabel;
+class QPropertyAnimation;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class RoundButton;
+
+// The add-on catalogue of the settings window's "Add-on Actions" pane: the add-on actions the user has
+// installed and those the action server offers, under two tabs that follow the scrolling, with an
+// offline and a loading state and a bottom bar to check for updates. It fetches the server's catalogue
+// each time it is shown (when the network is up) and whenever an install finishes
+// ("QBReloadUserActionsTable"), and stops listening while hidden. A failed fetch keeps the lists as
+// they were and writes its reason as a line on standard output; no alert reports it.
+class AddOnActionsView : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the catalogue asks of the application's windows, which this library cannot reach.
+    struct Services
+    {
+        // Opens the Develop Action dialog with a copy of the action, to save under a new name.
+        std::function<void(const ActionFilePtr& actionFile)> developActionByCopyingAction;
+    };
+
+    static inline const QString kInstalledTab = QStringLiteral("Installed");
+    static inline const QString kAvailableTab = QStringLiteral("Available");
+
+    explicit AddOnActionsView(Services services, QWidget* parent = nullptr);
+    ~AddOnActionsView() override;
+
+    const QList<QbAction>& installedQbActions() const { return m_installedQbActions; }
+    const QList<QbAction>& availableQbActions() const { return m_availableQbActions; }
+    bool isLoading() const { return m_isLoading; }
+    const QString& selectedTab() const { return m_selectedTab; }
+    NetworkMonitor* networkMonitor() const { return m_networkMonitor; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    // The section header of that tab, while the list shows it.
+    QWidget* sectionHeader(const QString& tab) const;
+
+    // What a tab button does: selects the tab and scrolls to its section.
+    void selectTab(const QString& tab);
+
+    // The row operations.
+    void install(const QbAction& action);
+    void askToUninstall(const QbAction& action);
+    void uninstall();
+    void modify(const QbAction& action);
+    void duplicateAndModify(const QbAction& action);
+    void reveal(const QbAction& action);
+    void checkForUpdates();
+
+    // Fetches the catalogue again, unless the network is down.
+    void fetchActions();
+
+signals:
+    // A diagnostic line, as it is also written on standard output.
+    void lineWritten(const QString& line);
+    // The lists, or the state shown instead of them, changed.
+    void stateChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void start();
+    void stop();
+    void writeLine(const QString& line);
+    void handleCatalogueResponse(const QByteArray& body, bool failed, const QString& error, ActionFileList installed);
+    void setLoading(bool loading);
+    void setSelectedTab(const QString& tab);
+    void scrollToSelectedSection();
+    void updateTabForScrollPositions();
+    void rebuildTabBar();
+    void rebuildList();
+    void showState();
+    QWidget* makeSection(const QString& title, const QList<QbAction>& actions, bool installed, int topPadding);
+
+    Services m_services;
+    NetworkMonitor* m_networkMonitor;
+    QList<QbAction> m_installedQbActions;
+    QList<QbAction> m_availableQbActions;
+    bool m_isLoading = false;
+    QString m_selectedTab = kInstalledTab;
+    bool m_ignoreScrollUpdates = false;
+    bool m_noScrollAfterTabChange = false;
+    std::optional<QbAction> m_actionToUninstall;
+    bool m_subscribed = false;
+    // Why there is no list when no server can be asked; empty otherwise.
+    QString m_noServerMessage;
+
+    QWidget* m_tabBar;
+    RoundButton* m_installedTab;
+    RoundButton* m_availableTab;
+    QStackedWidget* m_mainArea;
+    QLabel* m_noServerLabel;
+    QScrollArea* m_scrollArea;
+    QWidget* m_installedHeader = nullptr;
+    QWidget* m_availableHeader = nullptr;
+    QWidget* m_bottomMarker = nullptr;
+    QPropertyAnimation* m_scrollAnimation;
+};
