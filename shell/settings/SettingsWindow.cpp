@@ -1,5 +1,7 @@
 #include "SettingsWindow.h"
 
+#include "engine_windows/develop/DevelopActionController.h"
+#include "library/catalogue/AddOnActionsHostingView.h"
 #include "shell/settings/CommandLinePane.h"
 #include "shell/settings/GeneralPane.h"
 #include "shell/settings/SettingsController.h"
@@ -9,10 +11,8 @@
 #include <QActionGroup>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -28,21 +28,16 @@ QIcon toolbarIcon(const QString& themeName, const QIcon& fallback)
     return QIcon(pixmap.scaled(kToolbarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-// The catalogue of add-on actions is not part of this version; its pane says so.
+// The add-on catalogue, made when the pane is first shown; its copies of actions open in the Develop
+// Action dialog.
 QWidget* makeAddOnActionsPane(QWidget* parent)
 {
-    auto* pane = new QWidget(parent);
+    AddOnActionsView::Services services;
+    services.developActionByCopyingAction = [](const ActionFilePtr& actionFile) {
+        DevelopActionController::sharedDevelopActionController().developActionByCopyingAction(actionFile, nullptr);
+    };
+    auto* pane = new AddOnActionsHostingView(std::move(services), parent);
     pane->setObjectName(QStringLiteral("userActionsViewNew"));
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto* text = new QLabel(QObject::tr("Browsing and installing add-on actions from the catalogue comes in a "
-                                        "later version of Quillbin.\n\nAction bundles you open with Quillbin "
-                                        "are installed today."),
-                            pane);
-    text->setObjectName(QStringLiteral("addOnActionsPlaceholder"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
     return pane;
 }
 
@@ -77,7 +72,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     m_cmdLineHelperView = new CommandLinePane(m_contentView);
     m_updatesView = new UpdatesPane(m_contentView);
     m_paneSizes = {{m_generalView, QSize(kPaneWidth, 560)},
-                   {m_userActionsViewNew, QSize(kPaneWidth, 180)},
+                   {m_userActionsViewNew, QSize(kPaneWidth, 620)},
                    {m_cmdLineHelperView, QSize(kPaneWidth, 230)},
                    {m_updatesView, QSize(kPaneWidth, 250)}};
     for (auto pane = m_paneSizes.cbegin(); pane != m_paneSizes.cend(); ++pane) {

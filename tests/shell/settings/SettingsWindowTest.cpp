@@ -1,5 +1,7 @@
 #include "SettingsFixture.h"
 #include "grid/controller/GridController.h"
+#include "library/catalogue/AddOnActionsHostingView.h"
+#include "library/server/ActionServer.h"
 #include "platform/core/NotificationCenter.h"
 #include "shell/settings/CommandLinePane.h"
 #include "shell/settings/GeneralPane.h"
@@ -103,13 +105,20 @@ TEST_F(SettingsWindowTest, ASwitchFadesKeepsTheTopLeftCornerAndIgnoresClicksMean
     EXPECT_TRUE(pane("Command Line")->isVisible());
 }
 
-TEST_F(SettingsWindowTest, TheAddOnActionsPaneSaysItsCatalogueComesLater)
+TEST_F(SettingsWindowTest, TheAddOnActionsPaneMakesItsCatalogueWhenFirstShown)
 {
+    settings().showSettingsWithViewIdentifier("General");
+    auto* hosting = qobject_cast<AddOnActionsHostingView*>(pane("Add-on Actions"));
+    ASSERT_TRUE(hosting);
+    EXPECT_FALSE(hosting->hostingView()) << "nothing of the catalogue before the pane is shown";
+
     settings().showSettingsWithViewIdentifier("Add-on Actions");
-    const QLabel* text = control<QLabel>("addOnActionsPlaceholder");
+    ASSERT_TRUE(waitFor([&] { return hosting->hostingView() && hosting->hostingView()->isVisible(); }));
+    // No action server is set here: the pane says how to set one.
+    const QLabel* text = control<QLabel>("noServerText");
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->isVisible());
-    EXPECT_TRUE(text->text().contains("later version")) << text->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return text->isVisible(); }));
+    EXPECT_EQ(text->text(), ActionServer::noServerMessage());
 }
 
 } // namespace
