@@ -14,6 +14,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationKeyEquivalents.h"
 #include "shell/ShellHooks.h"
+#include "shell/introduction/SplashScreenController.h"
+#include "shell/promotion/Quillbin5PromotionWindowController.h"
 #include "shell/settings/SettingsController.h"
 #include "shell/updates/UpdateChecker.h"
 
@@ -48,6 +50,8 @@ ApplicationEvents::~ApplicationEvents()
     hooks.opening.reopen.set(nullptr);
     hooks.opening.openFiles.set(nullptr);
     hooks.opening.downloadAction.set(nullptr);
+    hooks.launch.showPromotionOnLaunch.set(nullptr);
+    hooks.launch.showSplashScreen.set(nullptr);
     GridHooks::Commands& gearMenu = GridHooks::shared().commands;
     gearMenu.showSettings.set(nullptr);
     gearMenu.showAbout.set(nullptr);
@@ -64,6 +68,11 @@ void ApplicationEvents::fillHooks()
     hooks.opening.downloadAction.set(
         [](const QString& name) { ActionDownloader::sharedActionDownloader().downloadAction(name); });
     hooks.windows.showSettings.set([] { SettingsController::sharedSettingsController().showSettings(); });
+    hooks.launch.showPromotionOnLaunch.set([](ShellHooks::Launch::PromotionCompletion completion) {
+        Quillbin5PromotionWindowController::shared().showOnLaunchWithCompletion(std::move(completion));
+    });
+    hooks.launch.showSplashScreen.set(
+        [] { SplashScreenController::sharedSplashScreenController().showSplashScreen(); });
     GridHooks::Commands& gearMenu = GridHooks::shared().commands;
     gearMenu.showSettings.set([] { SettingsController::sharedSettingsController().showSettings(); });
     gearMenu.showAbout.set([this] { showAboutWindow(); });

@@ -25,12 +25,12 @@ struct ShellHooks
         Hook<void()> registerHotKeys {"shell.launch.registerHotKeys"};
         // Shows the upgrade promotion when it is due; calls the completion at once when it is not, else
         // once its window has closed. Unset, launch goes on as if it were not due.
-        OptionalHook<void(PromotionCompletion completion)> showPromotionOnLaunch {"shell.launch.showPromotionOnLaunch",
-                                                                                  [](PromotionCompletion completion) {
-                                                                                      completion(true);
-                                                                                  }};
+        Hook<void(PromotionCompletion completion)> showPromotionOnLaunch {"shell.launch.showPromotionOnLaunch",
+                                                                          [](PromotionCompletion completion) {
+                                                                              completion(true);
+                                                                          }};
         // Shows the first-run introduction.
-        OptionalHook<void()> showSplashScreen {"shell.launch.showSplashScreen"};
+        Hook<void()> showSplashScreen {"shell.launch.showSplashScreen"};
     };
 
     // What the running application does with the files and URLs it is handed, and with a reopen: the

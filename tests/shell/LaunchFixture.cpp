@@ -23,13 +23,6 @@ void PrintTo(const GridRow& row, std::ostream* out)
 LaunchFixture::LaunchFixture()
     : m_desktop(m_home.root(), m_home.dataHome(), m_home.configHome())
 {
-    ShellHooks::Launch& launch = ShellHooks::shared().launch;
-    launch.showPromotionOnLaunch.set([this](ShellHooks::Launch::PromotionCompletion completion) {
-        m_calls.append("promotion");
-        if (m_promotionAnswer)
-            completion(*m_promotionAnswer);
-    });
-    launch.showSplashScreen.set([this] { m_calls.append("introduction"); });
 }
 
 LaunchFixture::~LaunchFixture()
@@ -55,7 +48,14 @@ AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prep
     m_calls.clear();
     m_delegate = std::make_unique<AppDelegate>(std::make_unique<CmdLineTaskHandler>());
     // Set after the delegate made its grid controller, which fills these hooks with the real grid.
-    ShellHooks::shared().launch.registerHotKeys.set([this] { m_calls.append("hot keys"); });
+    ShellHooks::Launch& launch = ShellHooks::shared().launch;
+    launch.registerHotKeys.set([this] { m_calls.append("hot keys"); });
+    launch.showPromotionOnLaunch.set([this](ShellHooks::Launch::PromotionCompletion completion) {
+        m_calls.append("promotion");
+        if (m_promotionAnswer)
+            completion(*m_promotionAnswer);
+    });
+    launch.showSplashScreen.set([this] { m_calls.append("introduction"); });
     EngineHooks::shared().grid.closeGrid.set([this] { m_calls.append("close grid"); });
     EngineHooks::shared().grid.prepareGrid.set([this] { m_calls.append("prepare grid"); });
     if (prepare)

@@ -1,0 +1,53 @@
+#include "SplashScreenController.h"
+
+#include "platform/core/Logging.h"
+#include "platform/os/Workspace.h"
+#include "platform/widgets/WindowHelpers.h"
+#include "shell/introduction/IntroductionThankYouSlide.h"
+#include "shell/introduction/MailingListSignUp.h"
+#include "shell/introduction/SplashScreenWindow.h"
+
+#include <QPointer>
+
+SplashScreenController::SplashScreenController() = default;
+
+SplashScreenController::~SplashScreenController() = default;
+
+void SplashScreenController::showSplashScreen()
+{
+    if (!m_window) {
+        m_window = std::make_unique<SplashScreenWindow>();
+        connect(m_window.get(), &SplashScreenWindow::joinRequested, this, &SplashScreenController::joinMailingList);
+        connect(m_window.get(), &SplashScreenWindow::followRequested, this, &SplashScreenController::twitterFollow);
+    }
+    m_window->loadSlides();
+    WindowHelpers::showCentred(m_window.get());
+    qCInfo(lcShell) << "Showing the introduction";
+}
+
+void SplashScreenController::joinMailingList(const QString& email)
+{
+    // An answer that comes after the slides were made again belongs to slides that are gone.
+    QPointer<IntroductionThankYouSlide> slide = m_window->thankYouSlide();
+    MailingListSignUp::join(email, slide, [slide](const MailingListSignUp::Outcome& outcome) {
+        if (!slide)
+            return;
+        if (outcome.accepted)
+            slide->showAccepted();
+        else
+            slide->showError(outcome.errorText);
+    });
+}
+
+void SplashScreenController::twitterFollow()
+{
+    closeSplash();
+    if (!Workspace::openWithDefaultApplication(kXAccountAddress))
+        qCWarning(lcShell).noquote() << "Could not open" << kXAccountAddress;
+}
+
+void SplashScreenController::closeSplash()
+{
+    if (m_window)
+        m_window->close();
+}

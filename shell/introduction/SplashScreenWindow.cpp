@@ -1,0 +1,112 @@
+#include "SplashScreenWindow.h"
+
+#include "platform/widgets/RoundButton.h"
+#include "platform/widgets/SwipeableView.h"
+#include "shell/introduction/IntroductionSlides.h"
+#include "shell/introduction/IntroductionThankYouSlide.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+RoundButton* arrowButton(const QString& arrow, const QString& name, QWidget* parent)
+{
+    auto* button = new RoundButton(arrow, parent);
+    button->setObjectName(name);
+    button->setBgColor(QColor(128, 128, 128, 40));
+    button->setCornerRadius(18);
+    button->setPointingHandCursor(true);
+    button->setFixedSize(36, 36);
+    QFont font = button->font();
+    font.setPixelSize(20);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+SplashScreenWindow::SplashScreenWindow()
+    : QWidget(nullptr, Qt::Window)
+    , m_swipeable(new SwipeableView(this))
+    , m_slides(new QStackedWidget(m_swipeable))
+    , m_previous(arrowButton(QStringLiteral("‹"), QStringLiteral("previousButton"), this))
+    , m_next(arrowButton(QStringLiteral("›"), QStringLiteral("nextButton"), this))
+    , m_dots(new QLabel(this))
+{
+    setObjectName(kObjectName);
+    setWindowTitle(tr("Welcome to Quillbin"));
+    setFixedSize(kWidth, kHeight);
+
+    auto* swipeLayout = new QVBoxLayout(m_swipeable);
+    swipeLayout->setContentsMargins(0, 0, 0, 0);
+    swipeLayout->addWidget(m_slides);
+    connect(m_swipeable, &SwipeableView::swipedBack, this, &SplashScreenWindow::goBack);
+    connect(m_swipeable, &SwipeableView::swipedForward, this, &SplashScreenWindow::goForward);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 20);
+    column->addWidget(m_swipeable, 1);
+    auto* navigation = new QHBoxLayout;
+    navigation->setContentsMargins(24, 0, 24, 0);
+    navigation->addWidget(m_previous);
+    navigation->addStretch(1);
+    m_dots->setObjectName(QStringLiteral("slideDots"));
+    navigation->addWidget(m_dots);
+    navigation->addStretch(1);
+    navigation->addWidget(m_next);
+    column->addLayout(navigation);
+    connect(m_previous, &QPushButton::clicked, this, &SplashScreenWindow::goBack);
+    connect(m_next, &QPushButton::clicked, this, &SplashScreenWindow::goForward);
+}
+
+void SplashScreenWindow::loadSlides()
+{
+    while (QWidget* slide = m_slides->widget(0)) {
+        m_slides->removeWidget(slide);
+        slide->deleteLater();
+    }
+    for (int index = 0; index < IntroductionSlides::kCount; ++index)
+        m_slides->addWidget(IntroductionSlides::makeSlide(index, m_slides));
+    m_thankYou = new IntroductionThankYouSlide(m_slides);
+    connect(m_thankYou, &IntroductionThankYouSlide::joinRequested, this, &SplashScreenWindow::joinRequested);
+    connect(m_thankYou, &IntroductionThankYouSlide::followRequested, this, &SplashScreenWindow::followRequested);
+    connect(m_thankYou, &IntroductionThankYouSlide::closeRequested, this, &QWidget::close);
+    m_slides->addWidget(m_thankYou);
+    showSlide(0);
+}
+
+void SplashScreenWindow::goBack()
+{
+    showSlide(currentSlide() - 1);
+}
+
+void SplashScreenWindow::goForward()
+{
+    showSlide(currentSlide() + 1);
+}
+
+int SplashScreenWindow::currentSlide() const
+{
+    return m_slides->currentIndex();
+}
+
+int SplashScreenWindow::slideCount() const
+{
+    return m_slides->count();
+}
+
+void SplashScreenWindow::showSlide(int index)
+{
+    if (index < 0 || index >= m_slides->count())
+        return;
+    m_slides->setCurrentIndex(index);
+    m_previous->setEnabled(index > 0);
+    m_next->setEnabled(index < m_slides->count() - 1);
+    QString dots;
+    for (int slide = 0; slide < m_slides->count(); ++slide)
+        dots += slide == index ? QStringLiteral("●") : QStringLiteral("○");
+    m_dots->setText(dots);
+}
