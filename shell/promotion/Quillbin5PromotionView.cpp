@@ -87,10 +87,16 @@ Quillbin5PromotionView::Quillbin5PromotionView(bool dark, QWidget* parent)
                              QFont::Normal, m_secondary, this);
     note->setObjectName(QStringLiteral("requirementNote"));
     note->setAlignment(Qt::AlignHCenter);
-    note->setContentsMargins(25, 32, 25, 18);
+    column->addSpacing(32);
     column->addWidget(note);
+    column->setAlignment(note, Qt::AlignHCenter);
+    note->setFixedWidth(kWidth - 2 * 25);
+    column->addSpacing(18);
 
     column->addWidget(makeButtonRow());
+    // Wrapped texts need their height at the fixed width, which the window's size does not ask.
+    column->activate();
+    setFixedHeight(column->totalHeightForWidth(kWidth));
 }
 
 QWidget* Quillbin5PromotionView::makeFeatures()

@@ -106,6 +106,12 @@ TEST(PromotionWindow, TickingDontShowAgainIsStoredAtOnceAndClosesNothing)
     QTest::mouseClick(checkbox, Qt::LeftButton, {}, QPoint(4, checkbox->height() / 2));
     EXPECT_EQ(UserDefaults::standardUserDefaults().value("DontShowQuillbin5PromotionAgain"), QVariant(true));
     EXPECT_TRUE(controller.window()->isVisible());
+    // Wrapped texts are laid out whole, one under the other.
+    QWidget* note = controller.view()->findChild<QWidget*>("requirementNote");
+    QWidget* notNow = controller.view()->findChild<QWidget*>("notNowButton");
+    EXPECT_GE(notNow->mapTo(controller.window(), QPoint(0, 0)).y(),
+              note->mapTo(controller.window(), QPoint(0, note->height())).y() + 18);
+    EXPECT_GE(controller.window()->height(), controller.view()->height());
     // The icon animates only while it is on screen.
     Quillbin5PromotionIcon* icon = controller.view()->icon();
     EXPECT_TRUE(icon->isAnimating());
