@@ -77,8 +77,9 @@ TEST_P(QuillbinIntroductionLaunchTest, TheIntroductionFollowsOnlyANewUsersPromot
         ASSERT_TRUE(m_quillbin.waitForLog("Showing the introduction")) << m_quillbin.log().toStdString();
         EXPECT_TRUE(waitFor([&] { return !windowGeometry(m_display, kIntroduction).isEmpty(); }));
     }
-    if (!GetParam().opened.isEmpty())
+    if (!GetParam().opened.isEmpty()) {
         ASSERT_TRUE(m_desktop.waitForLaunches("xdg-open", GetParam().opened.size()));
+    }
     // Quitting runs whatever launch had queued before it.
     ASSERT_TRUE(m_quillbin.terminate()) << m_quillbin.log().toStdString();
     EXPECT_EQ(m_quillbin.log().contains("Showing the introduction"), GetParam().introduction);
@@ -110,6 +111,8 @@ TEST(QuillbinPromotionLook, LightAndDark)
         QuillbinProcess quillbin(bus.address());
         quillbin.useX11Display(display.name());
         ASSERT_TRUE(quillbin.start());
+        ASSERT_TRUE(waitFor([&] { return !windowGeometry(display, kPromotion).isEmpty(); }))
+            << quillbin.log().toStdString();
         const QImage picture = ScreenCapture::grabWhenStill(display.name(), [&] {
             // The icon sparkles: the still parts are what is compared.
             return windowGeometry(display, kPromotion).adjusted(0, 330, 0, 0);

@@ -66,8 +66,9 @@ TEST_P(PromotionWindowTest, LaunchGoesOnOnceTheWindowClosesUnlessTheUserLeftToUp
     EXPECT_EQ(*answer, GetParam().continueLaunch);
     EXPECT_FALSE(controller().window()->isVisible());
     EXPECT_FALSE(controller().view());
-    if (!GetParam().opened.isEmpty())
+    if (!GetParam().opened.isEmpty()) {
         ASSERT_TRUE(m_desktop.waitForLaunches("xdg-open", 1));
+    }
     EXPECT_EQ(m_desktop.recordedArguments("xdg-open"), GetParam().opened);
     QCoreApplication::processEvents();
     EXPECT_EQ(answers, 1);
