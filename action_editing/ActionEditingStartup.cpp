@@ -2,9 +2,13 @@
 
 #include "action_editing/adding/AddActionController.h"
 #include "action_editing/config/ActionConfigController.h"
+#include "action_editing/panes/FolderPanes.h"
+#include "action_editing/panes/ImagePanes.h"
 #include "action_editing/panes/LoginPanes.h"
+#include "action_editing/panes/OpenURLOptionsPane.h"
 #include "action_editing/panes/ScriptPanes.h"
 #include "engine/EngineHooks.h"
+#include "engine/catalogue/OptionsPaneRegistry.h"
 
 namespace ActionEditingStartup {
 
@@ -12,6 +16,9 @@ void applicationDidFinishLaunching()
 {
     LoginPanes::registerPanes();
     ScriptPanes::registerPanes();
+    FolderPanes::registerPanes();
+    ImagePanes::registerPanes();
+    OptionsPaneRegistry::registerPane(QStringLiteral("OpenURL"), [] { return std::make_unique<OpenURLOptionsPane>(); });
     EngineHooks::Editing& editing = EngineHooks::shared().editing;
     editing.showEditWindowForAction.set(
         [](const GridActionPtr& gridAction) { ActionConfigController::showEditWindowForAction(gridAction); });

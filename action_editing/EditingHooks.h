@@ -2,6 +2,9 @@
 
 #include "platform/core/Hook.h"
 
+#include <QImage>
+#include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -26,5 +29,19 @@ struct EditingHooks
 
     Shortcuts shortcuts;
 
+    // What the built-in actions know of web pages.
+    struct WebPages
+    {
+        using IconCompletion = std::function<void(const QImage& icon)>;
+        // The icon of the page at the address as the grid shows it, near 256 by 256: the completion runs
+        // once on the main thread, with a null image when there is none, and never once context has gone.
+        Hook<void(const QString& address, QObject* context, IconCompletion completion)> grabFavIcon {
+            "editing.webPages.grabFavIcon", [](const QString&, QObject*, const IconCompletion& completion) {
+                completion(QImage());
+            }};
+    };
+
     static EditingHooks& shared();
+
+    WebPages webPages;
 };

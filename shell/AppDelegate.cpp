@@ -4,6 +4,7 @@
 #include "action_editing/EditingHooks.h"
 #include "builtin_actions/BuiltInActionsStartup.h"
 #include "builtin_actions/shortcut/ShortcutsTool.h"
+#include "builtin_actions/workspace/GetFavIcon.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
@@ -103,6 +104,7 @@ void AppDelegate::awakeFromNib()
     GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
     GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
     EditingHooks::shared().shortcuts.listInstalledShortcutNames.set(&ShortcutsTool::listInstalledShortcutNames);
+    EditingHooks::shared().webPages.grabFavIcon.set(&GetFavIcon::grabFavIcon);
     ShellHooks::shared().launch.registerHotKeys.set(&HotKeys::registerHotKeys);
     EngineHooks::shared().launch.createFirstLaunchActions.set(&FirstLaunchGridActions::create);
 }

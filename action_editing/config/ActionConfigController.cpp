@@ -3,6 +3,7 @@
 #include "action_editing/ActionOptionsController.h"
 #include "action_editing/config/ActionImageWell.h"
 #include "action_editing/config/ServicesKeyInUse.h"
+#include "action_editing/panes/PanePaths.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/LocalizedActionNames.h"
@@ -11,7 +12,6 @@
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/DesktopEntry.h"
 #include "platform/widgets/AutoSelectingTextField.h"
 #include "platform/widgets/ClickableURLTextField.h"
 #include "platform/widgets/HyperlinkHelpers.h"
@@ -19,7 +19,6 @@
 #include "platform/widgets/WindowHelpers.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,20 +48,6 @@ const QStringList& pathPanes()
     static const QStringList panes
         = {QStringLiteral("ChooseApplication"), QStringLiteral("ChooseFolder"), QStringLiteral("ChooseFolderRename")};
     return panes;
-}
-
-// What the desktop calls a chosen folder or application.
-QString displayName(const QString& path)
-{
-    const QFileInfo info(path);
-    QString name;
-    if (info.isFile() && info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
-        if (const std::optional<DesktopEntry> entry = DesktopEntry::load(path))
-            name = entry->name();
-    } else {
-        name = info.fileName();
-    }
-    return name.isEmpty() ? info.completeBaseName() : name;
 }
 
 QLabel* captionLabel(const QString& text)
@@ -453,7 +438,7 @@ void ActionConfigController::actionOptionsChanged(const QVariantMap& userInfo)
         const QString path = userInfo.value(kPath).toString();
         m_pathSetFromActionOptionsUpdateNotification = path;
         updateIcon();
-        m_actionName->setText(displayName(path));
+        m_actionName->setText(PanePaths::displayName(path));
     }
 }
 

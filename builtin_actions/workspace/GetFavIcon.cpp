@@ -19,6 +19,16 @@ void GetFavIcon::grabFavIconWithImageURL(const QString& address, Completion comp
         completion(QImage());
 }
 
+void GetFavIcon::grabFavIcon(const QString& address, QObject* context, Completion completion)
+{
+    auto* grabber = new GetFavIcon;
+    grabber->setParent(context);
+    grabber->grabFavIconWithImageURL(address, [grabber, completion = std::move(completion)](const QImage& icon) {
+        grabber->deleteLater();
+        completion(icon);
+    });
+}
+
 QImage GetFavIcon::framedIcon(const QImage& icon)
 {
     if (icon.isNull() || icon.width() >= kFramingWidth)

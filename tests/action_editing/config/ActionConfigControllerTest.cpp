@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -41,6 +42,20 @@ void press(Window* window, const char* button)
 class ActionConfigWindow : public EditingFixture
 {
 protected:
+    // Gives the action's own pane what it needs to save, as a user would: an address to the Open URL
+    // pane, a folder chosen in the folder actions' pane.
+    void fillPane(Window* window)
+    {
+        if (QLineEdit* url = field(window, "websiteURLTextField"))
+            url->setText("https://example.com/docs");
+        if (QPushButton* choose = window->findChild<QPushButton*>("chooseButton")) {
+            const QString folder = QDir::homePath() + "/Projects";
+            m_picker.queueAnswer({folder});
+            choose->click();
+            EXPECT_TRUE(waitFor([&] { return window->findChild<QLabel*>("folderName")->text() == folder; }));
+        }
+    }
+
     // Waits until the window has gone; its end is posted by then.
     bool closed(Window* window)
     {
@@ -81,6 +96,7 @@ TEST_P(WindowChecks, RefusesToSaveUntilNameIconAndAFreeKeyAreGiven)
     ASSERT_TRUE(window);
     field(window, "actionName")->setText(check.typedName);
     field(window, "servicesKey")->setText(check.typedKey);
+    fillPane(window);
     press(window, "addUpdateButton");
 
     if (check.alertTitle.isEmpty()) {
@@ -134,6 +150,7 @@ TEST_F(ActionConfigWindow, AddingThroughTheWindowStoresTheRowAndItsIconLastInThe
     EXPECT_EQ(window->findChild<QPushButton*>("addUpdateButton")->text(), "Add");
 
     field(window, "actionName")->setText("Docs");
+    fillPane(window);
     press(window, "addUpdateButton");
 
     ASSERT_TRUE(closed(window));
@@ -177,6 +194,7 @@ TEST_F(ActionConfigWindow, UpdatingStoresTheChangesAndTheDroppedIconAndRebuildsT
     EXPECT_TRUE(window->findChild<QPushButton*>("updateImageButton")->isEnabled());
     field(window, "actionName")->setText("Later");
     field(window, "servicesKey")->setText("L");
+    fillPane(window);
     press(window, "addUpdateButton");
 
     ASSERT_TRUE(closed(window));
@@ -388,6 +406,7 @@ TEST_P(MirroringPaneChanges, NamesTheActionAfterTheChoiceAndShowsItsIcon)
     if (userInfo.contains("path"))
         userInfo["path"] = userInfo["path"].toString().replace("HOME/", QDir::homePath() + "/");
 
+    fillPane(window);
     NotificationCenter::defaultCenter().post(Window::kOptionsChangedNotification, userInfo);
 
     EXPECT_EQ(field(window, "actionName")->text(), change.shownName);

@@ -5,6 +5,8 @@
 #include "engine/gridaction/GridAction.h"
 #include "platform/core/NotificationCenter.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -64,6 +66,36 @@ bool PaneHarness::setField(const QString& objectName, const QString& text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
+    return true;
+}
+
+bool PaneHarness::paste(const QString& objectName, const QString& text)
+{
+    auto* field = m_contentView.findChild<QLineEdit*>(objectName);
+    if (!field)
+        return false;
+    field->selectAll();
+    field->insert(text);
+    return true;
+}
+
+bool PaneHarness::click(const QString& objectName)
+{
+    auto* button = m_contentView.findChild<QAbstractButton*>(objectName);
+    if (!button)
+        return false;
+    button->click();
+    return true;
+}
+
+bool PaneHarness::choose(const QString& objectName, int index)
+{
+    auto* popUp = m_contentView.findChild<QComboBox*>(objectName);
+    if (!popUp || index < 0 || index >= popUp->count())
+        return false;
+    popUp->setCurrentIndex(index);
+    // What a choice in the open list sends besides the change.
+    emit popUp->activated(index);
     return true;
 }
 

@@ -29,6 +29,13 @@ public:
     // The text field of that outlet name, emptied and typed into as a user would; false when the pane
     // has none.
     bool setField(const QString& objectName, const QString& text);
+    // The text pasted over the whole of that outlet's text field; false when the pane has none.
+    bool paste(const QString& objectName, const QString& text);
+    // The button (radio, check box) of that outlet name, clicked; false when the pane has none.
+    bool click(const QString& objectName);
+    // The item at index of the pop-up of that outlet name, chosen as a user would; false when the pane
+    // has no such pop-up or item.
+    bool choose(const QString& objectName, int index);
     // The pane's control of that outlet name; nothing when it has none.
     template<typename Control>
     Control* control(const QString& objectName) const

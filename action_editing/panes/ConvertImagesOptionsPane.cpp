@@ -1,0 +1,59 @@
+#include "ConvertImagesOptionsPane.h"
+
+#include "action_editing/content/OptionValues.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/gui/AlertHelper.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QTimer>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("OptionsPane", text);
+}
+
+} // namespace
+
+void ConvertImagesOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
+{
+    auto* form = new QFormLayout(&view);
+    addFormatRows(*form, binder);
+    form->addRow(tr("Save to:"), m_outputFolder.build());
+}
+
+void ConvertImagesOptionsPane::displayView()
+{
+    putFormatDefaults();
+    refreshControls();
+    m_outputFolder.showStoredOption();
+    // On the next turn, so that the title reaches the window once the pane is in place.
+    if (QWidget* view = loadedView())
+        QTimer::singleShot(0, view, [this] { outputFormatSelected(false); });
+    m_outputFolder.ensureState();
+}
+
+void ConvertImagesOptionsPane::outputFormatSelected(bool fade)
+{
+    ImageFormatOptionsPane::outputFormatSelected(fade);
+    const QString format = formatName(OptionValues::integerValue(content().value(QStringLiteral("output_format"))));
+    NotificationCenter::defaultCenter().post(QStringLiteral("QBActionOptionsChanged"),
+                                             {{QStringLiteral("title"), tr("Convert to %1").arg(format)}});
+}
+
+bool ConvertImagesOptionsPane::validateFields()
+{
+    if (!m_outputFolder.lacksPreSelectedFolder())
+        return true;
+    AlertHelper::showCriticalAlertWithTitle(tr("You must select an output folder for converted images."));
+    return false;
+}
+
+QVariantMap ConvertImagesOptionsPane::saveOptions()
+{
+    mutableContent().insert(QStringLiteral("convert_only"), 1);
+    m_outputFolder.chooseOutputFolderOption();
+    return content();
+}
