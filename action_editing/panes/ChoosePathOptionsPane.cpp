@@ -35,7 +35,8 @@ void ChoosePathOptionsPane::buildView(QWidget& view, OptionContentBinder& binder
     m_label = new QLabel;
     m_label->setObjectName(m_description.labelOutlet);
     m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* choose = new QPushButton(tr("Choose..."));
+    // Alt+C chooses from the keyboard.
+    auto* choose = new QPushButton(tr("&Choose..."));
     choose->setObjectName(QStringLiteral("chooseButton"));
     QObject::connect(choose, &QPushButton::clicked, choose, [this] { showFileOpenDialog(); });
     row->addWidget(m_label, 1);
@@ -80,6 +81,7 @@ void ChoosePathOptionsPane::showFileOpenDialog()
 {
     FilePicker::Request request;
     request.kind = m_description.kind;
+    request.title = tr(m_description.placeholder);
     request.directory = m_description.directory;
     request.nameFilters = m_description.nameFilters;
     // The label goes with the pane; a pane closed meanwhile takes the answer nowhere.

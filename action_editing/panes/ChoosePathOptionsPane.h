@@ -20,7 +20,7 @@ public:
         QStringList nameFilters; // what the picker offers, for applications
         QString directory; // where the picker opens
         QString labelOutlet;
-        const char* placeholder; // shown while nothing is chosen
+        const char* placeholder; // shown while nothing is chosen, and the title of the picker
         const char* missingMessage;
         // The label shows the desktop's name of the choice rather than its path.
         bool showsDisplayName = false;
