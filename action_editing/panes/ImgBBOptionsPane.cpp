@@ -1,6 +1,7 @@
 #include "ImgBBOptionsPane.h"
 
 #include "action_editing/content/OptionValues.h"
+#include "action_editing/panes/RadioButtons.h"
 #include "platform/gui/AlertHelper.h"
 
 #include <QButtonGroup>
@@ -66,6 +67,7 @@ void ImgBBOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
         m_deleteOptions->addButton(button, radio.option);
         column->addWidget(button);
     }
+    m_deleteOptions->button(kDoNotDelete)->setChecked(true);
     QObject::connect(m_deleteOptions, &QButtonGroup::idClicked, options, [this] { chooseAutoDeleteOption(); });
     m_autoDeleteInterval = new QComboBox;
     m_autoDeleteInterval->setObjectName(QStringLiteral("autoDeleteInterval"));

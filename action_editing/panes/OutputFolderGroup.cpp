@@ -2,6 +2,7 @@
 
 #include "action_editing/content/OptionValues.h"
 #include "action_editing/panes/PanePaths.h"
+#include "action_editing/panes/RadioButtons.h"
 #include "platform/gui/FilePicker.h"
 
 #include <QButtonGroup>
@@ -72,12 +73,8 @@ void OutputFolderGroup::showStoredOption()
 {
     if (!m_radios || !m_content.contains(kOption))
         return;
-    QAbstractButton* stored = m_radios->button(int(OptionValues::integerValue(m_content.value(kOption))));
-    // An exclusive group never lets the last radio go on its own.
-    m_radios->setExclusive(false);
-    for (QAbstractButton* radio : m_radios->buttons())
-        radio->setChecked(radio == stored);
-    m_radios->setExclusive(true);
+    const int stored = int(OptionValues::integerValue(m_content.value(kOption)));
+    RadioButtons::switchOnOnly(*m_radios, m_radios->button(stored));
 }
 
 void OutputFolderGroup::chooseOutputFolderOption()
