@@ -79,18 +79,30 @@ TEST_F(OpenURLPaneTest, APagesTitleNamesTheAction)
     }
 }
 
-// The page is read within 3 seconds or not at all; the icon was found all the same.
-TEST_F(OpenURLPaneTest, APageSlowerThanThreeSecondsLeavesTheNameOpenURL)
+// The page is read within 3 seconds and up to 512 KiB, or not at all; the icon was found all the same.
+TEST_F(OpenURLPaneTest, APageTooSlowOrTooLargeToReadLeavesTheNameOpenURL)
 {
-    m_page = "<html><head><link rel=\"icon\" href=\"/icon.png\"><title>Slow Site</title></head></html>";
-    m_stallFromRequest = 2;
-    PaneHarness harness("OpenURL", {{"url", m_server.address()}});
-    auto& pane = static_cast<OpenURLOptionsPane&>(harness.pane());
-    pane.retrieveIcon();
-    ASSERT_TRUE(waitFor([&] { return harness.transcript().contains("notification:"); }, 30000));
-    EXPECT_EQ(m_pageRequests, 2);
-    EXPECT_TRUE(harness.transcript().contains(",\"title\":\"Open URL\"}")) << harness.transcript().toStdString();
-    EXPECT_FALSE(harness.transcript().contains("alert:")) << harness.transcript().toStdString();
+    const QByteArray head = "<html><head><link rel=\"icon\" href=\"/icon.png\"><title>Slow Site</title></head>";
+    const struct
+    {
+        const char* name;
+        QByteArray page;
+        int stallFromRequest;
+    } rows[] = {{"slower than 3 s", head + "</html>", 2},
+                {"larger than 512 KiB", head + "<body>" + QByteArray(600 * 1024, 'x') + "</body></html>", 0}};
+    for (const auto& row : rows) {
+        m_page = row.page;
+        m_stallFromRequest = row.stallFromRequest;
+        m_pageRequests = 0;
+        PaneHarness harness("OpenURL", {{"url", m_server.address()}});
+        auto& pane = static_cast<OpenURLOptionsPane&>(harness.pane());
+        pane.retrieveIcon();
+        ASSERT_TRUE(waitFor([&] { return harness.transcript().contains("notification:"); }, 30000)) << row.name;
+        EXPECT_EQ(m_pageRequests, 2) << row.name;
+        EXPECT_TRUE(harness.transcript().contains(",\"title\":\"Open URL\"}"))
+            << row.name << ": " << harness.transcript().toStdString();
+        EXPECT_FALSE(harness.transcript().contains("alert:")) << row.name << ": " << harness.transcript().toStdString();
+    }
 }
 
 TEST_F(OpenURLPaneTest, APageWithoutIconGetsTheActionsOwnAfterSayingSo)
