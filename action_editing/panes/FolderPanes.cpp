@@ -39,6 +39,8 @@ void registerChoosePath(const QString& name, ChoosePathOptionsPane::Description 
 
 } // namespace
 
+// The folder and application panes' "path" may be on a network volume, which GridAction flags for the
+// panes it lists as choosing one (ChooseFolder, ChooseFolderRename, VideoDownloader, ChooseApplication).
 void registerPanes()
 {
     registerChoosePath(QStringLiteral("ChooseFolder"), [] {
