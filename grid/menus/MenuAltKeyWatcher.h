@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/widgets/AltKeyPoller.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 
 class QMenu;
 
-// Follows the Alt key while a menu is open and calls back whenever it is pressed or released, so that
-// the menu can show its hidden entries. An open menu holds the keyboard, and a key pressed before it
-// opened sends no event, so the key's state is read on every pass rather than taken from key events.
-// The menu never sees Alt itself: the widget style would close it on that key.
+// Follows the Alt key while a QMenu is open (AltKeyPoller), so that the menu can show its hidden
+// entries. The menu never sees Alt itself: the widget style would close it on that key.
 class MenuAltKeyWatcher : public QObject
 {
     Q_OBJECT
@@ -20,17 +19,15 @@ public:
     // while it stays open.
     MenuAltKeyWatcher(QMenu* menu, std::function<void(bool altHeld)> altChanged);
 
-    static constexpr int kPollIntervalMilliseconds = 50;
+    static constexpr int kPollIntervalMilliseconds = AltKeyPoller::kPollIntervalMilliseconds;
 
-    bool altHeld() const { return m_altHeld; }
+    bool altHeld() const { return m_poller.altHeld(); }
     // Reads the key now and calls back when it changed.
-    void update();
+    void update() { m_poller.update(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void(bool)> m_altChanged;
-    QTimer m_timer;
-    bool m_altHeld = false;
+    AltKeyPoller m_poller;
 };

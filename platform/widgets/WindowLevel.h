@@ -12,4 +12,8 @@ enum class WindowLevel {
     AboveStatus = 26,
     // The Drop Bar's preview, which must come in front of the grid it was opened from.
     Preview = 27,
+    // The grid's add-action menu, which opens over the grid.
+    PopUpMenu = 101,
+    // The description beside a row of that menu.
+    PopUpMenuPopover = 102,
 };

@@ -27,12 +27,12 @@ TEST_P(ActionPopupMenuWidthTest, LongTranslationsGetTheWideMenu)
 
 INSTANTIATE_TEST_SUITE_P(Languages,
                          ActionPopupMenuWidthTest,
-                         ::testing::Values(WidthCase {"German", {"de-DE", "en-US"}, 300},
-                                           WidthCase {"French", {"fr"}, 300},
-                                           WidthCase {"Polish", {"pl_PL"}, 300},
-                                           WidthCase {"GermanSecond", {"en-US", "de-DE"}, 200},
-                                           WidthCase {"English", {"en-GB"}, 200},
-                                           WidthCase {"None", {}, 200}),
+                         ::testing::Values(WidthCase {"German", {"de-DE", "en-US"}, 320},
+                                           WidthCase {"French", {"fr"}, 320},
+                                           WidthCase {"Polish", {"pl_PL"}, 320},
+                                           WidthCase {"GermanSecond", {"en-US", "de-DE"}, 240},
+                                           WidthCase {"English", {"en-GB"}, 240},
+                                           WidthCase {"None", {}, 240}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct EntryCase
@@ -51,7 +51,7 @@ protected:
     ~ActionPopupMenuItemViewTest() override { QLocale::setDefault(QLocale::system()); }
 };
 
-// The entry is as wide as its menu; a 32-point image stands at the left and the title beside it.
+// The entry is as wide as its menu and 36 high; a 32-point image stands at the left and the title beside it.
 TEST_P(ActionPopupMenuItemViewTest, TheTitleStandsBesideTheImageAndAClickTriggersTheEntry)
 {
     QAction action("Upload");
@@ -72,10 +72,10 @@ TEST_P(ActionPopupMenuItemViewTest, TheTitleStandsBesideTheImageAndAClickTrigger
 INSTANTIATE_TEST_SUITE_P(
     Entries,
     ActionPopupMenuItemViewTest,
-    ::testing::Values(EntryCase {"WithImage", "en_US", true, QSize(200, 35), QRect(57, 9, 133, 18)},
-                      EntryCase {"WithoutImage", "en_US", false, QSize(200, 25), QRect(13, 1, 165, 18)},
-                      EntryCase {"WithImageInTheWideMenu", "de_DE", true, QSize(300, 35), QRect(57, 9, 233, 18)},
-                      EntryCase {"WithoutImageInTheWideMenu", "de_DE", false, QSize(300, 25), QRect(13, 1, 265, 18)}),
+    ::testing::Values(EntryCase {"WithImage", "en_US", true, QSize(240, 36), QRect(56, 2, 172, 32)},
+                      EntryCase {"WithoutImage", "en_US", false, QSize(240, 36), QRect(56, 2, 172, 32)},
+                      EntryCase {"WithImageInTheWideMenu", "de_DE", true, QSize(320, 36), QRect(56, 2, 252, 32)},
+                      EntryCase {"WithoutImageInTheWideMenu", "de_DE", false, QSize(320, 36), QRect(56, 2, 252, 32)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

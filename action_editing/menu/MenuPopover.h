@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QWidget>
+
+// A borderless, translucent window of the add-action menu that never takes the focus: the menu's own
+// window and the description beside it. It paints the menu's background inside its outline; its
+// class name tells the grid that such a window does not keep the grid open.
+class MenuPopover : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MenuPopover(bool dark);
+
+    void setDark(bool dark);
+    bool isDark() const { return m_dark; }
+    // In the window's coordinates; the background fills it.
+    void setOutline(const QPainterPath& outline);
+
+    static QColor backgroundColor(bool dark);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPainterPath m_outline;
+    bool m_dark;
+};
