@@ -2,6 +2,7 @@
 
 #include "action_editing/adding/AddActionController.h"
 #include "action_editing/config/ActionConfigController.h"
+#include "action_editing/menu/AddActionMenuController.h"
 #include "action_editing/panes/FolderPanes.h"
 #include "action_editing/panes/ImagePanes.h"
 #include "action_editing/panes/LoginPanes.h"
@@ -27,6 +28,16 @@ void applicationDidFinishLaunching()
     });
     editing.showAddWindowForAction.set(
         [](const ActionFilePtr& actionFile) { ActionConfigController::showAddWindowForAction(actionFile); });
+    editing.popupAddActionMenu.set([] { AddActionMenuController::sharedAddActionMenuController().popupMenu(); });
+    // The menu is made when it first opens: until then it cannot be visible.
+    editing.isAddActionMenuVisible.set([] {
+        const AddActionMenuController* menu = AddActionMenuController::existing();
+        return menu && menu->isMenuVisible();
+    });
+    editing.hideAddActionMenu.set([] {
+        if (AddActionMenuController* menu = AddActionMenuController::existing())
+            menu->hideMenu();
+    });
 }
 
 } // namespace ActionEditingStartup

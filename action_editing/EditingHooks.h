@@ -27,6 +27,13 @@ struct EditingHooks
                                                                }};
     };
 
+    // The engine's windows.
+    struct Windows
+    {
+        // Opens the Develop Action dialog with that name suggested for the new action.
+        Hook<void(const QString& suggestedName)> developActionWithName {"editing.windows.developActionWithName"};
+    };
+
     Shortcuts shortcuts;
 
     // What the built-in actions know of web pages.
@@ -44,4 +51,5 @@ struct EditingHooks
     static EditingHooks& shared();
 
     WebPages webPages;
+    Windows windows;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Hook.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,6 +45,14 @@ struct EngineHooks
         // into a folder of their own, then calls back on the main thread with their paths.
         Hook<void(const DragPasteboard& pasteboard, FilesArrived filesArrived)> getPromisedFiles {
             "engine.grid.getPromisedFiles"};
+        // Whether the main grid is open, and whether it is drawn dark.
+        Hook<bool()> isGridOpen {"engine.grid.isGridOpen", false};
+        Hook<bool()> isDarkMode {"engine.grid.isDarkMode", false};
+        // The main grid's view on the screen (global coordinates), beside which the add-action menu opens.
+        Hook<QRect()> addActionMenuAnchor {"engine.grid.addActionMenuAnchor", QRect()};
+        // The add-action menu closed: the "+" button loses its highlight, and the click that closed the
+        // menu does not also close the grid.
+        Hook<void()> unhighlightAddActionButton {"engine.grid.unhighlightAddActionButton"};
     };
 
     // The Drop Bar controller.
@@ -97,6 +106,9 @@ struct EngineHooks
             "engine.editing.showEditWindowForAction"};
         // Pops up the menu of actions to add, under the Add to Grid item.
         Hook<void()> popupAddActionMenu {"engine.editing.popupAddActionMenu"};
+        // Whether the add-action menu is open, and closing it, when the grid closes or is built again.
+        Hook<bool()> isAddActionMenuVisible {"engine.editing.isAddActionMenuVisible", false};
+        Hook<void()> hideAddActionMenu {"engine.editing.hideAddActionMenu"};
         // Puts a catalogue entry on the grid, through its configuration unless it skips that.
         Hook<void(const std::shared_ptr<ActionFile>& actionFile)> addAction {"engine.editing.addAction"};
         // Opens the add window for a catalogue entry, even for one that skips its configuration or

@@ -1,9 +1,11 @@
 #include "ApplicationEvents.h"
 
+#include "action_editing/EditingHooks.h"
 #include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/sharing/EmailSharingService.h"
 #include "engine_windows/console/DebugConsoleController.h"
+#include "engine_windows/develop/DevelopActionController.h"
 #include "grid/GridHooks.h"
 #include "grid/controller/GridController.h"
 #include "library/download/ActionDownloader.h"
@@ -80,6 +82,9 @@ void ApplicationEvents::fillHooks()
     gearMenu.showDocumentation.set([this] { showAPIDocs(); });
     EngineHooks::shared().settings.showSettingsWithViewIdentifier.set([](const QString& identifier) {
         SettingsController::sharedSettingsController().showSettingsWithViewIdentifier(identifier);
+    });
+    EditingHooks::shared().windows.developActionWithName.set([](const QString& suggestedName) {
+        DevelopActionController::sharedDevelopActionController().developActionWithName(suggestedName);
     });
 }
 

@@ -5,8 +5,6 @@ namespace UnfilledHooks {
 const QSet<QString>& names()
 {
     static const QSet<QString> hooks {
-        // Action editing: the add-action menu.
-        "engine.editing.popupAddActionMenu",
     };
     return hooks;
 }
