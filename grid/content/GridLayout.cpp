@@ -159,10 +159,11 @@ void GridLayout::addToolbar()
 {
     const bool dark = m_contents.dark;
     const QSizeF picture(kToolbarPictureSide, kToolbarPictureSide);
-    // The add-action menu puts its "+" button on this layer; the first divider hangs under it while
-    // the special-actions section is collapsed.
-    m_addActionDropdown = new Layer(m_gridLayer);
+    // The "+" button opens the add-action menu and stays lit while the menu is open; the first
+    // divider hangs under it while the special-actions section is collapsed.
+    m_addActionDropdown = new LayerButton(QStringLiteral("dropdown"), dark, picture, m_gridLayer);
     m_addActionDropdown->setName(kAddActionDropdownName);
+    m_addActionDropdown->setAction([] { EngineHooks::shared().editing.popupAddActionMenu(); });
 
     m_toggleButton = new LayerButton(kToggleExpanded, dark, picture, m_gridLayer);
     m_toggleButton->setName(kSpecialActionsToggleName);

@@ -91,6 +91,8 @@ public:
 
     LayerButton* toggleSpecialActionsButton() const { return m_toggleButton; }
     LayerButton* gridLockButton() const { return m_gridLockButton; }
+    // The "+" button of the add-action menu.
+    LayerButton* addActionButton() const { return m_addActionDropdown; }
     PictureLayer* toolbarSeparator() const { return m_toolbarSeparator; }
     // While a status message shows, the toggle and the separator next to the pin step aside.
     void setToggleSpecialActionsButtonHidden(bool hidden);
@@ -155,7 +157,7 @@ private:
     GridDivider* m_taskProgressDivider = nullptr;
     Layer* m_taskProgressArea = nullptr;
     TaskProgressRows* m_taskProgressRows = nullptr;
-    Layer* m_addActionDropdown = nullptr;
+    LayerButton* m_addActionDropdown = nullptr;
     LayerButton* m_toggleButton = nullptr;
     LayerButton* m_gridLockButton = nullptr;
     PictureLayer* m_leftSeparator = nullptr;

@@ -109,6 +109,13 @@ GridController::GridController(GridServicesActivation* servicesActivation,
         PromisedFileReceiver::receive(
             pasteboard, this, [arrived](const QStringList& paths, PromisedFileReceiver::Source) { arrived(paths); });
     });
+    hooks.isGridOpen.set([this] { return m_isGridOpen; });
+    hooks.isDarkMode.set([this] { return isDarkMode(); });
+    hooks.addActionMenuAnchor.set([this] {
+        const QGraphicsView* view = gridWindow()->gridView();
+        return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    });
+    hooks.unhighlightAddActionButton.set([this] { addActionMenuDidClose(); });
 }
 
 GridController::~GridController()
@@ -121,6 +128,10 @@ GridController::~GridController()
     hooks.showDropBarSecondaryPinned.set({});
     hooks.toggleDropBarSecondaryPinned.set({});
     hooks.getPromisedFiles.set({});
+    hooks.isGridOpen.set({});
+    hooks.isDarkMode.set({});
+    hooks.addActionMenuAnchor.set({});
+    hooks.unhighlightAddActionButton.set({});
     // Its windows and views go before the main grid's parts that they reach.
     delete m_secondaryGridController;
     m_sharedInstance.reset();
@@ -161,6 +172,7 @@ void GridController::prepareGrid()
         return;
     }
     m_gridInitialized = false;
+    hideAddActionMenu();
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
 
@@ -347,6 +359,7 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
 {
     if (m_gridAnimation)
         m_gridAnimation->closeGrid(this->pace(pace));
+    hideAddActionMenu();
     exitGridEditMode();
     m_isGridOpen = false;
     m_gridOpenedFromScreenTopDrag = false;
@@ -358,6 +371,21 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
     dropbar.preview().cleanupQuickLook();
     dropbar.pointer().clearDropbarSelection();
     emit gridOpenChanged(false);
+}
+
+void GridController::hideAddActionMenu()
+{
+    EngineHooks::Editing& editing = EngineHooks::shared().editing;
+    if (editing.isAddActionMenuVisible())
+        editing.hideAddActionMenu();
+}
+
+void GridController::addActionMenuDidClose()
+{
+    if (m_gridLayout && m_gridLayout->addActionButton())
+        m_gridLayout->addActionButton()->setHighlighted(false);
+    if (m_eventsView)
+        m_eventsView->menuDidClose();
 }
 
 void GridController::toggleGrid(GridAnimationPace pace)

@@ -171,6 +171,9 @@ private:
     void updateAnchorPoint();
     void updateGridLockButtonHighlight();
     void closeGridAtPace(GridAnimationPace pace);
+    // The add-action menu belongs to one build of an open grid.
+    void hideAddActionMenu();
+    void addActionMenuDidClose();
     // The pace of the openings and closings now: the normal one during runAtNormalPace().
     GridAnimationPace pace(GridAnimationPace asked) const;
 

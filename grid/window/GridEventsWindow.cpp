@@ -82,5 +82,9 @@ void GridEventsWindow::handleGlobalButtonPress()
         return;
     if (m_gridWindow->frameGeometry().contains(QCursor::pos()))
         return;
+    // The add-action menu opens over the grid and may reach past it: a click there belongs to the menu.
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    if (under && under->window()->inherits(kMenuPopoverClass))
+        return;
     resignMainWindow();
 }
