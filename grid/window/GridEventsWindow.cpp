@@ -47,6 +47,10 @@ bool GridEventsWindow::ignoresMouseEvents() const
 
 void GridEventsWindow::resignMainWindow()
 {
+    // The add-action menu, which window systems may let take the focus, belongs to the open grid.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active->inherits(kMenuPopoverClass))
+        return;
     if (!m_isSecondaryGrid)
         checkMouseButton();
 }
