@@ -1,0 +1,89 @@
+#include "ApplicationUnderTest.h"
+#include "GridPointer.h"
+#include "GridWindowProbe.h"
+#include "PreparedHome.h"
+#include "support/FakeStatusNotifierWatcher.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ScreenCapture.h"
+#include "support/TemporaryHome.h"
+#include "support/TestDisplay.h"
+#include "support/WaitFor.h"
+#include "support/WindowManager.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QPoint kPointer(800, 40);
+// The middle of the grid's "+" button, from the grid window's top-left corner.
+const QPoint kPlusButton(34, 40);
+constexpr int kMenuWidth = 240;
+
+// The real application on a managed display of its own, with a tray panel and a grid as a first
+// start makes it.
+class AddActionMenuScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_display.isRunning());
+        ASSERT_TRUE(m_windowManager.isRunning());
+        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(m_panel.isRegistered());
+        m_application.useX11Display(m_display.name());
+        ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+        ASSERT_TRUE(waitFor([&] { return m_panel.registeredItems().size() == 1; }));
+    }
+
+    // The application's own untitled windows as wide as the menu.
+    QList<QRect> shownMenus() const
+    {
+        QList<QRect> menus = windowGeometriesOfClass(m_display, "^Quillbin$");
+        menus.removeIf([](const QRect& window) { return window.width() != kMenuWidth; });
+        return menus;
+    }
+
+    TestDisplay m_display;
+    WindowManager m_windowManager {m_display};
+    TemporaryHome m_home;
+    PrivateSessionBus m_bus;
+    FakeStatusNotifierWatcher m_panel {m_bus.connect("panel")};
+    ApplicationUnderTest m_application {m_bus.address()};
+};
+
+// A click on "+" opens the menu under it, drawn over the grid, and Escape closes it; no part of it was
+// left for the application to fill.
+TEST_F(AddActionMenuScreenshotTest, AClickOnPlusOpensTheMenuOverTheGrid)
+{
+    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+    ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
+    ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton));
+
+    QList<QRect> menus;
+    ASSERT_TRUE(waitFor([&] { return (menus = shownMenus()).size() == 1; }, 5000)) << m_application.log().toStdString();
+    const QRect menu = menus.first();
+    EXPECT_GT(menu.height(), 500);
+    // Drawn, not left black: a light menu behind its rows.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QImage shown = ScreenCapture::grab(m_display.name(), menu);
+            return !shown.isNull() && shown.pixelColor(shown.width() - 6, shown.height() / 2).lightness() > 200;
+        },
+        5000));
+    m_display.movePointer(menu.topLeft() + QPoint(60, 60));
+    GridPointer::wait(600);
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "add-action-menu");
+
+    m_display.run("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(waitFor([&] { return shownMenus().isEmpty(); }, 5000));
+    EXPECT_FALSE(gridWindowGeometry(m_display).isEmpty()) << "Escape closed the grid with the menu";
+
+    EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
+    static const QRegularExpression hookMessage("^\\[\\w+\\] quillbin\\.hook: .*$",
+                                                QRegularExpression::MultilineOption);
+    EXPECT_FALSE(hookMessage.match(m_application.log()).hasMatch()) << m_application.log().toStdString();
+}
+
+} // namespace
