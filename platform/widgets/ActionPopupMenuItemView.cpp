@@ -1,7 +1,6 @@
 #include "ActionPopupMenuItemView.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -57,7 +56,7 @@ ActionPopupMenuItemView::ActionPopupMenuItemView(QAction* action, QWidget* paren
     setMouseTracking(true);
     int height = kItemHeight;
     if (isSection())
-        height = QFontMetrics(sectionFont()).height() + 2 * kSectionVerticalInset;
+        height = kSectionHeight;
     else if (action->isSeparator())
         height = kSeparatorHeight;
     setFixedSize(preferredActionMenuWidth(), height);

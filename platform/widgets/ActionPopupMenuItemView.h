@@ -16,6 +16,9 @@ class ActionPopupMenuItemView : public QWidget
 public:
     static constexpr int kItemHeight = 36;
     static constexpr int kSeparatorHeight = 5;
+    // A section title: its 11-point text and 6 above and below. Fixed, so that a menu's height can be
+    // known from the kinds of its rows before they are laid out.
+    static constexpr int kSectionHeight = 26;
     static constexpr int kIconSide = 32;
 
     // The menu's width: wider for the translations whose action names run long.

@@ -62,7 +62,7 @@ TEST_F(AddActionMenuScreenshotTest, AClickOnPlusOpensTheMenuOverTheGrid)
     ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton));
 
     QList<QRect> menus;
-    ASSERT_TRUE(waitFor([&] { return (menus = shownMenus()).size() == 1; }, 5000)) << m_application.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return (menus = shownMenus()).size() == 1; })) << m_application.log().toStdString();
     const QRect menu = menus.first();
     EXPECT_GT(menu.height(), 500);
     // Drawn, not left black: a light menu behind its rows.
