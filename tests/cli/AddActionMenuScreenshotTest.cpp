@@ -72,9 +72,19 @@ TEST_F(AddActionMenuScreenshotTest, AClickOnPlusOpensTheMenuOverTheGrid)
             return !shown.isNull() && shown.pixelColor(shown.width() - 6, shown.height() / 2).lightness() > 200;
         },
         5000));
-    m_display.movePointer(menu.topLeft() + QPoint(60, 60));
-    GridPointer::wait(600);
-    ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "add-action-menu");
+    // Over the second row, which lights up. The picture is the one that shows it lit: taking a picture
+    // grabs the pointer, which takes it off the menu.
+    m_display.movePointer(menu.topLeft() + QPoint(60, 55));
+    m_display.movePointer(menu.topLeft() + QPoint(62, 58));
+    QImage shown;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            shown = ScreenCapture::grab(m_display.name());
+            const QColor lit = shown.pixelColor(menu.topLeft() + QPoint(8, 58));
+            return lit.blue() > 150 && lit.red() < 120;
+        },
+        5000));
+    ScreenCapture::keep(shown, "add-action-menu");
 
     m_display.run("xdotool", {"key", "Escape"});
     EXPECT_TRUE(waitFor([&] { return shownMenus().isEmpty(); }, 5000));
