@@ -1,7 +1,6 @@
 #include "QuillbinProcess.h"
 
 #include "support/FakeNotificationServer.h"
-#include "support/UnfilledHooks.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
@@ -47,8 +46,6 @@ QuillbinProcess::QuillbinProcess(const QString& busAddress)
         m_environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
     }
     m_process.setProgram(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
-    for (const QString& hook : UnfilledHooks::names())
-        m_allowedWarnings.append(UnfilledHooks::warning(hook));
     // The offscreen platform notes what it cannot do to a window the application shows, such as the
     // Debug Console after a failed run: raise it or pass on its size hints. A desktop's platform can.
     m_allowedWarnings.append(QStringLiteral("This plugin does not support"));

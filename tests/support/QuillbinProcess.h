@@ -18,8 +18,7 @@ class FakeNotificationServer;
 // When it is gone, every warning, error and fatal message in its log fails the running test, unless
 // the test allowed it: a message the application did not mean to log (a Qt warning, a missing class,
 // an unset hook) shows a defect even when the behaviour the test checks looks right. Allowed for
-// every test are only the hooks that features not built yet will fill (UnfilledHooks) and the offscreen
-// platform's notes on what it cannot do to a window.
+// every test are only the offscreen platform's notes on what it cannot do to a window.
 class QuillbinProcess
 {
 public:
