@@ -4,7 +4,6 @@
 #include "RunningQuillbin.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -131,21 +130,6 @@ private:
     xcb_keycode_t m_f3 = 0;
 };
 
-QString startXvfb(QProcess& server)
-{
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    while (!server.canReadLine() && server.waitForReadyRead(10000)) { }
-    const QString number = QString::fromUtf8(server.readLine().trimmed());
-    return number.isEmpty() ? QString() : QStringLiteral(":") + number;
-}
-
-bool writeGrid(int count)
-{
-    const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
-    return QDir(support).removeRecursively() && RunningQuillbin::writeGrid(support, count, kIconSide);
-}
-
 // Opens and closes the window of the started program: the first opening, then the later ones.
 Openings measureOpenings(Screen& screen, int laterOpenings)
 {
@@ -256,7 +240,7 @@ int main(int argc, char** argv)
     QProcess daemon;
     const QString busAddress = RunningQuillbin::startPrivateBus(daemon);
     QProcess xvfb;
-    const QString display = startXvfb(xvfb);
+    const QString display = RunningQuillbin::startXvfb(xvfb);
     if (busAddress.isEmpty() || display.isEmpty()) {
         std::fprintf(stderr, "dbus-daemon or Xvfb did not start\n");
         return 1;
@@ -282,7 +266,7 @@ int main(int argc, char** argv)
                 "bare window in turn, each a fresh process opening once and then %d more times\n",
                 kRounds, kActionCount, kLaterOpenings);
     std::fflush(stdout);
-    if (writeGrid(kActionCount)
+    if (RunningQuillbin::writeFreshGrid(kActionCount, kIconSide)
         && measureRounds(screen, environment, busAddress, kRounds, kLaterOpenings, &quillbin, &floor)) {
         const double firstQuillbin = medianOfFirst(quillbin);
         const double firstFloor = medianOfFirst(floor);
@@ -297,7 +281,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         std::vector<Openings> large;
         std::vector<Openings> largeFloor;
-        if (writeGrid(kLargeGridCount)
+        if (RunningQuillbin::writeFreshGrid(kLargeGridCount, kIconSide)
             && measureRounds(screen, environment, busAddress, kLargeRounds, 1, &large, &largeFloor)) {
             const double firstLarge = medianOfFirst(large);
             std::printf("first opening with %d grid actions: %.1f ms (bare window %.1f ms)   target: under %.0f ms   "

@@ -3,7 +3,6 @@
 #include "RunningQuillbin.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -130,22 +129,6 @@ Memory measureFloor(const QProcessEnvironment& environment, const QString& busAd
     return memory;
 }
 
-// A private X server; its display name, or empty when none could be started.
-QString startXvfb(QProcess& server)
-{
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    while (!server.canReadLine() && server.waitForReadyRead(10000)) { }
-    const QString number = QString::fromUtf8(server.readLine().trimmed());
-    return number.isEmpty() ? QString() : QStringLiteral(":") + number;
-}
-
-bool writeGrid(int count)
-{
-    const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
-    return QDir(support).removeRecursively() && RunningQuillbin::writeGrid(support, count, kIconSide);
-}
-
 double median(const std::vector<Memory>& samples, double Memory::*figure)
 {
     std::vector<double> values;
@@ -215,7 +198,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QProcess xvfb;
-    const QString display = startXvfb(xvfb);
+    const QString display = RunningQuillbin::startXvfb(xvfb);
     QProcess trayHost;
 
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
@@ -250,7 +233,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     int status = 0;
     for (const Platform& platform : platforms) {
-        if (!writeGrid(kActionCount))
+        if (!RunningQuillbin::writeFreshGrid(kActionCount, kIconSide))
             return 1;
         std::vector<QuillbinMemory> quillbin;
         std::vector<Memory> floor;
@@ -265,7 +248,7 @@ int main(int argc, char** argv)
             continue;
         }
         for (const int count : kGrowthCounts) {
-            if (!writeGrid(count))
+            if (!RunningQuillbin::writeFreshGrid(count, kIconSide))
                 return 1;
             const QuillbinMemory larger = measureQuillbin(platform.environment, busAddress);
             if (!larger.opened.isValid()) {

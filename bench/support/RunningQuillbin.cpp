@@ -84,6 +84,12 @@ bool writeGrid(const QString& supportFolder, int count, int iconSide)
     return true;
 }
 
+bool writeFreshGrid(int count, int iconSide)
+{
+    const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
+    return QDir(support).removeRecursively() && writeGrid(support, count, iconSide);
+}
+
 bool addGridActions(const QString& supportFolder, int first, int last)
 {
     QString sql = QStringLiteral("BEGIN;\n");
@@ -106,6 +112,15 @@ bool start(QProcess& quillbin, const QProcessEnvironment& environment, const QSt
     quillbin.setStandardErrorFile(QProcess::nullDevice());
     quillbin.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"));
     return quillbin.waitForStarted(30000) && waitUntilServing(busAddress, quillbin);
+}
+
+QString startXvfb(QProcess& server)
+{
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    while (!server.canReadLine() && server.waitForReadyRead(10000)) { }
+    const QString number = QString::fromUtf8(server.readLine().trimmed());
+    return number.isEmpty() ? QString() : QStringLiteral(":") + number;
 }
 
 void stop(QProcess& process)

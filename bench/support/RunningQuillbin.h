@@ -16,6 +16,9 @@ QString startPrivateBus(QProcess& daemon);
 // each, in the support folder, and for each a cached icon of iconSide pixels.
 bool writeGrid(const QString& supportFolder, int count, int iconSide);
 
+// The same in the support folder of $XDG_DATA_HOME, after removing whatever it held.
+bool writeFreshGrid(int count, int iconSide);
+
 // Adds grid actions numbered from `first` to `last` to the database of the support folder, as
 // another program writing it while the application runs.
 bool addGridActions(const QString& supportFolder, int first, int last);
@@ -26,6 +29,9 @@ bool start(QProcess& quillbin, const QProcessEnvironment& environment, const QSt
 // Waits until the started application serves the command line on the bus: the launch ends with it,
 // and before that qb would find no one to answer. False when it stops first or takes over a minute.
 bool waitUntilServing(const QString& busAddress, const QProcess& quillbin);
+
+// A private X server of 1280 by 1024 pixels; its display name, or empty when none could be started.
+QString startXvfb(QProcess& server);
 
 // Ends it with SIGTERM and waits.
 void stop(QProcess& process);
