@@ -63,10 +63,17 @@ TEST_P(ActionUpdateAfterFailureTest, OffersTheServersNewerVersion)
 
     const QbResult result = runQb({"run", "Broken", "clicked"}, m_bus.address());
     EXPECT_EQ(result.exitCode, 1);
-    const QString checked = QStringLiteral("Action update check found %1 newer versions").arg(GetParam().offered ? 1 : 0);
+    const QString checked
+        = QStringLiteral("Action update check found %1 newer versions").arg(GetParam().offered ? 1 : 0);
     ASSERT_TRUE(waitFor([&] { return application.log().contains(checked); })) << application.log().toStdString();
-    EXPECT_EQ(application.log().contains("Showing the alert \"Action Update Available\""), GetParam().offered)
-        << application.log().toStdString();
+    // The check logs what it found before it offers the update.
+    const auto offered = [&] {
+        return application.log().contains("Showing the alert \"Action Update Available\"");
+    };
+    if (GetParam().offered)
+        EXPECT_TRUE(waitFor(offered)) << application.log().toStdString();
+    else
+        EXPECT_FALSE(offered()) << application.log().toStdString();
     EXPECT_EQ(application.log().count("Showing the alert"), GetParam().offered ? 1 : 0)
         << application.log().toStdString();
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
