@@ -3,6 +3,7 @@
 #include "grid/controller/MainGrid.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/YUpSpace.h"
+#include "library/installed/UserActionsPane.h"
 #include "platform/core/NotificationCenter.h"
 #include "shell/AppDelegate.h"
 #include "shell/analytics/UsageAnalytics.h"
@@ -90,6 +91,7 @@ void SettingsController::setupToolbar()
 {
     addView(m_window->generalView(), kGeneralPane);
     addView(m_window->userActionsViewNew(), kAddOnActionsPane);
+    addView(m_window->userActionsView(), kInstalledActionsPane);
     addView(m_window->updatesView(), kUpdatesPane);
     addView(m_window->cmdLineHelperView(), kCommandLinePane);
 }

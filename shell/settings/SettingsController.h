@@ -27,6 +27,7 @@ class SettingsController : public QObject, public SharedInstance<SettingsControl
 public:
     static inline const QString kGeneralPane = QStringLiteral("General");
     static inline const QString kAddOnActionsPane = QStringLiteral("Add-on Actions");
+    static inline const QString kInstalledActionsPane = QStringLiteral("Installed Actions");
     static inline const QString kCommandLinePane = QStringLiteral("Command Line");
     static inline const QString kUpdatesPane = QStringLiteral("Updates");
     static inline const QString kDidShowNotification = QStringLiteral("QBSettingsWindowDidShowNotification");

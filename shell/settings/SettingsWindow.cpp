@@ -2,6 +2,8 @@
 
 #include "engine_windows/develop/DevelopActionController.h"
 #include "library/catalogue/AddOnActionsHostingView.h"
+#include "library/installed/UserActionsController.h"
+#include "library/installed/UserActionsPane.h"
 #include "shell/settings/CommandLinePane.h"
 #include "shell/settings/GeneralPane.h"
 #include "shell/settings/SettingsController.h"
@@ -57,11 +59,13 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     m_toolbar->setContentsMargins(0, 0, 0, 0);
     m_contentView->setObjectName(QStringLiteral("contentView"));
 
-    // The toolbar reads General, Add-on Actions, Command Line, Updates.
+    // The toolbar reads General, Add-on Actions, Installed Actions, Command Line, Updates.
     addToolbarItem(SettingsController::kGeneralPane, QStringLiteral("generalToolbarItem"),
                    QStringLiteral("preferences-system"));
     addToolbarItem(SettingsController::kAddOnActionsPane, QStringLiteral("userActionsToolbarItem"),
                    QStringLiteral("folder-download"));
+    addToolbarItem(SettingsController::kInstalledActionsPane, QStringLiteral("installedActionsToolbarItem"),
+                   QStringLiteral("system-software-install"));
     addToolbarItem(SettingsController::kCommandLinePane, QStringLiteral("commandLineToolbarItem"),
                    QStringLiteral("utilities-terminal"));
     addToolbarItem(SettingsController::kUpdatesPane, QStringLiteral("updatesToolbarItem"),
@@ -69,10 +73,16 @@ SettingsWindow::SettingsWindow(QWidget* parent)
 
     m_generalView = new GeneralPane(m_contentView);
     m_userActionsViewNew = makeAddOnActionsPane(m_contentView);
+    m_userActionsView = new UserActionsPane(m_contentView);
+    // The Develop Action dialog lives above the action library, so the window hands it the copy.
+    m_userActionsView->controller()->setEditCopyHandler([](const ActionFilePtr& entry) {
+        DevelopActionController::sharedDevelopActionController().developActionByCopyingAction(entry, nullptr);
+    });
     m_cmdLineHelperView = new CommandLinePane(m_contentView);
     m_updatesView = new UpdatesPane(m_contentView);
     m_paneSizes = {{m_generalView, QSize(kPaneWidth, 560)},
                    {m_userActionsViewNew, QSize(kPaneWidth, 620)},
+                   {m_userActionsView, QSize(kPaneWidth, 400)},
                    {m_cmdLineHelperView, QSize(kPaneWidth, 230)},
                    {m_updatesView, QSize(kPaneWidth, 250)}};
     for (auto pane = m_paneSizes.cbegin(); pane != m_paneSizes.cend(); ++pane) {
@@ -88,6 +98,7 @@ void SettingsWindow::addToolbarItem(const QString& identifier, const QString& ob
     static const QHash<QString, QStyle::StandardPixmap> fallbacks {
         {QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView},
         {QStringLiteral("folder-download"), QStyle::SP_ArrowDown},
+        {QStringLiteral("system-software-install"), QStyle::SP_DirIcon},
         {QStringLiteral("utilities-terminal"), QStyle::SP_ComputerIcon},
         {QStringLiteral("view-refresh"), QStyle::SP_BrowserReload},
     };

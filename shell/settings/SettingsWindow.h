@@ -11,9 +11,10 @@ class QActionGroup;
 class QKeyEvent;
 class QToolBar;
 class UpdatesPane;
+class UserActionsPane;
 
 // The settings window as the user sees it: a toolbar with one item per pane over the container that
-// holds the shown pane, and the four panes themselves, made once. What is shown where is the
+// holds the shown pane, and the five panes themselves, made once. What is shown where is the
 // controller's business; the window only lays out, forwards toolbar clicks and, as settings windows
 // of the desktop do, closes on Escape and Ctrl+W (a key the focused control takes, such as the
 // shortcut recorder's, stays with it).
@@ -32,6 +33,7 @@ public:
     QWidget* contentView() const { return m_contentView; }
     GeneralPane* generalView() const { return m_generalView; }
     QWidget* userActionsViewNew() const { return m_userActionsViewNew; }
+    UserActionsPane* userActionsView() const { return m_userActionsView; }
     CommandLinePane* cmdLineHelperView() const { return m_cmdLineHelperView; }
     UpdatesPane* updatesView() const { return m_updatesView; }
 
@@ -59,6 +61,7 @@ private:
     QWidget* m_contentView;
     GeneralPane* m_generalView;
     QWidget* m_userActionsViewNew;
+    UserActionsPane* m_userActionsView;
     CommandLinePane* m_cmdLineHelperView;
     UpdatesPane* m_updatesView;
     QHash<QString, QAction*> m_toolbarItems;

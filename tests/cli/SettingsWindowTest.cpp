@@ -30,6 +30,8 @@ protected:
         ASSERT_TRUE(m_display.isRunning());
         ASSERT_NO_FATAL_FAILURE(SessionBusTest::SetUp());
         ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"Template", "Custom Action Ruby Template"}}));
+        // Installed actions, for the Installed Actions pane to list.
+        ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
         m_application.useX11Display(m_display.name());
         ASSERT_TRUE(m_display.movePointer(kPointer));
         ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
@@ -119,7 +121,7 @@ TEST_F(SettingsWindowTest, EveryPaneShowsUnderItsToolbarItem)
     ASSERT_TRUE(waitFor([&] { return !(settings = window("General")).isEmpty(); }));
     EXPECT_TRUE(keepSettled("General", "settings-general"));
 
-    const QStringList panes {"General", "Add-on Actions", "Command Line", "Updates"};
+    const QStringList panes {"General", "Add-on Actions", "Installed Actions", "Command Line", "Updates"};
     for (qsizetype i = panes.size() - 1; i >= 0; --i) {
         const QPoint item = settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + int(i) * kToolbarItemWidth, 24);
         ASSERT_TRUE(m_display.click(item));

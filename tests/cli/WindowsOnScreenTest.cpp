@@ -113,7 +113,7 @@ TEST_P(WindowsOnScreenTest, TheSettingsOpenWhollyOnTheScreenWithTheirPaneButtons
     // The toolbar's last item, Updates, at the top of the window.
     const qreal scale = QString::fromLatin1(GetParam().scaleFactor).toDouble();
     constexpr int kToolbarItemWidth = 96;
-    const QPoint updates = settings.topLeft() + (QPoint(kToolbarItemWidth * 3 + kToolbarItemWidth / 2 + 4, 24) * scale);
+    const QPoint updates = settings.topLeft() + (QPoint(kToolbarItemWidth * 4 + kToolbarItemWidth / 2 + 4, 24) * scale);
     ASSERT_TRUE(m_display.click(updates));
     const QRect shown = settledWindow("^Updates$");
     ASSERT_FALSE(shown.isEmpty()) << m_application.log().toStdString();

@@ -1,20 +1,30 @@
 #include "SettingsFixture.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "engine_windows/develop/DevelopActionController.h"
 #include "grid/controller/GridController.h"
 #include "library/catalogue/AddOnActionsHostingView.h"
+#include "library/installed/UserActionsPane.h"
 #include "library/server/ActionServer.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/os/DirectoryLocations.h"
 #include "shell/settings/CommandLinePane.h"
 #include "shell/settings/GeneralPane.h"
 #include "shell/settings/UpdatesPane.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 
 namespace {
 
-const QStringList kPanes {"General", "Add-on Actions", "Command Line", "Updates"};
+const QStringList kPanes {"General", "Add-on Actions", "Installed Actions", "Command Line", "Updates"};
 
 class SettingsWindowTest : public SettingsFixture
 {
@@ -29,6 +39,7 @@ protected:
     {
         const QHash<QString, QWidget*> panes {{"General", window()->generalView()},
                                               {"Add-on Actions", window()->userActionsViewNew()},
+                                              {"Installed Actions", window()->userActionsView()},
                                               {"Command Line", window()->cmdLineHelperView()},
                                               {"Updates", window()->updatesView()}};
         return panes.value(identifier);
@@ -119,6 +130,34 @@ TEST_F(SettingsWindowTest, TheAddOnActionsPaneMakesItsCatalogueWhenFirstShown)
     ASSERT_TRUE(text);
     EXPECT_TRUE(waitFor([&] { return text->isVisible(); }));
     EXPECT_EQ(text->text(), ActionServer::noServerMessage());
+}
+
+TEST_F(SettingsWindowTest, TheInstalledActionsPaneOpensAnEditableCopyInTheDevelopActionDialog)
+{
+    const QString bundle = DirectoryLocations::userActionsDirectory() + "/Notes.qbbundle";
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    QFile script(bundle + "/action.rb");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("# Quillbin Action Info\n# Name: Notes\n# Description: Keeps notes.\n# Handles: Files\n"
+                 "# Events: Clicked, Dragged\n# Creator: Tests\n# URL: https://example.com\n\ndef clicked\nend\n");
+    script.close();
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+
+    settings().showSettingsWithViewIdentifier("Installed Actions");
+    auto* table = control<QTableView>("userActionsTable");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->isVisible());
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    control<QPushButton>("editUserScript")->click();
+
+    DevelopActionController& dialog = DevelopActionController::sharedDevelopActionController();
+    EXPECT_TRUE(waitFor([&] { return dialog.isVisible(); }));
+    EXPECT_EQ(dialog.actionName()->text(), "Notes Copy");
+    EXPECT_EQ(dialog.actionFile()->taskPath().toStdString(), bundle.toStdString());
+    dialog.hide();
+    DevelopActionController::resetShared();
 }
 
 } // namespace

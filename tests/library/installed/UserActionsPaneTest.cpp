@@ -1,0 +1,235 @@
+#include "library/installed/UserActionsPane.h"
+
+#include "engine/EngineHooks.h"
+#include "engine/catalogue/ActionFileParser.h"
+#include "library/install/ActionFilesController.h"
+#include "library/installed/UserActionsController.h"
+#include "library/installed/UserActionsTable.h"
+#include "library/support/InstallTestEnvironment.h"
+#include "support/FakeFileManager.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UserActionsPaneTest : public ::testing::Test
+{
+protected:
+    UserActionsPaneTest()
+    {
+        EngineHooks::shared().grid.prepareGrid.set([this] { ++m_gridRebuilds; });
+    }
+
+    // Installs a bundle through the real installer, declining to add it to the grid.
+    void install(const QString& actionName, const QStringList& headerLines = {})
+    {
+        const QString bundle = env.itemsFolder() + "/" + actionName + ".qbbundle";
+        QDir().mkpath(bundle);
+        QFile script(bundle + "/action.rb");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(InstallTestEnvironment::header(actionName, headerLines) + "def clicked\nend\n");
+        script.close();
+        env.alerts.queueAnswer(1);
+        env.installer().addActionBundlesOrScripts({env.url(bundle)});
+        ASSERT_TRUE(env.waitUntilIdle());
+    }
+
+    void installNumbered(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            install(QStringLiteral("Action %1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+
+    void select(const QList<int>& rows)
+    {
+        QItemSelectionModel* selection = pane->userActionsTable()->selectionModel();
+        selection->clearSelection();
+        for (int row : rows)
+            selection->select(pane->table()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QString details(int row) { return pane->table()->index(row, UserActionsTable::DetailsColumn).data().toString(); }
+
+    void makePane()
+    {
+        env.alerts.clear();
+        pane = std::make_unique<UserActionsPane>();
+    }
+
+    InstallTestEnvironment env;
+    std::unique_ptr<UserActionsPane> pane;
+    int m_gridRebuilds = 0;
+};
+
+TEST_F(UserActionsPaneTest, TheTableListsTheInstalledActionsWithVersionAndFirstDescriptionLine)
+{
+    install("Uploader", {"Version: 1.2"});
+    install("Upload Every Selected Photograph To The Server");
+    makePane();
+
+    ASSERT_EQ(pane->table()->rowCount(), 2);
+    EXPECT_EQ(pane->table()->columnCount(), 2);
+    EXPECT_EQ(details(0), "Upload Every Selected Photograph...\nMade by a test.");
+    EXPECT_EQ(details(1), "Uploader 1.2\nMade by a test.");
+    const QVariant icon = pane->table()->index(0, UserActionsTable::IconColumn).data(Qt::DecorationRole);
+    EXPECT_FALSE(icon.value<QPixmap>().isNull());
+    EXPECT_TRUE(pane->checkForUpdates()->isEnabled());
+}
+
+TEST_F(UserActionsPaneTest, ADescriptionShowsOnlyItsFirstLine)
+{
+    ActionHeader header;
+    header.actionName = "Notes";
+    header.actionDescription = "First line\\nSecond line";
+    EXPECT_EQ(UserActionsTable::detailsText(ActionFile(header)), "Notes\nFirst line");
+}
+
+TEST_F(UserActionsPaneTest, WithNothingInstalledTheTableIsEmptyAndNoButtonWorks)
+{
+    makePane();
+    EXPECT_EQ(pane->table()->rowCount(), 0);
+    for (QPushButton* button :
+         {pane->removeUserScript(), pane->revealUserScript(), pane->editUserScript(), pane->checkForUpdates()})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+TEST_F(UserActionsPaneTest, TheButtonsFollowTheSelection)
+{
+    installNumbered(3);
+    makePane();
+    const struct
+    {
+        QList<int> rows;
+        bool remove;
+        bool reveal;
+        bool edit;
+    } cases[] = {
+        {{}, false, false, false},
+        {{1}, true, true, true},
+        {{0, 2}, true, true, false},
+        {{0, 1, 2}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        select(c.rows);
+        EXPECT_EQ(pane->removeUserScript()->isEnabled(), c.remove) << c.rows.size();
+        EXPECT_EQ(pane->revealUserScript()->isEnabled(), c.reveal) << c.rows.size();
+        EXPECT_EQ(pane->editUserScript()->isEnabled(), c.edit) << c.rows.size();
+        EXPECT_TRUE(pane->checkForUpdates()->isEnabled());
+    }
+}
+
+TEST_F(UserActionsPaneTest, RemovingAsksFirstAndDeletesOnlyWhatTheUserConfirmed)
+{
+    const struct
+    {
+        int installed;
+        QList<int> rows;
+        int answer; // 0 "Delete", 1 "Cancel"
+        QString title;
+        QString message;
+        int left;
+    } cases[] = {
+        {2,
+         {1},
+         0,
+         "Delete Action 02",
+         "Are you sure you want to delete this action?\n\nAny actions setup in your grid that use it will no longer "
+         "work.",
+         1},
+        {4,
+         {3, 0, 2},
+         0,
+         "Delete 3 User Actions",
+         "Are you sure you want to delete the following user actions?\n\n- Action 01\n- Action 03\n- Action 04\n\nAny "
+         "actions you have setup in the grid using these will no longer work.",
+         1},
+        {12,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         0,
+         "Delete 12 User Actions",
+         "Are you sure you want to delete these actions?\n\nAny actions you have setup in the grid using these will no "
+         "longer work.",
+         0},
+        {3,
+         {0, 1},
+         1,
+         "Delete 2 User Actions",
+         "Are you sure you want to delete the following user actions?\n\n- Action 01\n- Action 02\n\nAny actions you "
+         "have setup in the grid using these will no longer work.",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        QDir(env.userActionsFolder()).removeRecursively();
+        ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+        installNumbered(c.installed);
+        makePane();
+        m_gridRebuilds = 0;
+        select(c.rows);
+        env.alerts.queueAnswer(c.answer);
+        pane->removeUserScript()->click();
+
+        ASSERT_EQ(env.alerts.alerts().size(), 1u);
+        const AlertHelper::Alert& alert = env.alerts.alerts().front();
+        EXPECT_EQ(alert.title, c.title);
+        EXPECT_EQ(alert.message, c.message);
+        EXPECT_EQ(alert.buttons, (QStringList {"Delete", "Cancel"}));
+        EXPECT_EQ(env.userActionsEntries().size(), c.left);
+        EXPECT_EQ(pane->table()->rowCount(), c.left);
+        EXPECT_EQ(m_gridRebuilds, c.answer == 0 ? 1 : 0) << "the grid is rebuilt only after a removal";
+    }
+}
+
+TEST_F(UserActionsPaneTest, AnInstallWhileThePaneIsOpenAddsItsRow)
+{
+    install("Uploader");
+    makePane();
+    ASSERT_EQ(pane->table()->rowCount(), 1);
+    pane->show();
+    ASSERT_TRUE(waitFor([&] { return pane->isVisible(); }));
+
+    install("Zipper");
+    EXPECT_EQ(pane->userActionsTable()->model()->rowCount(), 2);
+    EXPECT_EQ(pane->userActionsTable()->model()->index(1, 1).data().toString(), "Zipper\nMade by a test.");
+}
+
+TEST_F(UserActionsPaneTest, RevealShowsTheSelectedActionsInTheFileManager)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    FakeFileManager manager(bus.connect("file-manager"));
+    ASSERT_TRUE(manager.isRegistered());
+    installNumbered(3);
+    makePane();
+    UserActionsController controller(pane->table(), bus.connect("application"));
+
+    select({0, 2});
+    controller.revealInFinder();
+
+    ASSERT_TRUE(waitFor([&] { return !manager.shown.isEmpty(); }, 10000));
+    const QString folder = "file://" + env.userActionsFolder();
+    EXPECT_EQ(manager.shown.first().join('|').toStdString(),
+              (folder + "/Action%2001.qbbundle|" + folder + "/Action%2003.qbbundle").toStdString());
+}
+
+TEST_F(UserActionsPaneTest, EditingHandsTheOneSelectedActionOnForACopy)
+{
+    installNumbered(2);
+    makePane();
+    QStringList copied;
+    pane->controller()->setEditCopyHandler([&](const ActionFilePtr& entry) { copied.append(entry->actionName()); });
+
+    select({1});
+    pane->editUserScript()->click();
+    EXPECT_EQ(copied, QStringList {"Action 02"});
+}
+
+} // namespace
