@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
@@ -192,12 +193,13 @@ TEST_F(UserActionsPaneTest, AnInstallWhileThePaneIsOpenAddsItsRow)
 {
     install("Uploader");
     makePane();
-    ASSERT_EQ(pane->table()->rowCount(), 1);
     pane->show();
+    ASSERT_EQ(pane->userActionsTable()->verticalHeader()->count(), 1);
     ASSERT_TRUE(waitFor([&] { return pane->isVisible(); }));
 
     install("Zipper");
-    EXPECT_EQ(pane->userActionsTable()->model()->rowCount(), 2);
+    // The rows the view knows of, not the model's live count: the view learns of new rows only when told.
+    EXPECT_EQ(pane->userActionsTable()->verticalHeader()->count(), 2);
     EXPECT_EQ(pane->userActionsTable()->model()->index(1, 1).data().toString(), "Zipper\nMade by a test.");
 }
 
