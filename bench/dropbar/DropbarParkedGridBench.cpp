@@ -26,15 +26,14 @@
 // and the resident memory the process gained from before the opening until a few seconds after it.
 // Target: each stack adds at most 0.1 ms to the opening and 4 KiB to the memory it costs, at 1,000
 // and at 10,000 stacks.
+using ParkedStacks::kHomeCount;
+using ParkedStacks::kStackCounts;
+
 namespace {
 
-constexpr int kStackCounts[] = {0, 1000, 10000};
-constexpr std::size_t kHomeCount = std::size(kStackCounts);
 constexpr int kRounds = 3;
 constexpr int kWarmupRounds = 1;
 constexpr int kSettleMilliseconds = 3000;
-constexpr double kTargetKiBPerStack = 4;
-constexpr double kTargetMsPerStack = 0.1;
 constexpr int kWaitMilliseconds = 300000;
 const QString kOpenArgument = QStringLiteral("--open-once");
 
@@ -134,11 +133,6 @@ Opening measuredOpening(const QProcessEnvironment& environment)
     return opening;
 }
 
-const char* verdict(bool met)
-{
-    return met ? "MET" : "NOT MET";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,25 +180,6 @@ int main(int argc, char** argv)
         }
     }
 
-    using AlternatingRuns::median;
-    std::printf("baseline, no stack: opening %.1f ms, memory %+.1f MiB\n", median(openingMs[0]), median(gainedMiB[0]));
-    bool allMet = true;
-    for (std::size_t home = 1; home < kHomeCount; ++home) {
-        const int count = kStackCounts[home];
-        std::vector<double> kibPerStack;
-        std::vector<double> msPerStack;
-        for (int round = 0; round < kRounds; ++round) {
-            kibPerStack.push_back((gainedMiB[home][round] - gainedMiB[0][round]) * 1024 / count);
-            msPerStack.push_back((openingMs[home][round] - openingMs[0][round]) / count);
-        }
-        const bool memoryMet = median(kibPerStack) <= kTargetKiBPerStack;
-        const bool openingMet = median(msPerStack) <= kTargetMsPerStack;
-        allMet = allMet && memoryMet && openingMet;
-        std::printf("%5d stacks: memory %+.1f MiB, %.2f KiB per stack; target at most %.0f KiB: %s\n", count,
-                    median(gainedMiB[home]), median(kibPerStack), kTargetKiBPerStack, verdict(memoryMet));
-        std::printf("%5d stacks: opening %.1f ms, %.3f ms per stack; target at most %.1f ms: %s\n", count,
-                    median(openingMs[home]), median(msPerStack), kTargetMsPerStack, verdict(openingMet));
-    }
-    std::printf("grid with parked stacks overall: %s\n", verdict(allMet));
+    ParkedStacks::reportPerStack("memory", gainedMiB, "opening", openingMs, "grid with parked stacks");
     return 0;
 }

@@ -22,16 +22,15 @@
 // thumbnail is drawn.
 // Target: each stack adds at most 4 KiB of resident memory and 0.1 ms of start-up to the installation
 // without stacks, at 1,000 and at 10,000 stacks.
+using ParkedStacks::kHomeCount;
+using ParkedStacks::kStackCounts;
+
 namespace {
 
-constexpr int kStackCounts[] = {0, 1000, 10000};
-constexpr std::size_t kHomeCount = std::size(kStackCounts);
 constexpr int kRounds = 3;
 // The first starts read every library from disk; they are not counted.
 constexpr int kWarmupRounds = 1;
 constexpr int kIdleSeconds = 5;
-constexpr double kTargetKiBPerStack = 4;
-constexpr double kTargetMsPerStack = 0.1;
 constexpr int kWaitMilliseconds = 120000;
 const QByteArray kFinishedMark = "Start-up sequence finished";
 
@@ -79,11 +78,6 @@ Launch measuredLaunch(const QProcessEnvironment& environment)
         quillbin.kill();
     quillbin.waitForFinished();
     return launch;
-}
-
-const char* verdict(bool met)
-{
-    return met ? "MET" : "NOT MET";
 }
 
 } // namespace
@@ -138,25 +132,6 @@ int main(int argc, char** argv)
     bus.terminate();
     bus.waitForFinished(kWaitMilliseconds);
 
-    using AlternatingRuns::median;
-    std::printf("baseline, no stack: start-up %.1f ms, idle %.1f MiB\n", median(startMs[0]), median(idleMiB[0]));
-    bool allMet = true;
-    for (std::size_t home = 1; home < kHomeCount; ++home) {
-        const int count = kStackCounts[home];
-        std::vector<double> kibPerStack;
-        std::vector<double> msPerStack;
-        for (int round = 0; round < kRounds; ++round) {
-            kibPerStack.push_back((idleMiB[home][round] - idleMiB[0][round]) * 1024 / count);
-            msPerStack.push_back((startMs[home][round] - startMs[0][round]) / count);
-        }
-        const bool memoryMet = median(kibPerStack) <= kTargetKiBPerStack;
-        const bool startMet = median(msPerStack) <= kTargetMsPerStack;
-        allMet = allMet && memoryMet && startMet;
-        std::printf("%5d stacks: idle %.1f MiB, %.2f KiB per stack; target at most %.0f KiB: %s\n", count,
-                    median(idleMiB[home]), median(kibPerStack), kTargetKiBPerStack, verdict(memoryMet));
-        std::printf("%5d stacks: start-up %.1f ms, %.3f ms per stack; target at most %.1f ms: %s\n", count,
-                    median(startMs[home]), median(msPerStack), kTargetMsPerStack, verdict(startMet));
-    }
-    std::printf("parked stacks overall: %s\n", verdict(allMet));
+    ParkedStacks::reportPerStack("idle", idleMiB, "start-up", startMs, "parked stacks");
     return 0;
 }

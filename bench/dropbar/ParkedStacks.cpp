@@ -1,5 +1,6 @@
 #include "ParkedStacks.h"
 
+#include "AlternatingRuns.h"
 #include "engine/bookmarks/URLBookmarks.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+
+#include <cstdio>
 
 namespace {
 
@@ -70,4 +73,36 @@ bool ParkedStacks::prepareHome(int count)
     const bool written = defaults.synchronize();
     UserDefaults::resetShared();
     return written;
+}
+
+void ParkedStacks::reportPerStack(const char* memoryName,
+                                  const std::vector<double> memoryMiB[kHomeCount],
+                                  const char* timeName,
+                                  const std::vector<double> timeMs[kHomeCount],
+                                  const char* overallName)
+{
+    using AlternatingRuns::median;
+    const auto verdict = [](bool met) {
+        return met ? "MET" : "NOT MET";
+    };
+    std::printf("baseline, no stack: %s %.1f ms, %s %.1f MiB\n", timeName, median(timeMs[0]), memoryName,
+                median(memoryMiB[0]));
+    bool allMet = true;
+    for (std::size_t home = 1; home < kHomeCount; ++home) {
+        const int count = kStackCounts[home];
+        std::vector<double> kibPerStack;
+        std::vector<double> msPerStack;
+        for (std::size_t round = 0; round < timeMs[home].size(); ++round) {
+            kibPerStack.push_back((memoryMiB[home][round] - memoryMiB[0][round]) * 1024 / count);
+            msPerStack.push_back((timeMs[home][round] - timeMs[0][round]) / count);
+        }
+        const bool memoryMet = median(kibPerStack) <= kTargetKiBPerStack;
+        const bool timeMet = median(msPerStack) <= kTargetMsPerStack;
+        allMet = allMet && memoryMet && timeMet;
+        std::printf("%5d stacks: %s %.1f MiB, %.2f KiB per stack; target at most %.0f KiB: %s\n", count, memoryName,
+                    median(memoryMiB[home]), median(kibPerStack), kTargetKiBPerStack, verdict(memoryMet));
+        std::printf("%5d stacks: %s %.1f ms, %.3f ms per stack; target at most %.1f ms: %s\n", count, timeName,
+                    median(timeMs[home]), median(msPerStack), kTargetMsPerStack, verdict(timeMet));
+    }
+    std::printf("%s overall: %s\n", overallName, verdict(allMet));
 }
