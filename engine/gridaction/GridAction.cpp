@@ -153,13 +153,7 @@ GridActionPtr GridAction::initWithPath(const QString& path, ActionFilePtr action
 void GridAction::setBundledIcon(const QString& bundledIcon)
 {
     m_bundledIcon = bundledIcon;
-    forgetShownIcon();
-}
-
-void GridAction::forgetShownIcon() const
-{
     m_shownIcon = QImage();
-    ++m_iconGeneration;
 }
 
 QImage GridAction::icon() const
@@ -173,41 +167,20 @@ QImage GridAction::shownIcon(int side) const
 {
     if (side <= 0)
         return {};
-    if (m_iconLoader)
-        return scaledToSide(m_iconLoader(), side);
-    if (hasShownIcon(side))
+    if (m_iconLoader) {
+        const QImage picture = m_iconLoader();
+        return picture.isNull() || picture.size() == QSize(side, side)
+            ? picture
+            : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (m_shownIcon.width() == side && m_shownIcon.height() == side)
         return m_shownIcon;
-    m_shownIcon = scaledToSide(m_iconSet ? m_icon : chooseIcon(side), side);
-    return m_shownIcon;
-}
-
-QImage GridAction::scaledToSide(const QImage& picture, int side)
-{
+    const QImage picture = m_iconSet ? m_icon : chooseIcon(side);
     if (picture.isNull() || picture.size() == QSize(side, side))
-        return picture;
-    return picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-QString GridAction::shownIconFile() const
-{
-    if (m_iconSet || m_iconLoader || !picturesFromCache(actionFile()))
-        return {};
-    const Icons& icons = Icons::sharedIcons();
-    const QString path = icons.fullPath(m_aId);
-    return QFileInfo::exists(path) ? path : QString();
-}
-
-void GridAction::takeShownIcon(const QImage& shown, quint64 generation)
-{
-    if (generation != m_iconGeneration || shown.isNull() || hasShownIcon(shown.width()))
-        return;
-    m_shownIcon = shown;
-}
-
-bool GridAction::picturesFromCache(const ActionFilePtr& file) const
-{
-    return m_bundledIcon.isEmpty()
-        && !(file && file->isBundle() && m_usingDefaultIcon && !isFolderOrApp() && !file->useSelectedItemNameAndIcon());
+        m_shownIcon = picture;
+    else
+        m_shownIcon = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_shownIcon;
 }
 
 QImage GridAction::chooseIcon(int side) const
@@ -215,12 +188,14 @@ QImage GridAction::chooseIcon(int side) const
     const Icons& icons = Icons::sharedIcons();
     const ActionFilePtr file = actionFile();
     QImage chosen;
-    if (!m_bundledIcon.isEmpty())
+    if (!m_bundledIcon.isEmpty()) {
         chosen = ResourceImages::imageNamed(m_bundledIcon, side);
-    else if (!picturesFromCache(file))
+    } else if (file && file->isBundle() && m_usingDefaultIcon && !isFolderOrApp()
+               && !file->useSelectedItemNameAndIcon()) {
         return file->icon(side);
-    else
+    } else {
         chosen = icons.cachedIcon(m_aId);
+    }
     if (!chosen.isNull())
         return chosen;
 
@@ -241,7 +216,7 @@ void GridAction::refreshIcon() const
 {
     Icons& icons = Icons::sharedIcons();
     QFile::remove(icons.fullPath(m_aId));
-    forgetShownIcon();
+    m_shownIcon = QImage();
     const QImage image = chooseIcon(Icons::kIconSide);
     if (!image.isNull())
         icons.saveIcon(image, m_aId);
@@ -252,13 +227,13 @@ void GridAction::setIcon(const QImage& icon)
     m_iconLoader = nullptr;
     m_icon = icon;
     m_iconSet = true;
-    forgetShownIcon();
+    m_shownIcon = QImage();
 }
 
 void GridAction::setUsingDefaultIcon(bool usingDefaultIcon)
 {
     m_usingDefaultIcon = usingDefaultIcon;
-    forgetShownIcon();
+    m_shownIcon = QImage();
 }
 
 void GridAction::setIconLoader(std::function<QImage()> loader)
@@ -266,7 +241,7 @@ void GridAction::setIconLoader(std::function<QImage()> loader)
     m_iconLoader = std::move(loader);
     m_icon = QImage();
     m_iconSet = false;
-    forgetShownIcon();
+    m_shownIcon = QImage();
 }
 
 void GridAction::setShowQuestionMark(bool showQuestionMark)

@@ -68,18 +68,6 @@ public:
     // grid actions (the Drop Bar's stacks) hold no picture until drawn and then only what the loader
     // keeps. Replaces an icon set before.
     void setIconLoader(std::function<QImage()> loader);
-    bool hasShownIcon(int side) const { return m_shownIcon.width() == side && m_shownIcon.height() == side; }
-    // The icon cache's file the picture is read from; empty when it comes from elsewhere (an image set,
-    // a bundled image, an action file's own), which only the main thread may draw.
-    QString shownIconFile() const;
-    // Moves on whenever the picture changes, so that a picture made elsewhere from an older one is
-    // not taken.
-    quint64 iconGeneration() const { return m_iconGeneration; }
-    // A picture made from shownIconFile() off the main thread: taken unless the picture changed since
-    // generation or one of that size is made already.
-    void takeShownIcon(const QImage& shown, quint64 generation);
-    // The picture redrawn at side by side pixels, as the grid shows it.
-    static QImage scaledToSide(const QImage& picture, int side);
     qint64 category() const { return m_category; }
     void setCategory(qint64 category) { m_category = category; }
     qint64 position() const { return m_position; }
@@ -167,10 +155,6 @@ private:
     // folder's or application's icon, else the action's; null when the action is gone and nothing is cached.
     // Pictures drawn from vectors are drawn at side; the others come at their own size.
     QImage chooseIcon(int side) const;
-    // Whether chooseIcon looks in the icon cache first.
-    bool picturesFromCache(const ActionFilePtr& file) const;
-    // The picture changed: the shown one goes.
-    void forgetShownIcon() const;
     // Deletes the cached icon and caches the one chosen now.
     void refreshIcon() const;
 
@@ -182,7 +166,6 @@ private:
     bool m_iconSet = false;
     mutable QImage m_shownIcon;
     std::function<QImage()> m_iconLoader;
-    mutable quint64 m_iconGeneration = 0;
     qint64 m_category = 0;
     qint64 m_position = 0;
     qint64 m_aId = 0;

@@ -221,11 +221,6 @@ QImage IconLayer::dragImageWithHighlight(bool, bool tint)
     return image;
 }
 
-int IconLayer::pictureSide(qreal iconWidth, qreal pixelRatio)
-{
-    return qRound((iconWidth - 2 * iconWidth * kIconMarginFraction) * pixelRatio);
-}
-
 void IconLayer::paintLayer(QPainter* painter)
 {
     if (m_gridAction->type() == GridAction::kDropBarTextType)
@@ -235,7 +230,7 @@ void IconLayer::paintLayer(QPainter* painter)
     const qreal margin = size().width() * kIconMarginFraction;
     const QRectF picture(margin, 0, size().width() - 2 * margin, size().height() - 2 * margin);
     const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage icon = m_gridAction->shownIcon(pictureSide(size().width(), pixelRatio));
+    const QImage icon = m_gridAction->shownIcon(qRound(picture.width() * pixelRatio));
     if (icon.isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -58,8 +58,6 @@ public:
     // The icon with its badges (and a text stack's cards) as dragged or previewed, always in its
     // highlighted look; tint darkens it (a locked stack more) and leaves out the lock.
     QImage dragImageWithHighlight(bool highlight, bool tint);
-    // The side in device pixels of the picture an icon of that width draws.
-    static int pictureSide(qreal iconWidth, qreal pixelRatio);
 
 protected:
     void paintLayer(QPainter* painter) override;

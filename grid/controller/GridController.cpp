@@ -8,7 +8,6 @@
 #include "grid/content/GridBackground.h"
 #include "grid/content/GridIconStates.h"
 #include "grid/content/GridLayout.h"
-#include "grid/content/IconLayer.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridServicesActivation.h"
@@ -180,18 +179,11 @@ void GridController::prepareGrid()
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
     readGridContents(categories);
     raiseMinimumIconSize();
-    prepareShownIcons();
     if (m_firstBuildWaitsForShow && !m_hasBuilt) {
         m_reloadingWithFade = false;
         m_gridInitialized = true;
-        m_readForFirstBuild = true;
         return;
     }
-    buildGrid();
-}
-
-void GridController::buildGrid()
-{
     // The default mail program may have changed since the last build, and its icon with it.
     GridAction::updateMailActionIcon();
 
@@ -282,17 +274,6 @@ void GridController::readGridContents(const QueryResult& categories)
     m_gridShape = GridMetrics::mainGridShape(specialItems, counts);
 }
 
-void GridController::prepareShownIcons()
-{
-    QList<GridActionPtr> actions;
-    for (const QList<GridActionPtr>& category : std::as_const(m_categoryActions))
-        actions.append(category);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qint64 iconSize = UserDefaults::standardUserDefaults().integerForKey(kGridIconSizeKey);
-    m_shownIconPreparer.prepare(actions,
-                                IconLayer::pictureSide(qreal(iconSize), screen ? screen->devicePixelRatio() : 1));
-}
-
 void GridController::recordLastLoadedActionIds()
 {
     m_lastLoadedActionIds = m_gridLayout->loadedActionIds();
@@ -321,14 +302,7 @@ void GridController::buildDeferredGrid()
 {
     if (m_hasBuilt || !std::exchange(m_firstBuildWaitsForShow, false))
         return;
-    // Every change while the build waited read the grid again, so what was read last is current, and
-    // its icons are those made ahead of the opening.
-    if (std::exchange(m_readForFirstBuild, false)) {
-        m_gridInitialized = false;
-        buildGrid();
-    } else {
-        prepareGrid();
-    }
+    prepareGrid();
     // A build readies the closed look for the next opening a turn later; this opening is now.
     if (m_gridAnimation)
         m_gridAnimation->setup();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/gridaction/GridAction.h"
-#include "grid/content/ShownIconPreparer.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/MainGrid.h"
 #include "grid/controller/ManagingGridController.h"
@@ -158,16 +157,12 @@ private:
     // The build that waited for the grid to show, if one did.
     void buildDeferredGrid();
     void readGridContents(const QueryResult& categories);
-    // Lays out the grid read last, anew.
-    void buildGrid();
     void recordLastLoadedActionIds();
     // Fades the grid layer's content out or in, for a rebuild with fade.
     static void fadeGridLayer(Layer* gridLayer, qreal opacity);
     // The special-actions section was collapsed or expanded in place.
     void resizeForSpecialActionsSection(bool hidden);
     void raiseMinimumIconSize();
-    // The icons read are made at the size the grid draws them before it is painted.
-    void prepareShownIcons();
     // The tray item's frame: where it stood when the grid opened, while the grid is open.
     QRectF itemFrame() const;
     // The screen the window is placed on (ReferenceScreen) in the geometry space.
@@ -198,7 +193,6 @@ private:
     QPointer<Layer> m_gridBackground;
     QPointer<Layer> m_gridLayer;
     std::unique_ptr<GridLayout> m_gridLayout;
-    ShownIconPreparer m_shownIconPreparer;
     QPointer<SecondaryGridController> m_secondaryGridController;
     QPointer<QScreen> m_gridOpenedOnScreen;
     std::optional<QRectF> m_openedItemFrame;
@@ -212,7 +206,6 @@ private:
     int m_progressAreaHeight = 0;
     bool m_hasBuilt = false;
     bool m_firstBuildWaitsForShow = false;
-    bool m_readForFirstBuild = false;
 
     bool m_isGridOpen = false;
     bool m_gridOpenedFromScreenTopDrag = false;
