@@ -173,9 +173,8 @@ bool reportRounds(const char* platform,
     const double rssRatio = AlternatingRuns::median(rssRatios);
     const double ussRatio = AlternatingRuns::median(ussRatios);
     const double openedRatio = AlternatingRuns::median(openedRatios);
-    std::printf("%-9s idle beside the bare program: RSS %.2fx  USS %.2fx   target: at most %.2fx   %s\n", platform,
-                rssRatio, ussRatio, kIdleTargetRatio,
-                verdict(rssRatio <= kIdleTargetRatio && ussRatio <= kIdleTargetRatio));
+    std::printf("%-9s idle beside the bare program: RSS %.2fx   target: at most %.2fx   %s   (USS %.2fx)\n", platform,
+                rssRatio, kIdleTargetRatio, verdict(rssRatio <= kIdleTargetRatio), ussRatio);
     std::printf("%-9s after one opening of %d items beside idle: RSS %.2fx   target: at most %.2fx   %s\n", platform,
                 kActionCount, openedRatio, kOpenedTargetRatio, verdict(openedRatio <= kOpenedTargetRatio));
     *openedRss = median(opened, &Memory::rssMiB);

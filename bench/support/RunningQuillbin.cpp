@@ -74,6 +74,18 @@ bool writeGrid(const QString& supportFolder, int count, int iconSide)
         for (int x = 0; x < iconSide; ++x)
             line[x] = qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256, 255);
     }
+    // Written before the application first runs, which keeps what it finds there.
+    const QString settingsFolder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quillbin");
+    QFile settings(settingsFolder + QStringLiteral("/com.velmora.Quillbin.plist"));
+    if (!settings.exists()
+        && (!QDir().mkpath(settingsFolder) || !settings.open(QIODevice::WriteOnly)
+            || settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<plist version=\"1.0\"><dict><key>DontShowQuillbin5PromotionAgain</key><true/>"
+                              "</dict></plist>\n")
+                < 0))
+        return false;
+    settings.close();
+
     const QString first = supportFolder + QStringLiteral("/Icons/1.png");
     if (!icon.save(first))
         return false;

@@ -13,7 +13,8 @@ namespace RunningQuillbin {
 QString startPrivateBus(QProcess& daemon);
 
 // The shipped initial database with `count` grid actions ("Action 1" ...) holding one option value
-// each, in the support folder, and for each a cached icon of iconSide pixels.
+// each, in the support folder, and for each a cached icon of iconSide pixels. The settings are those of
+// a user who has dismissed the upgrade promotion for good, so that no launch measured opens it.
 bool writeGrid(const QString& supportFolder, int count, int iconSide);
 
 // The same in the support folder of $XDG_DATA_HOME, after removing whatever it held.
