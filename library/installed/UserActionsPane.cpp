@@ -29,7 +29,7 @@ UserActionsPane::UserActionsPane(QWidget* parent)
     , m_removeUserScript(makeButton(QStringLiteral("removeUserScript"), tr("Remove"), this))
     , m_revealUserScript(makeButton(QStringLiteral("revealUserScript"), tr("Show in File Manager"), this))
     , m_editUserScript(makeButton(QStringLiteral("editUserScript"), tr("Edit a Copy"), this))
-    , m_checkForUpdates(makeButton(QStringLiteral("checkForUpdates"), tr("Check for Updates"), this))
+    , m_checkForUpdates(makeButton(QStringLiteral("checkForActionUpdates"), tr("Check for Updates"), this))
     , m_table(new UserActionsTable(this))
     , m_controller(new UserActionsController(m_table, QDBusConnection::sessionBus(), this))
 {
