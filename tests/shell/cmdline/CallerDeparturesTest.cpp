@@ -5,6 +5,7 @@
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ TEST_F(CallerDeparturesTest, DropsTheWaitingRequestsOfACallerThatLeft)
             departures.requestArrived(stayingName);
         }
         EXPECT_TRUE(departures.takeRequest(leavingName));
+        // The watch went to the bus on the application's connection; a call on that connection
+        // answered means the bus has it before the other connection closes.
+        ASSERT_TRUE(application.interface()->isServiceRegistered(leavingName).value());
     }
     // Closed once no object refers to it any more.
     QDBusConnection::disconnectFromBus(leavingConnection);
