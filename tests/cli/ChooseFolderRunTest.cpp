@@ -44,11 +44,6 @@ protected:
 
     void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
 
-    QString activeWindowName() const
-    {
-        return QString::fromUtf8(m_display.run("xdotool", {"getactivewindow", "getwindowname"})).trimmed();
-    }
-
     TestDisplay m_display;
     WindowManager m_windowManager {m_display};
     TemporaryHome m_home;
@@ -92,8 +87,8 @@ TEST_F(ChooseFolderRunTest, CopiesIntoTheFolderChosenInTheEditWindow)
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "choose-folder-chosen");
 
     // Back in the edit window, whose name field still has the keyboard, Return saves.
-    ASSERT_TRUE(waitFor([&] { return activeWindowName() == "Edit Copy Files - Copier"; }))
-        << activeWindowName().toStdString();
+    ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "Edit Copy Files - Copier"; }))
+        << m_display.activeWindowName().toStdString();
     ASSERT_TRUE(m_display.pressKey("Return"));
     ASSERT_TRUE(waitFor([&] { return windowGeometry(m_display, kEditTitle).isEmpty(); }))
         << m_application.log().toStdString();

@@ -85,11 +85,6 @@ protected:
         return waitFor([&] { return bus.interface()->isServiceRegistered("org.freedesktop.secrets").value(); });
     }
 
-    QString activeWindowName() const
-    {
-        return QString::fromUtf8(m_display.run("xdotool", {"getactivewindow", "getwindowname"})).trimmed();
-    }
-
     TestDisplay m_display;
     WindowManager m_windowManager {m_display};
     TemporaryHome m_home;
@@ -117,11 +112,13 @@ TEST_F(ConfigWindowTest, AClickOnTheTrayBringsBackTheConfigurationWindowLeftBehi
     QRect editorFrame;
     ASSERT_TRUE(waitFor([&] { return !(editorFrame = windowGeometry(m_display, "^Text Field$")).isEmpty(); }));
     ASSERT_TRUE(m_display.click(editorFrame.center()));
-    ASSERT_TRUE(waitFor([&] { return activeWindowName() == "Text Field"; })) << activeWindowName().toStdString();
+    ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "Text Field"; }))
+        << m_display.activeWindowName().toStdString();
 
     m_panel.activate(QPoint(1000, 12));
 
-    EXPECT_TRUE(waitFor([&] { return activeWindowName() == kEditTitle; })) << activeWindowName().toStdString();
+    EXPECT_TRUE(waitFor([&] { return m_display.activeWindowName() == kEditTitle; }))
+        << m_display.activeWindowName().toStdString();
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "config-window-raised");
     EXPECT_TRUE(gridWindowGeometry(m_display).isEmpty()) << "the click brought the window back instead";
     // In front now, the window no longer waits: the next click opens the grid.

@@ -112,3 +112,8 @@ bool TestDisplay::pressKey(const QString& key) const
 {
     return !run(QStringLiteral("xdotool"), {QStringLiteral("key"), key}).isNull();
 }
+
+QString TestDisplay::activeWindowName() const
+{
+    return QString::fromUtf8(run("xdotool", {"getactivewindow", "getwindowname"})).trimmed();
+}

@@ -32,6 +32,8 @@ public:
     bool movePointer(const QPoint& position) const;
     bool click(const QPoint& position) const;
     bool pressKey(const QString& key) const;
+    // The title of the window that has the focus (xdotool).
+    QString activeWindowName() const;
 
 private:
     bool start(const QSize& screenSize, const QStringList& serverArguments);
