@@ -2,6 +2,10 @@
 
 #include "UserActionsController.h"
 #include "UserActionsTable.h"
+#include "library/installed/UserActionDetailsDelegate.h"
+#include "library/server/ActionServer.h"
+#include "platform/core/Logging.h"
+#include "platform/widgets/ClickableURLTextField.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +29,7 @@ QPushButton* makeButton(const QString& objectName, const QString& title, QWidget
 UserActionsPane::UserActionsPane(QWidget* parent)
     : QWidget(parent)
     , m_userActionsTitle(new QLabel(tr("Actions you have installed"), this))
+    , m_downloadActionsLink(new ClickableURLTextField(this))
     , m_userActionsTable(new QTableView(this))
     , m_removeUserScript(makeButton(QStringLiteral("removeUserScript"), tr("Remove"), this))
     , m_revealUserScript(makeButton(QStringLiteral("revealUserScript"), tr("Show in File Manager"), this))
@@ -55,6 +60,18 @@ UserActionsPane::UserActionsPane(QWidget* parent)
     m_userActionsTable->setColumnWidth(UserActionsTable::IconColumn, UserActionsTable::kIconSide + 16);
     m_userActionsTable->horizontalHeader()->setStretchLastSection(true);
 
+    m_userActionsTable->setItemDelegateForColumn(
+        UserActionsTable::DetailsColumn,
+        new UserActionDetailsDelegate([table = m_table](int row) { return table->entryAt(row); }, this));
+
+    m_downloadActionsLink->setObjectName(QStringLiteral("downloadActionsLink"));
+    m_downloadActionsLink->setOpenURLHandler([](const QUrl&) {
+        // Usage events never leave the machine: they are only written to the debug log.
+        qCDebug(lcLibrary) << "Usage event \"Get More Actions From Settings\"";
+        return false;
+    });
+    updateDownloadActionsLink();
+
     m_table->setButtons({m_removeUserScript, m_revealUserScript, m_editUserScript, m_checkForUpdates});
     m_table->setSelectionModel(m_userActionsTable->selectionModel());
     connect(m_removeUserScript, &QPushButton::clicked, m_controller, &UserActionsController::deleteUserActions);
@@ -71,9 +88,27 @@ UserActionsPane::UserActionsPane(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
-    layout->addWidget(m_userActionsTitle);
+    auto* title = new QHBoxLayout;
+    title->addWidget(m_userActionsTitle);
+    title->addStretch();
+    title->addWidget(m_downloadActionsLink);
+    layout->addLayout(title);
     layout->addWidget(m_userActionsTable, 1);
     layout->addLayout(buttons);
 }
 
 UserActionsPane::~UserActionsPane() = default;
+
+void UserActionsPane::showEvent(QShowEvent* event)
+{
+    updateDownloadActionsLink();
+    QWidget::showEvent(event);
+}
+
+void UserActionsPane::updateDownloadActionsLink()
+{
+    const std::optional<QUrl> server = ActionServer::address();
+    if (server)
+        m_downloadActionsLink->addLink(server->toString(), tr("Install add-on actions from our website"));
+    m_downloadActionsLink->setVisible(server.has_value());
+}

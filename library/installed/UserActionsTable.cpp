@@ -68,13 +68,20 @@ void UserActionsTable::reloadData()
     updateButtons();
 }
 
+UserActionsTable::DetailsParts UserActionsTable::detailsParts(const ActionFile& entry)
+{
+    return {StringHelpers::truncateToLength(entry.actionName(), kNameLength, true), entry.version(),
+            entry.actionDescription().section(QStringLiteral("\\n"), 0, 0)};
+}
+
 QString UserActionsTable::detailsText(const ActionFile& entry)
 {
-    QString text = StringHelpers::truncateToLength(entry.actionName(), kNameLength, true);
-    if (!entry.version().isEmpty())
-        text += QStringLiteral(" ") + entry.version();
-    if (!entry.actionDescription().isEmpty())
-        text += QStringLiteral("\n") + entry.actionDescription().section(QStringLiteral("\\n"), 0, 0);
+    const DetailsParts parts = detailsParts(entry);
+    QString text = parts.name;
+    if (!parts.version.isEmpty())
+        text += QStringLiteral(" ") + parts.version;
+    if (!parts.description.isEmpty())
+        text += QStringLiteral("\n") + parts.description;
     return text;
 }
 

@@ -42,16 +42,25 @@ public:
     // Reads the catalogue again and sets the buttons to match.
     void reloadData();
 
-    // The details column's text: the shortened name, the version after a blank, and on a second line
+    // What the details column shows: the shortened name, the version (empty when there is none) and
     // the description's first line (descriptions keep line breaks as the two characters "\n").
+    struct DetailsParts
+    {
+        QString name;
+        QString version;
+        QString description;
+    };
+    static DetailsParts detailsParts(const ActionFile& entry);
+    // The details as plain text: the name, the version after a blank, the description on a second line.
     static QString detailsText(const ActionFile& entry);
+    // The entry of a row as the catalogue lists it now, or null past the end.
+    ActionFilePtr entryAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    ActionFilePtr entryAt(int row) const;
     void updateButtons();
 
     QPointer<QItemSelectionModel> m_selection;

@@ -3,11 +3,16 @@
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "library/install/ActionFilesController.h"
+#include "library/installed/UserActionDetailsDelegate.h"
 #include "library/installed/UserActionsController.h"
 #include "library/installed/UserActionsTable.h"
+#include "library/server/ActionServer.h"
 #include "library/support/InstallTestEnvironment.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/widgets/ClickableURLTextField.h"
 #include "support/FakeFileManager.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ScreenCapture.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -16,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +98,126 @@ TEST_F(UserActionsPaneTest, ADescriptionShowsOnlyItsFirstLine)
     header.actionDescription = "First line\\nSecond line";
     EXPECT_EQ(UserActionsTable::detailsText(ActionFile(header)), "Notes\nFirst line");
 }
+
+struct DetailsLook
+{
+    const char* name;
+    bool highlighted;
+    bool dark;
+    QColor nameColor;
+    QColor versionColor;
+    QColor descriptionColor;
+};
+
+class UserActionDetailsLook : public testing::TestWithParam<DetailsLook>
+{
+};
+
+// The name and the version at 13 pixels, the description's first line at 11, each in its colour: a
+// grey version and a softer description, all white on a highlighted row.
+TEST_P(UserActionDetailsLook, EachPartInItsColour)
+{
+    ActionHeader header;
+    header.actionName = "Uploader";
+    header.version = "1.2";
+    header.actionDescription = "Sends files\\nto the server";
+    const DetailsLook& look = GetParam();
+    const QList<UserActionDetailsDelegate::Run> runs
+        = UserActionDetailsDelegate::runs(ActionFile(header), look.highlighted, look.dark);
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0].text, "Uploader");
+    EXPECT_EQ(runs[1].text, " 1.2");
+    EXPECT_EQ(runs[2].text, "\nSends files");
+    EXPECT_EQ((QList<int> {runs[0].pixelSize, runs[1].pixelSize, runs[2].pixelSize}), (QList<int> {13, 13, 11}));
+    EXPECT_EQ(runs[0].color, look.nameColor);
+    EXPECT_EQ(runs[1].color, look.versionColor);
+    EXPECT_EQ(runs[2].color, look.descriptionColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks,
+    UserActionDetailsLook,
+    testing::Values(DetailsLook {"Light", false, false, QColor(0, 0, 0), QColor::fromRgbF(0.45f, 0.45f, 0.45f),
+                                 QColor::fromRgbF(0.2f, 0.2f, 0.2f)},
+                    DetailsLook {"Dark", false, true, QColor(255, 255, 255), QColor::fromRgbF(0.45f, 0.45f, 0.45f),
+                                 QColor::fromRgbF(0.7f, 0.7f, 0.7f)},
+                    DetailsLook {"HighlightedLight", true, false, QColor(255, 255, 255),
+                                 QColor::fromRgbF(1, 1, 1, 0.6f), QColor(255, 255, 255)},
+                    DetailsLook {"HighlightedDark", true, true, QColor(255, 255, 255), QColor::fromRgbF(1, 1, 1, 0.6f),
+                                 QColor(255, 255, 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Counts the pixels of exactly that colour in the row's details cell.
+int pixelsOf(const QImage& image, const QRect& cell, const QColor& color)
+{
+    int count = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            count += image.pixelColor(x, y).rgb() == color.rgb() ? 1 : 0;
+    }
+    return count;
+}
+
+// The table as drawn: the version stands in its grey beside the name until the row is selected in
+// the focused table, when the row's text turns white on the selection.
+TEST_F(UserActionsPaneTest, TheTableDrawsTheVersionInGreyAndASelectedRowInWhite)
+{
+    install("Uploader", {"Version: 1.2"});
+    install("Zipper", {"Version: 3.10"});
+    makePane();
+    pane->resize(520, 400);
+    pane->show();
+    pane->activateWindow();
+    pane->userActionsTable()->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    QTableView* table = pane->userActionsTable();
+    const QRect first = table->visualRect(pane->table()->index(0, UserActionsTable::DetailsColumn));
+    const QRect second = table->visualRect(pane->table()->index(1, UserActionsTable::DetailsColumn));
+    const QColor grey = QColor::fromRgbF(0.45f, 0.45f, 0.45f);
+
+    select({1});
+    const QImage drawn = table->viewport()->grab().toImage();
+    ScreenCapture::keep(pane->grab().toImage(), "installed-actions-selected");
+    EXPECT_GT(pixelsOf(drawn, first, grey), 0) << "the version of the row not selected";
+    EXPECT_EQ(pixelsOf(drawn, second, grey), 0) << "the selected row's version is not grey";
+    EXPECT_GT(pixelsOf(drawn, second, Qt::white), 0);
+}
+
+struct LinkCase
+{
+    const char* name;
+    QString address; // the "ActionServerAddress" setting
+    QString link; // where the link leads; empty: no link shows
+};
+
+class UserActionsPaneLink : public UserActionsPaneTest, public testing::WithParamInterface<LinkCase>
+{
+};
+
+// The link to the add-on actions leads to the action server's address, and shows only while one
+// that may be used is set.
+TEST_P(UserActionsPaneLink, LeadsToTheActionServer)
+{
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(ActionServer::kAddressKey, GetParam().address));
+    makePane();
+    pane->show();
+    ClickableURLTextField* link = pane->downloadActionsLink();
+    EXPECT_EQ(link->isVisible(), !GetParam().link.isEmpty());
+    if (GetParam().link.isEmpty())
+        return;
+    EXPECT_EQ(link->text(), "<a href=\"" + GetParam().link + "\">Install add-on actions from our website</a>");
+    const QPoint onText(link->contentsRect().left() + 10, link->contentsRect().center().y());
+    EXPECT_EQ(link->urlAtMouse(onText), QUrl(GetParam().link));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses,
+                         UserActionsPaneLink,
+                         testing::Values(LinkCase {"NoneSet", "", ""},
+                                         LinkCase {"Local", "http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+                                         LinkCase {"Hosted", "https://actions.example.org/quillbin/",
+                                                   "https://actions.example.org/quillbin/"},
+                                         LinkCase {"PlainHttpElsewhere", "http://actions.example.org", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserActionsPaneTest, WithNothingInstalledTheTableIsEmptyAndNoButtonWorks)
 {
