@@ -33,9 +33,9 @@ ApplicationUnderTest::ApplicationUnderTest(const QString& busAddress)
 {
 }
 
-bool ApplicationUnderTest::start()
+bool ApplicationUnderTest::start(const QStringList& arguments)
 {
-    if (!m_process.start())
+    if (!m_process.start(arguments))
         return false;
     const QString connectionName = "application-probe-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool serving = false;

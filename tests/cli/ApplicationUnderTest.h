@@ -3,6 +3,7 @@
 #include "support/QuillbinProcess.h"
 
 #include <QString>
+#include <QStringList>
 
 // The built Quillbin, started on the offscreen platform with this test's HOME and XDG folders on a
 // given bus, and stopped as a session ends it.
@@ -11,9 +12,9 @@ class ApplicationUnderTest
 public:
     explicit ApplicationUnderTest(const QString& busAddress);
 
-    // Starts it and waits until it serves the command line and has finished its launch; false when
-    // it did not come up.
-    bool start();
+    // Starts it, with the arguments the desktop gives it (files, addresses), and waits until it
+    // serves the command line and has finished its launch; false when it did not come up.
+    bool start(const QStringList& arguments = {});
     // Runs it on that X display instead of offscreen.
     void useX11Display(const QString& display) { m_process.useX11Display(display); }
     // Sets a variable of its environment, such as QT_SCALE_FACTOR; an empty value leaves it out.

@@ -1,0 +1,146 @@
+#include "ApplicationUnderTest.h"
+#include "library/support/LocalActionServer.h"
+#include "support/PrivateSessionBus.h"
+#include "support/QuillbinProcess.h"
+#include "support/TemporaryHome.h"
+#include "support/TestDisplay.h"
+#include "support/WaitFor.h"
+#include "support/WindowManager.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QPoint kPointer(800, 40);
+
+// One "quillbin:" address the desktop opens, and the key the user answers its question with.
+struct Opening
+{
+    QString address;
+    QString action; // the name the question asks about
+    QString key; // "Return" presses "Download", the default button; "Escape" presses "Cancel"
+};
+
+struct LinkCase
+{
+    const char* name;
+    bool firstAtStart; // the first address starts the application; else a later start hands it over
+    QList<Opening> openings;
+    QStringList installed; // what the user Actions folder holds afterwards
+    QStringList requested; // the paths the server was asked for, in order
+};
+
+// The real application on a managed display of its own: the desktop opens "quillbin:" addresses by
+// starting it with them, and a start while it runs hands them to it. The user answers the download
+// question on screen; the server is a local one built by scripts/make-action-server.
+class AddOnActionLinkTest : public ::testing::TestWithParam<LinkCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_display.isRunning());
+        ASSERT_TRUE(m_windowManager.isRunning());
+        ASSERT_TRUE(m_bus.isRunning());
+        ASSERT_TRUE(m_display.movePointer(kPointer));
+        m_server.addBundle("Foo", {"Version: 1.0"});
+        m_server.addBundle("Image Resizer", {"Version: 2.1"});
+        QString error;
+        ASSERT_TRUE(m_server.build(&error)) << error.toStdString();
+        ASSERT_TRUE(m_server.makeCurrent());
+        m_application.useX11Display(m_display.name());
+    }
+
+    void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
+
+    // The address handed to the running application as a second start does: that start ends at once.
+    void openInRunningApplication(const QString& address)
+    {
+        QuillbinProcess second(m_bus.address());
+        ASSERT_TRUE(second.start({address}));
+        ASSERT_TRUE(second.waitForExit());
+        EXPECT_EQ(second.exitCode(), 0) << second.log().toStdString();
+    }
+
+    // Waits for the alert with that title to hold the keyboard, then presses the keys in it.
+    void answer(const QString& title, const QStringList& keys)
+    {
+        ASSERT_TRUE(waitFor([&] { return m_application.log().contains("Showing the alert \"" + title + "\""); }))
+            << m_application.log().toStdString();
+        ASSERT_TRUE(waitFor([&] { return focusedWindowName() == kAlertWindowTitle; })) << focusedWindowName();
+        for (const QString& key : keys)
+            ASSERT_TRUE(m_display.pressKey(key));
+    }
+
+    // The focused window's title; empty while no window has the focus, as before the first one maps.
+    std::string focusedWindowName() const
+    {
+        return m_display.run("sh", {"-c", "xdotool getactivewindow getwindowname 2>/dev/null || true"})
+            .trimmed()
+            .toStdString();
+    }
+
+    QStringList requestedPaths() const
+    {
+        QStringList paths;
+        for (const QString& target : m_server.targets())
+            paths.append(QString(target).replace(QRegularExpression("\\?[0-9]+$"), "?TIME"));
+        return paths;
+    }
+
+    static inline const std::string kAlertWindowTitle = "Quillbin";
+
+    TestDisplay m_display;
+    WindowManager m_windowManager {m_display};
+    TemporaryHome m_home;
+    PrivateSessionBus m_bus;
+    LocalActionServer m_server;
+    ApplicationUnderTest m_application {m_bus.address()};
+};
+
+TEST_P(AddOnActionLinkTest, DownloadsWhatTheUserConfirms)
+{
+    const LinkCase& linkCase = GetParam();
+    const QList<Opening>& openings = linkCase.openings;
+    ASSERT_TRUE(m_application.start(linkCase.firstAtStart ? QStringList {openings.first().address} : QStringList {}))
+        << m_application.log().toStdString();
+    for (qsizetype index = 0; index < openings.size(); ++index) {
+        const Opening& opening = openings.at(index);
+        SCOPED_TRACE(opening.address.toStdString());
+        if (index > 0 || !linkCase.firstAtStart) {
+            ASSERT_NO_FATAL_FAILURE(openInRunningApplication(opening.address));
+        }
+        ASSERT_NO_FATAL_FAILURE(answer("Download the action \u201c" + opening.action + "\u201d?", {opening.key}));
+        // "OK", the second button: the first would add the action to the grid.
+        if (opening.key == "Return")
+            ASSERT_NO_FATAL_FAILURE(answer(opening.action + " Sucessfully Installed", {"Tab", "space"}));
+    }
+
+    const QString actions = m_home.supportFolder() + "/Actions";
+    EXPECT_EQ(QDir(actions).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), linkCase.installed);
+    for (const QString& bundle : linkCase.installed)
+        EXPECT_TRUE(QFile::exists(actions + "/" + bundle + "/action.rb")) << bundle.toStdString();
+    EXPECT_EQ(requestedPaths(), linkCase.requested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links,
+                         AddOnActionLinkTest,
+                         ::testing::Values(LinkCase {"ConfirmedAtStart",
+                                                     true,
+                                                     {{"quillbin://Foo", "Foo", "Return"}},
+                                                     {"Foo.qbbundle"},
+                                                     {"/actions/quillbin4-actions-zipped/Foo.qbbundle?TIME"}},
+                                           // The download confirmed after the cancelled one marks the time by which a
+                                           // request for the cancelled action would have reached the server.
+                                           LinkCase {
+                                               "CancelledThenAnotherConfirmed",
+                                               false,
+                                               {{"quillbin://Foo", "Foo", "Escape"},
+                                                {"quillbin://Image%20Resizer", "Image Resizer", "Return"}},
+                                               {"Image Resizer.qbbundle"},
+                                               {"/actions/quillbin4-actions-zipped/Image%20Resizer.qbbundle?TIME"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
