@@ -28,6 +28,9 @@ constexpr int kToolbarItemWidth = 96;
 // The tab bar's middle, below the window's top edge: under the toolbar, 5 points down, half a tab high.
 constexpr int kTabRowOffset = 72;
 const QString kPaneTitle = QStringLiteral("Add-on Actions");
+// The first row of the Installed Actions table, below the window's top edge: under the toolbar and
+// the pane's title.
+constexpr int kInstalledFirstRowOffset = 130;
 
 QByteArray fixture(const QString& name)
 {
@@ -79,7 +82,10 @@ protected:
     void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
 
     // The settings window opened on the Add-on Actions pane through its toolbar item.
-    QRect openCatalogue()
+    QRect openCatalogue() { return openSettingsPane(1, kPaneTitle); }
+
+    // The settings window opened on a pane through its toolbar item, counted from the left.
+    QRect openSettingsPane(int item, const QString& title)
     {
         EXPECT_TRUE(m_application.start()) << m_application.log().toStdString();
         EXPECT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
@@ -88,9 +94,10 @@ protected:
         EXPECT_TRUE(m_display.movePointer(grid.center()) && m_display.pressKey("ctrl+comma"));
         QRect settings;
         EXPECT_TRUE(waitFor([&] { return !(settings = windowGeometry(m_display, "^General$")).isEmpty(); }));
-        EXPECT_TRUE(m_display.click(settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + kToolbarItemWidth, 24)));
+        EXPECT_TRUE(
+            m_display.click(settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + item * kToolbarItemWidth, 24)));
         QRect pane;
-        EXPECT_TRUE(waitFor([&] { return !(pane = windowGeometry(m_display, "^" + kPaneTitle + "$")).isEmpty(); }))
+        EXPECT_TRUE(waitFor([&] { return !(pane = windowGeometry(m_display, "^" + title + "$")).isEmpty(); }))
             << m_application.log().toStdString();
         return pane;
     }
@@ -104,10 +111,10 @@ protected:
     }
 
     // What the screen shows of the pane once it holds still, kept for a person to look at.
-    QImage keepSettled(const QString& name)
+    QImage keepSettled(const QString& name, const QString& title = kPaneTitle)
     {
-        const QImage shown = ScreenCapture::grabWhenStill(
-            m_display.name(), [&] { return windowGeometry(m_display, "^" + kPaneTitle + "$"); });
+        const QImage shown = ScreenCapture::grabWhenStill(m_display.name(),
+                                                          [&] { return windowGeometry(m_display, "^" + title + "$"); });
         ScreenCapture::keep(shown, name);
         return shown;
     }
@@ -137,6 +144,18 @@ TEST_F(AddOnCatalogueScreenTest, BothTabsAsTheUserSeesThem)
     const QImage available = keepSettled("catalogue-available");
     ASSERT_FALSE(available.isNull());
     EXPECT_NE(available, installed) << "the click scrolled the list to the offered actions";
+}
+
+// The Installed Actions pane beside the catalogue: its rows in their text styles, one selected in the
+// focused table, and the link to the server's add-on actions.
+TEST_F(AddOnCatalogueScreenTest, InstalledActionsAsTheUserSeesThem)
+{
+    const QRect pane = openSettingsPane(2, "Installed Actions");
+    ASSERT_FALSE(pane.isEmpty());
+    // The first row: below the pane's title, half a row down the table.
+    ASSERT_TRUE(m_display.click(pane.topLeft() + QPoint(200, kInstalledFirstRowOffset)));
+    const QImage installed = keepSettled("installed-actions", "Installed Actions");
+    ASSERT_FALSE(installed.isNull());
 }
 
 TEST_F(AddOnCatalogueScreenTest, OfflineItSaysSoAndAsksTheServerNothing)
