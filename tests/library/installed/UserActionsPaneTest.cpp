@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -147,20 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  QColor(255, 255, 255)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Counts the pixels of exactly that colour in the row's details cell.
-int pixelsOf(const QImage& image, const QRect& cell, const QColor& color)
+// The grey level of the darkest pixel in the area: text drawn smoothed on a light background is
+// never darker than its colour, and its strokes' middles are that colour.
+int darkest(const QImage& image, const QRect& area)
 {
-    int count = 0;
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            count += image.pixelColor(x, y).rgb() == color.rgb() ? 1 : 0;
+    int level = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            level = std::min(level, qGray(image.pixel(x, y)));
     }
-    return count;
+    return level;
 }
 
-// The table as drawn: the version stands in its grey beside the name until the row is selected in
-// the focused table, when the row's text turns white on the selection.
-TEST_F(UserActionsPaneTest, TheTableDrawsTheVersionInGreyAndASelectedRowInWhite)
+// The table as drawn: a black name, its version in a middle grey and the description in a dark grey
+// on a row not selected; a row selected in the focused table has all its text lighter than the
+// selection it stands on.
+TEST_F(UserActionsPaneTest, TheTableDrawsEachPartInItsGrey)
 {
     install("Uploader", {"Version: 1.2"});
     install("Zipper", {"Version: 3.10"});
@@ -173,14 +176,25 @@ TEST_F(UserActionsPaneTest, TheTableDrawsTheVersionInGreyAndASelectedRowInWhite)
     QTableView* table = pane->userActionsTable();
     const QRect first = table->visualRect(pane->table()->index(0, UserActionsTable::DetailsColumn));
     const QRect second = table->visualRect(pane->table()->index(1, UserActionsTable::DetailsColumn));
-    const QColor grey = QColor::fromRgbF(0.45f, 0.45f, 0.45f);
+    QFont nameFont = table->font();
+    nameFont.setPixelSize(13);
+    const int nameWidth = QFontMetrics(nameFont).horizontalAdvance("Uploader");
 
     select({1});
     const QImage drawn = table->viewport()->grab().toImage();
     ScreenCapture::keep(pane->grab().toImage(), "installed-actions-selected");
-    EXPECT_GT(pixelsOf(drawn, first, grey), 0) << "the version of the row not selected";
-    EXPECT_EQ(pixelsOf(drawn, second, grey), 0) << "the selected row's version is not grey";
-    EXPECT_GT(pixelsOf(drawn, second, Qt::white), 0);
+    const QRect firstLine(first.left(), first.top(), first.width(), first.height() / 2);
+    // Clear of the name's descenders, which reach below the cell's middle.
+    const QRect secondLine(first.left(), first.center().y() + 3, first.width(), first.height() / 2 - 3);
+    EXPECT_LE(darkest(drawn, firstLine.adjusted(0, 0, nameWidth - firstLine.width(), 0)), 40) << "the name";
+    const int version = darkest(drawn, firstLine.adjusted(nameWidth + 8, 0, 0, 0));
+    EXPECT_GE(version, 105);
+    EXPECT_LE(version, 125);
+    const int description = darkest(drawn, secondLine);
+    EXPECT_GE(description, 42);
+    EXPECT_LE(description, 62);
+    const QColor selection = table->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_GE(darkest(drawn, second), qGray(selection.rgb()) - 4) << "all text white on the selection";
 }
 
 struct LinkCase
