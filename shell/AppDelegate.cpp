@@ -19,6 +19,7 @@
 #include "grid/hotkeys/HotKeys.h"
 #include "grid/tray/StatusItem.h"
 #include "library/install/ActionLibraryStartup.h"
+#include "platform/core/ApplicationQuit.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
 #include "platform/os/LoginItem.h"
@@ -136,7 +137,7 @@ void AppDelegate::statusItemRightClicked(QPoint position)
         = menu.addAction(QStringLiteral("Settings..."), [] { ShellHooks::shared().windows.showSettings(); });
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Quit"), [] { QCoreApplication::quit(); });
+    menu.addAction(QStringLiteral("Quit"), &quitApplication);
     menu.exec(position);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/core/ApplicationQuit.h"
 #include "platform/gui/ImageDecodingLimit.h"
 #include "platform/os/UnixSignalWatcher.h"
 #include "platform/widgets/WidgetPresenters.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
         return 1;
 
     UnixSignalWatcher signalWatcher({SIGTERM, SIGINT, SIGHUP});
-    QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &app, &QCoreApplication::quit);
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::signalReceived, &app, &quitApplication);
 
     AppDelegate delegate(std::move(cmdLineTaskHandler));
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);

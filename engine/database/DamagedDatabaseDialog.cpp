@@ -1,9 +1,8 @@
 #include "DamagedDatabaseDialog.h"
 
 #include "engine/EngineHooks.h"
+#include "platform/core/ApplicationQuit.h"
 #include "platform/gui/AlertHelper.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -30,7 +29,7 @@ void DamagedDatabaseDialog::run(const QString& dbPath, const std::function<Datab
     AlertHelper::open(alert, [dbPath, recreate](int pressed) {
         s_asking = false;
         if (pressed != 1) {
-            QCoreApplication::quit();
+            quitApplication();
             return;
         }
         recreateAndReport(dbPath, recreate);

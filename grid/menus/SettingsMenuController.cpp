@@ -8,6 +8,7 @@
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "grid/menus/SuperlayerPlacement.h"
 #include "grid/window/GridWindow.h"
+#include "platform/core/ApplicationQuit.h"
 #include "platform/widgets/ScreenHelpers.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ SettingsMenuController::SettingsMenuController()
             [&commands] { commands.showIntroduction(); });
     m_settingsMenu->addSeparator();
     connect(m_settingsMenu->addAction(tr("Quit Quillbin")), &QAction::triggered, QCoreApplication::instance(),
-            &QCoreApplication::quit, Qt::QueuedConnection);
+            &quitApplication, Qt::QueuedConnection);
 
     new MenuAltKeyWatcher(m_settingsMenu, [this](bool altHeld) { updateDebugConsoleMenuItemVisibility(altHeld); });
     connect(m_settingsMenu, &QMenu::aboutToHide, this, [this] {

@@ -53,8 +53,6 @@ protected:
         m_application.useX11Display(m_display.name());
     }
 
-    void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
-
     // The address handed to the running application as a second start does: that start ends at once.
     void openInRunningApplication(const QString& address)
     {
@@ -69,17 +67,10 @@ protected:
     {
         ASSERT_TRUE(waitFor([&] { return m_application.log().contains("Showing the alert \"" + title + "\""); }))
             << m_application.log().toStdString();
-        ASSERT_TRUE(waitFor([&] { return focusedWindowName() == kAlertWindowTitle; })) << focusedWindowName();
+        ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == kAlertWindowTitle; }))
+            << m_display.activeWindowName().toStdString();
         for (const QString& key : keys)
             ASSERT_TRUE(m_display.pressKey(key));
-    }
-
-    // The focused window's title; empty while no window has the focus, as before the first one maps.
-    std::string focusedWindowName() const
-    {
-        return m_display.run("sh", {"-c", "xdotool getactivewindow getwindowname 2>/dev/null || true"})
-            .trimmed()
-            .toStdString();
     }
 
     QStringList requestedPaths() const
@@ -90,7 +81,7 @@ protected:
         return paths;
     }
 
-    static inline const std::string kAlertWindowTitle = "Quillbin";
+    static inline const QString kAlertWindowTitle = "Quillbin";
 
     TestDisplay m_display;
     WindowManager m_windowManager {m_display};
@@ -113,9 +104,13 @@ TEST_P(AddOnActionLinkTest, DownloadsWhatTheUserConfirms)
             ASSERT_NO_FATAL_FAILURE(openInRunningApplication(opening.address));
         }
         ASSERT_NO_FATAL_FAILURE(answer("Download the action \u201c" + opening.action + "\u201d?", {opening.key}));
-        // "OK", the second button: the first would add the action to the grid.
-        if (opening.key == "Return")
-            ASSERT_NO_FATAL_FAILURE(answer(opening.action + " Sucessfully Installed", {"Tab", "space"}));
+        // "OK", the second button: the first would add the action to the grid. The last one stays
+        // unanswered, for the session to end while it waits.
+        const bool last = index + 1 == openings.size();
+        if (opening.key == "Return") {
+            ASSERT_NO_FATAL_FAILURE(answer(opening.action + " Sucessfully Installed",
+                                           last ? QStringList {} : QStringList {"Tab", "space"}));
+        }
     }
 
     const QString actions = m_home.supportFolder() + "/Actions";
@@ -123,6 +118,8 @@ TEST_P(AddOnActionLinkTest, DownloadsWhatTheUserConfirms)
     for (const QString& bundle : linkCase.installed)
         EXPECT_TRUE(QFile::exists(actions + "/" + bundle + "/action.rb")) << bundle.toStdString();
     EXPECT_EQ(requestedPaths(), linkCase.requested);
+    // An alert without "Cancel" refuses to close, which must not keep the application from quitting.
+    EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links,

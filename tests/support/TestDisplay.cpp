@@ -115,5 +115,6 @@ bool TestDisplay::pressKey(const QString& key) const
 
 QString TestDisplay::activeWindowName() const
 {
-    return QString::fromUtf8(run("xdotool", {"getactivewindow", "getwindowname"})).trimmed();
+    // xdotool fails while no window has the focus, as before the first one maps: that reads as no title.
+    return QString::fromUtf8(run("sh", {"-c", "xdotool getactivewindow getwindowname 2>/dev/null || true"})).trimmed();
 }

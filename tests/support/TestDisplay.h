@@ -32,7 +32,7 @@ public:
     bool movePointer(const QPoint& position) const;
     bool click(const QPoint& position) const;
     bool pressKey(const QString& key) const;
-    // The title of the window that has the focus (xdotool).
+    // The title of the window that has the focus (xdotool); empty while none has it.
     QString activeWindowName() const;
 
 private:

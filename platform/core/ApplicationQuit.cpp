@@ -1,0 +1,8 @@
+#include "ApplicationQuit.h"
+
+#include <QCoreApplication>
+
+void quitApplication()
+{
+    QCoreApplication::exit(0);
+}
