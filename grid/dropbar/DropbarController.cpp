@@ -73,7 +73,11 @@ void DropbarController::prepareDropbar(bool isDarkMode)
         }
         uuids.insert(DropbarStacks::uuid(stack).toUpper());
         const qint64 id = GridAction::kDropBarId + dropbars.size();
-        stack.insert(kId, id);
+        // Most stacks were stored with the id they get now; changing nothing keeps the stack sharing
+        // its values with the settings instead of a copy of its own.
+        if (const QVariant stored = stack.value(kId);
+            stored.typeId() != QMetaType::LongLong || stored.toLongLong() != id)
+            stack.insert(kId, id);
         gridActions.append(makeStackGridAction(stack, id));
         dropbars.append(stack);
     }

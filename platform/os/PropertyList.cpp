@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QTimeZone>
 
 #include <cerrno>
@@ -61,7 +62,9 @@ std::optional<int32_t> referenceDateSeconds(const QDateTime& date, QString* erro
     return static_cast<int32_t>(seconds);
 }
 
-std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
+// keys: the dictionary keys read so far. A list of many dictionaries repeats the same few keys, which
+// then share one copy each instead of costing every dictionary its own.
+std::optional<QVariant> toVariant(plist_t node, int depth, QSet<QString>& keys, QString* error)
 {
     if (depth > kMaximumDepth) {
         setError(error, QStringLiteral("values are nested too deeply"));
@@ -109,7 +112,7 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
         for (uint32_t index = 0; index < count; ++index) {
-            std::optional<QVariant> item = toVariant(plist_array_get_item(node, index), depth + 1, error);
+            std::optional<QVariant> item = toVariant(plist_array_get_item(node, index), depth + 1, keys, error);
             if (!item)
                 return std::nullopt;
             list.append(*item);
@@ -129,9 +132,9 @@ std::optional<QVariant> toVariant(plist_t node, int depth, QString* error)
                 std::free(key);
                 break;
             }
-            const QString name = QString::fromUtf8(key);
+            const QString name = *keys.insert(QString::fromUtf8(key));
             std::free(key);
-            std::optional<QVariant> value = toVariant(item, depth + 1, error);
+            std::optional<QVariant> value = toVariant(item, depth + 1, keys, error);
             if (!value)
                 return std::nullopt;
             map.insert(name, *value);
@@ -369,7 +372,8 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error)
         return std::nullopt;
     }
     Node root(parsed);
-    return toVariant(root.get(), 0, error);
+    QSet<QString> keys;
+    return toVariant(root.get(), 0, keys, error);
 }
 
 std::optional<QVariant> fromFile(const QString& path, QString* error)

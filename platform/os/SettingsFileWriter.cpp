@@ -1,5 +1,6 @@
 #include "SettingsFileWriter.h"
 
+#include "platform/core/FreedMemory.h"
 #include "platform/core/Logging.h"
 #include "platform/os/PrivateDirectory.h"
 #include "platform/os/PropertyList.h"
@@ -96,6 +97,8 @@ void SettingsFileWriter::run()
         const bool succeeded = writeFile(values);
         // The last reference to an old snapshot is often this one: freeing it here spares the caller.
         values = QVariantMap();
+        // The XML form of a large settings dictionary took several times its size.
+        FreedMemory::returnToSystem();
         lock.lock();
         m_endedCount = written;
         m_lastWriteSucceeded = succeeded;

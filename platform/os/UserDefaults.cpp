@@ -1,5 +1,6 @@
 #include "UserDefaults.h"
 
+#include "platform/core/FreedMemory.h"
 #include "platform/core/Logging.h"
 #include "platform/os/PropertyList.h"
 
@@ -72,6 +73,8 @@ void UserDefaults::load()
     QString error;
     if (std::optional<QVariantMap> values = readFile(m_filePath, &error)) {
         m_stored = std::move(*values);
+        // Parsing took several times the size of the values kept.
+        FreedMemory::returnToSystem();
         return;
     }
 
