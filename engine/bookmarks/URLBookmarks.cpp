@@ -119,4 +119,19 @@ QUrl urlFromBookmark(const QByteArray& bookmarkData)
     return renamed.isEmpty() ? QUrl() : QUrl::fromLocalFile(renamed);
 }
 
+bool leadsToExistingFile(const QByteArray& bookmarkData)
+{
+    const std::optional<Record> record = decode(bookmarkData);
+    if (!record)
+        return false;
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(record->path).constData(), &status) == 0)
+        return true;
+    // Renamed, or a link that leads nowhere.
+    const QUrl url = urlFromBookmark(bookmarkData);
+    return !url.isEmpty() && QFileInfo::exists(url.toLocalFile());
+}
+
 } // namespace URLBookmarks

@@ -13,5 +13,8 @@ namespace URLBookmarks {
 QByteArray getBookmarkData(const QUrl& url);
 // The file URL the data leads to, or an empty URL when it leads nowhere or is not bookmark data.
 QUrl urlFromBookmark(const QByteArray& bookmarkData);
+// Whether the data leads to a file that exists, through links: what urlFromBookmark() and a look at
+// the file it gives would say, with a single look at the disk while the file is where it was.
+bool leadsToExistingFile(const QByteArray& bookmarkData);
 
 } // namespace URLBookmarks

@@ -101,8 +101,7 @@ bool hasMissingSource(const QVariantMap& stack)
     for (const QVariant& item : items(stack)) {
         if (!isFileItem(item))
             continue;
-        const QUrl url = URLBookmarks::urlFromBookmark(item.toMap().value(kData).toByteArray());
-        if (url.isEmpty() || !QFileInfo::exists(url.toLocalFile()))
+        if (!URLBookmarks::leadsToExistingFile(item.toMap().value(kData).toByteArray()))
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,44 @@ TEST_F(URLBookmarksTest, DataThatIsNoBookmarkResolvesToNothing)
 
     EXPECT_TRUE(URLBookmarks::getBookmarkData(QUrl("https://example.invalid/a.txt")).isEmpty());
     EXPECT_TRUE(URLBookmarks::getBookmarkData(QUrl::fromLocalFile(path("missing.txt"))).isEmpty());
+}
+
+TEST_F(URLBookmarksTest, LeadsToAnExistingFileOnlyWhenResolvingFindsOneThatIsThere)
+{
+    QDir().mkpath(path("elsewhere"));
+    struct Case
+    {
+        const char* name;
+        // Given the bookmarked path, what happens to it after the bookmark was made.
+        std::function<bool(const QString& bookmarked)> change;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const QString&) { return true; }, true},
+        {"renamed", [](const QString& file) { return QFile::rename(file, file + "-renamed"); }, true},
+        {"deleted", [](const QString& file) { return QFile::remove(file); }, false},
+        {"moved to another folder",
+         [this](const QString& file) { return QFile::rename(file, path("elsewhere/moved")); }, false},
+        {"a link to a file", [](const QString&) { return true; }, true},
+        {"a link whose file was deleted", [](const QString& link) { return QFile::remove(link + "-target"); }, false},
+    };
+    for (const Case& testCase : cases) {
+        const QString name = testCase.name;
+        const QString file = path(name);
+        if (name.startsWith("a link")) {
+            writeFile(file + "-target", "linked");
+            ASSERT_TRUE(QFile::link(file + "-target", file)) << testCase.name;
+        } else {
+            writeFile(file, "parked");
+        }
+        const QByteArray data = bookmark(name);
+        ASSERT_FALSE(data.isEmpty()) << testCase.name;
+        ASSERT_TRUE(testCase.change(file)) << testCase.name;
+
+        EXPECT_EQ(URLBookmarks::leadsToExistingFile(data), testCase.exists) << testCase.name;
+    }
+    for (const QByteArray& data : {QByteArray(), QByteArray("QBBM"), QByteArray("plain text")})
+        EXPECT_FALSE(URLBookmarks::leadsToExistingFile(data)) << data.toStdString();
 }
 
 } // namespace
