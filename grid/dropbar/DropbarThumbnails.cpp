@@ -6,6 +6,7 @@
 #include "platform/os/DirectoryLocations.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -115,9 +116,11 @@ void DropbarThumbnails::removeThumbnailsExcept(const QSet<QString>& uuids)
     QSet<QString> kept;
     for (const QString& uuid : uuids)
         kept.insert(uuid.toUpper());
-    const QStringList files = QDir(folder).entryList({QLatin1Char('*') + kExtension}, QDir::Files);
-    for (const QString& name : files) {
-        const QString uuid = name.chopped(kExtension.size());
+    // Unsorted: sorting thousands of names by the locale would cost more than looking at them.
+    QDirIterator files(folder, {QLatin1Char('*') + kExtension}, QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        const QString uuid = files.fileName().chopped(kExtension.size());
         if (DropbarStacks::isValidUuid(uuid) && !kept.contains(uuid.toUpper()))
             removeThumbnail(uuid);
     }
