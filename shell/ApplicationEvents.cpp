@@ -7,7 +7,7 @@
 #include "engine_windows/console/DebugConsoleController.h"
 #include "engine_windows/develop/DevelopActionController.h"
 #include "grid/GridHooks.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/GridSwitch.h"
 #include "library/download/ActionDownloader.h"
 #include "library/install/ActionFilesController.h"
 #include "platform/core/Logging.h"
@@ -30,10 +30,9 @@ ApplicationEvents::ApplicationEvents(AppDelegate& delegate)
 {
     m_keyEquivalents = std::make_unique<ApplicationKeyEquivalents>(ApplicationKeyEquivalents::Handlers {
         [] { SettingsController::sharedSettingsController().showSettings(); },
-        [this] {
+        [] {
             qCInfo(lcShell) << "Rebuilding the grid";
-            if (GridController* grid = m_delegate.gridController())
-                grid->reloadGridWithFade();
+            GridSwitch::shared().reloadGridWithFade();
         },
         [] { DebugConsoleController::sharedDebugConsoleController().showDebugConsole(); },
     });
@@ -96,8 +95,7 @@ bool ApplicationEvents::applicationShouldHandleReopen()
         return false;
     if (NotificationController::shared().isActivatedByNotification())
         return false;
-    if (GridController* grid = m_delegate.gridController())
-        grid->openGrid();
+    GridSwitch::shared().openGrid();
     return true;
 }
 
@@ -120,8 +118,8 @@ void ApplicationEvents::applicationDidResignActive()
     const bool previewShown = std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
         return window->objectName() == kPreviewWindowName && window->isVisible();
     });
-    if (previewShown && m_delegate.gridController())
-        m_delegate.gridController()->closeGrid();
+    if (previewShown)
+        GridSwitch::shared().closeGrid();
 }
 
 void ApplicationEvents::showAboutWindow()
@@ -131,15 +129,13 @@ void ApplicationEvents::showAboutWindow()
     m_aboutWindow->show();
     m_aboutWindow->raise();
     m_aboutWindow->activateWindow();
-    if (GridController* grid = m_delegate.gridController())
-        grid->closeGrid();
+    GridSwitch::shared().closeGrid();
 }
 
 void ApplicationEvents::contactSupport()
 {
     // The grid closes first, so that it does not stand in front of an alert.
-    if (GridController* grid = m_delegate.gridController())
-        grid->closeGrid();
+    GridSwitch::shared().closeGrid();
     // Without a mail program the opener would fail, or open something else, without a word.
     if (!EmailSharingService::hasMailApplication())
         return;
@@ -151,8 +147,7 @@ void ApplicationEvents::contactSupport()
 void ApplicationEvents::showAPIDocs()
 {
     Workspace::openWithDefaultApplication(kDocumentationAddress);
-    if (GridController* grid = m_delegate.gridController())
-        grid->closeGrid();
+    GridSwitch::shared().closeGrid();
 }
 
 void ApplicationEvents::showSplashScreen()

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "grid/controller/GridAnimationPace.h"
+#include "grid/layers/Layer.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <chrono>
-
-class Layer;
 
 // Grows the main grid out of the tray item when it opens and shrinks it back when it closes: the
 // background layer, which holds the whole grid, is scaled between 0.1 and 1 about its anchor point

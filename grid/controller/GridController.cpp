@@ -65,6 +65,8 @@ GridController::GridController(GridServicesActivation* servicesActivation,
                                QObject* parent)
     : QObject(parent)
     , m_sharedInstance(std::in_place, MainGrid::replaceShared(static_cast<MainGrid&>(*this)))
+    , m_sharedSwitch(std::in_place, GridSwitch::replaceShared(static_cast<GridSwitch&>(*this)))
+    , m_sharedPreview(std::in_place, GridPreview::replaceShared(static_cast<GridPreview&>(*this)))
     , m_servicesActivation(servicesActivation)
     , m_itemFrameSource(itemFrameSource ? std::move(itemFrameSource) : std::make_unique<PointerItemFrameSource>())
     , m_pointerMonitor(std::make_unique<GlobalPointerMonitor>())
@@ -134,6 +136,8 @@ GridController::~GridController()
     hooks.unhighlightAddActionButton.set({});
     // Its windows and views go before the main grid's parts that they reach.
     delete m_secondaryGridController;
+    m_sharedPreview.reset();
+    m_sharedSwitch.reset();
     m_sharedInstance.reset();
 }
 
@@ -291,6 +295,22 @@ void GridController::raiseMinimumIconSize()
 int GridController::minGridIconSize() const
 {
     return GridMetrics::minGridIconSize(m_gridShape.numCols);
+}
+
+void GridController::previewIconSize(int iconSize)
+{
+    // The pinned Drop Bar shows the new size itself, without the main grid in the way.
+    if (!isSecondaryGridVisible())
+        openGrid();
+    m_resizingFromSlider = true;
+    hideServicesKeyLabels();
+    setGridSize(iconSize, false);
+}
+
+void GridController::endIconSizePreview()
+{
+    m_resizingFromSlider = false;
+    closeGrid();
 }
 
 void GridController::deferFirstBuildUntilShown()
@@ -474,7 +494,7 @@ void GridController::showDropBarSecondaryPinned()
         buildDeferredGrid();
     if (m_secondaryGridController || !m_hasBuilt)
         return;
-    m_secondaryGridController = new SecondaryGridController(*this, this);
+    m_secondaryGridController = new SecondaryGridController(*this, *this, this);
     m_secondaryGridController->prepareGrid();
     m_secondaryGridController->openGrid();
     if (m_isGridOpen)

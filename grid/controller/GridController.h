@@ -2,6 +2,8 @@
 
 #include "engine/gridaction/GridAction.h"
 #include "grid/controller/GridAnimation.h"
+#include "grid/controller/GridPreview.h"
+#include "grid/controller/GridSwitch.h"
 #include "grid/controller/MainGrid.h"
 #include "grid/controller/ManagingGridController.h"
 #include "grid/controller/SecondaryGridController.h"
@@ -35,16 +37,16 @@ struct QueryResult;
 // the tray item and closes it, follows screen and appearance changes, and keeps the state flags that the grid's parts
 // consult. While the user keeps the Drop Bar pinned it also owns the pinned Drop Bar grid, which it rebuilds, resizes
 // and makes jiggle with the main grid. The shell makes the one instance at start-up, which lends itself as the
-// shared MainGrid while it lives. Main thread only.
-class GridController : public QObject, public MainGrid, public ManagingGridController, private GridAnimation::Grid
+// shared MainGrid, GridSwitch and GridPreview while it lives. Main thread only.
+class GridController : public QObject,
+                       public MainGrid,
+                       public GridSwitch,
+                       public GridPreview,
+                       public ManagingGridController,
+                       private GridAnimation::Grid
 {
     Q_OBJECT
 public:
-    static inline const QString kServiceKeyOverlaysKey = QStringLiteral("ServiceKeyOverlays");
-    static inline const QString kServiceKeyOverlaysPositionKey = QStringLiteral("ServiceKeyOverlaysPosition");
-    static inline const QString kMinIconSizeDidChangeNotification
-        = QStringLiteral("QBGridMinIconSizeDidChangeNotification");
-    static inline const QString kMinSizeKey = QStringLiteral("minSize");
     static inline const QString kCloseActionConfigWindowsNotification = QStringLiteral("QBCloseActionConfigWindows");
 
     static constexpr std::chrono::milliseconds kRebuildAfterScreenChange {1000};
@@ -60,7 +62,7 @@ public:
 
     // Reads the grid database and the Drop Bar, then builds the grid's layers, unless the first build
     // waits for the grid to show.
-    void prepareGrid() override;
+    void prepareGrid();
     // Until the grid first shows, a build only reads what the grid holds; its icons and labels are
     // drawn when it first opens. A program that waits in the tray holds no grid nobody has seen.
     void deferFirstBuildUntilShown();
@@ -69,7 +71,7 @@ public:
     void closeGrid() override;
     void toggleGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) override;
     void runAtNormalPace(const std::function<void()>& run) override;
-    void reloadGridWithFade();
+    void reloadGridWithFade() override;
     void saveGridActionPositions();
     void didChangeScreenParameters();
     void themeChanged() override;
@@ -78,7 +80,7 @@ public:
     // left as it is.
     void showDropBarSecondaryPinned() override;
     void closeDropBarSecondaryPinned() override;
-    void toggleDropBarSecondaryPinned() override;
+    void toggleDropBarSecondaryPinned();
     bool isSecondaryGridVisible() const override;
     void secondaryDropBarPinnedClosed() override;
     // Null while the Drop Bar is not pinned.
@@ -86,12 +88,13 @@ public:
 
     // Sizes and places the grid window for that icon size, under the tray item and wholly on its
     // screen: where the window would not fit there, its icons are smaller.
-    void setGridSize(int iconSize, bool animate) override;
+    void setGridSize(int iconSize, bool animate);
     void updateGridFrameWithAnimation(bool animate) override;
     void setProgressAreaHeight(int height);
     int progressAreaHeight() const { return m_progressAreaHeight; }
-    // The icon size of a grid 370 points wide with the current number of columns.
     int minGridIconSize() const override;
+    void previewIconSize(int iconSize) override;
+    void endIconSizePreview() override;
 
     bool isDarkMode() const override;
     bool isDarkModeIgnoringDefault(bool ignoreDefault) const;
@@ -122,7 +125,6 @@ public:
     bool inGridEditMode() const override { return m_inGridEditMode; }
     bool isShowingServiceKeyLabels() const { return m_isShowingServiceKeyLabels; }
     bool resizingFromSlider() const override { return m_resizingFromSlider; }
-    void setResizingFromSlider(bool resizing) override { m_resizingFromSlider = resizing; }
     bool reloadingWithFade() const { return m_reloadingWithFade; }
     bool specialActionsSectionHidden() const override { return m_specialActionsSectionHidden; }
     bool actionMenusDisabled() const override { return m_actionMenusDisabled; }
@@ -177,8 +179,10 @@ private:
     // The pace of the openings and closings now: the normal one during runAtNormalPace().
     GridAnimationPace pace(GridAnimationPace asked) const;
 
-    // Ended at the end of the destructor, before the parts that may still ask for the main grid go.
+    // Both ended at the end of the destructor, before the parts that may still ask for the main grid go.
     std::optional<MainGrid::Replacement> m_sharedInstance;
+    std::optional<GridSwitch::Replacement> m_sharedSwitch;
+    std::optional<GridPreview::Replacement> m_sharedPreview;
     GridServicesActivation* m_servicesActivation;
     std::unique_ptr<TrayItemFrameSource> m_itemFrameSource;
     std::unique_ptr<GlobalPointerMonitor> m_pointerMonitor;

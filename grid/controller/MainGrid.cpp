@@ -6,16 +6,11 @@ namespace {
 class NoMainGrid final : public MainGrid
 {
 public:
-    bool exists() const override { return false; }
     bool isGridOpen() const override { return false; }
-    bool gridInitialized() const override { return false; }
-    void prepareGrid() override { }
     void openGrid(GridAnimationPace) override { }
     void closeGrid() override { }
-    void toggleGrid(GridAnimationPace) override { }
     void runAtNormalPace(const std::function<void()>& run) override { run(); }
     void updateGridFrameWithAnimation(bool) override { }
-    void themeChanged() override { }
     GridWindow* gridWindow() override { return nullptr; }
     GridWindow* existingGridWindow() const override { return nullptr; }
     GridLayout* gridLayout() const override { return nullptr; }
@@ -23,9 +18,6 @@ public:
     bool isDarkMode() const override { return false; }
     ManagingGridController* secondaryGridController() const override { return nullptr; }
     bool isSecondaryGridVisible() const override { return false; }
-    void showDropBarSecondaryPinned() override { }
-    void closeDropBarSecondaryPinned() override { }
-    void toggleDropBarSecondaryPinned() override { }
     void secondaryDropBarPinnedClosed() override { }
     bool inGridEditMode() const override { return false; }
     void hideServicesKeyLabels() override { }
@@ -39,9 +31,6 @@ public:
     void setGridOpenedFromScreenTopDrag(bool) override { }
     ScreenTopDragWindowController* screenTopDragWindowController() const override { return nullptr; }
     void setActionMenusDisabled(bool) override { }
-    int minGridIconSize() const override { return 0; }
-    void setGridSize(int, bool) override { }
-    void setResizingFromSlider(bool) override { }
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "grid/controller/GridAnimationPace.h"
-#include "grid/controller/GridSwitch.h"
 #include "platform/core/SharedInstance.h"
 
 #include <QString>
@@ -16,16 +15,19 @@ class GridWindow;
 class ManagingGridController;
 class ScreenTopDragWindowController;
 
-// The application's main grid as its parts, the Drop Bar, the menus and the shell reach it: open or
-// closed, its window and icons, the pinned Drop Bar grid beside it, and the states its parts consult.
-// GridController is the one implementation and lends itself as the shared instance while it lives;
-// before the shell made it (and in tests that make none) the shared instance is a grid that never
-// opens, holds nothing and ignores every request. Main thread only.
-class MainGrid : public SharedInstance<MainGrid>, public GridSwitch
+// The application's main grid as its parts, the Drop Bar, the menus and the settings reach it: its
+// window and icons, the pinned Drop Bar grid beside it, and the states its parts consult. Those that
+// only open, close or rebuild it see a GridSwitch instead. GridController is the one implementation and
+// lends itself as the shared instance while it lives; before the shell made it (and in tests that make
+// none) the shared instance is a grid that never opens, holds nothing and ignores every request. Main
+// thread only.
+class MainGrid : public SharedInstance<MainGrid>
 {
 public:
     static inline const QString kGridIconSizeKey = QStringLiteral("GridIconSize");
     static inline const QString kSpecialActionsHiddenKey = QStringLiteral("SpecialActionsHidden");
+    static inline const QString kServiceKeyOverlaysKey = QStringLiteral("ServiceKeyOverlays");
+    static inline const QString kServiceKeyOverlaysPositionKey = QStringLiteral("ServiceKeyOverlaysPosition");
     static inline const QString kEnterGridEditModeNotification = QStringLiteral("QBEnterGridEditMode");
     static inline const QString kExitGridEditModeNotification = QStringLiteral("QBExitGridEditMode");
     static constexpr std::chrono::milliseconds kResizeDuration {250};
@@ -37,17 +39,13 @@ public:
 
     virtual ~MainGrid() = default;
 
-    // False for the grid of a program without one: nothing it is asked to do happens.
-    virtual bool exists() const = 0;
-    // The last build has ended: the grid is read and ready to open, even while its drawing waits.
-    virtual bool gridInitialized() const = 0;
+    virtual bool isGridOpen() const = 0;
     virtual void openGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) = 0;
-    virtual void toggleGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) = 0;
+    virtual void closeGrid() = 0;
     // Runs something that may open or close the grid (an item's run), every opening and closing of it
     // at the normal pace.
     virtual void runAtNormalPace(const std::function<void()>& run) = 0;
     virtual void updateGridFrameWithAnimation(bool animate) = 0;
-    virtual void themeChanged() = 0;
 
     // The grid's window, made when first asked for; existingGridWindow() never makes it.
     virtual GridWindow* gridWindow() = 0;
@@ -61,9 +59,6 @@ public:
     // The pinned Drop Bar grid: null while the Drop Bar is not pinned.
     virtual ManagingGridController* secondaryGridController() const = 0;
     virtual bool isSecondaryGridVisible() const = 0;
-    virtual void showDropBarSecondaryPinned() = 0;
-    virtual void closeDropBarSecondaryPinned() = 0;
-    virtual void toggleDropBarSecondaryPinned() = 0;
     // The pinned grid closed: it is released once the event that closed it has been handled.
     virtual void secondaryDropBarPinnedClosed() = 0;
 
@@ -85,9 +80,4 @@ public:
 
     // An icon is on its way out: no item menu opens until the rebuild.
     virtual void setActionMenusDisabled(bool disabled) = 0;
-
-    // The settings' icon size slider previews its size on the open grid.
-    virtual int minGridIconSize() const = 0;
-    virtual void setGridSize(int iconSize, bool animate) = 0;
-    virtual void setResizingFromSlider(bool resizing) = 0;
 };

@@ -35,11 +35,11 @@ const QString kCloseButtonName = QStringLiteral("CloseButton");
 
 } // namespace
 
-SecondaryGridController::SecondaryGridController(MainGrid& mainController, QObject* parent)
+SecondaryGridController::SecondaryGridController(MainGrid& mainController, GridSwitch& mainSwitch, QObject* parent)
     : QObject(parent)
     , m_mainController(mainController)
     , m_gridWindow(std::make_unique<GridWindow>(QRect(), GridWindow::kSecondaryTitle))
-    , m_gridEventsWindow(std::make_unique<GridEventsWindow>(m_gridWindow.get(), nullptr, mainController))
+    , m_gridEventsWindow(std::make_unique<GridEventsWindow>(m_gridWindow.get(), nullptr, mainSwitch))
 {
     m_gridEventsWindow->setIsSecondaryGrid(true);
     m_gridEventsWindow->setObjectName(kEventsWindowTitle);

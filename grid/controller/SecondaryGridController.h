@@ -13,6 +13,7 @@
 class EventsView;
 class GridEventsWindow;
 class GridLayout;
+class GridSwitch;
 class LayerButton;
 
 // The pinned Drop Bar grid: the Drop Bar item and the stacks in a free-standing window of their own,
@@ -31,7 +32,8 @@ public:
     static inline const QString kEventsWindowTitle = QStringLiteral("SecondaryGridEventsWindow");
     static inline const QString kClosePicture = QStringLiteral("close-pinned");
 
-    explicit SecondaryGridController(MainGrid& mainController, QObject* parent = nullptr);
+    // The main grid, seen whole and as its switch, outlives it.
+    SecondaryGridController(MainGrid& mainController, GridSwitch& mainSwitch, QObject* parent = nullptr);
     ~SecondaryGridController() override;
 
     // Builds the grid from the Drop Bar's grid actions, as the main grid's last build prepared them.

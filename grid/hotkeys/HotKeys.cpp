@@ -1,14 +1,14 @@
 #include "HotKeys.h"
 
 #include "engine/EngineHooks.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSwitch.h"
 #include "grid/hotkeys/HotKeyRegistration.h"
 
 void HotKeys::registerHotKeys()
 {
     // Shift may be part of the shortcut: it does not slow the grid down here.
     const auto toggleGrid = [] {
-        MainGrid::shared().toggleGrid(GridAnimationPace::Normal);
+        GridSwitch::shared().toggleGrid(GridAnimationPace::Normal);
     };
     const auto popOutDropBar = [] {
         EngineHooks::shared().grid.toggleDropBarSecondaryPinned();

@@ -6,7 +6,7 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/sharing/SharingServices.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSwitch.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "platform/core/Logging.h"
@@ -190,17 +190,17 @@ void CmdLineTaskHandler::handleCmdLineTask(const std::shared_ptr<CmdLineRequest>
                                 answer(dropbar.dropbars().size() <= 1
                                            ? QStringLiteral("Successfully cleared Drop Bar items")
                                            : QStringLiteral("Error: Could not clear Drop Bar items")));
-    } else if (*action == QLatin1String("open") && MainGrid::shared().exists()) {
-        MainGrid::shared().openGrid();
+    } else if (*action == QLatin1String("open") && GridSwitch::shared().exists()) {
+        GridSwitch::shared().openGrid();
         request->reply(answer(QStringLiteral("Quillbin grid opened")));
-    } else if (*action == QLatin1String("close") && MainGrid::shared().exists()) {
-        MainGrid::shared().closeGrid();
+    } else if (*action == QLatin1String("close") && GridSwitch::shared().exists()) {
+        GridSwitch::shared().closeGrid();
         request->reply(answer(QStringLiteral("Quillbin grid closed")));
-    } else if (*action == QLatin1String("open-dropbar") && MainGrid::shared().exists()) {
-        MainGrid::shared().showDropBarSecondaryPinned();
+    } else if (*action == QLatin1String("open-dropbar") && GridSwitch::shared().exists()) {
+        GridSwitch::shared().showDropBarSecondaryPinned();
         request->reply(answer(QStringLiteral("Quillbin Drop Bar grid opened")));
-    } else if (*action == QLatin1String("close-dropbar") && MainGrid::shared().exists()) {
-        MainGrid::shared().closeDropBarSecondaryPinned();
+    } else if (*action == QLatin1String("close-dropbar") && GridSwitch::shared().exists()) {
+        GridSwitch::shared().closeDropBarSecondaryPinned();
         request->reply(answer(QStringLiteral("Quillbin Drop Bar grid closed")));
     } else {
         request->reply(QStringLiteral("Error: Unknown command: ") + *action);

@@ -6,7 +6,7 @@
 #include "engine/dispatch/PasteboardTypes.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSwitch.h"
 #include "grid/status/GridStatusMessageController.h"
 #include "platform/core/Logging.h"
 #include "platform/gui/AlertHelper.h"
@@ -125,7 +125,7 @@ void ServiceHandler::openGridAfterWait()
     // The grid was closed meanwhile (a hot key, Escape): that ended the request too.
     if (!m_activatedViaServices)
         return;
-    if (MainGrid& grid = MainGrid::shared(); grid.gridInitialized()) {
+    if (GridSwitch& grid = GridSwitch::shared(); grid.gridInitialized()) {
         grid.openGrid(GridAnimationPace::Normal);
         return;
     }

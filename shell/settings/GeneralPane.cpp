@@ -3,7 +3,8 @@
 #include "engine/timing/DelayScheduler.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridAppearance.h"
-#include "grid/controller/GridController.h"
+#include "grid/controller/GridPreview.h"
+#include "grid/controller/MainGrid.h"
 #include "grid/hotkeys/HotKeys.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
@@ -51,7 +52,7 @@ QLabel* makeHeading(const QString& text, QWidget* parent)
 
 void themeChanged(bool)
 {
-    MainGrid::shared().themeChanged();
+    GridPreview::shared().themeChanged();
 }
 
 void toggleLaunchAtLogin(bool on)
@@ -67,7 +68,7 @@ GeneralPane::GeneralPane(QWidget* parent)
     : QWidget(parent)
     , m_scrollArea(new QScrollArea(this))
     , m_gridSize(double(UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey)))
-    , m_minGridSize(MainGrid::shared().minGridIconSize())
+    , m_minGridSize(GridPreview::shared().minGridIconSize())
 {
     setObjectName(QStringLiteral("generalView"));
     auto* outer = new QVBoxLayout(this);
@@ -95,7 +96,7 @@ GeneralPane::GeneralPane(QWidget* parent)
     const std::vector<Switch> gridSwitches {
         {QString::fromLatin1(GridAppearance::kAlwaysUseDarkModeKey), tr("Always use dark mode"), themeChanged},
         {GridAnimation::kAnimateGridKey, tr("Animate grid opening and closing"), {}},
-        {GridController::kServiceKeyOverlaysKey, tr("Show service key overlays"), {}},
+        {MainGrid::kServiceKeyOverlaysKey, tr("Show service key overlays"), {}},
     };
     QList<QWidget*> gridRows {
         makeSizeHeader(),
@@ -120,7 +121,7 @@ GeneralPane::GeneralPane(QWidget* parent)
 
     showGridSize();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, GridController::kMinIconSizeDidChangeNotification,
+    center.addObserver(this, GridPreview::kMinIconSizeDidChangeNotification,
                        [this](const QString&, const QVariantMap&) { minimumSizeChanged(); });
     center.addObserver(this, SettingsController::kDidShowNotification,
                        [this](const QString&, const QVariantMap&) { scrollToTop(); });
@@ -202,7 +203,7 @@ void GeneralPane::appear()
 
 void GeneralPane::minimumSizeChanged()
 {
-    if (MainGrid& grid = MainGrid::shared(); grid.exists())
+    if (GridPreview& grid = GridPreview::shared(); grid.exists())
         m_minGridSize = grid.minGridIconSize();
     m_gridSize = GridSizeRange::clamped(m_gridSize, m_minGridSize);
     showGridSize();
@@ -246,26 +247,18 @@ void GeneralPane::applyGridSize(int size)
 {
     UserDefaults::standardUserDefaults().setValue(MainGrid::kGridIconSizeKey, qint64(size));
     NotificationCenter::defaultCenter().post(MainGrid::kExitGridEditModeNotification);
-    MainGrid& grid = MainGrid::shared();
-    // The pinned Drop Bar shows the new size itself, without the main grid in the way.
-    if (!grid.isSecondaryGridVisible())
-        grid.openGrid();
-    grid.setResizingFromSlider(true);
-    grid.hideServicesKeyLabels();
-    grid.setGridSize(size, false);
+    GridPreview::shared().previewIconSize(size);
 }
 
 void GeneralPane::scheduleSliderFinish()
 {
-    if (!MainGrid::shared().exists())
+    if (!GridPreview::shared().exists())
         return;
     const quint64 workItem = ++m_finishWorkItem;
     DelayScheduler::shared().schedule(kSliderFinishDelay, this, [this, workItem] {
         if (workItem != m_finishWorkItem)
             return;
-        MainGrid& grid = MainGrid::shared();
-        grid.setResizingFromSlider(false);
-        grid.closeGrid();
+        GridPreview::shared().endIconSizePreview();
     });
 }
 

@@ -1,6 +1,6 @@
 #include "SettingsController.h"
 
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSwitch.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/YUpSpace.h"
 #include "library/installed/UserActionsPane.h"
@@ -83,7 +83,7 @@ void SettingsController::showSettingsWithViewIdentifier(const QString& identifie
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    MainGrid::shared().closeGrid();
+    GridSwitch::shared().closeGrid();
     NotificationCenter::defaultCenter().post(kDidShowNotification);
 }
 

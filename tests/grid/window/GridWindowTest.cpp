@@ -70,13 +70,20 @@ TEST(GridWindow, EscapeAsksToClose)
     EXPECT_EQ(escapes, 1);
 }
 
+// The events window only asks whether the grid is open and closes it.
 struct CloseRecord : GridSwitch
 {
     bool open = true;
     int closes = 0;
     bool isGridOpen() const override { return open; }
     void closeGrid() override { ++closes; }
-    void prepareGrid() override { }
+    bool exists() const override { return true; }
+    bool gridInitialized() const override { return true; }
+    void openGrid(GridAnimationPace) override { }
+    void toggleGrid(GridAnimationPace) override { }
+    void reloadGridWithFade() override { }
+    void showDropBarSecondaryPinned() override { }
+    void closeDropBarSecondaryPinned() override { }
 };
 
 TEST(GridEventsWindow, LosingTheMainGridClosesItUnlessAnotherWindowOfTheApplicationIsShown)
