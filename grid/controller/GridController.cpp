@@ -67,6 +67,7 @@ GridController::GridController(GridServicesActivation* servicesActivation,
     , m_sharedInstance(std::in_place, MainGrid::replaceShared(static_cast<MainGrid&>(*this)))
     , m_sharedSwitch(std::in_place, GridSwitch::replaceShared(static_cast<GridSwitch&>(*this)))
     , m_sharedPreview(std::in_place, GridPreview::replaceShared(static_cast<GridPreview&>(*this)))
+    , m_sharedSurface(std::in_place, GridSurface::replaceShared(static_cast<GridSurface&>(*this)))
     , m_servicesActivation(servicesActivation)
     , m_itemFrameSource(itemFrameSource ? std::move(itemFrameSource) : std::make_unique<PointerItemFrameSource>())
     , m_pointerMonitor(std::make_unique<GlobalPointerMonitor>())
@@ -136,6 +137,7 @@ GridController::~GridController()
     hooks.unhighlightAddActionButton.set({});
     // Its windows and views go before the main grid's parts that they reach.
     delete m_secondaryGridController;
+    m_sharedSurface.reset();
     m_sharedPreview.reset();
     m_sharedSwitch.reset();
     m_sharedInstance.reset();

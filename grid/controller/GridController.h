@@ -3,6 +3,7 @@
 #include "engine/gridaction/GridAction.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridPreview.h"
+#include "grid/controller/GridSurface.h"
 #include "grid/controller/GridSwitch.h"
 #include "grid/controller/MainGrid.h"
 #include "grid/controller/ManagingGridController.h"
@@ -37,11 +38,12 @@ struct QueryResult;
 // the tray item and closes it, follows screen and appearance changes, and keeps the state flags that the grid's parts
 // consult. While the user keeps the Drop Bar pinned it also owns the pinned Drop Bar grid, which it rebuilds, resizes
 // and makes jiggle with the main grid. The shell makes the one instance at start-up, which lends itself as the
-// shared MainGrid, GridSwitch and GridPreview while it lives. Main thread only.
+// shared MainGrid, GridSwitch, GridPreview and GridSurface while it lives. Main thread only.
 class GridController : public QObject,
                        public MainGrid,
                        public GridSwitch,
                        public GridPreview,
+                       public GridSurface,
                        public ManagingGridController,
                        private GridAnimation::Grid
 {
@@ -179,10 +181,11 @@ private:
     // The pace of the openings and closings now: the normal one during runAtNormalPace().
     GridAnimationPace pace(GridAnimationPace asked) const;
 
-    // Both ended at the end of the destructor, before the parts that may still ask for the main grid go.
+    // All ended at the end of the destructor, before the parts that may still ask for the main grid go.
     std::optional<MainGrid::Replacement> m_sharedInstance;
     std::optional<GridSwitch::Replacement> m_sharedSwitch;
     std::optional<GridPreview::Replacement> m_sharedPreview;
+    std::optional<GridSurface::Replacement> m_sharedSurface;
     GridServicesActivation* m_servicesActivation;
     std::unique_ptr<TrayItemFrameSource> m_itemFrameSource;
     std::unique_ptr<GlobalPointerMonitor> m_pointerMonitor;

@@ -12,7 +12,6 @@ public:
     void runAtNormalPace(const std::function<void()>& run) override { run(); }
     void updateGridFrameWithAnimation(bool) override { }
     GridWindow* gridWindow() override { return nullptr; }
-    GridWindow* existingGridWindow() const override { return nullptr; }
     GridLayout* gridLayout() const override { return nullptr; }
     void updateLayersDisabledAndUtilities() override { }
     bool isDarkMode() const override { return false; }

@@ -15,12 +15,12 @@ class GridWindow;
 class ManagingGridController;
 class ScreenTopDragWindowController;
 
-// The application's main grid as its parts, the Drop Bar, the menus and the settings reach it: its
-// window and icons, the pinned Drop Bar grid beside it, and the states its parts consult. Those that
-// only open, close or rebuild it see a GridSwitch instead. GridController is the one implementation and
-// lends itself as the shared instance while it lives; before the shell made it (and in tests that make
-// none) the shared instance is a grid that never opens, holds nothing and ignores every request. Main
-// thread only.
+// The application's main grid as its parts, the Drop Bar and the tray item reach it: its window and
+// icons, the pinned Drop Bar grid beside it, and the states its parts consult. Those that only open,
+// close or rebuild it see a GridSwitch instead, the settings a GridPreview, the menus and status lines
+// a GridSurface. GridController is the one implementation and lends itself as the shared instance
+// while it lives; before the shell made it (and in tests that make none) the shared instance is a grid
+// that never opens, holds nothing and ignores every request. Main thread only.
 class MainGrid : public SharedInstance<MainGrid>
 {
 public:
@@ -47,9 +47,8 @@ public:
     virtual void runAtNormalPace(const std::function<void()>& run) = 0;
     virtual void updateGridFrameWithAnimation(bool animate) = 0;
 
-    // The grid's window, made when first asked for; existingGridWindow() never makes it.
+    // The grid's window, made when first asked for.
     virtual GridWindow* gridWindow() = 0;
-    virtual GridWindow* existingGridWindow() const = 0;
     // The icons, dividers and toolbar of the last build; null before the first.
     virtual GridLayout* gridLayout() const = 0;
     // Disabled looks and badges of every icon, from the model; not during a Services request.

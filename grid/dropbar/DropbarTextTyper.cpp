@@ -2,7 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSurface.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStore.h"
 #include "grid/window/GridWindow.h"
@@ -74,6 +74,6 @@ void DropbarTextTyper::insertDropbarTextIntoFrontmostApp(qint64 id)
         return;
     }
     // Ctrl+V sent while the grid is on screen or holds the keyboard would reach the grid.
-    KeyboardHandback::wait(MainGrid::shared().existingGridWindow(), kKeyboardHandbackLimit, this,
+    KeyboardHandback::wait(GridSurface::shared().existingGridWindow(), kKeyboardHandbackLimit, this,
                            pasteIntoFocusedWindow);
 }

@@ -6,7 +6,7 @@
 #include "grid/GridHooks.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSurface.h"
 #include "grid/controller/ManagingGridController.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarPreview.h"
@@ -197,7 +197,7 @@ void GridActionMenu::removeIcon() const
 {
     // The icon goes with its own animation, which then removes the grid action.
     // A stack shows in both grids: the one on screen animates, the main grid when both are.
-    const MainGrid& main = MainGrid::shared();
+    const GridSurface& main = GridSurface::shared();
     const ManagingGridController* pinned = main.secondaryGridController();
     const GridLayout* layout
         = pinned && pinned->isGridOpen() && !main.isGridOpen() ? pinned->gridLayout() : main.gridLayout();

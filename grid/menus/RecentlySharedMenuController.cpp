@@ -3,7 +3,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSurface.h"
 #include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/RecentlySharedButton.h"
 #include "grid/menus/SuperlayerPlacement.h"
@@ -113,7 +113,7 @@ void RecentlySharedMenuController::popupMenu()
 {
     if (!m_recentlySharedButton || !m_recentlySharedMenu)
         return;
-    MainGrid& main = MainGrid::shared();
+    GridSurface& main = GridSurface::shared();
     if (!main.isGridOpen()) {
         m_recentlySharedButton->setHighlighted(false);
         return;

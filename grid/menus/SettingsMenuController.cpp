@@ -3,7 +3,7 @@
 #include "engine_windows/console/DebugConsoleController.h"
 #include "grid/GridHooks.h"
 #include "grid/content/LayerButton.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSurface.h"
 #include "grid/menus/GridMenuAppearance.h"
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "grid/menus/SuperlayerPlacement.h"
@@ -73,7 +73,7 @@ void SettingsMenuController::layoutButton()
 
 void SettingsMenuController::popupMenu()
 {
-    MainGrid& main = MainGrid::shared();
+    GridSurface& main = GridSurface::shared();
     if (!main.isGridOpen()) {
         if (m_settingsButton)
             m_settingsButton->setHighlighted(false);

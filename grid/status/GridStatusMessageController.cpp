@@ -2,7 +2,7 @@
 
 #include "grid/content/GridLayout.h"
 #include "grid/controller/GridAppearance.h"
-#include "grid/controller/MainGrid.h"
+#include "grid/controller/GridSurface.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/menus/SuperlayerPlacement.h"
 #include "grid/status/StatusMessageLayer.h"
@@ -162,7 +162,7 @@ void GridStatusMessageController::updateToolbar()
 {
     // The grid line takes the toggle's place; hiding the Drop Bar line must not bring the toggle
     // back over a grid line that still shows.
-    if (GridLayout* layout = MainGrid::shared().gridLayout())
+    if (GridLayout* layout = GridSurface::shared().gridLayout())
         layout->setToggleSpecialActionsButtonHidden(m_isShowingStatusMessage);
     emit statusMessagesChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "GridControllerFixture.h"
 #include "grid/controller/GridPreview.h"
+#include "grid/controller/GridSurface.h"
 #include "grid/controller/GridSwitch.h"
 
 #include <functional>
@@ -36,7 +37,8 @@ class MainGridRequestTest : public MainGridTest, public ::testing::WithParamInte
 };
 
 // While the controller lives, what reaches the shared main grid, switch or preview reaches it; once it
-// is gone each is a grid that exists not, holds nothing and never opens.
+// is gone each of them, and the shared surface, is a grid that exists not, holds nothing and never
+// opens.
 TEST_P(MainGridRequestTest, ARequestToTheSharedGridReachesTheControllerOnlyWhileItLives)
 {
     const SharedRequestCase& c = GetParam();
@@ -54,7 +56,6 @@ TEST_P(MainGridRequestTest, ARequestToTheSharedGridReachesTheControllerOnlyWhile
     EXPECT_FALSE(none.isGridOpen());
     EXPECT_FALSE(none.isSecondaryGridVisible());
     EXPECT_EQ(none.gridLayout(), nullptr);
-    EXPECT_EQ(none.existingGridWindow(), nullptr);
     GridSwitch& noSwitch = GridSwitch::shared();
     EXPECT_FALSE(noSwitch.exists());
     EXPECT_FALSE(noSwitch.isGridOpen());
@@ -62,6 +63,11 @@ TEST_P(MainGridRequestTest, ARequestToTheSharedGridReachesTheControllerOnlyWhile
     GridPreview& noPreview = GridPreview::shared();
     EXPECT_FALSE(noPreview.exists());
     EXPECT_EQ(noPreview.minGridIconSize(), 0);
+    GridSurface& noSurface = GridSurface::shared();
+    EXPECT_FALSE(noSurface.isGridOpen());
+    EXPECT_EQ(noSurface.gridLayout(), nullptr);
+    EXPECT_EQ(noSurface.existingGridWindow(), nullptr);
+    EXPECT_EQ(noSurface.secondaryGridController(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,8 +135,10 @@ TEST_F(MainGridTest, ALaterControllerIsSharedUntilItEnds)
     EXPECT_EQ(&MainGrid::shared(), static_cast<MainGrid*>(later.get()));
     EXPECT_EQ(&GridSwitch::shared(), static_cast<GridSwitch*>(later.get()));
     EXPECT_EQ(&GridPreview::shared(), static_cast<GridPreview*>(later.get()));
+    EXPECT_EQ(&GridSurface::shared(), static_cast<GridSurface*>(later.get()));
     later.reset();
     EXPECT_EQ(&MainGrid::shared(), static_cast<MainGrid*>(&controller()));
     EXPECT_EQ(&GridSwitch::shared(), static_cast<GridSwitch*>(&controller()));
     EXPECT_EQ(&GridPreview::shared(), static_cast<GridPreview*>(&controller()));
+    EXPECT_EQ(&GridSurface::shared(), static_cast<GridSurface*>(&controller()));
 }
