@@ -1,6 +1,7 @@
 #include "GridAnimation.h"
 
 #include "engine/timing/DelayScheduler.h"
+#include "grid/layers/FrameClock.h"
 #include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/Layer.h"
 #include "platform/os/UserDefaults.h"
@@ -12,9 +13,11 @@ namespace {
 // One key for both properties: they always move together, so one replaces both.
 const QString kAnimationKey = QStringLiteral("transform");
 
-bool isShiftKeyDown()
+// Asking for the modifiers is a round trip to the X server: at the normal pace Shift changes nothing,
+// and the hot key's opening goes without it.
+bool isShiftKeyDown(GridAnimationPace pace)
 {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    return pace != GridAnimationPace::Normal && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
 } // namespace
@@ -49,12 +52,14 @@ void GridAnimation::openGrid(GridAnimationPace pace)
     if (!m_mainLayer)
         return;
     const std::chrono::milliseconds d
-        = duration(true, isShiftKeyDown(), pace == GridAnimationPace::Normal, m_grid.activatedViaServices());
+        = duration(true, isShiftKeyDown(pace), pace == GridAnimationPace::Normal, m_grid.activatedViaServices());
     m_mainLayer->setHidden(false);
     if (animates()) {
         KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
         m_mainLayer->setScale(kClosedScale);
-        addAnimation(kOpenScale, 1, d);
+        // The closed state is invisible: the window shows the opening's first frame at once, instead of
+        // a frame of nothing.
+        addAnimation(kOpenScale, 1, d, FrameClock::kFrameInterval);
         return;
     }
     KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
@@ -67,7 +72,7 @@ void GridAnimation::closeGrid(GridAnimationPace pace)
     if (!m_mainLayer)
         return;
     const std::chrono::milliseconds d
-        = duration(false, isShiftKeyDown(), pace == GridAnimationPace::Normal, m_grid.activatedViaServices());
+        = duration(false, isShiftKeyDown(pace), pace == GridAnimationPace::Normal, m_grid.activatedViaServices());
     m_mainLayer->setHidden(false);
     if (animates()) {
         addAnimation(kClosedScale, 0, d);
@@ -84,7 +89,10 @@ bool GridAnimation::animates() const
     return UserDefaults::standardUserDefaults().boolForKey(kAnimateGridKey) && !m_grid.resizingFromSlider();
 }
 
-void GridAnimation::addAnimation(qreal scale, qreal opacity, std::chrono::milliseconds duration)
+void GridAnimation::addAnimation(qreal scale,
+                                 qreal opacity,
+                                 std::chrono::milliseconds duration,
+                                 std::chrono::milliseconds headStart)
 {
     // From what the layer shows now, so a closing that interrupts an opening shrinks from there.
     const qreal fromScale = m_mainLayer->scale();
@@ -92,6 +100,7 @@ void GridAnimation::addAnimation(qreal scale, qreal opacity, std::chrono::millis
     KeyedAnimator::Animation animation;
     animation.duration = duration;
     animation.easing = QEasingCurve::InOutQuad;
+    animation.headStart = headStart;
     animation.step = [layer = m_mainLayer, fromScale, fromOpacity, scale, opacity](qreal progress) {
         if (!layer)
             return;

@@ -63,7 +63,10 @@ signals:
 
 private:
     bool animates() const;
-    void addAnimation(qreal scale, qreal opacity, std::chrono::milliseconds duration);
+    void addAnimation(qreal scale,
+                      qreal opacity,
+                      std::chrono::milliseconds duration,
+                      std::chrono::milliseconds headStart = std::chrono::milliseconds::zero());
     void setLayerState(qreal scale, qreal opacity);
     void animationDidStop();
     void finishAnimation();

@@ -1,11 +1,5 @@
 #include "FrameClock.h"
 
-namespace {
-
-constexpr std::chrono::milliseconds kFrameInterval {16};
-
-} // namespace
-
 FrameClock::FrameClock(QObject* parent)
     : AnimationClock(parent)
 {

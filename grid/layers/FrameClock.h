@@ -11,6 +11,9 @@ class FrameClock : public AnimationClock
     Q_OBJECT
 
 public:
+    // About one display frame.
+    static constexpr std::chrono::milliseconds kFrameInterval {16};
+
     explicit FrameClock(QObject* parent = nullptr);
 
     std::chrono::milliseconds now() const override;

@@ -5,7 +5,20 @@
 
 #include <QPointF>
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+
+// The share of its duration that has passed, 0 to 1.
+qreal progressAfter(std::chrono::milliseconds elapsed, const KeyedAnimator::Animation& animation)
+{
+    if (animation.duration.count() <= 0)
+        return 1.0;
+    return std::min(1.0, static_cast<qreal>(elapsed.count()) / static_cast<qreal>(animation.duration.count()));
+}
+
+} // namespace
 
 KeyedAnimator::KeyedAnimator(AnimationClock* clock)
     : m_clock(clock)
@@ -35,9 +48,12 @@ std::unique_ptr<KeyedAnimator> KeyedAnimator::makeShared()
 
 void KeyedAnimator::start(QObject* target, const QString& key, Animation animation)
 {
-    Running running {target, std::move(animation), m_clock->now()};
+    constexpr std::chrono::milliseconds kNone {0};
+    const std::chrono::milliseconds headStart
+        = std::clamp(animation.headStart, kNone, std::max(kNone, animation.duration));
+    Running running {target, std::move(animation), m_clock->now() - headStart};
     if (running.animation.step)
-        running.animation.step(running.animation.easing.valueForProgress(0.0));
+        running.animation.step(running.animation.easing.valueForProgress(progressAfter(headStart, running.animation)));
     m_running.insert_or_assign(Key(target, key), std::move(running));
     updateTicking();
 }
@@ -73,10 +89,7 @@ void KeyedAnimator::advance()
         }
         const std::chrono::milliseconds startedAt = found->second.startedAt;
         const Animation& animation = found->second.animation;
-        const qreal progress = animation.duration.count() > 0
-            ? std::min(1.0,
-                       static_cast<qreal>((now - startedAt).count()) / static_cast<qreal>(animation.duration.count()))
-            : 1.0;
+        const qreal progress = progressAfter(now - startedAt, animation);
         if (progress < 1.0) {
             if (animation.step)
                 animation.step(animation.easing.valueForProgress(progress));

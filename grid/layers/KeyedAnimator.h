@@ -36,6 +36,8 @@ public:
         // The end steps: run once when the animation reaches its end, never when it is replaced or
         // stopped.
         std::function<void()> completion;
+        // How far along the animation starts: its first step, applied at once, shows it that far in.
+        std::chrono::milliseconds headStart {0};
     };
 
     // The animator does not own the clock.
@@ -45,7 +47,7 @@ public:
     // The shared animator runs on the frame clock.
     static std::unique_ptr<KeyedAnimator> makeShared();
 
-    // Starts the animation and applies its first step (progress 0) at once.
+    // Starts the animation and applies its first step (progress 0, or its head start's) at once.
     void start(QObject* target, const QString& key, Animation animation);
     // Stops the animation under the key where it stands, without its end steps.
     void stop(QObject* target, const QString& key);

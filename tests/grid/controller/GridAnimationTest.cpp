@@ -62,7 +62,7 @@ TEST_F(GridAnimationTest, OpeningGrowsAndFadesTheGridInOverItsDurationThenEnds)
     QSignalSpy opened(controller().gridAnimation(), &GridAnimation::openingEnded);
     controller().openGrid();
     EXPECT_TRUE(controller().gridWindow()->isVisible());
-    EXPECT_DOUBLE_EQ(background().scale(), GridAnimation::kClosedScale);
+    EXPECT_NEAR(background().scale(), 0.11152, 1e-9);
 
     advance(100ms);
     EXPECT_GT(background().scale(), GridAnimation::kClosedScale);
@@ -75,6 +75,16 @@ TEST_F(GridAnimationTest, OpeningGrowsAndFadesTheGridInOverItsDurationThenEnds)
     EXPECT_DOUBLE_EQ(background().scale(), GridAnimation::kOpenScale);
     EXPECT_DOUBLE_EQ(background().opacity(), 1);
     EXPECT_EQ(opened.count(), 1);
+}
+
+TEST_F(GridAnimationTest, OpeningShowsItsFirstFrameAtOnceRatherThanAFrameOfNothing)
+{
+    controller().openGrid();
+
+    // One frame, 16 ms, into 200 ms of ease-in-ease-out: 2 * 0.08 * 0.08.
+    EXPECT_NEAR(background().opacity(), 0.0128, 1e-9);
+    EXPECT_NEAR(background().scale(), 0.11152, 1e-9);
+    EXPECT_FALSE(background().isHidden());
 }
 
 TEST_F(GridAnimationTest, ClosingDuringAnOpeningShrinksFromWhereItStoodAndNeverEndsTheOpening)

@@ -49,6 +49,24 @@ TEST(KeyedAnimatorTest, anAnimationReplacedHalfwayNeverRunsItsEndStep)
     EXPECT_FALSE(clock.isTicking());
 }
 
+TEST(KeyedAnimatorTest, anAnimationWithAHeadStartShowsThatFarInAtOnceAndEndsThatMuchSooner)
+{
+    ManualAnimationClock clock;
+    QObject target;
+    Recorder recorder;
+    KeyedAnimator::Animation animation = recorder.animation();
+    animation.headStart = 50ms;
+
+    clock.animator().start(&target, "transform", std::move(animation));
+    EXPECT_EQ(recorder.steps, (QList<qreal> {0.25}));
+    clock.advance(50ms);
+    clock.advance(100ms);
+
+    EXPECT_EQ(recorder.steps, (QList<qreal> {0.25, 0.5, 1.0}));
+    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_FALSE(clock.isTicking());
+}
+
 TEST(KeyedAnimatorTest, animationsUnderOtherKeysOrTargetsRunSideBySide)
 {
     ManualAnimationClock clock;
