@@ -346,7 +346,12 @@ void GridController::openGrid(GridAnimationPace pace)
     buildDeferredGrid();
     if (!m_hasBuilt)
         return;
+    // Each answer about the pointer is a round trip to the X server: the opening asks once and places
+    // everything by those answers.
     m_openedItemFrame = m_itemFrameSource->frameOnScreen();
+    m_openedPanelEdge = m_itemFrameSource->panelEdge();
+    if (!m_isGridOpen)
+        m_gridOpenedOnScreen = ReferenceScreen::forPlacement(nullptr);
     updateGridFrameWithAnimation(false);
     m_gridBackground->update();
 
@@ -387,6 +392,7 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
     m_gridOpenedFromScreenTopDrag = false;
     m_gridOpenedOnScreen = nullptr;
     m_openedItemFrame.reset();
+    m_openedPanelEdge.reset();
     if (m_servicesActivation)
         m_servicesActivation->activationCompleted();
     DropbarController& dropbar = DropbarController::sharedDropbarController();
@@ -601,13 +607,19 @@ void GridController::setProgressAreaHeight(int height)
 
 QRectF GridController::itemFrame() const
 {
-    return m_openedItemFrame.value_or(m_itemFrameSource->frameOnScreen());
+    // Not value_or(): its fallback would ask the source, and so the X server, every time.
+    return m_openedItemFrame ? *m_openedItemFrame : m_itemFrameSource->frameOnScreen();
+}
+
+PanelEdge GridController::panelEdge() const
+{
+    return m_openedPanelEdge ? *m_openedPanelEdge : m_itemFrameSource->panelEdge();
 }
 
 ScreenFrame GridController::referenceScreenFrame() const
 {
     const YUpSpace space = YUpSpace::ofPrimaryScreen();
-    const QScreen* screen = ReferenceScreen::forPlacement(m_isGridOpen ? m_gridOpenedOnScreen.data() : nullptr);
+    const QScreen* screen = ReferenceScreen::forPlacement(m_gridOpenedOnScreen.data());
     if (screen)
         return space.screenFrame(screen);
     const QRectF item = itemFrame();
@@ -616,8 +628,8 @@ ScreenFrame GridController::referenceScreenFrame() const
 
 QRect GridController::gridFrameInQt(const QSize& size) const
 {
-    const QPointF origin = GridPlacement::gridWindowOrigin(QSizeF(size), itemFrame(), referenceScreenFrame(),
-                                                           m_itemFrameSource->panelEdge());
+    const QPointF origin
+        = GridPlacement::gridWindowOrigin(QSizeF(size), itemFrame(), referenceScreenFrame(), panelEdge());
     return YUpSpace::ofPrimaryScreen().toQt(QRectF(origin, QSizeF(size))).toAlignedRect();
 }
 
@@ -626,10 +638,9 @@ void GridController::updateAnchorPoint()
     const YUpSpace space = YUpSpace::ofPrimaryScreen();
     const QRectF windowFrame = space.fromQt(QRectF(gridWindow()->dragWindowFrame()));
     const QSizeF size = m_gridBackground->targetFrame().size();
-    const QPointF anchor
-        = GridPlacement::backgroundAnchorPoint(windowFrame, itemFrame(), size, m_itemFrameSource->panelEdge());
+    const QPointF anchor = GridPlacement::backgroundAnchorPoint(windowFrame, itemFrame(), size, panelEdge());
     m_gridBackground->setAnchorPoint(YUpSpace::unitPointToQt(anchor));
-    BackgroundGeometry::Input background {size,        false,       m_itemFrameSource->panelEdge(),
+    BackgroundGeometry::Input background {size,        false,       panelEdge(),
                                           itemFrame(), windowFrame, GridBackground::kArrowPictureSize};
     static_cast<GridBackground*>(m_gridBackground.data())->setGeometryInput(background);
 }

@@ -167,8 +167,10 @@ private:
     // The special-actions section was collapsed or expanded in place.
     void resizeForSpecialActionsSection(bool hidden);
     void raiseMinimumIconSize();
-    // The tray item's frame: where it stood when the grid opened, while the grid is open.
+    // The tray item's frame and its panel's edge: where they stood when the grid opened, while the grid
+    // is open.
     QRectF itemFrame() const;
+    PanelEdge panelEdge() const;
     // The screen the window is placed on (ReferenceScreen) in the geometry space.
     ScreenFrame referenceScreenFrame() const;
     QRect gridFrameInQt(const QSize& size) const;
@@ -203,6 +205,7 @@ private:
     QPointer<SecondaryGridController> m_secondaryGridController;
     QPointer<QScreen> m_gridOpenedOnScreen;
     std::optional<QRectF> m_openedItemFrame;
+    std::optional<PanelEdge> m_openedPanelEdge;
 
     GridShape m_gridShape;
     QList<qint64> m_categoryIds;

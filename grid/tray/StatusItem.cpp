@@ -133,10 +133,12 @@ QRectF StatusItem::frameOnScreen() const
     StatusItemClues clues = m_clues;
     if (m_embeddedIcon)
         clues.trayGeometry = m_embeddedIcon->geometry();
+    // One question to the X server where the pointer is, not one for each use.
+    const QPoint pointer = QCursor::pos();
     if (!clues.pointerAtActivation)
-        clues.pointerAtActivation = QCursor::pos();
+        clues.pointerAtActivation = pointer;
     const YUpSpace space = YUpSpace::ofPrimaryScreen();
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRectF frame

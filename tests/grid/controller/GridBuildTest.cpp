@@ -24,6 +24,26 @@ bool mainGridWindowMade()
 
 using GridControllerTest = GridControllerFixture;
 
+// A tray item at a fixed place that counts the questions about it: on X11 each is a round trip to the
+// server.
+class CountingItemFrameSource : public TrayItemFrameSource
+{
+public:
+    QRectF frameOnScreen() const override
+    {
+        ++frameQuestions;
+        return {600, 1000, 22, 22};
+    }
+    PanelEdge panelEdge() const override
+    {
+        ++edgeQuestions;
+        return PanelEdge::Top;
+    }
+
+    mutable int frameQuestions = 0;
+    mutable int edgeQuestions = 0;
+};
+
 struct IconSizeCase
 {
     const char* name;
@@ -222,6 +242,28 @@ TEST_F(GridControllerTest, TheGridWindowStandsWhereTheGeometrySaysForTheStoredAc
     EXPECT_EQ(frame.width(), 450);
     EXPECT_EQ(frame, controller().gridWindow()->dragWindowFrame());
     EXPECT_EQ(controller().gridWindow()->windowTitle(), "GridWindow");
+}
+
+TEST_F(GridControllerTest, AnOpeningAsksOnceWhereTheTrayItemStandsAndPlacesEverythingByThat)
+{
+    auto source = std::make_unique<CountingItemFrameSource>();
+    const CountingItemFrameSource& item = *source;
+    m_controller.reset();
+    m_controller = std::make_unique<GridController>(&m_services, std::move(source));
+    for (const char* name : {"A", "B", "C"})
+        addAction(name);
+    controller().prepareGrid();
+    advance(10ms);
+    const int framesBefore = item.frameQuestions;
+    const int edgesBefore = item.edgeQuestions;
+
+    controller().openGrid();
+    controller().setProgressAreaHeight(40);
+    advance(200ms);
+
+    EXPECT_EQ(item.frameQuestions - framesBefore, 1);
+    EXPECT_EQ(item.edgeQuestions - edgesBefore, 1);
+    EXPECT_TRUE(controller().gridWindow()->isVisible());
 }
 
 // A rebuild with fade: the old content starts fading out, a tenth of a second later the new content
