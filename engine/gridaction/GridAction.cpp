@@ -173,9 +173,9 @@ QImage GridAction::shownIcon(int side) const
             ? picture
             : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    if (m_shownIcon.width() == side && m_shownIcon.height() == side)
+    if (hasShownIcon(side))
         return m_shownIcon;
-    const QImage picture = m_iconSet ? m_icon : chooseIcon(side);
+    const QImage picture = m_iconSet ? m_icon : chooseIcon(side, true);
     if (picture.isNull() || picture.size() == QSize(side, side))
         m_shownIcon = picture;
     else
@@ -183,7 +183,7 @@ QImage GridAction::shownIcon(int side) const
     return m_shownIcon;
 }
 
-QImage GridAction::chooseIcon(int side) const
+QImage GridAction::chooseIcon(int side, bool shown) const
 {
     const Icons& icons = Icons::sharedIcons();
     const ActionFilePtr file = actionFile();
@@ -194,7 +194,7 @@ QImage GridAction::chooseIcon(int side) const
                && !file->useSelectedItemNameAndIcon()) {
         return file->icon(side);
     } else {
-        chosen = icons.cachedIcon(m_aId);
+        chosen = shown ? icons.shownIcon(m_aId, side) : icons.cachedIcon(m_aId);
     }
     if (!chosen.isNull())
         return chosen;

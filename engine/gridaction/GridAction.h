@@ -64,6 +64,11 @@ public:
     // asked for and kept, one size at a time, until the picture or the size changes. Reading the grid
     // decodes no image. A loader's picture is made anew at each call and not kept.
     QImage shownIcon(int side) const;
+    // Whether shownIcon(side) has its picture kept.
+    bool hasShownIcon(int side) const { return m_shownIcon.width() == side && m_shownIcon.height() == side; }
+    // Whether shownIcon(side) costs little: its picture is kept, or comes from a loader, which keeps
+    // what it keeps.
+    bool hasShownIconAtHand(int side) const { return m_iconLoader || hasShownIcon(side); }
     // The icon is asked of the loader whenever it is wanted and never kept here, so that thousands of
     // grid actions (the Drop Bar's stacks) hold no picture until drawn and then only what the loader
     // keeps. Replaces an icon set before.
@@ -153,8 +158,9 @@ private:
     void moveLegacySecretToKeychain(const LegacySecret& legacy) const;
     // The image to show: the bundled image, a bundle's own icon, the cached file, the referenced
     // folder's or application's icon, else the action's; null when the action is gone and nothing is cached.
-    // Pictures drawn from vectors are drawn at side; the others come at their own size.
-    QImage chooseIcon(int side) const;
+    // Pictures drawn from vectors are drawn at side, and so is a cached one when shown (read from its
+    // small copy); the others come at their own size.
+    QImage chooseIcon(int side, bool shown = false) const;
     // Deletes the cached icon and caches the one chosen now.
     void refreshIcon() const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/SharedInstance.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 
@@ -9,8 +10,10 @@
 
 // The icon cache: one PNG per stored grid action in the support folder's "Icons" folder, named by its
 // row id and drawn at 512 by 512, so that the grid shows a chosen icon, or that of a chosen folder or
-// application, without working it out again. Which image a grid action shows is the grid action's
-// choice; the cache knows files and images only. Main thread only (icon themes need it).
+// application, without working it out again. Beside each, in "Icons/Shown", a small copy at the size
+// the grid last drew it, so that opening the grid decodes small files rather than 512 px ones. Which
+// image a grid action shows is the grid action's choice; the cache knows files and images only. Main
+// thread only (icon themes need it).
 class Icons : public SharedInstance<Icons>
 {
 public:
@@ -24,17 +27,31 @@ public:
     explicit Icons(const QString& iconPath);
 
     const QString& iconPath() const { return m_iconPath; }
-    // Writes the image redrawn at 512 by 512 as PNG, replacing the file whole or not at all.
+    // Writes the image redrawn at 512 by 512 as PNG, replacing the file whole or not at all; the small
+    // copy of the old one goes.
     bool saveIcon(const QImage& image, qint64 actionId);
     // The cached image of that row; null when there is none.
     QImage cachedIcon(qint64 actionId) const;
+    // The cached image of that row at side by side pixels, read from its small copy; the copy is made
+    // (or made again) from the 512 px file when it is missing, of another size or older than that
+    // file. Null when the row has no cached image.
+    QImage shownIcon(qint64 actionId, int side) const;
+    // Whether shownIcon reads a small copy rather than making it anew.
+    bool hasShownCopy(qint64 actionId, int side) const;
+    // Deletes the cached image and its small copy.
     bool deleteIcon(qint64 actionId);
     QString fullPath(qint64 actionId) const;
+    QString shownCopyPath(qint64 actionId) const;
 
     // The desktop's icon for a file, folder or application's desktop entry, at 512 by 512; null when
     // the desktop has none.
     static QImage iconForPath(const QString& path);
 
 private:
+    // The small copy is there and was made from the cached file as it is now.
+    bool shownCopyIsCurrent(qint64 actionId) const;
+    // Writes the small copy bearing the time of the file it was made from; a failure is logged.
+    void saveShownCopy(const QImage& shown, qint64 actionId, const QDateTime& madeFrom) const;
+
     QString m_iconPath;
 };

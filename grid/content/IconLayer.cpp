@@ -4,6 +4,7 @@
 #include "grid/content/IconJiggle.h"
 #include "grid/content/LayerButton.h"
 #include "grid/content/PoofLayer.h"
+#include "grid/content/ShownIconQueue.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/MainGrid.h"
 #include "grid/layers/TextLayer.h"
@@ -229,8 +230,13 @@ void IconLayer::paintLayer(QPainter* painter)
     // over the icon.
     const qreal margin = size().width() * kIconMarginFraction;
     const QRectF picture(margin, 0, size().width() - 2 * margin, size().height() - 2 * margin);
-    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage icon = m_gridAction->shownIcon(qRound(picture.width() * pixelRatio));
+    const QPaintDevice* device = painter->device();
+    const int side = qRound(picture.width() * (device ? device->devicePixelRatioF() : 1.0));
+    // On screen a picture still to be made may come a turn later; drawn into an image (a drag
+    // picture, a rendering of the scene) the icon is complete.
+    const QImage icon = device && device->devType() == QInternal::Widget
+        ? ShownIconQueue::shared().picture(this, *m_gridAction, side)
+        : m_gridAction->shownIcon(side);
     if (icon.isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

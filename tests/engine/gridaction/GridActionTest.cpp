@@ -121,10 +121,13 @@ TEST(GridAction, CreateUpdateAndRemoveKeepRowOptionValuesAndIconTogether)
         EXPECT_EQ(updated->extraVariables(), (QVariantMap {{"server", "b.example"}}));
 
         const int rebuildsBefore = rebuilds;
+        ASSERT_FALSE(Icons::sharedIcons().shownIcon(*id, 40).isNull());
+        ASSERT_TRUE(QFileInfo::exists(Icons::sharedIcons().shownCopyPath(*id)));
         ASSERT_TRUE(updated->remove());
         EXPECT_FALSE(updated->stillExists());
         EXPECT_EQ(storedActionCount(grid.database()), 0);
         EXPECT_EQ(QFileInfo::exists(Icons::sharedIcons().fullPath(*id)), iconCase.iconFileKept);
+        EXPECT_EQ(QFileInfo::exists(Icons::sharedIcons().shownCopyPath(*id)), iconCase.iconFileKept);
         EXPECT_EQ(rebuilds, rebuildsBefore + 1);
     }
     EXPECT_EQ(positionSaves, 2);

@@ -7,12 +7,14 @@
 #include "engine/gridaction/GridAction.h"
 #include "platform/os/DirectoryLocations.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,79 @@ TEST(Icons, ChoosesEachGridActionsIconWhenItIsFirstShown)
     const ActionFilePtr moveFiles = ActionFileParser::sharedActionFileParser().getActionWithType("Move Files");
     ASSERT_TRUE(moveFiles);
     EXPECT_EQ(shown.value(goneFolder), moveFiles->icon()); // a deleted folder shows its action's icon
+}
+
+// The side of the small copy on disk; 0 when there is none.
+int copySide(const Icons& icons, qint64 actionId)
+{
+    return QFileInfo::exists(icons.shownCopyPath(actionId)) ? QImage(icons.shownCopyPath(actionId)).width() : 0;
+}
+
+// The grid reads each icon from a small copy at the size it draws, made from the 512 px file when
+// first needed and again when the size or the icon changes; it goes with the icon.
+TEST(Icons, TheSmallCopyOfAnIconFollowsItsSizeAndItsPicture)
+{
+    GridTestHome grid;
+    Icons& icons = Icons::sharedIcons();
+    constexpr qint64 kId = 7;
+    ASSERT_TRUE(icons.saveIcon(filled(Qt::red, 512), kId));
+    EXPECT_EQ(icons.shownCopyPath(kId), grid.home().supportFolder() + "/Icons/Shown/7.png");
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> before;
+        int side;
+        QColor shown; // invalid: no picture
+        int copySide;
+    } steps[] = {
+        {"first needed", [] {}, 82, Qt::red, 82},
+        {"read from the copy",
+         [&] {
+             // A copy made from the file as it is bears its time.
+             const QDateTime madeFrom = QFileInfo(icons.fullPath(kId)).lastModified();
+             ASSERT_TRUE(filled(Qt::blue, 82).save(icons.shownCopyPath(kId)));
+             QFile copy(icons.shownCopyPath(kId));
+             ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(copy.setFileTime(madeFrom, QFileDevice::FileModificationTime));
+         },
+         82, Qt::blue, 82},
+        {"another size", [] {}, 40, Qt::red, 40},
+        {"a new icon saved",
+         [&] {
+             ASSERT_TRUE(icons.saveIcon(filled(Qt::green), kId));
+             EXPECT_EQ(copySide(icons, kId), 0);
+         },
+         40, Qt::green, 40},
+        {"the file replaced by another program, with an older time",
+         [&] {
+             ASSERT_TRUE(filled(Qt::yellow, 512).save(icons.fullPath(kId)));
+             QFile file(icons.fullPath(kId));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(
+                 file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+         },
+         40, Qt::yellow, 40},
+        {"deleted",
+         [&] {
+             ASSERT_TRUE(icons.deleteIcon(kId));
+             EXPECT_EQ(copySide(icons, kId), 0);
+         },
+         40, QColor(), 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.before();
+        const QImage shown = icons.shownIcon(kId, step.side);
+        if (step.shown.isValid()) {
+            EXPECT_EQ(shown.size(), QSize(step.side, step.side));
+            EXPECT_EQ(centre(shown), step.shown);
+        } else {
+            EXPECT_TRUE(shown.isNull());
+        }
+        EXPECT_EQ(copySide(icons, kId), step.copySide);
+        EXPECT_EQ(icons.hasShownCopy(kId, step.side), step.copySide == step.side);
+    }
 }
 
 TEST(Icons, RefreshingRedrawsOnlyDefaultIcons)
