@@ -1,8 +1,10 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "PaintCounter.h"
 #include "ParkedStacks.h"
 #include "ProcessMemory.h"
 #include "RoundOrder.h"
+#include "SpinUntil.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/controller/GridController.h"
 #include "grid/dropbar/DropbarController.h"
@@ -16,7 +18,6 @@
 #include <QProcess>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,32 +37,6 @@ constexpr int kWarmupRounds = 1;
 constexpr int kSettleMilliseconds = 3000;
 constexpr int kWaitMilliseconds = 300000;
 const QString kOpenArgument = QStringLiteral("--open-once");
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-bool spinUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > kWaitMilliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 void settle()
 {
@@ -96,7 +71,7 @@ int openOnce()
     QElapsedTimer timer;
     timer.start();
     controller.openGrid();
-    if (!spinUntil([&] { return counter.paints > 0; })) {
+    if (!spinUntil([&] { return counter.paints > 0; }, kWaitMilliseconds)) {
         std::fprintf(stderr, "the grid window was never painted\n");
         return 1;
     }

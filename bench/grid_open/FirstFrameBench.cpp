@@ -1,7 +1,9 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "PaintCounter.h"
 #include "RoundOrder.h"
 #include "RunningQuillbin.h"
+#include "SpinUntil.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/controller/GridController.h"
 #include "grid/window/GridWindow.h"
@@ -11,7 +13,6 @@
 #include "support/FakeSettingsPortal.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsView>
 #include <QProcess>
@@ -61,33 +62,6 @@ bool fillGrid()
     return true;
 }
 
-// Counts the paints of the grid's drawing surface.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-bool spinUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > kWaitMilliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 void BM_GridOpenToFirstFrame(benchmark::State& state)
 {
     BenchHome home;
@@ -116,7 +90,7 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
         const int before = counter.paints;
         const auto start = std::chrono::steady_clock::now();
         controller.openGrid();
-        if (!spinUntil([&] { return counter.paints > before; })) {
+        if (!spinUntil([&] { return counter.paints > before; }, kWaitMilliseconds)) {
             state.SkipWithError("the grid window was never painted");
             break;
         }
@@ -128,7 +102,7 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
         else if (g_firstOpening < 0)
             g_firstOpening = seconds * 1000;
         controller.closeGrid();
-        if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); })) {
+        if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); }, kWaitMilliseconds)) {
             state.SkipWithError("the grid window never closed");
             break;
         }
@@ -177,7 +151,7 @@ void measureBesideASlowPortal()
         PortalSettings none(QDBusConnection(QStringLiteral("no bus")));
         GridController controller(nullptr, nullptr);
         controller.deferFirstBuildUntilShown();
-        if (!spinUntil([&] { return slow.hasReadColorScheme() && none.hasReadColorScheme(); })) {
+        if (!spinUntil([&] { return slow.hasReadColorScheme() && none.hasReadColorScheme(); }, kWaitMilliseconds)) {
             std::fprintf(stderr, "grid_open: the portal never answered\n");
             return;
         }
@@ -196,14 +170,14 @@ void measureBesideASlowPortal()
                 const auto start = std::chrono::steady_clock::now();
                 controller.prepareGrid();
                 controller.openGrid();
-                if (!spinUntil([&] { return counter.paints > before; })) {
+                if (!spinUntil([&] { return counter.paints > before; }, kWaitMilliseconds)) {
                     std::fprintf(stderr, "grid_open: the grid window was never painted\n");
                     return;
                 }
                 times[index]
                     = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 controller.closeGrid();
-                if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); })) {
+                if (!spinUntil([&] { return !controller.gridWindow()->isVisible(); }, kWaitMilliseconds)) {
                     std::fprintf(stderr, "grid_open: the grid window never closed\n");
                     return;
                 }
