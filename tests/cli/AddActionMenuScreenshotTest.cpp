@@ -1,14 +1,9 @@
-#include "ApplicationUnderTest.h"
 #include "GridPointer.h"
 #include "GridWindowProbe.h"
+#include "ManagedDesktopTest.h"
 #include "PreparedHome.h"
-#include "support/FakeStatusNotifierWatcher.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
-#include "support/TemporaryHome.h"
-#include "support/TestDisplay.h"
 #include "support/WaitFor.h"
-#include "support/WindowManager.h"
 
 #include <QRegularExpression>
 
@@ -23,18 +18,13 @@ constexpr int kMenuWidth = 240;
 
 // The real application on a managed display of its own, with a tray panel and a grid as a first
 // start makes it.
-class AddActionMenuScreenshotTest : public ::testing::Test
+class AddActionMenuScreenshotTest : public ManagedDesktopTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_display.isRunning());
-        ASSERT_TRUE(m_windowManager.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
-        ASSERT_TRUE(m_panel.isRegistered());
-        m_application.useX11Display(m_display.name());
-        ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
-        ASSERT_TRUE(waitFor([&] { return m_panel.registeredItems().size() == 1; }));
+        ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+        ASSERT_NO_FATAL_FAILURE(startOnDisplay());
     }
 
     // The application's own untitled windows as wide as the menu.
@@ -44,13 +34,6 @@ protected:
         menus.removeIf([](const QRect& window) { return window.width() != kMenuWidth; });
         return menus;
     }
-
-    TestDisplay m_display;
-    WindowManager m_windowManager {m_display};
-    TemporaryHome m_home;
-    PrivateSessionBus m_bus;
-    FakeStatusNotifierWatcher m_panel {m_bus.connect("panel")};
-    ApplicationUnderTest m_application {m_bus.address()};
 };
 
 // A click on "+" opens the menu under it, drawn over the grid, and Escape closes it; no part of it was

@@ -22,6 +22,7 @@ public:
     {
         m_process.setEnvironmentVariable(name, value);
     }
+    bool isRunning() const { return m_process.isRunning(); }
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();
     // Waits until it has quit on its own; true when it quit cleanly.

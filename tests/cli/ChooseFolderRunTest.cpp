@@ -1,16 +1,11 @@
-#include "ApplicationUnderTest.h"
 #include "GridPointer.h"
+#include "ManagedDesktopTest.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "grid/geometry/GridColumns.h"
-#include "support/FakeStatusNotifierWatcher.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
-#include "support/TemporaryHome.h"
-#include "support/TestDisplay.h"
 #include "support/WaitFor.h"
 #include "support/WindowGeometry.h"
-#include "support/WindowManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,30 +21,16 @@ const QString kDialogTitle = QStringLiteral("^Select a destination folder$");
 
 // The real application on a managed display, with a Copy Files item whose folder has gone: a click on
 // it opens its edit window, where the user chooses another folder in the desktop's folder dialog.
-class ChooseFolderRunTest : public ::testing::Test
+class ChooseFolderRunTest : public ManagedDesktopTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_display.isRunning());
-        ASSERT_TRUE(m_windowManager.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
-        ASSERT_TRUE(m_panel.isRegistered());
+        ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
         ASSERT_TRUE(
             PreparedHome::writeGrid(m_home, {{"Copier", "Copy Files", {{"path", QDir::homePath() + "/Gone"}}}}));
-        m_application.useX11Display(m_display.name());
-        ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
-        ASSERT_TRUE(waitFor([&] { return m_panel.registeredItems().size() == 1; }));
+        ASSERT_NO_FATAL_FAILURE(startOnDisplay());
     }
-
-    void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
-
-    TestDisplay m_display;
-    WindowManager m_windowManager {m_display};
-    TemporaryHome m_home;
-    PrivateSessionBus m_bus;
-    FakeStatusNotifierWatcher m_panel {m_bus.connect("panel")};
-    ApplicationUnderTest m_application {m_bus.address()};
 };
 
 TEST_F(ChooseFolderRunTest, CopiesIntoTheFolderChosenInTheEditWindow)

@@ -1,17 +1,12 @@
-#include "ApplicationUnderTest.h"
 #include "GridPointer.h"
 #include "GridWindowProbe.h"
+#include "ManagedDesktopTest.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "grid/geometry/GridColumns.h"
-#include "support/FakeStatusNotifierWatcher.h"
 #include "support/HelperProcess.h"
-#include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
-#include "support/TemporaryHome.h"
-#include "support/TestDisplay.h"
 #include "support/WaitFor.h"
-#include "support/WindowManager.h"
 
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -43,15 +38,12 @@ end
 
 // The real application on a managed display of its own, with a tray panel and one grid action that
 // does not run on a click, so that clicking it opens its configuration window.
-class ConfigWindowTest : public ::testing::Test
+class ConfigWindowTest : public ManagedDesktopTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_display.isRunning());
-        ASSERT_TRUE(m_windowManager.isRunning());
-        ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start";
-        ASSERT_TRUE(m_panel.isRegistered());
+        ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
         ASSERT_TRUE(PreparedHome::writeGrid(
             m_home, {{"Shrink", "Resize Images"}, {"Keyed", "Keyed Upload", {{"username", "ann"}}}}));
         ASSERT_TRUE(QDir().mkpath(m_home.supportFolder() + "/Actions"));
@@ -60,12 +52,8 @@ protected:
         action.write(kKeyedAction);
         action.close();
         ASSERT_TRUE(startKeyring());
-        m_application.useX11Display(m_display.name());
-        ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
-        ASSERT_TRUE(waitFor([&] { return m_panel.registeredItems().size() == 1; }));
+        ASSERT_NO_FATAL_FAILURE(startOnDisplay());
     }
-
-    void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
 
     // An unlocked keyring on the test's own bus, as the desktop's session has one; it ends with the bus.
     bool startKeyring()
@@ -84,13 +72,6 @@ protected:
         QDBusConnection bus = m_bus.connect("keyring-check");
         return waitFor([&] { return bus.interface()->isServiceRegistered("org.freedesktop.secrets").value(); });
     }
-
-    TestDisplay m_display;
-    WindowManager m_windowManager {m_display};
-    TemporaryHome m_home;
-    PrivateSessionBus m_bus;
-    FakeStatusNotifierWatcher m_panel {m_bus.connect("panel")};
-    ApplicationUnderTest m_application {m_bus.address()};
 };
 
 TEST_F(ConfigWindowTest, AClickOnTheTrayBringsBackTheConfigurationWindowLeftBehindAnotherWindow)
