@@ -3,6 +3,7 @@
 #include "UserActionsController.h"
 #include "UserActionsTable.h"
 #include "library/installed/UserActionDetailsDelegate.h"
+#include "library/installed/UserActionIconDelegate.h"
 #include "library/server/ActionServer.h"
 #include "platform/core/Logging.h"
 #include "platform/widgets/ClickableURLTextField.h"
@@ -60,6 +61,7 @@ UserActionsPane::UserActionsPane(QWidget* parent)
     m_userActionsTable->setColumnWidth(UserActionsTable::IconColumn, UserActionsTable::kIconSide + 16);
     m_userActionsTable->horizontalHeader()->setStretchLastSection(true);
 
+    m_userActionsTable->setItemDelegateForColumn(UserActionsTable::IconColumn, new UserActionIconDelegate(this));
     m_userActionsTable->setItemDelegateForColumn(
         UserActionsTable::DetailsColumn,
         new UserActionDetailsDelegate([table = m_table](int row) { return table->entryAt(row); }, this));

@@ -197,6 +197,32 @@ TEST_F(UserActionsPaneTest, TheTableDrawsEachPartInItsGrey)
     EXPECT_GE(darkest(drawn, second), qGray(selection.rgb()) - 4) << "all text white on the selection";
 }
 
+// The table selects whole rows: the icon cell looks the same whichever cell of the current row holds
+// the keyboard, so no focus frame shows beside the icon.
+TEST_F(UserActionsPaneTest, TheIconCellDrawsNoFocusFrame)
+{
+    install("Uploader", {"Version: 1.2"});
+    makePane();
+    pane->resize(520, 400);
+    pane->show();
+    pane->activateWindow();
+    QTableView* table = pane->userActionsTable();
+    table->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    const QModelIndex icon = pane->table()->index(0, UserActionsTable::IconColumn);
+    const QRect iconCell = table->visualRect(icon);
+
+    const auto iconCellDrawnWithCurrent = [&](int column) {
+        table->selectionModel()->setCurrentIndex(pane->table()->index(0, column),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return table->viewport()->grab().toImage().copy(iconCell);
+    };
+    const QImage detailsCurrent = iconCellDrawnWithCurrent(UserActionsTable::DetailsColumn);
+    const QImage iconCurrent = iconCellDrawnWithCurrent(UserActionsTable::IconColumn);
+    ASSERT_TRUE(table->hasFocus());
+    EXPECT_TRUE(iconCurrent == detailsCurrent) << "the icon cell drew a focus frame";
+}
+
 struct LinkCase
 {
     const char* name;
