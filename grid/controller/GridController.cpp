@@ -581,7 +581,8 @@ void GridController::setGridSize(int requestedIconSize, bool animate)
                                                     referenceScreenFrame().availableFrame.size());
     height.iconSize = iconSize;
     const QSize size(GridMetrics::gridWidth(iconSize, m_gridShape.numCols), GridMetrics::gridHeight(height));
-    const QRect frame = gridFrameInQt(size);
+    // The grid keeps its size below; its window only shows what the screen has room for.
+    const QRect frame = gridWindowFrameInQt(size);
 
     gridWindow()->setGridFrame(frame, animate,
                                m_isAnimatingSpecialActionsToggle ? kSectionToggleResizeDuration : kResizeDuration);
@@ -626,11 +627,12 @@ ScreenFrame GridController::referenceScreenFrame() const
     return {item, item};
 }
 
-QRect GridController::gridFrameInQt(const QSize& size) const
+QRect GridController::gridWindowFrameInQt(const QSize& size) const
 {
-    const QPointF origin
-        = GridPlacement::gridWindowOrigin(QSizeF(size), itemFrame(), referenceScreenFrame(), panelEdge());
-    return YUpSpace::ofPrimaryScreen().toQt(QRectF(origin, QSizeF(size))).toAlignedRect();
+    const ScreenFrame screen = referenceScreenFrame();
+    const QPointF origin = GridPlacement::gridWindowOrigin(QSizeF(size), itemFrame(), screen, panelEdge());
+    const QRectF visible = GridPlacement::visibleGridFrame(QRectF(origin, QSizeF(size)), screen);
+    return YUpSpace::ofPrimaryScreen().toQt(visible).toAlignedRect();
 }
 
 void GridController::updateAnchorPoint()

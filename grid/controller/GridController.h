@@ -173,7 +173,8 @@ private:
     PanelEdge panelEdge() const;
     // The screen the window is placed on (ReferenceScreen) in the geometry space.
     ScreenFrame referenceScreenFrame() const;
-    QRect gridFrameInQt(const QSize& size) const;
+    // The window of a grid of that size: its top part, where the grid is taller than the screen's room.
+    QRect gridWindowFrameInQt(const QSize& size) const;
     void updateAnchorPoint();
     void updateGridLockButtonHighlight();
     void closeGridAtPace(GridAnimationPace pace);

@@ -20,6 +20,13 @@ float centredUnderItem(const QRectF& itemFrame, float width, const QRectF& area)
     return std::max(x, static_cast<float>(area.x()));
 }
 
+// The area the main grid window stays in: the available area, reaching the overlap over the panels,
+// never past the screen's edges.
+QRectF mainGridArea(const ScreenFrame& screen)
+{
+    return screen.availableFrame.adjusted(0, -kOverlapWithItem, 0, kOverlapWithItem).intersected(screen.frame);
+}
+
 } // namespace
 
 PanelEdge GridPlacement::panelEdge(const QRectF& itemFrame, const ScreenFrame& screen)
@@ -38,11 +45,17 @@ QPointF GridPlacement::gridWindowOrigin(const QSizeF& windowSize,
     const float y = edge == PanelEdge::Top
         ? std::ceil(static_cast<float>(itemFrame.y()) - height + kOverlapWithItem)
         : std::ceil(static_cast<float>(itemFrame.y() + itemFrame.height()) - kOverlapWithItem);
-    // The window may reach over the panels by the overlap, never past the screen's edges.
-    const QRectF area = referenceScreen.availableFrame.adjusted(0, -kOverlapWithItem, 0, kOverlapWithItem)
-                            .intersected(referenceScreen.frame);
-    const QRectF placed = frameOnScreen({x, y, width, height}, area);
+    const QRectF placed = frameOnScreen({x, y, width, height}, mainGridArea(referenceScreen));
     return {placed.x(), placed.y()};
+}
+
+QRectF GridPlacement::visibleGridFrame(const QRectF& gridFrame, const ScreenFrame& referenceScreen)
+{
+    const qreal bottom = mainGridArea(referenceScreen).y();
+    const qreal top = gridFrame.y() + gridFrame.height();
+    if (gridFrame.y() >= bottom || top <= bottom)
+        return gridFrame;
+    return {gridFrame.x(), bottom, gridFrame.width(), top - bottom};
 }
 
 QPointF GridPlacement::backgroundAnchorPoint(const QRectF& windowFrame,

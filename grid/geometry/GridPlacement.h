@@ -28,6 +28,12 @@ PanelEdge panelEdge(const QRectF& itemFrame, const ScreenFrame& screen);
 QPointF
 gridWindowOrigin(const QSizeF& windowSize, const QRectF& itemFrame, const ScreenFrame& referenceScreen, PanelEdge edge);
 
+// The part of the main grid at gridFrame (placed by gridWindowOrigin) that its window covers: the whole
+// grid, or for a grid that runs past the bottom of the area gridWindowOrigin holds the window in, the
+// grid down to that area's bottom edge. What lies below it is off the screen or under a panel, and a
+// window as tall as a grid of thousands of stacks would pass the display's size limits.
+QRectF visibleGridFrame(const QRectF& gridFrame, const ScreenFrame& referenceScreen);
+
 // The background layer's anchor point, in unit coordinates of its bounds ((0, 0) bottom-left, y up),
 // so that the open and close animation grows out of the tray item: x under the item's centre, y a
 // little beyond the edge that faces the item (above 1 under a top panel, below 0 over a bottom one).

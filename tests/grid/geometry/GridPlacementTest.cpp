@@ -73,6 +73,32 @@ TEST(GridPlacementTest, windowStaysWhollyOnTheScreen)
     }
 }
 
+TEST(GridPlacementTest, theWindowOfAGridTallerThanTheScreenEndsAtTheScreensBottom)
+{
+    const ScreenFrame bottomPanel {{0, 0, 1440, 900}, {0, 32, 1440, 868}};
+    const struct
+    {
+        const char* name;
+        QRectF grid;
+        ScreenFrame screen;
+        QRectF window;
+    } cases[] = {
+        {"fits: the whole grid", {535, 590, 370, 300}, kScreen, {535, 590, 370, 300}},
+        {"ends at the screen's bottom: the whole grid", {535, 0, 370, 890}, kScreen, {535, 0, 370, 890}},
+        {"runs past the bottom: its top part", {532, -4110, 370, 5000}, kScreen, {532, 0, 370, 890}},
+        {"over a bottom panel, reaching 12 points over it: the whole grid",
+         {535, 20, 370, 300},
+         bottomPanel,
+         {535, 20, 370, 300}},
+        {"over a bottom panel, taller than the screen: down to 12 points over the panel",
+         {535, -5000, 370, 5900},
+         bottomPanel,
+         {535, 20, 370, 880}},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(GridPlacement::visibleGridFrame(row.grid, row.screen), row.window) << row.name;
+}
+
 TEST(GridPlacementTest, framesAreMovedOntoTheAvailableArea)
 {
     // A 800 x 500 screen with a 22-point panel at the top.
