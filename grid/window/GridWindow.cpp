@@ -28,6 +28,10 @@ GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* 
     setWindowTitle(title);
     setObjectName(title);
     setFocusPolicy(Qt::StrongFocus);
+    // Every layer hangs under the background, which each opening and closing scales step by step:
+    // a spatial index would take every item of a grid of thousands of stacks out and back in at each
+    // step. Drawing skips what lies outside the exposed part either way.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_gridView->setObjectName(QStringLiteral("gridView"));
     m_gridView->setFrameShape(QFrame::NoFrame);
     // The window's own drawing shows through the view. Said with the palette rather than a style
