@@ -24,13 +24,13 @@ TextLayer::TextLayer(QGraphicsItem* parent)
 void TextLayer::setText(const QString& text)
 {
     m_text = text;
-    update();
+    layOutAgain();
 }
 
 void TextLayer::setFont(const QFont& font)
 {
     m_font = font;
-    update();
+    layOutAgain();
 }
 
 void TextLayer::setColor(const QColor& color)
@@ -48,7 +48,7 @@ void TextLayer::setAlignment(Qt::Alignment alignment)
 void TextLayer::setWraps(bool wraps)
 {
     m_wraps = wraps;
-    update();
+    layOutAgain();
 }
 
 void TextLayer::setPlateColor(const QColor& color)
@@ -60,7 +60,7 @@ void TextLayer::setPlateColor(const QColor& color)
 void TextLayer::setTruncates(bool truncates)
 {
     m_truncates = truncates;
-    update();
+    layOutAgain();
 }
 
 QString TextLayer::displayedText() const
@@ -72,7 +72,25 @@ QString TextLayer::displayedText() const
 
 int TextLayer::lineCount() const
 {
-    return static_cast<int>(TextTruncation::lines(displayedText(), m_font, size().width(), m_wraps).size());
+    return static_cast<int>(shownLines().size());
+}
+
+const QStringList& TextLayer::shownLines() const
+{
+    if (!m_shownLines)
+        m_shownLines = TextTruncation::lines(displayedText(), m_font, size().width(), m_wraps);
+    return *m_shownLines;
+}
+
+void TextLayer::layOutAgain()
+{
+    m_shownLines.reset();
+    update();
+}
+
+void TextLayer::sizeChanged()
+{
+    layOutAgain();
 }
 
 void TextLayer::paintLayer(QPainter* painter)
@@ -80,7 +98,7 @@ void TextLayer::paintLayer(QPainter* painter)
     const QFontMetricsF metrics(m_font);
     painter->save();
     painter->setClipRect(boundingRect());
-    const QStringList lines = TextTruncation::lines(displayedText(), m_font, size().width(), m_wraps);
+    const QStringList& lines = shownLines();
     if (m_plateColor.alpha() > 0)
         paintPlate(painter, lines, metrics);
     painter->setFont(m_font);

@@ -3,11 +3,16 @@
 #include "grid/layers/Layer.h"
 
 #include <QFont>
+#include <QStringList>
+
+#include <optional>
 
 class QFontMetricsF;
 
 // The text of every grid label and task status: truncated in the middle to fit its box, centred by
-// default, opaque white unless coloured. A text layer makes no implicit animations.
+// default, opaque white unless coloured. A text layer makes no implicit animations. Its lines are laid
+// out once for its text, font, box and wrapping, not at every paint: a grid paints all its labels at
+// every frame of its opening.
 class TextLayer : public Layer
 {
     Q_OBJECT
@@ -41,8 +46,11 @@ public:
 
 protected:
     void paintLayer(QPainter* painter) override;
+    void sizeChanged() override;
 
 private:
+    const QStringList& shownLines() const;
+    void layOutAgain();
     void paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const;
 
     QString m_text;
@@ -52,4 +60,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_wraps = false;
     bool m_truncates = true;
+    mutable std::optional<QStringList> m_shownLines;
 };

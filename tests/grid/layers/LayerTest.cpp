@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -194,6 +195,50 @@ TEST(LayerTest, textIsCutInTheMiddleToFitItsBox)
     EXPECT_TRUE(wrapped.endsWith("link")) << wrapped.toStdString();
     EXPECT_LT(wrapped.size(), longName.size());
     EXPECT_EQ(text.lineCount(), 2);
+}
+
+TEST(LayerTest, aLabelIsLaidOutAgainWhenWhatItsLinesDependOnChanges)
+{
+    const QString name = "Upload to the remote server";
+    const struct
+    {
+        const char* change;
+        std::function<void(TextLayer&)> apply;
+        int lines;
+    } cases[] = {
+        {"a shorter text", [](TextLayer& text) { text.setText("Upload"); }, 1},
+        {"a wider box",
+         [](TextLayer& text) {
+             text.setFrame({0, 0, 400, 100});
+         },
+         1},
+        {"a smaller font",
+         [](TextLayer& text) {
+             QFont font = text.font();
+             font.setPixelSize(8);
+             text.setFont(font);
+         },
+         2},
+        {"no wrapping", [](TextLayer& text) { text.setWraps(false); }, 1},
+    };
+    for (const auto& row : cases) {
+        QGraphicsScene scene(0, 0, 400, 100);
+        auto* text = new TextLayer;
+        QFont font = text->font();
+        font.setPixelSize(12);
+        text->setFont(font);
+        text->setWraps(true);
+        text->setFrame({0, 0, 80, 100});
+        text->setText(name);
+        scene.addItem(text);
+        // Drawn once, as the grid draws its labels at every frame.
+        renderedColour(scene, {0, 0});
+        ASSERT_EQ(text->lineCount(), 3) << row.change;
+
+        row.apply(*text);
+        renderedColour(scene, {0, 0});
+        EXPECT_EQ(text->lineCount(), row.lines) << row.change;
+    }
 }
 
 } // namespace
