@@ -3,7 +3,10 @@
 #include "grid/content/GridPictures.h"
 #include "grid/geometry/YUpSpace.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -21,27 +24,79 @@ GridBackground::GridBackground(bool dark, QGraphicsItem* parent)
     setIgnoreHitTest(true);
 }
 
+void GridBackground::setIsSecondaryGrid(bool secondary)
+{
+    m_isSecondaryGrid = secondary;
+    placeParts();
+}
+
 void GridBackground::setGeometryInput(const BackgroundGeometry::Input& input)
 {
     m_input = input;
-    sizeChanged();
+    placeParts();
 }
 
 void GridBackground::sizeChanged()
+{
+    placeParts();
+}
+
+void GridBackground::placeParts()
 {
     // The layer fills the window, also part way through a resize.
     BackgroundGeometry::Input input = m_input;
     input.layerSize = size();
     input.windowFrame.setHeight(size().height());
     input.isSecondaryGrid = m_isSecondaryGrid;
-    m_geometry = BackgroundGeometry::of(input);
+    BackgroundGeometry geometry = BackgroundGeometry::of(input);
+    // Every opening places the grid anew, mostly where it was: the picture stays when nothing moved.
+    if (geometry == m_geometry && size() == m_placedSize)
+        return;
+    m_geometry = std::move(geometry);
+    m_placedSize = size();
+    m_picture = QImage();
     update();
+}
+
+QVariant GridBackground::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // The picture is as large as the window: a closed grid holds none.
+    if (change == ItemVisibleHasChanged && !value.toBool())
+        m_picture = QImage();
+    return Layer::itemChange(change, value);
 }
 
 void GridBackground::paintLayer(QPainter* painter)
 {
     if (m_geometry.panel.isEmpty())
         return;
+    // Scaled (the first frames of the opening), the panel takes a fraction of its pixels and is drawn
+    // as it is; the picture is made at full size, on whole pixels, where it shows exactly that drawing.
+    // A grid taller than its window (the scene) shows only part of it: no picture larger than the
+    // window is held.
+    const QTransform shown = painter->deviceTransform();
+    const QSizeF window = scene() ? scene()->sceneRect().size() : QSizeF();
+    if (painter->worldTransform().type() > QTransform::TxTranslate || shown.dx() != std::round(shown.dx())
+        || shown.dy() != std::round(shown.dy()) || size().width() > window.width()
+        || size().height() > window.height()) {
+        paintPanel(painter);
+        return;
+    }
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage((size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        picture.setRenderHints(painter->renderHints());
+        paintPanel(&picture);
+    }
+    painter->drawImage(QPointF(0, 0), m_picture);
+}
+
+void GridBackground::paintPanel(QPainter* painter) const
+{
     const qreal height = size().height();
     painter->save();
     // What overhangs the layer is the shadow the window has no room for.

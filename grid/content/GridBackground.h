@@ -3,11 +3,17 @@
 #include "grid/geometry/BackgroundGeometry.h"
 #include "grid/layers/Layer.h"
 
+#include <QImage>
+
 // The grid's translucent panel, drawn from nine pictures ("grid-tl" ... "grid-br"), the arrow
 // ("grid-top-arrow") that points at the tray item (up from a top panel, down at a bottom one) and
 // the strip under the toolbar ("grid-tm-shadow", "grid-tm-pinned" in the pinned grid). The pictures'
 // transparent margins hold the panel's shadow. The open and close animation scales and fades this
-// layer about its anchor under the tray item.
+// layer about its anchor under the tray item. The open panel is drawn once into a picture at the
+// layer's size and the screen's scale, which every frame then shows whole: stretching the nine
+// pictures at every frame cost more than all the icons. The picture is made again when the size,
+// the arrow's place, the kind of grid or the scale changes; it goes when the layer hides (the grid
+// closed) and with the layer, which a change of appearance replaces.
 class GridBackground : public Layer
 {
     Q_OBJECT
@@ -18,7 +24,7 @@ public:
 
     explicit GridBackground(bool dark, QGraphicsItem* parent = nullptr);
 
-    void setIsSecondaryGrid(bool secondary) { m_isSecondaryGrid = secondary; }
+    void setIsSecondaryGrid(bool secondary);
     // Where the tray item and the window stand; the layer works out what goes where for its size,
     // again whenever that changes (as it does step by step while the window resizes).
     void setGeometryInput(const BackgroundGeometry::Input& input);
@@ -26,12 +32,18 @@ public:
     const BackgroundGeometry& geometry() const { return m_geometry; }
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void paintLayer(QPainter* painter) override;
     void sizeChanged() override;
 
 private:
+    void placeParts();
+    void paintPanel(QPainter* painter) const;
+
     bool m_dark;
     bool m_isSecondaryGrid = false;
     BackgroundGeometry::Input m_input;
     BackgroundGeometry m_geometry;
+    QSizeF m_placedSize;
+    QImage m_picture;
 };
