@@ -4,6 +4,7 @@
 #include "platform/os/BinaryPropertyListCheck.h"
 #include "platform/os/FileDescriptor.h"
 #include "platform/os/XmlPropertyListCheck.h"
+#include "platform/os/XmlPropertyListReader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,9 +23,6 @@
 namespace PropertyList {
 
 namespace {
-
-// Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
-constexpr qint64 kReferenceDateOffset = 978307200;
 
 struct NodeDeleter
 {
@@ -357,6 +355,11 @@ std::optional<QVariant> fromData(const QByteArray& bytes, QString* error)
     if (bytes.isEmpty() || bytes.size() > kMaximumFileSize) {
         setError(error, QStringLiteral("the file is empty or too large to be a property list"));
         return std::nullopt;
+    }
+    // The plain XML the settings are written in is read in one pass; anything else by the library.
+    if (!bytes.startsWith("bplist")) {
+        if (std::optional<QVariant> read = XmlPropertyListReader::read(bytes))
+            return read;
     }
     std::optional<QString> refusal = BinaryPropertyListCheck::refusal(bytes);
     if (!refusal)

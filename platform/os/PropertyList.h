@@ -19,6 +19,8 @@ constexpr int kMaximumDepth = 256;
 // Far more values than any settings file or list holds; a binary file whose shared objects stand for
 // more would take the library gigabytes to read.
 constexpr int kMaximumValues = 1000000;
+// Dates count seconds from 2001-01-01 00:00:00 UTC.
+constexpr qint64 kReferenceDateOffset = 978307200;
 
 // Parses an XML or binary property list; nothing, with *error set, when the bytes are not one.
 std::optional<QVariant> fromData(const QByteArray& bytes, QString* error = nullptr);
