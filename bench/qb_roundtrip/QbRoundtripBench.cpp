@@ -23,7 +23,8 @@
 // has a large cached icon, so an answer that decoded icons would show at once. The commands run in
 // turn, round after round, so the machine's load falls on each alike. "sd-bus floor", a bare program
 // making the same request over sd-bus, is the least any tool over sd-bus could cost: its ratio to
-// /bin/true shows how much of the target is left for qb's own code on this machine. "Qt floor", a
+// /bin/true is what qb paid when it spoke the bus through libsystemd, and qb's ratio to it shows what
+// qb's own bus client, which needs only the C library, saves or adds. "Qt floor", a
 // program that only loads QtCore and QtDBus and makes a QCoreApplication, shows what any tool built on
 // Qt would cost before its own code runs. "Submit list" shows the application's answer alone, from the
 // request to its Finish signal, at 50 grid actions and then at 1,000, with a target of under 2 ms at
@@ -139,7 +140,7 @@ bool measureQbList(int gridActions)
                 beside, kTargetRatio, beside <= kTargetRatio ? "MET" : "NOT MET");
     std::printf("sd-bus floor beside /bin/true: %.2fx   (the least a tool over sd-bus could cost)\n",
                 AlternatingRuns::medianRatio(samples[2], samples[1]));
-    std::printf("qb list beside sd-bus floor:   %.2fx   (what qb's own code adds)\n",
+    std::printf("qb list beside sd-bus floor:   %.2fx   (what qb's own bus client saves or adds)\n",
                 AlternatingRuns::medianRatio(samples[0], samples[2]));
     std::printf("qb list beside Qt floor:       %.2fx   (the least a tool on Qt could cost)\n",
                 AlternatingRuns::medianRatio(samples[0], samples[3]));

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "cli/bridge/BusConnection.h"
+#include "cli/bridge/Message.h"
 #include "cli/bridge/ResponseHandler.h"
 #include "cli/bridge/RunningHandler.h"
-#include "cli/bridge/SdBusPointers.h"
+#include "cli/bridge/SignalMatch.h"
 #include "cli/command/Dictionary.h"
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +17,8 @@
 // process that owns the application's bus name when the request leaves, and listens only to the
 // replies carrying this request's id from that process. Its match rules are in place before the
 // call, so that no reply can slip by, even on a bus that delivers a targeted signal only to a
-// connection whose rules match it.
+// connection whose rules match it; and what arrives is held to the same rules here, so that nothing
+// a more permissive bus delivers is taken for a reply.
 class BridgeClient
 {
 public:
@@ -24,23 +29,37 @@ public:
 private:
     bool connect();
     bool findOwner();
-    bool subscribe();
-    bool addMatch(const std::string& rule, sd_bus_message_handler_t handler);
     bool sendRequest(Dictionary request);
     void waitForEnd();
     bool ownerIsOnBus();
+    // Calls a method of the bus itself with one text argument and waits for the answer, dropping
+    // whatever else arrives; nothing, with the reason, when the connection ends or time runs out.
+    std::optional<Message> callBus(const char* member, std::string_view argument, std::string& error);
+    std::optional<BusConnection::Deadline> deadline() const;
 
-    void handleSubmitReply(sd_bus_message* reply);
-    void handleResponse(sd_bus_message* signal);
-    void handleFinish(sd_bus_message* signal);
-    void handleOwnerChange(sd_bus_message* signal);
+    void dispatch(const Message& message);
+    void answerCall(const Message& call);
+    void handleSubmitReply(const Message& reply);
+    void handleSubmitError(std::string_view name, std::string_view text);
+    void handleResponse(const Message& signal);
+    void handleFinish(const Message& signal);
+    void handleOwnerChange(const Message& signal);
     void handleOwnerLost();
     void giveUp(std::string_view message);
     void finish(int exitStatus);
 
-    SdBusPointer<sd_bus> m_bus;
+    BusConnection m_connection;
+    std::optional<std::chrono::microseconds> m_replyTimeLimit;
     std::string m_owner;
     std::string m_requestId;
+    SignalMatch m_responses;
+    SignalMatch m_finishes;
+    SignalMatch m_ownerChanges;
+    // The serials of the three match rules' calls, from the first on.
+    std::uint32_t m_firstMatchSerial = 0;
+    // The Submit call's serial while its reply is awaited, else 0.
+    std::uint32_t m_submitSerial = 0;
+    std::optional<BusConnection::Deadline> m_submitDeadline;
     RunningHandler m_runningHandler;
     ResponseHandler m_responseHandler;
     std::optional<int> m_exitStatus;

@@ -9,12 +9,18 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the well-formed sequence at the start of the bytes, or 0 when there is none.
-std::size_t sequenceLength(std::string_view bytes)
+struct Sequence
+{
+    std::size_t length = 0;
+    char32_t value = 0;
+};
+
+// The well-formed sequence at the start of the bytes, of length 0 when there is none.
+Sequence leadingSequence(std::string_view bytes)
 {
     const auto lead = static_cast<unsigned char>(bytes.front());
     if (lead < 0x80)
-        return 1;
+        return {1, lead};
     std::size_t length = 0;
     char32_t value = 0;
     char32_t smallest = 0;
@@ -31,18 +37,20 @@ std::size_t sequenceLength(std::string_view bytes)
         value = lead & 0x07;
         smallest = 0x10000;
     } else {
-        return 0;
+        return {};
     }
     if (bytes.size() < length)
-        return 0;
+        return {};
     for (std::size_t index = 1; index < length; ++index) {
         const auto byte = static_cast<unsigned char>(bytes[index]);
         if (!isContinuation(byte))
-            return 0;
+            return {};
         value = (value << 6) | (byte & 0x3F);
     }
     const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < smallest || surrogate || value > 0x10FFFF ? 0 : length;
+    if (value < smallest || surrogate || value > 0x10FFFF)
+        return {};
+    return {length, value};
 }
 
 } // namespace
@@ -52,7 +60,7 @@ std::string Utf8Text::withReplacements(std::string_view bytes)
     std::string text;
     text.reserve(bytes.size());
     while (!bytes.empty()) {
-        const std::size_t length = sequenceLength(bytes);
+        const std::size_t length = leadingSequence(bytes).length;
         if (length == 0) {
             text += kReplacementCharacter;
             bytes.remove_prefix(1);
@@ -62,4 +70,28 @@ std::string Utf8Text::withReplacements(std::string_view bytes)
         }
     }
     return text;
+}
+
+bool Utf8Text::isWellFormed(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t length = leadingSequence(bytes).length;
+        if (length == 0)
+            return false;
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
+bool Utf8Text::holdsNoncharacter(std::string_view text)
+{
+    while (!text.empty()) {
+        const Sequence sequence = leadingSequence(text);
+        if (sequence.length == 0)
+            return false;
+        if ((sequence.value >= 0xFDD0 && sequence.value <= 0xFDEF) || (sequence.value & 0xFFFE) == 0xFFFE)
+            return true;
+        text.remove_prefix(sequence.length);
+    }
+    return false;
 }

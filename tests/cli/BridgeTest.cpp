@@ -20,7 +20,8 @@ struct BridgeCase
     const char* name;
     Behaviour behave;
     QStringList arguments;
-    // sd-bus's limit for a reply, in seconds; 0 for its own. A short one keeps a case of silence short.
+    // The bus's limit for a reply ($SYSTEMD_BUS_TIMEOUT), in seconds; 0 for the usual 25. A short one
+    // keeps a case of silence short.
     int replyTimeoutSeconds;
     const char* standardOutput;
     const char* standardError;
@@ -133,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Quillbin grid opened\n",
                     "",
                     0},
-        // sd-bus refuses to read a text that holds a Unicode noncharacter, though D-Bus allows one; such
-        // a reply is reported and fails the command rather than vanishing.
+        // qb refuses a text that holds a Unicode noncharacter, as the bus library it once used did, though
+        // D-Bus allows one; such a reply is reported and fails the command rather than vanishing.
         BridgeCase {"UnreadableReply",
                     answering({"before", QString::fromUtf8("odd \xEF\xBF\xBE text"), "after"}, true),
                     {"open"},

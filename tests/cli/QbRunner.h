@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +19,5 @@ QbResult runQb(const QStringList& arguments,
                const QString& busAddress = {},
                const QString& workingDirectory = {},
                int timeoutMs = 30000);
+// The same in the environment given, which names the bus, if any.
+QbResult runQbIn(const QProcessEnvironment& environment, const QStringList& arguments, int timeoutMs = 30000);

@@ -24,7 +24,7 @@ constexpr char kAnyUserConfiguration[]
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus(Access access)
+PrivateSessionBus::PrivateSessionBus(Access access, const QString& listenAddress)
 {
     QString configuration = QStringLiteral("--session");
     if (access == Access::AnyUser) {
@@ -33,9 +33,11 @@ PrivateSessionBus::PrivateSessionBus(Access access)
             return;
         configuration = QStringLiteral("--config-file=") + file.fileName();
     }
+    QStringList arguments {configuration, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")};
+    if (!listenAddress.isEmpty())
+        arguments.append(QStringLiteral("--address=") + listenAddress);
     m_daemon.setStandardErrorFile(QProcess::nullDevice());
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {configuration, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    m_daemon.start(QStringLiteral("dbus-daemon"), arguments);
     if (!m_daemon.waitForStarted())
         return;
     while (!m_daemon.canReadLine()) {

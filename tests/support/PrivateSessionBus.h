@@ -16,7 +16,8 @@ public:
         AnyUser, // any user connects, as root can arrange: for tests of refusing another user's calls
     };
 
-    explicit PrivateSessionBus(Access access = Access::ThisUser);
+    // Listening where a D-Bus listen address says ("unix:path=..."), or where a session bus listens.
+    explicit PrivateSessionBus(Access access = Access::ThisUser, const QString& listenAddress = {});
     ~PrivateSessionBus();
 
     bool isRunning() const { return !m_address.isEmpty(); }
