@@ -1,5 +1,6 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "CompositedScreen.h"
 #include "RoundOrder.h"
 #include "RunningQuillbin.h"
 
@@ -9,13 +10,7 @@
 #include <QThread>
 
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <vector>
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
 
 // What a user sees: the grid opened with F3 in the real application, on a private Xvfb with a
 // compositor, from the key press sent with XTest to the first change of the composited screen below
@@ -44,7 +39,7 @@ constexpr int kWatchX = kPointerX - 150;
 constexpr int kWatchY = kPointerY + 20;
 constexpr int kWatchWidth = 300;
 constexpr int kWatchHeight = 200;
-constexpr xcb_keysym_t kF3 = 0xffc0;
+constexpr QRect kWatched(kWatchX, kWatchY, kWatchWidth, kWatchHeight);
 
 struct Openings
 {
@@ -52,94 +47,15 @@ struct Openings
     std::vector<double> later;
 };
 
-class Screen
-{
-public:
-    explicit Screen(const QString& display)
-        : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr))
-    {
-        if (xcb_connection_has_error(m_connection))
-            return;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
-        if (xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols, kF3)) {
-            m_f3 = keycodes[0];
-            free(keycodes);
-        }
-        xcb_key_symbols_free(symbols);
-        xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0, kPointerX, kPointerY);
-        xcb_flush(m_connection);
-    }
-    ~Screen() { xcb_disconnect(m_connection); }
-
-    bool isUsable() const { return !xcb_connection_has_error(m_connection) && m_f3 != 0; }
-
-    void pressF3()
-    {
-        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, m_f3, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, m_f3, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-        xcb_flush(m_connection);
-    }
-
-    // The watched part of the screen as the compositor drew it.
-    QByteArray watched()
-    {
-        xcb_get_image_reply_t* reply
-            = xcb_get_image_reply(m_connection,
-                                  xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, kWatchX, kWatchY,
-                                                kWatchWidth, kWatchHeight, ~0u),
-                                  nullptr);
-        if (!reply)
-            return {};
-        QByteArray pixels(reinterpret_cast<const char*>(xcb_get_image_data(reply)), xcb_get_image_data_length(reply));
-        free(reply);
-        return pixels;
-    }
-
-    // Milliseconds from the press of F3 until the watched part differs from what it was before; -1
-    // when it did not change within a minute.
-    double timeF3ToChange()
-    {
-        const QByteArray before = watched();
-        QElapsedTimer timer;
-        timer.start();
-        pressF3();
-        while (timer.elapsed() < 60000) {
-            if (watched() != before)
-                return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        }
-        return -1;
-    }
-
-    // F3 again, and waits (up to a minute) until the watched part is as it was before the opening.
-    bool closeBackTo(const QByteArray& closed)
-    {
-        pressF3();
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 60000) {
-            if (watched() == closed)
-                return true;
-            QThread::msleep(5);
-        }
-        return false;
-    }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root = 0;
-    xcb_keycode_t m_f3 = 0;
-};
-
 // Opens and closes the window of the started program: the first opening, then the later ones.
-Openings measureOpenings(Screen& screen, int laterOpenings)
+Openings measureOpenings(CompositedScreen& screen, int laterOpenings)
 {
     // The program has grabbed its key; its first frames after start-up are done.
     QThread::sleep(2);
     Openings openings;
-    const QByteArray closed = screen.watched();
+    const QByteArray closed = screen.picture(kWatched);
     for (int opening = 0; opening <= laterOpenings; ++opening) {
-        const double milliseconds = screen.timeF3ToChange();
+        const double milliseconds = screen.timeF3ToChange(kWatched);
         if (milliseconds < 0) {
             std::fprintf(stderr, "the screen did not change after F3\n");
             return {};
@@ -150,7 +66,7 @@ Openings measureOpenings(Screen& screen, int laterOpenings)
             openings.later.push_back(milliseconds);
         // The opening animation runs out before the window closes again.
         QThread::msleep(500);
-        if (!screen.closeBackTo(closed)) {
+        if (!screen.closeBackTo(kWatched, closed)) {
             std::fprintf(stderr, "the window did not close on F3\n");
             return {};
         }
@@ -159,8 +75,10 @@ Openings measureOpenings(Screen& screen, int laterOpenings)
     return openings;
 }
 
-Openings
-measureQuillbin(Screen& screen, const QProcessEnvironment& environment, const QString& busAddress, int laterOpenings)
+Openings measureQuillbin(CompositedScreen& screen,
+                         const QProcessEnvironment& environment,
+                         const QString& busAddress,
+                         int laterOpenings)
 {
     QProcess quillbin;
     Openings openings;
@@ -172,7 +90,7 @@ measureQuillbin(Screen& screen, const QProcessEnvironment& environment, const QS
     return openings;
 }
 
-Openings measureFloor(Screen& screen, const QProcessEnvironment& environment, int laterOpenings)
+Openings measureFloor(CompositedScreen& screen, const QProcessEnvironment& environment, int laterOpenings)
 {
     QProcess floor;
     floor.setProcessEnvironment(environment);
@@ -205,7 +123,7 @@ double medianOfFirst(const std::vector<Openings>& rounds)
 }
 
 // Rounds of Quillbin and the bare program in turn; false when one did not run to its measurement.
-bool measureRounds(Screen& screen,
+bool measureRounds(CompositedScreen& screen,
                    const QProcessEnvironment& environment,
                    const QString& busAddress,
                    int rounds,
@@ -247,16 +165,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dbus-daemon or Xvfb did not start\n");
         return 1;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
+    const QProcessEnvironment environment = RunningQuillbin::onDisplay(display);
     QProcess compositor;
-    compositor.setProcessEnvironment(environment);
-    compositor.setStandardErrorFile(QProcess::nullDevice());
-    compositor.start(QStringLiteral("xcompmgr"));
-    Screen screen(display);
-    if (!compositor.waitForStarted(10000) || !screen.isUsable()) {
+    const bool composited = RunningQuillbin::startCompositor(compositor, environment);
+    CompositedScreen screen(display, QPoint(kPointerX, kPointerY));
+    if (!composited || !screen.isUsable()) {
         std::fprintf(stderr, "xcompmgr did not start or the X server has no F3 key\n");
         return 1;
     }

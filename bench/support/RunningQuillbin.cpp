@@ -135,6 +135,23 @@ QString startXvfb(QProcess& server)
     return number.isEmpty() ? QString() : QStringLiteral(":") + number;
 }
 
+QProcessEnvironment onDisplay(const QString& display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    return environment;
+}
+
+bool startCompositor(QProcess& compositor, const QProcessEnvironment& environment)
+{
+    compositor.setProcessEnvironment(environment);
+    compositor.setStandardErrorFile(QProcess::nullDevice());
+    compositor.start(QStringLiteral("xcompmgr"));
+    return compositor.waitForStarted(10000);
+}
+
 void stop(QProcess& process)
 {
     process.terminate();

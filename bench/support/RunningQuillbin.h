@@ -34,6 +34,13 @@ bool waitUntilServing(const QString& busAddress, const QProcess& quillbin);
 // A private X server of 1280 by 1024 pixels; its display name, or empty when none could be started.
 QString startXvfb(QProcess& server);
 
+// The environment of this process for programs shown on that X display.
+QProcessEnvironment onDisplay(const QString& display);
+
+// xcompmgr in that environment, so that the screen shows windows as a composited desktop does; false
+// when it did not start.
+bool startCompositor(QProcess& compositor, const QProcessEnvironment& environment);
+
 // Ends it with SIGTERM and waits.
 void stop(QProcess& process);
 

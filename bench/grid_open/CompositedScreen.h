@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+// The private X server's screen as its compositor draws it, and F3 pressed on it with XTest: what the
+// grid-opening benches see and do as a user would. Every wait gives up after a minute.
+class CompositedScreen
+{
+public:
+    // Connects to the display and puts the pointer there, where the grids open.
+    CompositedScreen(const QString& display, QPoint pointer);
+    ~CompositedScreen();
+    CompositedScreen(const CompositedScreen&) = delete;
+    CompositedScreen& operator=(const CompositedScreen&) = delete;
+
+    // Connected, with a key for F3.
+    bool isUsable() const;
+    QRect wholeScreen() const;
+    void pressF3();
+    // The pixels of that part of the screen; empty when the server did not answer.
+    QByteArray picture(const QRect& area);
+    // Milliseconds from the press of F3 until the area differs from what it was before; -1 when it
+    // did not change.
+    double timeF3ToChange(const QRect& area);
+    // F3 again, and waits until the area is as it was before the opening; false when it stays otherwise.
+    bool closeBackTo(const QRect& area, const QByteArray& closed);
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+    QRect m_wholeScreen;
+    xcb_keycode_t m_f3 = 0;
+};
