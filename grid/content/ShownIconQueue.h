@@ -17,7 +17,9 @@
 // that a grid whose pictures are not at hand (its first opening, a thousand icons, icons whose small
 // copies are still to be made) shows at once and never holds the loop for long. An icon left out when
 // the share is spent is painted again on a following turn, which makes its picture then; every turn
-// makes at least one, so all arrive. Pictures at hand cost nothing and are always drawn. Main thread.
+// makes at least one, so all arrive. A turn paints again only as many of the icons left out as the
+// share before it made, so that each turn paints little. Pictures at hand cost nothing and are always
+// drawn. Main thread.
 class ShownIconQueue : public QObject, public SharedInstance<ShownIconQueue>
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ private:
 
     std::chrono::nanoseconds m_shareOfTurn;
     std::chrono::nanoseconds m_spent {0};
+    qsizetype m_madeInTurn = 0;
     bool m_turnStarted = false;
     QList<QPointer<Layer>> m_waiting;
 };

@@ -8,6 +8,7 @@
 #include "support/WaitFor.h"
 
 #include <QGraphicsView>
+#include <QPaintEvent>
 #include <QWindow>
 
 namespace {
@@ -29,6 +30,30 @@ protected:
             made += layer->gridAction()->hasShownIcon(side) ? 1 : 0;
         return made;
     }
+
+    void saveIcons(const QList<QColor>& colours)
+    {
+        for (const QColor& colour : colours) {
+            QImage icon(512, 512, QImage::Format_ARGB32);
+            icon.fill(colour);
+            ASSERT_TRUE(Icons::sharedIcons().saveIcon(icon, addGridAction(colour.name(), "Copy Files")));
+        }
+    }
+};
+
+// The union of what a widget painted while it watched.
+class PaintedRegion : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
 };
 
 // An icon of 100 points leaves 9 percent at each side: its picture is 82 pixels wide on a screen of one
@@ -41,11 +66,7 @@ constexpr int kPictureSide = 82;
 TEST_F(ShownIconQueueTest, IconsLeftOutOfATurnArePaintedOnTheFollowingTurns)
 {
     const ShownIconQueue::Replacement queue = ShownIconQueue::replaceShared(std::make_unique<ShownIconQueue>(0ns));
-    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
-        QImage icon(512, 512, QImage::Format_ARGB32);
-        icon.fill(colour);
-        ASSERT_TRUE(Icons::sharedIcons().saveIcon(icon, addGridAction(colour.name(), "Copy Files")));
-    }
+    saveIcons({Qt::red, Qt::green, Qt::blue});
     buildAndOpen(kIconSize);
     QGraphicsView* view = controller().gridWindow()->gridView();
     ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) > 0; })) << "the grid was painted on screen";
@@ -65,6 +86,37 @@ TEST_F(ShownIconQueueTest, IconsLeftOutOfATurnArePaintedOnTheFollowingTurns)
     }
     view->viewport()->repaint();
     EXPECT_EQ(ShownIconQueue::shared().waiting(), 0);
+}
+
+// A turn paints again only as many of the icons left out as the share before it made pictures for: the
+// paint of every icon still waiting would cover the whole grid at every turn, which for a thousand
+// icons holds the event loop far longer than the share. With one picture a turn, a turn's paint covers
+// one icon, not the three left out.
+TEST_F(ShownIconQueueTest, ATurnPaintsAgainOnlyAsManyIconsAsTheShareBeforeMade)
+{
+    const ShownIconQueue::Replacement queue = ShownIconQueue::replaceShared(std::make_unique<ShownIconQueue>(0ns));
+    saveIcons({Qt::red, Qt::green, Qt::blue});
+    buildAndOpen(kIconSize);
+    QGraphicsView* view = controller().gridWindow()->gridView();
+    ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == 1; })) << "the grid was painted on screen";
+    ASSERT_EQ(ShownIconQueue::shared().waiting(), 4);
+
+    // The first turn's paint also covers what the opening left to paint.
+    advance(0ms);
+    ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == 2; }));
+
+    PaintedRegion region;
+    view->viewport()->installEventFilter(&region);
+    advance(0ms);
+    ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == 3; }));
+    view->viewport()->removeEventFilter(&region);
+
+    int paintedIcons = 0;
+    for (const IconLayer* layer : controller().gridLayout()->editableActionLayers())
+        paintedIcons
+            += region.painted.intersects(view->mapFromScene(layer->sceneBoundingRect()).boundingRect()) ? 1 : 0;
+    EXPECT_EQ(paintedIcons, 1);
+    EXPECT_EQ(ShownIconQueue::shared().waiting(), 2);
 }
 
 } // namespace
