@@ -29,8 +29,6 @@ const QString kCopyFilesType = QStringLiteral("Copy Files");
 const QStringList kRenameTypes {QStringLiteral("Rename & Move Files"), QStringLiteral("Rename & Copy Files")};
 const QString kToggleExpanded = QStringLiteral("dropbar-toggle");
 const QString kToggleCollapsed = QStringLiteral("dropbar-toggle-f");
-constexpr qreal kStackHighlightDarkAlpha = 0.8;
-constexpr qreal kStackHighlightLightAlpha = 0.1;
 
 QString localizedDividerName(const QString& categoryName)
 {
@@ -76,13 +74,6 @@ IconLayer* GridLayout::addItem(const GridActionPtr& action, bool hidden)
         utilities->addPlusIcon();
     else if (kRenameTypes.contains(action->type()))
         utilities->addRenameIcon();
-    if (layer->isStack()) {
-        auto* highlight = new HighlightLayer(m_gridLayer);
-        const int grey = int(0.1 * 255);
-        highlight->setBackgroundColor(QColor(
-            grey, grey, grey, int(255 * (m_contents.dark ? kStackHighlightDarkAlpha : kStackHighlightLightAlpha))));
-        layer->setHighlightLayer(highlight);
-    }
     if (layer->isStack() && action->type() == GridAction::kDropBarTextType) {
         auto* cards = new DropBarTextLayer(layer);
         cards->setGridAction(action);
@@ -117,7 +108,7 @@ void GridLayout::addSpecialActions()
     for (const GridActionPtr& action : std::as_const(m_contents.dropBarGridActions)) {
         IconLayer* layer = addItem(action, hidden);
         if (action->aId() > GridAction::kDropBarId)
-            layer->addDeleteButton();
+            layer->setDeletable();
         section.layers.append(layer);
     }
     section.numCols = fullShape().numCols;
@@ -139,7 +130,7 @@ void GridLayout::addCategories()
         m_dividers.append(section.divider);
         for (const GridActionPtr& action : actions) {
             IconLayer* layer = addItem(action, false);
-            layer->addDeleteButton();
+            layer->setDeletable();
             section.layers.append(layer);
         }
         m_sections.append(section);
@@ -226,8 +217,7 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
         layer->setFrame(toQt(frame));
         layer->utilitiesLayer()->setIconSize(iconSize);
         layer->utilitiesLayer()->setFrame(toQt(frame));
-        if (layer->highlightLayer())
-            layer->highlightLayer()->setFrame(toQt(GridItemFrames::highlightFrame(frame)));
+        layer->placeHighlightLayer();
         if (DropBarTextLayer* cards = layer->dropBarTextLayer()) {
             cards->setIconSize(iconSize);
             cards->setFrame(toQt(GridItemFrames::dropBarTextFrame(frame)).translated(-toQt(frame).topLeft()));
@@ -368,8 +358,8 @@ QList<Layer*> GridLayout::specialActionLayers() const
     for (IconLayer* layer : m_sections.constFirst().layers) {
         layers.append(layer);
         layers.append(layer->utilitiesLayer());
-        if (layer->highlightLayer())
-            layers.append(layer->highlightLayer());
+        if (HighlightLayer* plate = layer->madeHighlightLayer())
+            layers.append(plate);
     }
     return layers;
 }

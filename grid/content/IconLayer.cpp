@@ -2,11 +2,12 @@
 
 #include "engine/timing/DelayScheduler.h"
 #include "grid/content/IconJiggle.h"
-#include "grid/content/LayerButton.h"
 #include "grid/content/PoofLayer.h"
 #include "grid/content/ShownIconQueue.h"
 #include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/MainGrid.h"
+#include "grid/geometry/GridItemFrames.h"
+#include "grid/geometry/YUpSpace.h"
 #include "grid/layers/TextLayer.h"
 #include "grid/layers/TextTruncation.h"
 #include "platform/os/UserDefaults.h"
@@ -31,6 +32,8 @@ constexpr qreal kMissingSourceOpacity = 0.2;
 constexpr int kLabelExtraWidth = 9;
 constexpr qreal kLockedTint = 0.7;
 constexpr qreal kTint = 0.5;
+constexpr qreal kStackHighlightDarkAlpha = 0.8;
+constexpr qreal kStackHighlightLightAlpha = 0.1;
 // The drag image is larger than the icon so its label fits under it: the icon stands 7 points in
 // from the left edge and at the top, the label's 30 points below it.
 constexpr QPointF kDragImageOrigin {7, 0};
@@ -93,9 +96,31 @@ void IconLayer::setDropBarTextLayer(DropBarTextLayer* layer)
     }
 }
 
-void IconLayer::addDeleteButton()
+void IconLayer::setDeletable()
 {
-    m_utilitiesLayer->addDeleteButton([this] { remove(); });
+    m_utilitiesLayer->setDeleteAction([this] { remove(); });
+}
+
+HighlightLayer* IconLayer::highlightLayer()
+{
+    if (m_highlightLayer || !isStack() || !parentItem())
+        return m_highlightLayer;
+    m_highlightLayer = new HighlightLayer(parentItem());
+    const int grey = int(0.1 * 255);
+    m_highlightLayer->setBackgroundColor(
+        QColor(grey, grey, grey, int(255 * (m_dark ? kStackHighlightDarkAlpha : kStackHighlightLightAlpha))));
+    placeHighlightLayer();
+    return m_highlightLayer;
+}
+
+void IconLayer::placeHighlightLayer()
+{
+    if (!m_highlightLayer)
+        return;
+    // The plate's frame in the icon's own y-up space, then where the icon is going.
+    const QRectF icon = targetFrame();
+    const QRectF plate = GridItemFrames::highlightFrame(QRectF(QPointF(0, 0), icon.size()));
+    m_highlightLayer->setFrame(YUpSpace::toQtLocal(plate, icon.height()).translated(icon.topLeft()));
 }
 
 void IconLayer::setHighlighted(bool highlighted)
@@ -129,8 +154,8 @@ void IconLayer::setShouldShowQuestionMark(bool show)
 
 void IconLayer::startJiggle(bool jiggleDisabled)
 {
-    if (m_utilitiesLayer && m_utilitiesLayer->deleteButton())
-        m_utilitiesLayer->deleteButton()->setHidden(false);
+    if (m_utilitiesLayer)
+        m_utilitiesLayer->setDeleteButtonShown(true);
     if (isDropbarOrSpecialItem())
         return;
     m_jiggling = true;
@@ -147,8 +172,8 @@ void IconLayer::stopJiggle()
 {
     m_jiggling = false;
     IconJiggle::stop(this, {m_utilitiesLayer.data()});
-    if (m_utilitiesLayer && m_utilitiesLayer->deleteButton())
-        m_utilitiesLayer->deleteButton()->setHidden(true);
+    if (m_utilitiesLayer)
+        m_utilitiesLayer->setDeleteButtonShown(false);
 }
 
 void IconLayer::remove()

@@ -28,13 +28,19 @@ public:
 
     UtilitiesLayer* utilitiesLayer() const { return m_utilitiesLayer; }
     void setUtilitiesLayer(UtilitiesLayer* layer) { m_utilitiesLayer = layer; }
-    HighlightLayer* highlightLayer() const { return m_highlightLayer; }
-    void setHighlightLayer(HighlightLayer* layer) { m_highlightLayer = layer; }
+    // A stack's hover plate, a sibling behind it, made the first time it is asked for: most stacks
+    // are never hovered. Null for other icons.
+    HighlightLayer* highlightLayer();
+    // The plate if it was made; null otherwise.
+    HighlightLayer* madeHighlightLayer() const { return m_highlightLayer; }
+    // Frames the plate around where the icon stands, if it was made.
+    void placeHighlightLayer();
     // A text stack's cards: a child of the icon, so they hide, fade, grow and darken with it, and a
     // hit on them is a hit on the icon. Nothing for other icons.
     DropBarTextLayer* dropBarTextLayer() const { return m_dropBarTextLayer; }
     void setDropBarTextLayer(DropBarTextLayer* layer);
-    void addDeleteButton();
+    // Edit mode shows a delete button on this icon.
+    void setDeletable();
 
     // Pressed or hovered: the icon and its plus, rename and lock badges darken.
     void setHighlighted(bool highlighted);

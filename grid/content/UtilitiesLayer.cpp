@@ -89,17 +89,23 @@ void UtilitiesLayer::addRenameIcon()
     addBadge(Badge::Rename);
 }
 
-LayerButton* UtilitiesLayer::addDeleteButton(std::function<void()> action)
+void UtilitiesLayer::setDeleteButtonShown(bool shown)
+{
+    if (shown && !m_deleteButton && m_deleteAction)
+        addDeleteButton();
+    if (m_deleteButton)
+        m_deleteButton->setHidden(!shown);
+}
+
+void UtilitiesLayer::addDeleteButton()
 {
     m_deleteButton
         = new LayerButton(QStringLiteral("delete"), m_dark, QSizeF(kDeleteButtonSide, kDeleteButtonSide), this);
     m_deleteButton->setName(kDeleteButtonName);
     m_deleteButton->setZValue(1);
     m_deleteButton->setUnhighlightsOnMouseUp(true);
-    m_deleteButton->setAction(std::move(action));
-    m_deleteButton->setHidden(true);
+    m_deleteButton->setAction(m_deleteAction);
     placeDeleteButton();
-    return m_deleteButton;
 }
 
 void UtilitiesLayer::setIsRenderingDragImage(bool rendering)

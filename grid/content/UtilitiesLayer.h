@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class BadgeLayer;
 class DropbarStore;
 class LayerButton;
@@ -39,8 +41,11 @@ public:
     TextLayer* labelLayer() const { return m_label; }
     void addPlusIcon();
     void addRenameIcon();
-    // The delete button starts hidden; edit mode shows it.
-    LayerButton* addDeleteButton(std::function<void()> action);
+    // An icon that can be deleted gets its delete button the first time edit mode shows it: a grid
+    // of thousands of stacks that never enters edit mode makes none.
+    void setDeleteAction(std::function<void()> action) { m_deleteAction = std::move(action); }
+    void setDeleteButtonShown(bool shown);
+    // Null until first shown.
     LayerButton* deleteButton() const { return m_deleteButton; }
 
     bool shouldShowQuestionMark() const { return m_shouldShowQuestionMark; }
@@ -69,6 +74,7 @@ protected:
 private:
     BadgeLayer* addBadge(BadgeGeometry::Badge badge);
     void placeBadge(BadgeLayer* badge);
+    void addDeleteButton();
     void placeDeleteButton();
 
     GridActionPtr m_gridAction;
@@ -82,6 +88,7 @@ private:
     bool m_specialKeyLabel = false;
     int m_keyLabelPosition = 0;
     TextLayer* m_label = nullptr;
+    std::function<void()> m_deleteAction;
     LayerButton* m_deleteButton = nullptr;
     QList<BadgeLayer*> m_badges;
     QPointer<ServicesKeyLabel> m_servicesKeyLabel;

@@ -12,11 +12,16 @@
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/GridItemPlacer.h"
 #include "grid/geometry/YUpSpace.h"
+#include "grid/layers/HighlightLayer.h"
 #include "grid/layers/TextLayer.h"
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGraphicsView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace {
@@ -250,6 +255,108 @@ TEST_P(GridEditModeTest, EditModeShowsDeleteButtonsAndKeyLabelsOnAllButTheSpecia
 INSTANTIATE_TEST_SUITE_P(Jiggle,
                          GridEditModeTest,
                          ::testing::Values(EditModeCase {"Wobbling", false}, EditModeCase {"JiggleDisabled", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LazyLayersCase
+{
+    const char* name;
+    int folders;
+    int actions;
+    int stacks;
+    int deleteButtons;
+};
+
+class GridLazyLayersTest : public GridContentFixture, public ::testing::WithParamInterface<LazyLayersCase>
+{
+protected:
+    // The grid's delete buttons and hover plates, and how many of each show.
+    struct Counts
+    {
+        int deleteButtons = 0;
+        int shownDeleteButtons = 0;
+        int plates = 0;
+        int shownPlates = 0;
+    };
+
+    Counts count()
+    {
+        Counts counts;
+        for (QGraphicsItem* item : controller().gridWindow()->gridView()->scene()->items()) {
+            if (auto* button = dynamic_cast<LayerButton*>(item);
+                button && button->name() == UtilitiesLayer::kDeleteButtonName) {
+                ++counts.deleteButtons;
+                counts.shownDeleteButtons += button->isVisible() ? 1 : 0;
+            } else if (dynamic_cast<HighlightLayer*>(item)) {
+                ++counts.plates;
+                counts.shownPlates += item->isVisible() ? 1 : 0;
+            }
+        }
+        return counts;
+    }
+
+    // A pointer move over the icon's middle, as the grid's view gets it.
+    void hover(IconLayer* icon)
+    {
+        QGraphicsView* view = controller().gridWindow()->gridView();
+        const QPointF point = view->mapFromScene(icon->mapToScene(icon->boundingRect().center()));
+        const QPointF global = view->viewport()->mapToGlobal(point);
+        // The Drop Bar reads where the pointer is as well as the move.
+        QCursor::setPos(global.toPoint());
+        QMouseEvent move(QEvent::MouseMove, point, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+    }
+};
+
+// A grid that never enters edit mode and is never hovered holds no delete button and no hover
+// plate: a grid of thousands of stacks makes them only when they show.
+TEST_P(GridLazyLayersTest, DeleteButtonsAndHoverPlatesAreMadeWhenFirstShown)
+{
+    const LazyLayersCase& grid = GetParam();
+    for (int index = 0; index < grid.folders; ++index)
+        addGridAction(QStringLiteral("Folder %1").arg(index), "Move Files", kFoldersCategory);
+    for (int index = 0; index < grid.actions; ++index)
+        addGridAction(QStringLiteral("Action %1").arg(index), "Copy Files");
+    addStacks(grid.stacks);
+    buildAndOpen();
+    advance(50ms);
+
+    Counts counts = count();
+    EXPECT_EQ(counts.deleteButtons, 0);
+    EXPECT_EQ(counts.plates, 0);
+
+    // Edit mode shows one on every icon but the special items, all at once; leaving it hides them.
+    controller().enterGridEditMode();
+    counts = count();
+    EXPECT_EQ(counts.deleteButtons, grid.deleteButtons);
+    EXPECT_EQ(counts.shownDeleteButtons, grid.deleteButtons);
+    controller().exitGridEditMode();
+    counts = count();
+    EXPECT_EQ(counts.deleteButtons, grid.deleteButtons);
+    EXPECT_EQ(counts.shownDeleteButtons, 0);
+    controller().enterGridEditMode();
+    EXPECT_EQ(count().shownDeleteButtons, grid.deleteButtons);
+    controller().exitGridEditMode();
+
+    if (grid.stacks == 0)
+        return;
+    // Hovering a stack makes its plate alone, around the stack and its name.
+    IconLayer* stack = iconLayer(GridAction::kDropBarId + 1);
+    ASSERT_NE(stack, nullptr);
+    hover(stack);
+    counts = count();
+    EXPECT_EQ(counts.plates, 1);
+    EXPECT_EQ(counts.shownPlates, 1);
+    HighlightLayer* plate = stack->madeHighlightLayer();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->mapRectToScene(plate->boundingRect()),
+              stack->mapRectToScene(stack->boundingRect()).adjusted(-5, -5, 5, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids,
+                         GridLazyLayersTest,
+                         ::testing::Values(LazyLayersCase {"ActionsOnly", 1, 2, 0, 3},
+                                           LazyLayersCase {"StacksOnly", 0, 0, 4, 4},
+                                           LazyLayersCase {"ActionsAndStacks", 2, 1, 3, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridIconStateTest, AStackLockedWhileTheGridIsOpenDarkensAndShowsItsLock)

@@ -138,8 +138,9 @@ TEST_F(SecondaryGridControllerTest, EveryBuildOfTheMainGridRebuildsItWithTheDrop
         << "it grows from its bottom-left corner";
 
     // Stacks do not wobble in edit mode; they show their delete buttons.
-    const Layer* deleteButton = layers.constLast()->utilitiesLayer()->deleteButton();
     controller().enterGridEditMode();
+    const Layer* deleteButton = layers.constLast()->utilitiesLayer()->deleteButton();
+    ASSERT_NE(deleteButton, nullptr);
     EXPECT_FALSE(deleteButton->isHidden());
     controller().exitGridEditMode();
     EXPECT_TRUE(deleteButton->isHidden());
