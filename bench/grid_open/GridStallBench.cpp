@@ -1,6 +1,6 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
-#include "CompositedScreen.h"
+#include "CompositedDesktop.h"
 #include "MainLoopProbe.h"
 #include "RunningQuillbin.h"
 
@@ -163,22 +163,12 @@ int main(int argc, char** argv)
     const BenchHome home;
     qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
 
-    QProcess daemon;
-    const QString busAddress = RunningQuillbin::startPrivateBus(daemon);
-    QProcess xvfb;
-    const QString display = RunningQuillbin::startXvfb(xvfb);
-    if (busAddress.isEmpty() || display.isEmpty()) {
-        std::fprintf(stderr, "dbus-daemon or Xvfb did not start\n");
+    CompositedDesktop desktop(kPointer);
+    if (!desktop.isRunning())
         return 1;
-    }
-    const QProcessEnvironment environment = RunningQuillbin::onDisplay(display);
-    QProcess compositor;
-    const bool composited = RunningQuillbin::startCompositor(compositor, environment);
-    CompositedScreen screen(display, kPointer);
-    if (!composited || !screen.isUsable()) {
-        std::fprintf(stderr, "xcompmgr did not start or the X server has no F3 key\n");
-        return 1;
-    }
+    CompositedScreen& screen = desktop.screen();
+    const QProcessEnvironment& environment = desktop.environment();
+    const QString& busAddress = desktop.busAddress();
 
     std::printf("Main-loop stalls of Quillbin while a grid of %d actions opens with F3, is painted and closes: %d "
                 "rounds, each a fresh process on a fresh grid opening it twice, each opening after %d ms of the "
@@ -221,8 +211,5 @@ int main(int argc, char** argv)
             kActionCount, medianPainted(rounds, 0), medianPainted(rounds, 1));
         status = 0;
     }
-    RunningQuillbin::stop(compositor);
-    RunningQuillbin::stop(xvfb);
-    RunningQuillbin::stop(daemon);
     return status;
 }

@@ -1,6 +1,6 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
-#include "CompositedScreen.h"
+#include "CompositedDesktop.h"
 #include "RoundOrder.h"
 #include "RunningQuillbin.h"
 
@@ -157,22 +157,12 @@ int main(int argc, char** argv)
     const BenchHome home;
     qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
 
-    QProcess daemon;
-    const QString busAddress = RunningQuillbin::startPrivateBus(daemon);
-    QProcess xvfb;
-    const QString display = RunningQuillbin::startXvfb(xvfb);
-    if (busAddress.isEmpty() || display.isEmpty()) {
-        std::fprintf(stderr, "dbus-daemon or Xvfb did not start\n");
+    CompositedDesktop desktop(QPoint(kPointerX, kPointerY));
+    if (!desktop.isRunning())
         return 1;
-    }
-    const QProcessEnvironment environment = RunningQuillbin::onDisplay(display);
-    QProcess compositor;
-    const bool composited = RunningQuillbin::startCompositor(compositor, environment);
-    CompositedScreen screen(display, QPoint(kPointerX, kPointerY));
-    if (!composited || !screen.isUsable()) {
-        std::fprintf(stderr, "xcompmgr did not start or the X server has no F3 key\n");
-        return 1;
-    }
+    CompositedScreen& screen = desktop.screen();
+    const QProcessEnvironment& environment = desktop.environment();
+    const QString& busAddress = desktop.busAddress();
 
     int status = 1;
     std::vector<Openings> quillbin;
@@ -209,8 +199,5 @@ int main(int argc, char** argv)
             status = 0;
         }
     }
-    RunningQuillbin::stop(compositor);
-    RunningQuillbin::stop(xvfb);
-    RunningQuillbin::stop(daemon);
     return status;
 }

@@ -1,0 +1,32 @@
+#include "CompositedDesktop.h"
+
+#include "RunningQuillbin.h"
+
+#include <cstdio>
+
+CompositedDesktop::CompositedDesktop(QPoint pointer)
+{
+    m_busAddress = RunningQuillbin::startPrivateBus(m_busDaemon);
+    const QString display = RunningQuillbin::startXvfb(m_xvfb);
+    if (m_busAddress.isEmpty() || display.isEmpty()) {
+        std::fprintf(stderr, "dbus-daemon or Xvfb did not start\n");
+        return;
+    }
+    m_environment = RunningQuillbin::onDisplay(display);
+    const bool composited = RunningQuillbin::startCompositor(m_compositor, m_environment);
+    m_screen = std::make_unique<CompositedScreen>(display, pointer);
+    if (!composited || !m_screen->isUsable()) {
+        std::fprintf(stderr, "xcompmgr did not start or the X server has no F3 key\n");
+        return;
+    }
+    m_isRunning = true;
+}
+
+CompositedDesktop::~CompositedDesktop()
+{
+    // The screen's connection goes before its server.
+    m_screen.reset();
+    RunningQuillbin::stop(m_compositor);
+    RunningQuillbin::stop(m_xvfb);
+    RunningQuillbin::stop(m_busDaemon);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CompositedScreen.h"
+
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <memory>
+
+// What the grid-opening benches run the application on: a private session bus, an X server of its
+// own and a compositor drawing it, with the pointer where the grids open. Everything stops with it.
+class CompositedDesktop
+{
+public:
+    explicit CompositedDesktop(QPoint pointer);
+    ~CompositedDesktop();
+    CompositedDesktop(const CompositedDesktop&) = delete;
+    CompositedDesktop& operator=(const CompositedDesktop&) = delete;
+
+    // Everything came up; otherwise standard error has said what did not.
+    bool isRunning() const { return m_isRunning; }
+    const QString& busAddress() const { return m_busAddress; }
+    // The environment of a program shown on the desktop's display.
+    const QProcessEnvironment& environment() const { return m_environment; }
+    CompositedScreen& screen() { return *m_screen; }
+
+private:
+    QProcess m_busDaemon;
+    QProcess m_xvfb;
+    QProcess m_compositor;
+    QString m_busAddress;
+    QProcessEnvironment m_environment;
+    std::unique_ptr<CompositedScreen> m_screen;
+    bool m_isRunning = false;
+};
