@@ -16,6 +16,7 @@ namespace {
 
 // Sixteen digits keep every integer read here far inside the range the library reads exactly.
 constexpr qsizetype kMaximumIntegerDigits = 16;
+const QString kArchiveReferenceKey = QStringLiteral("CF$UID");
 
 bool isSpace(char byte)
 {
@@ -181,6 +182,9 @@ private:
         const qsizetype sign = digits.startsWith('-') ? 1 : 0;
         if (digits.size() == sign || digits.size() - sign > kMaximumIntegerDigits)
             return std::nullopt;
+        // The library reads a leading zero as the start of an octal number.
+        if (digits.size() - sign > 1 && digits.at(sign) == '0')
+            return std::nullopt;
         for (qsizetype index = sign; index < digits.size(); ++index) {
             if (!isDigit(digits.at(index)))
                 return std::nullopt;
@@ -304,6 +308,10 @@ private:
             std::optional<QVariant> value;
             if (!open.empty() && open.back().isDictionary && !open.back().key) {
                 if (take("</dict>")) {
+                    // The library reads a dictionary of the one key "CF$UID" as an archive's object
+                    // reference, a kind of its own.
+                    if (open.back().map.size() == 1 && open.back().map.contains(kArchiveReferenceKey))
+                        return std::nullopt;
                     value = QVariant(std::move(open.back().map));
                     open.pop_back();
                 } else if (take("<key>")) {
