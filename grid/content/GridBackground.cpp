@@ -62,7 +62,7 @@ QVariant GridBackground::itemChange(GraphicsItemChange change, const QVariant& v
 {
     // The picture is as large as the window: a closed grid holds none.
     if (change == ItemVisibleHasChanged && !value.toBool())
-        m_picture = QImage();
+        dropPicture();
     return Layer::itemChange(change, value);
 }
 

@@ -12,8 +12,8 @@
 // layer about its anchor under the tray item. The open panel is drawn once into a picture at the
 // layer's size and the screen's scale, which every frame then shows whole: stretching the nine
 // pictures at every frame cost more than all the icons. The picture is made again when the size,
-// the arrow's place, the kind of grid or the scale changes; it goes when the layer hides (the grid
-// closed) and with the layer, which a change of appearance replaces.
+// the arrow's place, the kind of grid or the scale changes; it goes when the layer hides or the grid
+// closes, and with the layer, which a change of appearance replaces.
 class GridBackground : public Layer
 {
     Q_OBJECT
@@ -30,6 +30,9 @@ public:
     void setGeometryInput(const BackgroundGeometry::Input& input);
     // In the layer's own geometry space (origin bottom-left, y up).
     const BackgroundGeometry& geometry() const { return m_geometry; }
+    // For a grid that closes by hiding its window rather than this layer: a closed grid holds no
+    // picture as large as its window.
+    void dropPicture() { m_picture = QImage(); }
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;

@@ -226,6 +226,8 @@ void SecondaryGridController::openGrid()
 void SecondaryGridController::closeGrid()
 {
     m_gridWindow->hide();
+    if (auto* background = static_cast<GridBackground*>(m_gridBackground.data()))
+        background->dropPicture();
     m_isGridOpen = false;
     DropbarController& dropbar = DropbarController::sharedDropbarController();
     dropbar.preview().cleanupQuickLook();
