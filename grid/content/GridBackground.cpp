@@ -4,6 +4,7 @@
 #include "grid/geometry/YUpSpace.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 
 #include <cmath>
@@ -79,7 +80,9 @@ void GridBackground::paintLayer(QPainter* painter)
     if (painter->worldTransform().type() > QTransform::TxTranslate || shown.dx() != std::round(shown.dx())
         || shown.dy() != std::round(shown.dy()) || size().width() > window.width()
         || size().height() > window.height()) {
-        paintPanel(painter);
+        // Below the window's height the open grid shows nothing: the scaled frames show the open
+        // window shrinking, its panel cut straight where the screen cuts it.
+        paintPanel(painter, windowHeight());
         return;
     }
     const QPaintDevice* device = painter->device();
@@ -90,17 +93,25 @@ void GridBackground::paintLayer(QPainter* painter)
         m_picture.fill(Qt::transparent);
         QPainter picture(&m_picture);
         picture.setRenderHints(painter->renderHints());
-        paintPanel(&picture);
+        paintPanel(&picture, size().height());
     }
     painter->drawImage(QPointF(0, 0), m_picture);
 }
 
-void GridBackground::paintPanel(QPainter* painter) const
+qreal GridBackground::windowHeight() const
+{
+    // The view follows the window step by step while it resizes; the scene's rectangle is already
+    // the new size.
+    const QList<QGraphicsView*> views = scene() ? scene()->views() : QList<QGraphicsView*>();
+    return views.isEmpty() ? size().height() : views.constFirst()->viewport()->height();
+}
+
+void GridBackground::paintPanel(QPainter* painter, qreal shownHeight) const
 {
     const qreal height = size().height();
     painter->save();
     // What overhangs the layer is the shadow the window has no room for.
-    painter->setClipRect(boundingRect());
+    painter->setClipRect(QRectF(0, 0, size().width(), std::min(height, shownHeight)));
     GridPictures::drawNinePart(painter, YUpSpace::toQtLocal(m_geometry.panel, height), kPanelPictures, m_dark);
 
     if (m_geometry.arrow) {

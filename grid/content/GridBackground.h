@@ -41,7 +41,10 @@ protected:
 
 private:
     void placeParts();
-    void paintPanel(QPainter* painter) const;
+    // The height of the window the layer is shown in, in the layer's own points.
+    qreal windowHeight() const;
+    // Down to shownHeight of the layer's own height.
+    void paintPanel(QPainter* painter, qreal shownHeight) const;
 
     bool m_dark;
     bool m_isSecondaryGrid = false;

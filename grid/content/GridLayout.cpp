@@ -14,6 +14,7 @@
 #include "grid/geometry/GridItemPlacer.h"
 #include "grid/geometry/YUpSpace.h"
 #include "grid/layers/HighlightLayer.h"
+#include "grid/layers/KeyedAnimator.h"
 #include "grid/layers/ReplacingScope.h"
 #include "grid/layers/TextLayer.h"
 #include "platform/os/UserDefaults.h"
@@ -29,6 +30,9 @@ const QString kCopyFilesType = QStringLiteral("Copy Files");
 const QStringList kRenameTypes {QStringLiteral("Rename & Move Files"), QStringLiteral("Rename & Copy Files")};
 const QString kToggleExpanded = QStringLiteral("dropbar-toggle");
 const QString kToggleCollapsed = QStringLiteral("dropbar-toggle-f");
+const QString kSlideKey = QStringLiteral("offscreen");
+// How far a layer's drawing may reach past its frame: the delete button, the wobble of edit mode.
+constexpr qreal kOverhang = 10;
 
 QString localizedDividerName(const QString& categoryName)
 {
@@ -234,6 +238,7 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
             layer->setProperty("firstCol", placement.firstCol);
             layer->setProperty("lastCol", placement.lastCol || layer == layers.constLast());
         }
+        updateOffscreenLayers();
         return;
     }
     const QSizeF picture(kToolbarPictureSide, kToolbarPictureSide);
@@ -282,6 +287,41 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
     m_taskProgressDivider->setHidden(taskAreaHeight < 1);
     m_taskProgressArea->setHidden(taskAreaHeight < 1);
     m_taskProgressRows->layoutRows(gridSize.width());
+    updateOffscreenLayers();
+}
+
+void GridLayout::updateOffscreenLayers()
+{
+    if (!m_shownPart)
+        return;
+    const QRectF shown = *m_shownPart;
+    // Where a layer is and where it is going: one that slides out stays drawn until its slide ends,
+    // one that slides in is drawn from its start.
+    const auto offscreen = [shown](const Layer* layer) {
+        const QRectF reach = layer->frame().united(layer->targetFrame());
+        return !reach.adjusted(-kOverhang, -kOverhang, kOverhang, kOverhang).intersects(shown);
+    };
+    for (IconLayer* icon : std::as_const(m_editableActionLayers)) {
+        const bool iconOffscreen = offscreen(icon);
+        icon->setOffscreen(iconOffscreen);
+        icon->utilitiesLayer()->setOffscreen(iconOffscreen);
+        if (HighlightLayer* plate = icon->madeHighlightLayer())
+            plate->setOffscreen(iconOffscreen);
+    }
+    for (GridDivider* divider : std::as_const(m_dividers))
+        divider->setOffscreen(offscreen(divider));
+    if (m_taskProgressArea)
+        m_taskProgressArea->setOffscreen(offscreen(m_taskProgressArea));
+    if (!ReplacingScope::isActive())
+        return;
+    // Once the slides have ended, the layers that slid out stop drawing. The slides end on the same
+    // tick as this, in any order: the layers are looked at on the next turn.
+    KeyedAnimator::Animation slides;
+    slides.duration = ReplacingScope::duration();
+    slides.completion = [this] {
+        DelayScheduler::shared().schedule(0ms, this, [this] { updateOffscreenLayers(); });
+    };
+    KeyedAnimator::shared().start(this, kSlideKey, std::move(slides));
 }
 
 QList<qsizetype> GridLayout::categoryCounts() const

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QStringList>
+
+#include <optional>
 
 class DropbarStore;
 class GridDivider;
@@ -64,6 +67,10 @@ public:
     void setupGrid();
     // hasTasks: the task-progress list has rows; taskAreaHeight: their area's height, 0 without.
     void layoutItems(int iconSize, int taskAreaHeight, bool hasTasks);
+    // The part of the grid layer that its window shows, in the grid layer's coordinates, for the
+    // layouts from now on: a layer that lies wholly outside it, and does not slide through it, draws
+    // nothing (Layer::setOffscreen). Until it is given, everything is drawn.
+    void setShownPart(const QRectF& part) { m_shownPart = part; }
     // The extra height every divider's gap adds to the window, the task-progress divider's last.
     QList<int> dividerAdditionalMargins(bool hasTasks) const;
 
@@ -143,6 +150,7 @@ private:
     GridShape shownShape() const;
     bool lastRowHasTwoLineLabel(const Section& section) const;
     QList<DividerPlacement> dividerPlacements(bool hasTasks) const;
+    void updateOffscreenLayers();
 
     QPointer<Layer> m_gridLayer;
     Contents m_contents;
@@ -151,6 +159,7 @@ private:
     int m_taskAreaHeight = 0;
     bool m_hasTasks = false;
     bool m_animating = false;
+    std::optional<QRectF> m_shownPart;
     QList<IconLayer*> m_editableActionLayers;
     QList<Section> m_sections;
     QList<GridDivider*> m_dividers;

@@ -106,6 +106,8 @@ HighlightLayer* IconLayer::highlightLayer()
     if (m_highlightLayer || !isStack() || !parentItem())
         return m_highlightLayer;
     m_highlightLayer = new HighlightLayer(parentItem());
+    // A sibling: it draws where the icon draws.
+    m_highlightLayer->setOffscreen(isOffscreen());
     const int grey = int(0.1 * 255);
     m_highlightLayer->setBackgroundColor(
         QColor(grey, grey, grey, int(255 * (m_dark ? kStackHighlightDarkAlpha : kStackHighlightLightAlpha))));

@@ -592,6 +592,9 @@ void GridController::setGridSize(int requestedIconSize, bool animate)
     layerMargins.extraHeight = GridMetrics::taskAreaHeight(m_progressAreaHeight);
     m_gridLayer->setFrame(
         YUpSpace::toQtLocal(GridItemFrames::gridLayerFrame(QSizeF(size), layerMargins), size.height()));
+    // The window shows the grid's top part; the opening and closing scale what it shows.
+    m_gridLayout->setShownPart(
+        QRectF(QPointF(0, 0), QSizeF(frame.size())).translated(-m_gridLayer->targetFrame().topLeft()));
     m_gridLayout->layoutItems(iconSize, layerMargins.extraHeight, numTasks > 0);
     GridStatusMessageController::sharedGridStatusMessageController().layoutLabels();
     RecentlySharedMenuController::sharedRecentlySharedMenuController().layoutButton();

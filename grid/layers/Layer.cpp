@@ -29,6 +29,36 @@ QRectF interpolated(const QRectF& from, const QRectF& to, qreal progress)
 Layer::Layer(QGraphicsItem* parent)
     : QGraphicsObject(parent)
 {
+    // The base class took the parent before this layer could hear of it.
+    followParentOffscreen();
+}
+
+void Layer::setOffscreen(bool offscreen)
+{
+    if (m_offscreen == offscreen)
+        return;
+    m_offscreen = offscreen;
+    setFlag(ItemHasNoContents, offscreen);
+    for (QGraphicsItem* child : childItems()) {
+        if (auto* layer = qobject_cast<Layer*>(child->toGraphicsObject()))
+            layer->setOffscreen(offscreen);
+    }
+    if (!offscreen)
+        update();
+}
+
+void Layer::followParentOffscreen()
+{
+    QGraphicsObject* parent = parentItem() ? parentItem()->toGraphicsObject() : nullptr;
+    if (auto* layer = qobject_cast<Layer*>(parent))
+        setOffscreen(layer->isOffscreen());
+}
+
+QVariant Layer::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemParentHasChanged)
+        followParentOffscreen();
+    return QGraphicsObject::itemChange(change, value);
 }
 
 void Layer::setName(const QString& name)

@@ -38,6 +38,13 @@ public:
     bool isHidden() const { return !isVisible(); }
     void setHidden(bool hidden) { setVisible(!hidden); }
 
+    // A layer that lies outside the part of the grid its window shows draws nothing, it and every layer
+    // under it (those added later too), in every frame, also while the grid is scaled by its opening.
+    // It is not hidden: it keeps its visibility, frame, hit testing and animations. The scene skips it
+    // without looking at its geometry, so a grid's frames cost nothing for what it never shows.
+    bool isOffscreen() const { return m_offscreen; }
+    void setOffscreen(bool offscreen);
+
     // The point the layer scales about, in unit coordinates of its bounds ((0, 0) top left in Qt
     // space; YUpSpace::unitPointToQt converts a bottom-left one). Moving it does not move the layer.
     QPointF anchorPoint() const { return m_anchorPoint; }
@@ -74,6 +81,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     virtual void paintLayer(QPainter* painter);
     // The size changed (not the position).
     virtual void sizeChanged() { }
@@ -87,6 +95,7 @@ private:
 
     void applyFrame(const QRectF& frame);
     void updateEffect();
+    void followParentOffscreen();
 
     QString m_name;
     QSizeF m_size;
@@ -95,6 +104,7 @@ private:
     QColor m_backgroundColor {Qt::transparent};
     qreal m_cornerRadius = 0;
     bool m_ignoresHitTest = false;
+    bool m_offscreen = false;
     QPointer<Layer> m_hitOwner;
     QList<Filter> m_filters;
     DarkenEffect* m_effect = nullptr;

@@ -242,3 +242,51 @@ TEST(LayerTest, aLabelIsLaidOutAgainWhenWhatItsLinesDependOnChanges)
 }
 
 } // namespace
+
+// An offscreen layer draws nothing, nor does any layer under it, whether it was there before, was
+// made under it afterwards or was moved under it; back on screen they all draw again. Being offscreen
+// is not being hidden: visibility and hit testing stay.
+TEST(LayerTest, anOffscreenLayerAndEverythingUnderItDrawNothing)
+{
+    enum class Joins { Before, MadeAfter, MovedInAfter };
+    const struct
+    {
+        const char* name;
+        Joins joins;
+    } cases[] = {{"child made before", Joins::Before},
+                 {"child made after", Joins::MadeAfter},
+                 {"child moved in after", Joins::MovedInAfter}};
+    for (const auto& row : cases) {
+        QGraphicsScene scene(0, 0, 100, 100);
+        auto* parent = new Layer;
+        parent->setFrame({0, 0, 100, 50});
+        parent->setBackgroundColor(kColour);
+        scene.addItem(parent);
+        auto* elsewhere = new Layer;
+        scene.addItem(elsewhere);
+        Layer* child = nullptr;
+        const auto addChild = [&] {
+            child = new Layer(row.joins == Joins::MovedInAfter ? elsewhere : parent);
+            child->setFrame({0, 50, 100, 50});
+            child->setBackgroundColor(Qt::blue);
+            if (row.joins == Joins::MovedInAfter)
+                child->setParentItem(parent);
+        };
+        if (row.joins == Joins::Before)
+            addChild();
+        parent->setOffscreen(true);
+        if (row.joins != Joins::Before)
+            addChild();
+
+        EXPECT_EQ(renderedColour(scene, {50, 25}).alpha(), 0) << row.name;
+        EXPECT_EQ(renderedColour(scene, {50, 75}).alpha(), 0) << row.name;
+        EXPECT_TRUE(child->isOffscreen()) << row.name;
+        EXPECT_TRUE(parent->isVisible() && child->isVisible()) << row.name;
+        EXPECT_EQ(Layer::layerAt(&scene, {50, 25}), parent) << row.name;
+        EXPECT_EQ(Layer::layerAt(&scene, {50, 75}), child) << row.name;
+
+        parent->setOffscreen(false);
+        EXPECT_EQ(renderedColour(scene, {50, 25}), kColour) << row.name;
+        EXPECT_EQ(renderedColour(scene, {50, 75}), QColor(Qt::blue)) << row.name;
+    }
+}
