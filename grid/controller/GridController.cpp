@@ -320,14 +320,15 @@ void GridController::deferFirstBuildUntilShown()
     m_firstBuildWaitsForShow = true;
 }
 
-void GridController::buildDeferredGrid()
+bool GridController::buildDeferredGrid()
 {
     if (m_hasBuilt || !std::exchange(m_firstBuildWaitsForShow, false))
-        return;
+        return false;
     prepareGrid();
     // A build readies the closed look for the next opening a turn later; this opening is now.
     if (m_gridAnimation)
         m_gridAnimation->setup();
+    return m_hasBuilt;
 }
 
 GridAnimationPace GridController::pace(GridAnimationPace asked) const
@@ -343,7 +344,7 @@ void GridController::runAtNormalPace(const std::function<void()>& run)
 
 void GridController::openGrid(GridAnimationPace pace)
 {
-    buildDeferredGrid();
+    const bool builtNow = buildDeferredGrid();
     if (!m_hasBuilt)
         return;
     // Each answer about the pointer is a round trip to the X server: the opening asks once and places
@@ -365,6 +366,21 @@ void GridController::openGrid(GridAnimationPace pace)
     m_gridAnimation->openGrid(this->pace(pace));
     m_isGridOpen = true;
     gridEventsWindow()->setIgnoresMouseEvents(false);
+    // A large grid's first build takes most of a turn, and its first frame as much again: the window
+    // shows on the next turn, so that the main loop answers in between. A closing before then leaves
+    // it closed.
+    if (builtNow)
+        DelayScheduler::shared().schedule(0ms, this, [this] {
+            if (m_isGridOpen)
+                showGridWindow();
+        });
+    else
+        showGridWindow();
+    emit gridOpenChanged(true);
+}
+
+void GridController::showGridWindow()
+{
     GridWindow* window = gridWindow();
     window->show();
     WindowLevels::shared().setLevel(window, WindowLevel::AboveStatus);
@@ -374,7 +390,6 @@ void GridController::openGrid(GridAnimationPace pace)
         window->activateWindow();
         window->setFocus(Qt::ActiveWindowFocusReason);
     }
-    emit gridOpenChanged(true);
 }
 
 void GridController::closeGrid()

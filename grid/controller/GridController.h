@@ -158,8 +158,10 @@ signals:
     void gridOpenChanged(bool open);
 
 private:
-    // The build that waited for the grid to show, if one did.
-    void buildDeferredGrid();
+    // The build that waited for the grid to show, if one did; whether it built the grid now.
+    bool buildDeferredGrid();
+    // Shows, raises and focuses the open grid's window.
+    void showGridWindow();
     void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
     // Fades the grid layer's content out or in, for a rebuild with fade.

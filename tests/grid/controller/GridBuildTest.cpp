@@ -212,6 +212,42 @@ TEST_F(GridControllerTest, AFirstBuildWaitingToShowReadsTheGridAndDrawsItWhenThe
     EXPECT_TRUE(controller().lastLoadedActionIds().contains(third));
 }
 
+// The first opening builds the grid in its turn of the main loop and shows the window on the next, so
+// that a large grid's build and its first frame are not one long wait; later openings show at once.
+TEST_F(GridControllerTest, TheFirstOpeningShowsTheWindowOnTheTurnAfterItsBuild)
+{
+    addAction("First");
+    controller().deferFirstBuildUntilShown();
+    EngineHooks::shared().grid.prepareGrid();
+
+    controller().openGrid();
+    ASSERT_NE(controller().gridLayout(), nullptr);
+    EXPECT_TRUE(controller().isGridOpen());
+    EXPECT_FALSE(controller().gridWindow()->isVisible());
+    advance(0ms);
+    EXPECT_TRUE(controller().gridWindow()->isVisible());
+
+    controller().closeGrid();
+    advance(300ms);
+    ASSERT_FALSE(controller().gridWindow()->isVisible());
+    controller().openGrid();
+    EXPECT_TRUE(controller().gridWindow()->isVisible());
+}
+
+// A closing between the build and the next turn leaves the window off the screen.
+TEST_F(GridControllerTest, AGridClosedBeforeItsFirstWindowShowsStaysClosed)
+{
+    addAction("First");
+    controller().deferFirstBuildUntilShown();
+    EngineHooks::shared().grid.prepareGrid();
+
+    controller().openGrid();
+    controller().closeGrid();
+    advance(300ms);
+    EXPECT_FALSE(controller().isGridOpen());
+    EXPECT_FALSE(controller().gridWindow()->isVisible());
+}
+
 TEST_F(GridControllerTest, PinningTheDropBarBeforeTheGridFirstOpensDrawsTheGridFirst)
 {
     controller().deferFirstBuildUntilShown();
