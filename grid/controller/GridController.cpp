@@ -40,6 +40,7 @@
 #include "platform/os/PortalSettings.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/GlobalPointerMonitor.h"
+#include "platform/widgets/PointerPosition.h"
 #include "platform/widgets/WindowLevels.h"
 
 #include <QGraphicsScene>
@@ -347,8 +348,10 @@ void GridController::openGrid(GridAnimationPace pace)
     const bool builtNow = buildDeferredGrid();
     if (!m_hasBuilt)
         return;
-    // Each answer about the pointer is a round trip to the X server: the opening asks once and places
-    // everything by those answers.
+    // Each answer about the pointer is a round trip to the X server: the opening asks once (the tray
+    // item's frame, its panel's edge and the screen all come from that answer) and places everything
+    // by those answers.
+    const PointerPosition::Snapshot pointer;
     m_openedItemFrame = m_itemFrameSource->frameOnScreen();
     m_openedPanelEdge = m_itemFrameSource->panelEdge();
     if (!m_isGridOpen)

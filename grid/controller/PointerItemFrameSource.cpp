@@ -1,11 +1,10 @@
 #include "PointerItemFrameSource.h"
 
 #include "grid/geometry/YUpSpace.h"
-
-#include <QCursor>
+#include "platform/widgets/PointerPosition.h"
 
 QRectF PointerItemFrameSource::frameOnScreen() const
 {
-    const QPointF pointer = YUpSpace::ofPrimaryScreen().fromQt(QPointF(QCursor::pos()));
+    const QPointF pointer = YUpSpace::ofPrimaryScreen().fromQt(QPointF(PointerPosition::current()));
     return {pointer.x() - kItemSize / 2, pointer.y() - kItemSize / 2, kItemSize, kItemSize};
 }

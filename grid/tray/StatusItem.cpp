@@ -11,6 +11,7 @@
 #include "platform/os/StatusNotifierItem.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/EmbeddedTrayIcon.h"
+#include "platform/widgets/PointerPosition.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -134,7 +135,7 @@ QRectF StatusItem::frameOnScreen() const
     if (m_embeddedIcon)
         clues.trayGeometry = m_embeddedIcon->geometry();
     // One question to the X server where the pointer is, not one for each use.
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = PointerPosition::current();
     if (!clues.pointerAtActivation)
         clues.pointerAtActivation = pointer;
     const YUpSpace space = YUpSpace::ofPrimaryScreen();

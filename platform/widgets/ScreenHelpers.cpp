@@ -1,6 +1,7 @@
 #include "ScreenHelpers.h"
 
-#include <QCursor>
+#include "platform/widgets/PointerPosition.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -11,7 +12,7 @@ namespace ScreenHelpers {
 
 QScreen* screenMouseIsOn()
 {
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = PointerPosition::current();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen->geometry().contains(pointer))
             return screen;
