@@ -235,8 +235,7 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
         for (IconLayer* layer : layers) {
             const IconPlacement placement = placer.placeItem(std::nullopt);
             placeIcon(layer, placement.frame);
-            layer->setProperty("firstCol", placement.firstCol);
-            layer->setProperty("lastCol", placement.lastCol || layer == layers.constLast());
+            layer->setRowEdges(placement.firstCol, placement.lastCol || layer == layers.constLast());
         }
         updateOffscreenLayers();
         return;
@@ -269,8 +268,7 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
         for (IconLayer* layer : section.layers) {
             const IconPlacement placement = placer.placeItem(divider);
             placeIcon(layer, placement.frame);
-            layer->setProperty("firstCol", placement.firstCol);
-            layer->setProperty("lastCol", placement.lastCol || layer == section.layers.constLast());
+            layer->setRowEdges(placement.firstCol, placement.lastCol || layer == section.layers.constLast());
             last = placement.frame;
         }
         placer.endSection();

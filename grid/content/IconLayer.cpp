@@ -101,6 +101,12 @@ void IconLayer::setDeletable()
     m_utilitiesLayer->setDeleteAction([this] { remove(); });
 }
 
+void IconLayer::setRowEdges(bool startsRow, bool endsRow)
+{
+    m_startsRow = startsRow;
+    m_endsRow = endsRow;
+}
+
 HighlightLayer* IconLayer::highlightLayer()
 {
     if (m_highlightLayer || !isStack() || !parentItem())

@@ -41,6 +41,11 @@ public:
     void setDropBarTextLayer(DropBarTextLayer* layer);
     // Edit mode shows a delete button on this icon.
     void setDeletable();
+    // Whether the layout placed it first in its row, and last in its row or its section: a dragged
+    // icon is put before or after it by that.
+    void setRowEdges(bool startsRow, bool endsRow);
+    bool startsRow() const { return m_startsRow; }
+    bool endsRow() const { return m_endsRow; }
 
     // Pressed or hovered: the icon and its plus, rename and lock badges darken.
     void setHighlighted(bool highlighted);
@@ -77,6 +82,8 @@ private:
     bool m_shouldShowQuestionMark = false;
     bool m_highlighted = false;
     bool m_jiggling = false;
+    bool m_startsRow = false;
+    bool m_endsRow = false;
     QPointer<UtilitiesLayer> m_utilitiesLayer;
     QPointer<HighlightLayer> m_highlightLayer;
     QPointer<DropBarTextLayer> m_dropBarTextLayer;

@@ -137,8 +137,7 @@ void GridDragReorder::draggingSessionMoved()
     const QGraphicsView* view = m_eventsView.window()->gridView();
     QList<ReorderIndex::Candidate> candidates;
     for (IconLayer* layer : layers) {
-        candidates.append({layer->mapRectToScene(layer->boundingRect()), layer->property("firstCol").toBool(),
-                           layer->property("lastCol").toBool()});
+        candidates.append({layer->mapRectToScene(layer->boundingRect()), layer->startsRow(), layer->endsRow()});
     }
     const QRect picture = effect.dragWindowRect();
     const QRectF pictureInScene(view->mapToScene(view->viewport()->mapFromGlobal(picture.topLeft())),
