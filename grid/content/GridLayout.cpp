@@ -30,7 +30,7 @@ const QString kCopyFilesType = QStringLiteral("Copy Files");
 const QStringList kRenameTypes {QStringLiteral("Rename & Move Files"), QStringLiteral("Rename & Copy Files")};
 const QString kToggleExpanded = QStringLiteral("dropbar-toggle");
 const QString kToggleCollapsed = QStringLiteral("dropbar-toggle-f");
-const QString kSlideKey = QStringLiteral("offscreen");
+const QString kSlidesEndKey = QStringLiteral("slides-end");
 // How far a layer's drawing may reach past its frame: the delete button, the wobble of edit mode.
 constexpr qreal kOverhang = 10;
 
@@ -319,7 +319,7 @@ void GridLayout::updateOffscreenLayers()
     slides.completion = [this] {
         DelayScheduler::shared().schedule(0ms, this, [this] { updateOffscreenLayers(); });
     };
-    KeyedAnimator::shared().start(this, kSlideKey, std::move(slides));
+    KeyedAnimator::shared().start(this, kSlidesEndKey, std::move(slides));
 }
 
 QList<qsizetype> GridLayout::categoryCounts() const

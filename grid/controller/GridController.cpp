@@ -345,13 +345,13 @@ void GridController::runAtNormalPace(const std::function<void()>& run)
 
 void GridController::openGrid(GridAnimationPace pace)
 {
+    // Each answer about the pointer is a round trip to the X server: the opening, and the build it may
+    // make first, ask once (the tray item's frame, its panel's edge and the screen all come from that
+    // answer) and place everything by those answers.
+    const PointerPosition::Snapshot pointer;
     const bool builtNow = buildDeferredGrid();
     if (!m_hasBuilt)
         return;
-    // Each answer about the pointer is a round trip to the X server: the opening asks once (the tray
-    // item's frame, its panel's edge and the screen all come from that answer) and places everything
-    // by those answers.
-    const PointerPosition::Snapshot pointer;
     m_openedItemFrame = m_itemFrameSource->frameOnScreen();
     m_openedPanelEdge = m_itemFrameSource->panelEdge();
     if (!m_isGridOpen)
@@ -372,23 +372,24 @@ void GridController::openGrid(GridAnimationPace pace)
     // A large grid's first build takes most of a turn, and its first frame as much again: the window
     // shows on the next turn, so that the main loop answers in between. A closing before then leaves
     // it closed.
+    const bool activate = !m_resizingFromSlider;
     if (builtNow)
-        DelayScheduler::shared().schedule(0ms, this, [this] {
+        DelayScheduler::shared().schedule(0ms, this, [this, activate] {
             if (m_isGridOpen)
-                showGridWindow();
+                showGridWindow(activate);
         });
     else
-        showGridWindow();
+        showGridWindow(activate);
     emit gridOpenChanged(true);
 }
 
-void GridController::showGridWindow()
+void GridController::showGridWindow(bool activate)
 {
     GridWindow* window = gridWindow();
     window->show();
     WindowLevels::shared().setLevel(window, WindowLevel::AboveStatus);
     m_gridOpenedOnScreen = window->screen();
-    if (!m_resizingFromSlider) {
+    if (activate) {
         window->raise();
         window->activateWindow();
         window->setFocus(Qt::ActiveWindowFocusReason);

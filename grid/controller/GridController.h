@@ -160,8 +160,8 @@ signals:
 private:
     // The build that waited for the grid to show, if one did; whether it built the grid now.
     bool buildDeferredGrid();
-    // Shows, raises and focuses the open grid's window.
-    void showGridWindow();
+    // Shows the open grid's window; activate: raises and focuses it too.
+    void showGridWindow(bool activate);
     void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
     // Fades the grid layer's content out or in, for a rebuild with fade.

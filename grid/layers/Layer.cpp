@@ -39,6 +39,9 @@ void Layer::setOffscreen(bool offscreen)
         return;
     m_offscreen = offscreen;
     setFlag(ItemHasNoContents, offscreen);
+    // A darkening renders the layer with its children into a picture at each frame, drawn or not.
+    if (m_effect)
+        m_effect->setEnabled(!offscreen);
     for (QGraphicsItem* child : childItems()) {
         if (auto* layer = qobject_cast<Layer*>(child->toGraphicsObject()))
             layer->setOffscreen(offscreen);
@@ -50,8 +53,8 @@ void Layer::setOffscreen(bool offscreen)
 void Layer::followParentOffscreen()
 {
     QGraphicsObject* parent = parentItem() ? parentItem()->toGraphicsObject() : nullptr;
-    if (auto* layer = qobject_cast<Layer*>(parent))
-        setOffscreen(layer->isOffscreen());
+    auto* layer = qobject_cast<Layer*>(parent);
+    setOffscreen(layer && layer->isOffscreen());
 }
 
 QVariant Layer::itemChange(GraphicsItemChange change, const QVariant& value)
@@ -198,6 +201,7 @@ void Layer::updateEffect()
         factor *= 1.0 - filter.amount;
     if (!m_effect) {
         m_effect = new DarkenEffect;
+        m_effect->setEnabled(!m_offscreen);
         setGraphicsEffect(m_effect);
     }
     m_effect->setFactor(factor);

@@ -127,7 +127,7 @@ protected:
         const QGraphicsView* view = m_controller->gridWindow()->gridView();
         const QRectF inScene = m_controller->gridBackground()->mapRectToScene(inBackground);
         // Away from the edges, where the drawing around is smoothed into the rectangle.
-        const QRect inView = view->mapFromScene(inScene).boundingRect().adjusted(2, 2, -2, -2);
+        const QRect inView = view->mapFromScene(inScene).boundingRect().adjusted(2, 2, -2, -2) & shown.rect();
         int drawn = 0;
         for (int y = inView.top(); y <= inView.bottom(); ++y) {
             for (int x = inView.left(); x <= inView.right(); ++x)
@@ -179,7 +179,8 @@ TEST_F(TallGridDrawing, ExpandingTheStacksDrawsTheRowsTheWindowGrowsOver)
     controller().toggleSpecialActionsSection();
     advance(500ms);
     ASSERT_EQ(controller().gridWindow()->dragWindowFrame().height(), 800);
-    reopenToFirstFrame();
+    // Shrunk as in an opening's first frame, without a new layout: what the expanding left is drawn.
+    controller().gridBackground()->setScale(0.1);
     shownNow();
     EXPECT_GT(firstRow->paints, 0);
     EXPECT_GT(lastRowShown->paints, 0);

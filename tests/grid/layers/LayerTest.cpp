@@ -241,8 +241,6 @@ TEST(LayerTest, aLabelIsLaidOutAgainWhenWhatItsLinesDependOnChanges)
     }
 }
 
-} // namespace
-
 // An offscreen layer draws nothing, nor does any layer under it, whether it was there before, was
 // made under it afterwards or was moved under it; back on screen they all draw again. Being offscreen
 // is not being hidden: visibility and hit testing stay.
@@ -290,3 +288,5 @@ TEST(LayerTest, anOffscreenLayerAndEverythingUnderItDrawNothing)
         EXPECT_EQ(renderedColour(scene, {50, 75}), QColor(Qt::blue)) << row.name;
     }
 }
+
+} // namespace
