@@ -205,7 +205,8 @@ TEST_P(HttpDownloadTest, EndsWithTheWholeFileOrNone)
         EXPECT_EQ(progress.back().first, 2621440);
     }
     if (item.failure == HttpFailure::TimedOut) {
-        EXPECT_GE(elapsedMs, 1500);
+        // Qt's transfer time-out is a coarse timer, which may fire up to 5 % before its 1.5 s.
+        EXPECT_GE(elapsedMs, 1425);
         // Far below the usual minute: the time-out given was the one applied.
         EXPECT_LT(elapsedMs, 30000);
     }
