@@ -175,7 +175,23 @@ QImage GridAction::shownIcon(int side) const
     }
     if (hasShownIcon(side))
         return m_shownIcon;
-    const QImage picture = m_iconSet ? m_icon : chooseIcon(side, true);
+    return keepShownIcon(side, m_iconSet ? m_icon : chooseIcon(side, true));
+}
+
+bool GridAction::showsCachedIcon() const
+{
+    return !m_iconLoader && !m_iconSet && m_bundledIcon.isEmpty() && !showsActionFileIcon(actionFile());
+}
+
+QImage GridAction::shownIconFromCache(int side, const QImage& cached) const
+{
+    if (side <= 0)
+        return {};
+    return keepShownIcon(side, cached.isNull() ? uncachedIcon(actionFile(), side) : cached);
+}
+
+QImage GridAction::keepShownIcon(int side, const QImage& picture) const
+{
     if (picture.isNull() || picture.size() == QSize(side, side))
         m_shownIcon = picture;
     else
@@ -183,22 +199,27 @@ QImage GridAction::shownIcon(int side) const
     return m_shownIcon;
 }
 
+bool GridAction::showsActionFileIcon(const ActionFilePtr& file) const
+{
+    return file && file->isBundle() && m_usingDefaultIcon && !isFolderOrApp() && !file->useSelectedItemNameAndIcon();
+}
+
 QImage GridAction::chooseIcon(int side, bool shown) const
 {
     const Icons& icons = Icons::sharedIcons();
     const ActionFilePtr file = actionFile();
     QImage chosen;
-    if (!m_bundledIcon.isEmpty()) {
+    if (!m_bundledIcon.isEmpty())
         chosen = ResourceImages::imageNamed(m_bundledIcon, side);
-    } else if (file && file->isBundle() && m_usingDefaultIcon && !isFolderOrApp()
-               && !file->useSelectedItemNameAndIcon()) {
+    else if (showsActionFileIcon(file))
         return file->icon(side);
-    } else {
+    else
         chosen = shown ? icons.shownIcon(m_aId, side) : icons.cachedIcon(m_aId);
-    }
-    if (!chosen.isNull())
-        return chosen;
+    return chosen.isNull() ? uncachedIcon(file, side) : chosen;
+}
 
+QImage GridAction::uncachedIcon(const ActionFilePtr& file, int side) const
+{
     if (!file)
         return {};
     const bool usesPathIcon = isFolderOrApp() ? !isReferencedPathMissing()

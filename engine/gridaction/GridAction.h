@@ -64,6 +64,12 @@ public:
     // asked for and kept, one size at a time, until the picture or the size changes. Reading the grid
     // decodes no image. A loader's picture is made anew at each call and not kept.
     QImage shownIcon(int side) const;
+    // Whether shownIcon(side) starts from the icon cache's small copy (Icons::shownIcon), the part of
+    // its work that may be done on another thread and handed to shownIconFromCache.
+    bool showsCachedIcon() const;
+    // shownIcon(side) given what the icon cache gave for that side (null when it had nothing): kept as
+    // shownIcon keeps it. Without a cached picture the others are chosen here, on the main thread.
+    QImage shownIconFromCache(int side, const QImage& cached) const;
     // Whether shownIcon(side) has its picture kept.
     bool hasShownIcon(int side) const { return m_shownIcon.width() == side && m_shownIcon.height() == side; }
     // Whether shownIcon(side) costs little: its picture is kept, or comes from a loader, which keeps
@@ -161,6 +167,12 @@ private:
     // Pictures drawn from vectors are drawn at side, and so is a cached one when shown (read from its
     // small copy); the others come at their own size.
     QImage chooseIcon(int side, bool shown = false) const;
+    // Whether the action file's own icon is shown, never a cached one.
+    bool showsActionFileIcon(const ActionFilePtr& file) const;
+    // The referenced folder's or application's icon, else the action's: what shows without a cached icon.
+    QImage uncachedIcon(const ActionFilePtr& file, int side) const;
+    // Keeps the picture at side by side pixels as the shown icon, and returns it.
+    QImage keepShownIcon(int side, const QImage& picture) const;
     // Deletes the cached icon and caches the one chosen now.
     void refreshIcon() const;
 

@@ -10,26 +10,40 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QSaveFile>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
 const QString kShownFolder = QStringLiteral("Shown");
 
-// Encoded in memory first, so that a failed encoding leaves the file as it was.
-bool writePng(const QImage& image, const QString& path, QString* error)
+// Every cache draws from the same count, so that a generation never means two files.
+std::atomic<quint64> s_nextGeneration {1};
+
+// Encoded apart from writing, so that a failed encoding leaves the file as it was and the encoding
+// holds no lock.
+QByteArray encodePng(const QImage& image)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QSaveFile file(path);
-    if (image.isNull() || !image.save(&buffer, "PNG")) {
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
+bool writeFile(const QByteArray& png, const QString& path, QString* error)
+{
+    if (png.isEmpty()) {
         *error = QStringLiteral("No image");
         return false;
     }
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
         *error = file.errorString();
         return false;
@@ -39,111 +53,188 @@ bool writePng(const QImage& image, const QString& path, QString* error)
 
 } // namespace
 
+struct Icons::Files
+{
+    explicit Files(const QString& path)
+        : iconPath(path)
+    {
+    }
+
+    QString fullPath(qint64 actionId) const
+    {
+        return iconPath + QLatin1Char('/') + QString::number(quint64(actionId)) + QStringLiteral(".png");
+    }
+
+    QString shownCopyPath(qint64 actionId) const
+    {
+        return iconPath + QLatin1Char('/') + kShownFolder + QLatin1Char('/') + QString::number(quint64(actionId))
+            + QStringLiteral(".png");
+    }
+
+    quint64 generation(qint64 actionId) const
+    {
+        QMutexLocker locker(&lock);
+        return generations.value(actionId, firstGeneration);
+    }
+
+    // Called with the lock held, after the row's file changed.
+    void changed(qint64 actionId) { generations.insert(actionId, s_nextGeneration++); }
+
+    QImage cachedIcon(qint64 actionId) const
+    {
+        // Always written as PNG by saveIcon; most actions have none.
+        return ImageHelpers::readImageFile(fullPath(actionId), "png");
+    }
+
+    bool shownCopyIsCurrent(qint64 actionId) const
+    {
+        const QFileInfo original(fullPath(actionId));
+        const QFileInfo copy(shownCopyPath(actionId));
+        // The copy bears the time of the file it was made from: a file put in its place by anything but
+        // saveIcon has another.
+        return original.exists() && copy.exists() && copy.lastModified() == original.lastModified();
+    }
+
+    QImage shownIcon(qint64 actionId, int side, quint64 madeForGeneration) const
+    {
+        if (side < 1)
+            return {};
+        if (shownCopyIsCurrent(actionId)) {
+            QFile file(shownCopyPath(actionId));
+            QImageReader reader(&file, "png");
+            reader.setAutoDetectImageFormat(false);
+            QImage copy;
+            if (file.open(QIODevice::ReadOnly) && reader.size() == QSize(side, side) && reader.read(&copy)) {
+                copy.convertTo(QImage::Format_ARGB32_Premultiplied);
+                return copy;
+            }
+        }
+        const QDateTime madeFrom = QFileInfo(fullPath(actionId)).lastModified();
+        QImage picture = cachedIcon(actionId);
+        if (picture.isNull())
+            return {};
+        // In place, and before scaling, which would otherwise convert into a second full-size image.
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown = picture.size() == QSize(side, side)
+            ? picture
+            : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        saveShownCopy(shown, actionId, madeFrom, madeForGeneration);
+        return shown;
+    }
+
+    // Writes the small copy bearing the time of the file it was made from, unless that file has been
+    // replaced or deleted since the picture was asked for; a failure is logged.
+    void saveShownCopy(const QImage& shown, qint64 actionId, const QDateTime& madeFrom, quint64 madeForGeneration) const
+    {
+        const QString path = shownCopyPath(actionId);
+        const QByteArray png = encodePng(shown);
+        QString error = QStringLiteral("The folder cannot be created");
+        QMutexLocker locker(&lock);
+        // A copy of an older file written over the newer one's would show the old icon at the next opening.
+        if (generations.value(actionId, firstGeneration) != madeForGeneration)
+            return;
+        QFile written(path);
+        if (QDir().mkpath(iconPath + QLatin1Char('/') + kShownFolder) && writeFile(png, path, &error)) {
+            if (written.open(QIODevice::ReadWrite) && written.setFileTime(madeFrom, QFileDevice::FileModificationTime))
+                return;
+            error = written.errorString();
+        }
+        // A copy without the time of its file would be taken for one of another.
+        QFile::remove(path);
+        locker.unlock();
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error saving Action icon %1\n%2").arg(path, error);
+    }
+
+    const QString iconPath;
+    // Guards generations, and keeps each change of a row's files whole.
+    mutable QMutex lock;
+    // The rows whose file changed since the cache was made.
+    QHash<qint64, quint64> generations;
+    const quint64 firstGeneration = s_nextGeneration++;
+};
+
 std::unique_ptr<Icons> Icons::makeShared()
 {
     return std::make_unique<Icons>(DirectoryLocations::iconsDirectory());
 }
 
 Icons::Icons(const QString& iconPath)
-    : m_iconPath(iconPath)
+    : m_files(std::make_shared<Files>(iconPath))
 {
-    if (!QDir().mkpath(m_iconPath)) {
+    if (!QDir().mkpath(iconPath)) {
         qCWarning(lcEngine).noquote() << QStringLiteral("Error creating Action Icons directory at: %1\n%2")
-                                             .arg(m_iconPath, QStringLiteral("The folder cannot be created"));
+                                             .arg(iconPath, QStringLiteral("The folder cannot be created"));
     }
+}
+
+const QString& Icons::iconPath() const
+{
+    return m_files->iconPath;
 }
 
 QString Icons::fullPath(qint64 actionId) const
 {
-    return m_iconPath + QLatin1Char('/') + QString::number(quint64(actionId)) + QStringLiteral(".png");
+    return m_files->fullPath(actionId);
 }
 
 QString Icons::shownCopyPath(qint64 actionId) const
 {
-    return m_iconPath + QLatin1Char('/') + kShownFolder + QLatin1Char('/') + QString::number(quint64(actionId))
-        + QStringLiteral(".png");
+    return m_files->shownCopyPath(actionId);
+}
+
+quint64 Icons::generation(qint64 actionId) const
+{
+    return m_files->generation(actionId);
 }
 
 bool Icons::saveIcon(const QImage& image, qint64 actionId)
 {
+    const QString path = fullPath(actionId);
+    const QByteArray png = encodePng(ImageHelpers::recomposite(image, kIconSide));
     QString error;
-    if (!writePng(ImageHelpers::recomposite(image, kIconSide), fullPath(actionId), &error)) {
-        qCWarning(lcEngine).noquote()
-            << QStringLiteral("Error saving Action icon %1\n%2").arg(fullPath(actionId), error);
+    QMutexLocker locker(&m_files->lock);
+    if (!writeFile(png, path, &error)) {
+        locker.unlock();
+        qCWarning(lcEngine).noquote() << QStringLiteral("Error saving Action icon %1\n%2").arg(path, error);
         return false;
     }
     QFile::remove(shownCopyPath(actionId));
+    m_files->changed(actionId);
     return true;
 }
 
 QImage Icons::cachedIcon(qint64 actionId) const
 {
-    // Always written as PNG above; most actions have none.
-    return ImageHelpers::readImageFile(fullPath(actionId), "png");
-}
-
-bool Icons::shownCopyIsCurrent(qint64 actionId) const
-{
-    const QFileInfo original(fullPath(actionId));
-    const QFileInfo copy(shownCopyPath(actionId));
-    // The copy bears the time of the file it was made from: a file put in its place by anything but
-    // saveIcon has another.
-    return original.exists() && copy.exists() && copy.lastModified() == original.lastModified();
+    return m_files->cachedIcon(actionId);
 }
 
 bool Icons::hasShownCopy(qint64 actionId, int side) const
 {
-    return side > 0 && shownCopyIsCurrent(actionId)
+    return side > 0 && m_files->shownCopyIsCurrent(actionId)
         && QImageReader(shownCopyPath(actionId), "png").size() == QSize(side, side);
 }
 
 QImage Icons::shownIcon(qint64 actionId, int side) const
 {
-    if (side < 1)
-        return {};
-    if (shownCopyIsCurrent(actionId)) {
-        QFile file(shownCopyPath(actionId));
-        QImageReader reader(&file, "png");
-        reader.setAutoDetectImageFormat(false);
-        QImage copy;
-        if (file.open(QIODevice::ReadOnly) && reader.size() == QSize(side, side) && reader.read(&copy)) {
-            copy.convertTo(QImage::Format_ARGB32_Premultiplied);
-            return copy;
-        }
-    }
-    const QDateTime madeFrom = QFileInfo(fullPath(actionId)).lastModified();
-    QImage picture = cachedIcon(actionId);
-    if (picture.isNull())
-        return {};
-    // In place, and before scaling, which would otherwise convert into a second full-size image.
-    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-    const QImage shown = picture.size() == QSize(side, side)
-        ? picture
-        : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    saveShownCopy(shown, actionId, madeFrom);
-    return shown;
+    return m_files->shownIcon(actionId, side, generation(actionId));
 }
 
-void Icons::saveShownCopy(const QImage& shown, qint64 actionId, const QDateTime& madeFrom) const
+Icons::ShownIconJob Icons::shownIconJob(qint64 actionId, int side) const
 {
-    const QString path = shownCopyPath(actionId);
-    QString error = QStringLiteral("The folder cannot be created");
-    QFile written(path);
-    if (QDir().mkpath(m_iconPath + QLatin1Char('/') + kShownFolder) && writePng(shown, path, &error)) {
-        if (written.open(QIODevice::ReadWrite) && written.setFileTime(madeFrom, QFileDevice::FileModificationTime))
-            return;
-        error = written.errorString();
-    }
-    // A copy without the time of its file would be taken for one of another.
-    QFile::remove(path);
-    qCWarning(lcEngine).noquote() << QStringLiteral("Error saving Action icon %1\n%2").arg(path, error);
+    return [files = m_files, actionId, side, generation = generation(actionId)] {
+        return files->shownIcon(actionId, side, generation);
+    };
 }
 
 bool Icons::deleteIcon(qint64 actionId)
 {
+    QMutexLocker locker(&m_files->lock);
     QFile::remove(shownCopyPath(actionId));
     QFile file(fullPath(actionId));
-    if (!file.remove()) {
+    const bool removed = file.remove();
+    m_files->changed(actionId);
+    locker.unlock();
+    if (!removed) {
         qCWarning(lcEngine).noquote()
             << QStringLiteral("Error deleting Action icon %1\n%2").arg(file.fileName(), file.errorString());
         return false;

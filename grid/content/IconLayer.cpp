@@ -268,7 +268,7 @@ void IconLayer::paintLayer(QPainter* painter)
     // On screen a picture still to be made may come a turn later; drawn into an image (a drag
     // picture, a rendering of the scene) the icon is complete.
     const QImage icon = device && device->devType() == QInternal::Widget
-        ? ShownIconQueue::shared().picture(this, *m_gridAction, side)
+        ? ShownIconQueue::shared().picture(this, m_gridAction, side)
         : m_gridAction->shownIcon(side);
     if (icon.isNull())
         return;

@@ -1,6 +1,7 @@
 #include "grid/content/ShownIconQueue.h"
 
 #include "GridContentFixture.h"
+#include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
@@ -31,12 +32,22 @@ protected:
         return made;
     }
 
-    void saveIcons(const QList<QColor>& colours)
+    // Actions showing a picture of the application's own, which is made on the main thread.
+    void addBundledIconActions(int count)
     {
-        for (const QColor& colour : colours) {
-            QImage icon(512, 512, QImage::Format_ARGB32);
-            icon.fill(colour);
-            ASSERT_TRUE(Icons::sharedIcons().saveIcon(icon, addGridAction(colour.name(), "Copy Files")));
+        for (int index = 0; index < count; ++index) {
+            const std::optional<qint64> id = GridDatabase::sharedGridDatabase().addAction(
+                {
+                    {"name", QStringLiteral("Action %1").arg(index)},
+                    {"services_key", QString::number(index)},
+                    {"type", "Copy Files"},
+                    {"category_id", kActionsCategory},
+                    {"position", 1000},
+                    {"bundled_icon", "grid-add"},
+                    {"using_default_icon", 0},
+                },
+                {});
+            ASSERT_TRUE(id.has_value());
         }
     }
 };
@@ -66,7 +77,7 @@ constexpr int kPictureSide = 82;
 TEST_F(ShownIconQueueTest, IconsLeftOutOfATurnArePaintedOnTheFollowingTurns)
 {
     const ShownIconQueue::Replacement queue = ShownIconQueue::replaceShared(std::make_unique<ShownIconQueue>(0ns));
-    saveIcons({Qt::red, Qt::green, Qt::blue});
+    addBundledIconActions(3);
     buildAndOpen(kIconSize);
     QGraphicsView* view = controller().gridWindow()->gridView();
     ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) > 0; })) << "the grid was painted on screen";
@@ -95,7 +106,7 @@ TEST_F(ShownIconQueueTest, IconsLeftOutOfATurnArePaintedOnTheFollowingTurns)
 TEST_F(ShownIconQueueTest, ATurnPaintsAgainOnlyAsManyIconsAsTheShareBeforeMade)
 {
     const ShownIconQueue::Replacement queue = ShownIconQueue::replaceShared(std::make_unique<ShownIconQueue>(0ns));
-    saveIcons({Qt::red, Qt::green, Qt::blue});
+    addBundledIconActions(3);
     buildAndOpen(kIconSize);
     QGraphicsView* view = controller().gridWindow()->gridView();
     ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == 1; })) << "the grid was painted on screen";
