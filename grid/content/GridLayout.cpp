@@ -34,6 +34,12 @@ const QString kSlidesEndKey = QStringLiteral("slides-end");
 // How far a layer's drawing may reach past its frame: the delete button, the wobble of edit mode.
 constexpr qreal kOverhang = 10;
 
+// Not hidden itself, as a collapsed section's icons are, whether or not the grid shows now.
+bool shownInLayout(const IconLayer* icon)
+{
+    return icon->isVisibleTo(icon->parentItem());
+}
+
 QString localizedDividerName(const QString& categoryName)
 {
     if (categoryName == QLatin1String("Folders / Apps"))
@@ -73,17 +79,12 @@ IconLayer* GridLayout::addItem(const GridActionPtr& action, bool hidden)
     auto* layer = new IconLayer(action, m_contents.dark, m_gridLayer);
     auto* utilities = new UtilitiesLayer(action, layer, m_iconSize, m_contents.dark, m_contents.stacks, m_gridLayer);
     layer->setUtilitiesLayer(utilities);
+    // The label and a text stack's cards are made once the layout finds the icon on screen.
     utilities->addLabel(action->name());
     if (action->type() == kCopyFilesType)
         utilities->addPlusIcon();
     else if (kRenameTypes.contains(action->type()))
         utilities->addRenameIcon();
-    if (layer->isStack() && action->type() == GridAction::kDropBarTextType) {
-        auto* cards = new DropBarTextLayer(layer);
-        cards->setGridAction(action);
-        cards->setIconSize(m_iconSize);
-        layer->setDropBarTextLayer(cards);
-    }
     layer->setHidden(hidden);
     utilities->setHidden(hidden);
     m_editableActionLayers.append(layer);
@@ -222,7 +223,7 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
         layer->utilitiesLayer()->setIconSize(iconSize);
         layer->utilitiesLayer()->setFrame(toQt(frame));
         layer->placeHighlightLayer();
-        if (DropBarTextLayer* cards = layer->dropBarTextLayer()) {
+        if (DropBarTextLayer* cards = layer->madeDropBarTextLayer()) {
             cards->setIconSize(iconSize);
             cards->setFrame(toQt(GridItemFrames::dropBarTextFrame(frame)).translated(-toQt(frame).topLeft()));
         }
@@ -290,8 +291,13 @@ void GridLayout::layoutItems(int iconSize, int taskAreaHeight, bool hasTasks)
 
 void GridLayout::updateOffscreenLayers()
 {
-    if (!m_shownPart)
+    if (!m_shownPart) {
+        for (IconLayer* icon : std::as_const(m_editableActionLayers)) {
+            if (shownInLayout(icon))
+                icon->makeShownParts();
+        }
         return;
+    }
     const QRectF shown = *m_shownPart;
     // Where a layer is and where it is going: one that slides out stays drawn until its slide ends,
     // one that slides in is drawn from its start.
@@ -305,6 +311,9 @@ void GridLayout::updateOffscreenLayers()
         icon->utilitiesLayer()->setOffscreen(iconOffscreen);
         if (HighlightLayer* plate = icon->madeHighlightLayer())
             plate->setOffscreen(iconOffscreen);
+        // A collapsed section's icons get theirs when it expands.
+        if (!iconOffscreen && shownInLayout(icon))
+            icon->makeShownParts();
     }
     for (GridDivider* divider : std::as_const(m_dividers))
         divider->setOffscreen(offscreen(divider));
@@ -462,6 +471,8 @@ void GridLayout::showSpecialActionsSection()
         if (m_contents.specialActionsHidden)
             return;
         for (IconLayer* layer : std::as_const(m_sections.constFirst().layers)) {
+            if (!layer->isOffscreen())
+                layer->makeShownParts();
             for (Layer* shown : {static_cast<Layer*>(layer), static_cast<Layer*>(layer->utilitiesLayer())}) {
                 shown->setHidden(false);
                 shown->showWithAnimation();

@@ -8,7 +8,6 @@
 #include "grid/controller/MainGrid.h"
 #include "grid/geometry/GridItemFrames.h"
 #include "grid/geometry/YUpSpace.h"
-#include "grid/layers/TextLayer.h"
 #include "grid/layers/TextTruncation.h"
 #include "platform/os/UserDefaults.h"
 
@@ -87,13 +86,34 @@ bool IconLayer::isDropbarOrSpecialItem() const
     return id == GridAction::kAddToGridId || id == GridAction::kDropBarId || isStack();
 }
 
-void IconLayer::setDropBarTextLayer(DropBarTextLayer* layer)
+DropBarTextLayer* IconLayer::dropBarTextLayer()
 {
-    m_dropBarTextLayer = layer;
-    if (layer) {
-        layer->setParentItem(this);
-        layer->setHitOwner(this);
+    if (m_dropBarTextLayer || !isStack() || m_gridAction->type() != GridAction::kDropBarTextType)
+        return m_dropBarTextLayer;
+    m_dropBarTextLayer = new DropBarTextLayer(this);
+    // Under whatever else the icon holds, as if it had been made with the icon.
+    for (QGraphicsItem* sibling : childItems()) {
+        if (sibling != m_dropBarTextLayer) {
+            m_dropBarTextLayer->stackBefore(sibling);
+            break;
+        }
     }
+    m_dropBarTextLayer->setHitOwner(this);
+    m_dropBarTextLayer->setGridAction(m_gridAction);
+    if (m_utilitiesLayer)
+        m_dropBarTextLayer->setIconSize(m_utilitiesLayer->iconSize());
+    // Where the icon is going, in its own y-up space, as the layout places them.
+    const QSizeF icon = targetFrame().size();
+    m_dropBarTextLayer->setFrameAtOnce(
+        YUpSpace::toQtLocal(GridItemFrames::dropBarTextFrame(QRectF(QPointF(0, 0), icon)), icon.height()));
+    return m_dropBarTextLayer;
+}
+
+void IconLayer::makeShownParts()
+{
+    if (m_utilitiesLayer)
+        m_utilitiesLayer->labelLayer();
+    dropBarTextLayer();
 }
 
 void IconLayer::setDeletable()
@@ -212,11 +232,13 @@ void IconLayer::removePoof()
 
 bool IconLayer::multiLineLabel() const
 {
-    const TextLayer* label = m_utilitiesLayer ? m_utilitiesLayer->labelLayer() : nullptr;
-    if (!label || label->text().isEmpty())
+    if (!m_utilitiesLayer || m_utilitiesLayer->labelText().isEmpty())
         return false;
     const qint64 iconSize = UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey);
-    return TextTruncation::lines(label->text(), label->font(), qreal(iconSize + kLabelExtraWidth), true).size() > 1;
+    return TextTruncation::lines(m_utilitiesLayer->labelText(), UtilitiesLayer::labelFont(),
+                                 qreal(iconSize + kLabelExtraWidth), true)
+               .size()
+        > 1;
 }
 
 QImage IconLayer::dragImageWithHighlight(bool, bool tint)
@@ -224,7 +246,8 @@ QImage IconLayer::dragImageWithHighlight(bool, bool tint)
     const bool wasHighlighted = m_highlighted;
     setHighlighted(true);
     const qreal scale = 2;
-    const QSizeF pictured = m_dropBarTextLayer ? m_dropBarTextLayer->size() : size();
+    DropBarTextLayer* cards = dropBarTextLayer();
+    const QSizeF pictured = cards ? cards->size() : size();
     QImage image((pictured + kDragImageExtra).toSize() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -239,9 +262,11 @@ QImage IconLayer::dragImageWithHighlight(bool, bool tint)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     // The cards as the grid shows them: under the badges, outside the tint.
-    if (m_dropBarTextLayer)
-        renderTree(&painter, m_dropBarTextLayer);
+    if (cards)
+        renderTree(&painter, cards);
     if (m_utilitiesLayer) {
+        // The name as the grid shows it, of an icon the window does not show too.
+        m_utilitiesLayer->labelLayer();
         m_utilitiesLayer->setIsRenderingDragImage(true);
         m_utilitiesLayer->toggleRequiredUtilitiesLayers();
         // The badges layer lies exactly over the icon: draw it at the icon's origin.

@@ -36,9 +36,13 @@ public:
     // Frames the plate around where the icon stands, if it was made.
     void placeHighlightLayer();
     // A text stack's cards: a child of the icon, so they hide, fade, grow and darken with it, and a
-    // hit on them is a hit on the icon. Nothing for other icons.
-    DropBarTextLayer* dropBarTextLayer() const { return m_dropBarTextLayer; }
-    void setDropBarTextLayer(DropBarTextLayer* layer);
+    // hit on them is a hit on the icon. Made the first time they are asked for; nothing for other
+    // icons.
+    DropBarTextLayer* dropBarTextLayer();
+    // The cards if they were made; null otherwise.
+    DropBarTextLayer* madeDropBarTextLayer() const { return m_dropBarTextLayer; }
+    // Makes the label and the cards, which an icon the grid's window does not show goes without.
+    void makeShownParts();
     // Edit mode shows a delete button on this icon.
     void setDeletable();
     // Whether the layout placed it first in its row, and last in its row or its section: a dragged

@@ -63,20 +63,57 @@ void UtilitiesLayer::setIconSize(int iconSize)
 
 void UtilitiesLayer::addLabel(const QString& text)
 {
-    m_label = new TextLayer(this);
-    m_label->setName(kLabelName);
-    m_label->setHitOwner(m_iconLayer);
-    m_label->setWraps(true);
+    m_hasLabel = true;
+    m_labelText = text;
+}
+
+QFont UtilitiesLayer::labelFont()
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(kLabelPixelSize);
     font.setWeight(QFont::Medium);
-    m_label->setFont(font);
+    return font;
+}
+
+TextLayer* UtilitiesLayer::labelLayer()
+{
+    if (m_label || !m_hasLabel)
+        return m_label;
+    m_label = new TextLayer(this);
+    // Under the badges and buttons made before it, as if it had been made first.
+    for (QGraphicsItem* sibling : childItems()) {
+        if (sibling != m_label) {
+            m_label->stackBefore(sibling);
+            break;
+        }
+    }
+    m_label->setName(kLabelName);
+    m_label->setHitOwner(m_iconLayer);
+    m_label->setWraps(true);
+    m_label->setFont(labelFont());
     m_label->setColor(GridPictures::labelColor(m_dark));
-    // A text stack's cards reach down behind its name.
+    m_label->setPlateColor(labelPlateColor());
+    m_label->setText(m_labelText);
+    m_label->setFrameAtOnce(labelFrame());
+    return m_label;
+}
+
+QRectF UtilitiesLayer::labelFrame() const
+{
+    return YUpSpace::toQtLocal(GridItemFrames::labelFrame(QRectF(QPointF(0, 0), size())), size().height());
+}
+
+QColor UtilitiesLayer::labelPlateColor() const
+{
+    // A text stack's cards reach down behind its name. The drag picture's plate is opaque: nothing
+    // the picture passes over shows through it.
     if (m_gridAction->type() == GridAction::kDropBarTextType)
-        m_label->setPlateColor(GridPictures::labelPlateColor(m_dark));
-    m_label->setText(text);
-    sizeChanged();
+        return GridPictures::labelPlateColor(m_dark);
+    if (!m_isRenderingDragImage)
+        return Qt::transparent;
+    QColor plate = GridPictures::labelPlateColor(m_dark);
+    plate.setAlpha(255);
+    return plate;
 }
 
 void UtilitiesLayer::addPlusIcon()
@@ -111,13 +148,8 @@ void UtilitiesLayer::addDeleteButton()
 void UtilitiesLayer::setIsRenderingDragImage(bool rendering)
 {
     m_isRenderingDragImage = rendering;
-    // A text stack's name has its plate all the time. The picture's plate is opaque: nothing the
-    // picture passes over shows through it.
-    if (m_label && m_gridAction->type() != GridAction::kDropBarTextType) {
-        QColor plate = GridPictures::labelPlateColor(m_dark);
-        plate.setAlpha(255);
-        m_label->setPlateColor(rendering ? plate : QColor(Qt::transparent));
-    }
+    if (m_label)
+        m_label->setPlateColor(labelPlateColor());
 }
 
 bool UtilitiesLayer::shouldDrawLockIcon() const
@@ -202,10 +234,8 @@ void UtilitiesLayer::removeServicesKeyLabel(bool fade)
 void UtilitiesLayer::sizeChanged()
 {
     const qreal height = size().height();
-    if (m_label) {
-        const QRectF icon(QPointF(0, 0), size());
-        m_label->setFrame(YUpSpace::toQtLocal(GridItemFrames::labelFrame(icon), height));
-    }
+    if (m_label)
+        m_label->setFrame(labelFrame());
     for (BadgeLayer* badge : std::as_const(m_badges))
         placeBadge(badge);
     if (m_deleteButton)

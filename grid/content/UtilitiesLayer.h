@@ -5,6 +5,7 @@
 #include "grid/geometry/BadgeGeometry.h"
 #include "grid/layers/Layer.h"
 
+#include <QFont>
 #include <QPointer>
 
 #include <functional>
@@ -35,10 +36,16 @@ public:
 
     const GridActionPtr& gridAction() const { return m_gridAction; }
     // The badges and the key label are sized for the grid's icon size, which a resize changes.
+    int iconSize() const { return m_iconSize; }
     void setIconSize(int iconSize);
 
+    // The name under the icon. Its layer is made the first time the layout finds it on screen or it
+    // is asked for: the icons below a tall grid's window make none.
     void addLabel(const QString& text);
-    TextLayer* labelLayer() const { return m_label; }
+    const QString& labelText() const { return m_labelText; }
+    static QFont labelFont();
+    // Null for an icon without a label.
+    TextLayer* labelLayer();
     void addPlusIcon();
     void addRenameIcon();
     // An icon that can be deleted gets its delete button the first time edit mode shows it: a grid
@@ -72,6 +79,8 @@ protected:
     void sizeChanged() override;
 
 private:
+    QRectF labelFrame() const;
+    QColor labelPlateColor() const;
     BadgeLayer* addBadge(BadgeGeometry::Badge badge);
     void placeBadge(BadgeLayer* badge);
     void addDeleteButton();
@@ -87,6 +96,8 @@ private:
     bool m_isRenderingDragImage = false;
     bool m_specialKeyLabel = false;
     int m_keyLabelPosition = 0;
+    bool m_hasLabel = false;
+    QString m_labelText;
     TextLayer* m_label = nullptr;
     std::function<void()> m_deleteAction;
     LayerButton* m_deleteButton = nullptr;

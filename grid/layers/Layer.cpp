@@ -91,19 +91,25 @@ QRectF Layer::frame() const
 
 void Layer::setFrame(const QRectF& frame)
 {
-    m_targetFrame = frame;
-    KeyedAnimator& animator = KeyedAnimator::shared();
     if (!ReplacingScope::isActive()) {
-        animator.stop(this, QStringLiteral("frame"));
-        applyFrame(frame);
+        setFrameAtOnce(frame);
         return;
     }
+    m_targetFrame = frame;
+    KeyedAnimator& animator = KeyedAnimator::shared();
     const QRectF from = this->frame();
     animator.start(this, QStringLiteral("frame"),
                    {ReplacingScope::duration(),
                     ReplacingScope::easing(),
                     [this, from, frame](qreal progress) { applyFrame(interpolated(from, frame, progress)); },
                     {}});
+}
+
+void Layer::setFrameAtOnce(const QRectF& frame)
+{
+    m_targetFrame = frame;
+    KeyedAnimator::shared().stop(this, QStringLiteral("frame"));
+    applyFrame(frame);
 }
 
 void Layer::applyFrame(const QRectF& frame)

@@ -31,6 +31,9 @@ public:
     // The frame in the parent's coordinates; the bounds are (0, 0, its size).
     QRectF frame() const;
     void setFrame(const QRectF& frame);
+    // The same without a slide, even inside a ReplacingScope: a layer made during a slide starts where
+    // it belongs.
+    void setFrameAtOnce(const QRectF& frame);
     QSizeF size() const { return m_size; }
     // Where the layer's frame is going: its frame, or the end of the slide it is in.
     QRectF targetFrame() const { return m_targetFrame; }

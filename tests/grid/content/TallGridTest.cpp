@@ -1,6 +1,11 @@
 #include "GridContentFixture.h"
+#include "grid/content/BadgeLayer.h"
+#include "grid/content/DropBarTextLayer.h"
 #include "grid/content/IconLayer.h"
+#include "grid/content/LayerButton.h"
+#include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/TrayItemFrameSource.h"
+#include "grid/layers/TextLayer.h"
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
 
@@ -112,6 +117,48 @@ protected:
     static constexpr int kFirstBelow = 128;
 
     IconLayer* stack(int index) const { return iconLayer(GridAction::kDropBarId + 1 + index); }
+    // The name label and text cards an icon has, without asking for them (which makes them).
+    static TextLayer* madeLabel(IconLayer* icon)
+    {
+        return qobject_cast<TextLayer*>(icon->utilitiesLayer()->childLayerNamed(UtilitiesLayer::kLabelName));
+    }
+    static DropBarTextLayer* madeCards(IconLayer* icon)
+    {
+        for (QGraphicsItem* child : icon->childItems()) {
+            if (auto* cards = qobject_cast<DropBarTextLayer*>(child->toGraphicsObject()))
+                return cards;
+        }
+        return nullptr;
+    }
+    // A text stack's label and cards, whenever made, are those the first stack was built with.
+    void expectLikeTheFirstStacks(IconLayer* late, IconLayer* first, const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        TextLayer* label = madeLabel(late);
+        const TextLayer* built = madeLabel(first);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(label->text(), name);
+        EXPECT_EQ(label->frame(), QRectF(-4, 6, 24, 40));
+        EXPECT_EQ(label->frame(), built->frame());
+        EXPECT_EQ(label->font(), built->font());
+        EXPECT_EQ(label->color(), built->color());
+        EXPECT_EQ(label->plateColor(), built->plateColor());
+        EXPECT_TRUE(label->wraps());
+        EXPECT_FALSE(label->isOffscreen());
+        EXPECT_EQ(label->hitOwner(), late);
+        DropBarTextLayer* cards = madeCards(late);
+        ASSERT_NE(cards, nullptr);
+        EXPECT_EQ(cards->frame(), QRectF(0, 0, 16, 36));
+        EXPECT_EQ(cards->iconSize(), 16);
+        EXPECT_EQ(cards->gridAction(), late->gridAction());
+        EXPECT_EQ(cards->hitOwner(), late);
+        EXPECT_FALSE(cards->isOffscreen());
+        // A hit on the name or the cards is a hit on the stack.
+        const QGraphicsScene* scene = controller().gridWindow()->scene();
+        EXPECT_EQ(Layer::layerAt(scene, label->sceneBoundingRect().center()), late);
+        EXPECT_EQ(Layer::layerAt(scene, cards->sceneBoundingRect().center()), late);
+    }
     QImage shownNow() const { return m_controller->gridWindow()->gridView()->grab().toImage(); }
     // The grid closes and opens again, and stays at the opening's first frame.
     void reopenToFirstFrame()
@@ -207,6 +254,91 @@ TEST_F(TallGridDrawing, IconsSlidingInOrOutAreDrawnAllTheWay)
     EXPECT_FALSE(iconLayer(action)->isOffscreen());
     advance(500ms);
     EXPECT_TRUE(iconLayer(action)->isOffscreen());
+}
+
+// The stacks below the window go without their name and cards, which would cost memory and the
+// opening's time for nothing shown; the ones it shows have them.
+TEST_F(TallGridDrawing, TheIconsBelowTheWindowHaveNoLabelOrCards)
+{
+    ASSERT_TRUE(parkStacks(1000));
+    buildAndOpen();
+
+    expectLikeTheFirstStacks(stack(kFirstBelow - 1), stack(0), QStringLiteral("parked 127"));
+    for (int below : {kFirstBelow, 999}) {
+        SCOPED_TRACE(below);
+        ASSERT_TRUE(stack(below)->isOffscreen());
+        EXPECT_EQ(madeLabel(stack(below)), nullptr);
+        EXPECT_EQ(madeCards(stack(below)), nullptr);
+    }
+    // The layout still knows which names take two lines.
+    EXPECT_EQ(controller().gridBackground()->size(), QSizeF(365, 5753));
+}
+
+// A collapsed section's stacks go without their name and cards; as it expands, the rows the window
+// grows over get them, as they would have had them from the start.
+TEST_F(TallGridDrawing, TheRowsTheWindowGrowsOverGetTheirLabelsAndCards)
+{
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(GridController::kSpecialActionsHiddenKey, true));
+    ASSERT_TRUE(parkStacks(1000));
+    addGridAction(QStringLiteral("Beside the stacks"), QStringLiteral("Unknown"));
+    buildAndOpen();
+    ASSERT_EQ(madeLabel(stack(kFirstBelow - 1)), nullptr);
+
+    controller().toggleSpecialActionsSection();
+    advance(500ms);
+    ASSERT_EQ(controller().gridWindow()->dragWindowFrame().height(), 800);
+    expectLikeTheFirstStacks(stack(kFirstBelow - 1), stack(0), QStringLiteral("parked 127"));
+    EXPECT_EQ(madeLabel(stack(kFirstBelow)), nullptr);
+    EXPECT_EQ(madeCards(stack(kFirstBelow)), nullptr);
+}
+
+// Icons that slide into the window in edit mode get their name in place from the slide's first frame,
+// under the badges, key label and delete button they already had, and dimmed with a missing source.
+TEST_F(TallGridDrawing, IconsSlidingInInEditModeGetTheirLabelUnderTheirBadges)
+{
+    ASSERT_TRUE(parkStacks(1000));
+    const qint64 copy = addGridAction(QStringLiteral("Copy below"), QStringLiteral("Copy Files"));
+    const qint64 missing = addGridAction(QStringLiteral("Missing below"), QStringLiteral("Unknown"));
+    buildAndOpen();
+    controller().enterGridEditMode();
+    advance(50ms);
+    for (qint64 id : {copy, missing}) {
+        ASSERT_TRUE(iconLayer(id)->isOffscreen());
+        ASSERT_EQ(madeLabel(iconLayer(id)), nullptr);
+    }
+
+    controller().toggleSpecialActionsSection();
+    advance(16ms);
+    for (qint64 id : {copy, missing}) {
+        IconLayer* icon = iconLayer(id);
+        SCOPED_TRACE(icon->gridAction()->name().toStdString());
+        TextLayer* label = madeLabel(icon);
+        ASSERT_NE(label, nullptr);
+        // Centred under the icon, which is still growing, and not sliding from nowhere on its own.
+        UtilitiesLayer* utilities = icon->utilitiesLayer();
+        EXPECT_EQ(label->frame(), label->targetFrame());
+        EXPECT_EQ(label->frame().width(), utilities->size().width() + 8);
+        EXPECT_EQ(label->frame().center().x(), utilities->size().width() / 2);
+        EXPECT_EQ(label->plateColor(), QColor(Qt::transparent));
+        ASSERT_NE(utilities->deleteButton(), nullptr);
+        EXPECT_TRUE(utilities->deleteButton()->isVisible());
+        EXPECT_EQ(utilities->childItems().constFirst(), label);
+    }
+    ASSERT_NE(iconLayer(copy)->utilitiesLayer()->badge(BadgeGeometry::Badge::Plus), nullptr);
+    ASSERT_NE(iconLayer(copy)->utilitiesLayer()->servicesKeyLabel(), nullptr);
+    EXPECT_TRUE(iconLayer(copy)->isJiggling());
+    ASSERT_NE(iconLayer(missing)->utilitiesLayer()->badge(BadgeGeometry::Badge::QuestionMark), nullptr);
+    EXPECT_EQ(iconLayer(missing)->opacity(), 0.2);
+
+    advance(500ms);
+    for (qint64 id : {copy, missing}) {
+        IconLayer* icon = iconLayer(id);
+        TextLayer* label = madeLabel(icon);
+        EXPECT_EQ(label->frame(), QRectF(-4, 54, 72, 40));
+        // Clear of the key label and the delete button, at the name's middle.
+        const QPointF name = label->mapToScene(QPointF(36, 20));
+        EXPECT_EQ(Layer::layerAt(controller().gridWindow()->scene(), name), icon);
+    }
 }
 
 } // namespace
