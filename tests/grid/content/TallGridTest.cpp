@@ -45,12 +45,13 @@ protected:
         m_controller = std::make_unique<GridController>(&m_services, std::make_unique<TopOfScreenItem>());
     }
 
-    // Parked text stacks, as the settings hold them when the application starts.
-    static bool parkStacks(int count)
+    // Parked text stacks, as the settings hold them when the application starts; each its own text,
+    // or all the same.
+    static bool parkStacks(int count, bool sameText = false)
     {
         QVariantList stacks;
         for (int index = 0; index < count; ++index) {
-            const QString text = QStringLiteral("parked %1").arg(index);
+            const QString text = sameText ? QStringLiteral("parked") : QStringLiteral("parked %1").arg(index);
             stacks.append(QVariantMap {{"title", text},
                                        {"items", QVariantList {QVariantMap {{"type", "text"}, {"string", text}}}},
                                        {"locked", false}});
@@ -339,6 +340,25 @@ TEST_F(TallGridDrawing, IconsSlidingInInEditModeGetTheirLabelUnderTheirBadges)
         const QPointF name = label->mapToScene(QPointF(36, 20));
         EXPECT_EQ(Layer::layerAt(controller().gridWindow()->scene(), name), icon);
     }
+}
+
+// A stack below the window, dragged (by the pinned grid's reorder, say) or previewed, pictures its
+// name and cards as one the window shows does.
+TEST_F(TallGridDrawing, AStackBelowTheWindowIsDraggedWithItsNameAndCards)
+{
+    ASSERT_TRUE(parkStacks(1000, true));
+    buildAndOpen();
+    ASSERT_TRUE(stack(999)->isOffscreen());
+
+    const QImage below = stack(999)->dragImageWithHighlight(true, false);
+    const QImage shown = stack(0)->dragImageWithHighlight(true, false);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(below, shown);
+    // Drawn into the picture, they stay undrawn in the grid.
+    ASSERT_NE(madeLabel(stack(999)), nullptr);
+    EXPECT_TRUE(madeLabel(stack(999))->isOffscreen());
+    ASSERT_NE(madeCards(stack(999)), nullptr);
+    EXPECT_TRUE(madeCards(stack(999))->isOffscreen());
 }
 
 } // namespace
