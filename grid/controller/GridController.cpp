@@ -168,6 +168,11 @@ GridEventsWindow* GridController::gridEventsWindow()
 
 void GridController::prepareGrid()
 {
+    buildGrid(false);
+}
+
+void GridController::buildGrid(bool openingFollows)
+{
     GridDatabase& database = GridDatabase::sharedGridDatabase();
     const QueryResult categories = database.getCategories();
     // A locked or unreadable file may well be sound: only a read that shows damage offers recreation.
@@ -240,14 +245,17 @@ void GridController::prepareGrid()
                                       [animation = m_gridAnimation.get()] { animation->setup(); });
 
     m_hasBuilt = true;
+    // The opening that follows a build made for it places the grid and refreshes its icons' looks
+    // itself; with a thousand icons each pass costs milliseconds of the key press's turn.
     if (activatedViaServices())
         // The request's own looks follow at the opening; the badges are the icons' own.
         GridIconStates::updateLayersDisabledAndUtilities(m_gridLayout->editableActionLayers());
-    else
+    else if (!openingFollows)
         updateLayersDisabledAndUtilities();
-    setProgressAreaHeight(m_progressAreaHeight);
-    updateGridFrameWithAnimation(true);
-    background->update();
+    if (!openingFollows) {
+        updateGridFrameWithAnimation(true);
+        background->update();
+    }
     m_actionMenusDisabled = false;
 
     if (std::exchange(m_inGridEditMode, false))
@@ -321,11 +329,11 @@ void GridController::deferFirstBuildUntilShown()
     m_firstBuildWaitsForShow = true;
 }
 
-bool GridController::buildDeferredGrid()
+bool GridController::buildDeferredGrid(bool openingFollows)
 {
     if (m_hasBuilt || !std::exchange(m_firstBuildWaitsForShow, false))
         return false;
-    prepareGrid();
+    buildGrid(openingFollows);
     // A build readies the closed look for the next opening a turn later; this opening is now.
     if (m_gridAnimation)
         m_gridAnimation->setup();
@@ -349,7 +357,7 @@ void GridController::openGrid(GridAnimationPace pace)
     // make first, ask once (the tray item's frame, its panel's edge and the screen all come from that
     // answer) and place everything by those answers.
     const PointerPosition::Snapshot pointer;
-    const bool builtNow = buildDeferredGrid();
+    const bool builtNow = buildDeferredGrid(true);
     if (!m_hasBuilt)
         return;
     m_openedItemFrame = m_itemFrameSource->frameOnScreen();
@@ -518,7 +526,7 @@ void GridController::themeChanged()
 void GridController::showDropBarSecondaryPinned()
 {
     if (!m_secondaryGridController)
-        buildDeferredGrid();
+        buildDeferredGrid(false);
     if (m_secondaryGridController || !m_hasBuilt)
         return;
     m_secondaryGridController = new SecondaryGridController(*this, *this, this);

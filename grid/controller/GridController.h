@@ -158,8 +158,10 @@ signals:
     void gridOpenChanged(bool open);
 
 private:
+    // openingFollows: an opening places the grid and refreshes its icons' looks right after.
+    void buildGrid(bool openingFollows);
     // The build that waited for the grid to show, if one did; whether it built the grid now.
-    bool buildDeferredGrid();
+    bool buildDeferredGrid(bool openingFollows);
     // Shows the open grid's window; activate: raises and focuses it too.
     void showGridWindow(bool activate);
     void readGridContents(const QueryResult& categories);

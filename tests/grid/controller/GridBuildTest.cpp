@@ -1,5 +1,7 @@
 #include "GridControllerFixture.h"
 #include "engine/database/GridDatabase.h"
+#include "grid/content/GridLayout.h"
+#include "grid/content/IconLayer.h"
 #include "grid/layers/Layer.h"
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
@@ -232,6 +234,41 @@ TEST_F(GridControllerTest, TheFirstOpeningShowsTheWindowOnTheTurnAfterItsBuild)
     ASSERT_FALSE(controller().gridWindow()->isVisible());
     controller().openGrid();
     EXPECT_TRUE(controller().gridWindow()->isVisible());
+}
+
+// The build a first opening makes leaves placing the grid to the opening: with a thousand icons each
+// placement costs milliseconds of the key press's turn, and on X11 each question about the tray item is
+// a round trip. The opening places it as every later opening does.
+TEST_F(GridControllerTest, TheFirstOpeningPlacesTheGridItBuildsOnceAsItsTrayItemStands)
+{
+    auto source = std::make_unique<CountingItemFrameSource>();
+    const CountingItemFrameSource& item = *source;
+    m_controller.reset();
+    m_controller = std::make_unique<GridController>(&m_services, std::move(source));
+    for (const char* name : {"A", "B", "C"})
+        addAction(name);
+    controller().deferFirstBuildUntilShown();
+    EngineHooks::shared().grid.prepareGrid();
+    advance(10ms);
+    const int framesBefore = item.frameQuestions;
+    const int edgesBefore = item.edgeQuestions;
+
+    controller().openGrid();
+
+    EXPECT_EQ(item.frameQuestions - framesBefore, 1);
+    EXPECT_EQ(item.edgeQuestions - edgesBefore, 1);
+    advance(300ms);
+    ASSERT_NE(controller().gridLayout(), nullptr);
+    const QList<IconLayer*>& icons = controller().gridLayout()->editableActionLayers();
+    ASSERT_EQ(icons.size(), 5);
+    EXPECT_EQ(controller().gridWindow()->geometry(), QRect(426, 0, 370, 377));
+    EXPECT_EQ(icons.constLast()->frame().toRect(), QRect(210, 185, 90, 90));
+    controller().closeGrid();
+    advance(300ms);
+    controller().openGrid();
+    advance(300ms);
+    EXPECT_EQ(controller().gridWindow()->geometry(), QRect(426, 0, 370, 377));
+    EXPECT_EQ(icons.constLast()->frame().toRect(), QRect(210, 185, 90, 90));
 }
 
 // A closing between the build and the next turn leaves the window off the screen.
