@@ -5,9 +5,9 @@
 #include "grid/content/IconLayer.h"
 #include "grid/content/ShownIconQueue.h"
 #include "grid/window/GridWindow.h"
+#include "support/ImageBytes.h"
 #include "support/WaitFor.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -30,17 +30,6 @@ using namespace std::chrono_literals;
 // pixel per point.
 constexpr int kIconSize = 100;
 constexpr int kPictureSide = 82;
-
-QByteArray pngOf(const QColor& colour, int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 // A file on a disk as slow as the test wants: a named pipe whose reader waits until release() gives it
 // its bytes, or until the time given has passed, for code that would wait for it on the main thread
@@ -234,7 +223,7 @@ TEST_F(ShownIconJobsTest, APictureOfAnIconChangedMeanwhileIsDropped)
     QImage blue(512, 512, QImage::Format_ARGB32);
     blue.fill(Qt::blue);
     ASSERT_TRUE(Icons::sharedIcons().saveIcon(blue, id));
-    oldFile.release(pngOf(Qt::red, 512));
+    oldFile.release(pngBytes(QSize(512, 512), Qt::red));
 
     bool redShown = false;
     ASSERT_TRUE(waitFor([&] {
@@ -267,7 +256,7 @@ TEST_F(ShownIconJobsTest, ADamagedCachedFileEndsInTheUncachedIcon)
         ids.append(id);
         QFile damaged(Icons::sharedIcons().fullPath(id));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-        damaged.write(pngOf(Qt::red, 512).left(100));
+        damaged.write(pngBytes(QSize(512, 512), Qt::red).left(100));
         damaged.close();
     }
     buildAndOpen(kIconSize);

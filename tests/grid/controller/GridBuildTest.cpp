@@ -24,8 +24,6 @@ bool mainGridWindowMade()
                        [](const QWidget* window) { return window->windowTitle() == GridWindow::kMainTitle; });
 }
 
-using GridControllerTest = GridControllerFixture;
-
 // A tray item at a fixed place that counts the questions about it: on X11 each is a round trip to the
 // server.
 class CountingItemFrameSource : public TrayItemFrameSource
@@ -44,6 +42,22 @@ public:
 
     mutable int frameQuestions = 0;
     mutable int edgeQuestions = 0;
+};
+
+class GridControllerTest : public GridControllerFixture
+{
+protected:
+    // The controller made again over a tray item that counts the questions about it, with three actions.
+    const CountingItemFrameSource& useCountingTrayItem()
+    {
+        auto source = std::make_unique<CountingItemFrameSource>();
+        const CountingItemFrameSource& item = *source;
+        m_controller.reset();
+        m_controller = std::make_unique<GridController>(&m_services, std::move(source));
+        for (const char* name : {"A", "B", "C"})
+            addAction(name);
+        return item;
+    }
 };
 
 struct IconSizeCase
@@ -241,12 +255,7 @@ TEST_F(GridControllerTest, TheFirstOpeningShowsTheWindowOnTheTurnAfterItsBuild)
 // a round trip. The opening places it as every later opening does.
 TEST_F(GridControllerTest, TheFirstOpeningPlacesTheGridItBuildsOnceAsItsTrayItemStands)
 {
-    auto source = std::make_unique<CountingItemFrameSource>();
-    const CountingItemFrameSource& item = *source;
-    m_controller.reset();
-    m_controller = std::make_unique<GridController>(&m_services, std::move(source));
-    for (const char* name : {"A", "B", "C"})
-        addAction(name);
+    const CountingItemFrameSource& item = useCountingTrayItem();
     controller().deferFirstBuildUntilShown();
     EngineHooks::shared().grid.prepareGrid();
     advance(10ms);
@@ -319,12 +328,7 @@ TEST_F(GridControllerTest, TheGridWindowStandsWhereTheGeometrySaysForTheStoredAc
 
 TEST_F(GridControllerTest, AnOpeningAsksOnceWhereTheTrayItemStandsAndPlacesEverythingByThat)
 {
-    auto source = std::make_unique<CountingItemFrameSource>();
-    const CountingItemFrameSource& item = *source;
-    m_controller.reset();
-    m_controller = std::make_unique<GridController>(&m_services, std::move(source));
-    for (const char* name : {"A", "B", "C"})
-        addAction(name);
+    const CountingItemFrameSource& item = useCountingTrayItem();
     controller().prepareGrid();
     advance(10ms);
     const int framesBefore = item.frameQuestions;
