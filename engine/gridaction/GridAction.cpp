@@ -236,7 +236,9 @@ QImage GridAction::uncachedIcon(const ActionFilePtr& file, int side) const
 void GridAction::refreshIcon() const
 {
     Icons& icons = Icons::sharedIcons();
-    QFile::remove(icons.fullPath(m_aId));
+    // Through the cache, so that a picture of the old file still being made is never shown.
+    if (QFileInfo::exists(icons.fullPath(m_aId)))
+        icons.deleteIcon(m_aId);
     m_shownIcon = QImage();
     const QImage image = chooseIcon(Icons::kIconSide);
     if (!image.isNull())

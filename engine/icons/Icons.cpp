@@ -14,8 +14,12 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -123,25 +127,33 @@ struct Icons::Files
     }
 
     // Writes the small copy bearing the time of the file it was made from, unless that file has been
-    // replaced or deleted since the picture was asked for; a failure is logged.
+    // replaced or deleted since the picture was asked for; a failure is logged. The copy is written
+    // under a name of its own without the lock, which the main thread takes at every paint of an icon
+    // still waiting: only the check and the rename into place hold it.
     void saveShownCopy(const QImage& shown, qint64 actionId, const QDateTime& madeFrom, quint64 madeForGeneration) const
     {
         const QString path = shownCopyPath(actionId);
-        const QByteArray png = encodePng(shown);
+        const QString folder = iconPath + QLatin1Char('/') + kShownFolder;
+        QTemporaryFile written(folder + QStringLiteral("/XXXXXX.part"));
         QString error = QStringLiteral("The folder cannot be created");
-        QMutexLocker locker(&lock);
-        // A copy of an older file written over the newer one's would show the old icon at the next opening.
-        if (generations.value(actionId, firstGeneration) != madeForGeneration)
-            return;
-        QFile written(path);
-        if (QDir().mkpath(iconPath + QLatin1Char('/') + kShownFolder) && writeFile(png, path, &error)) {
-            if (written.open(QIODevice::ReadWrite) && written.setFileTime(madeFrom, QFileDevice::FileModificationTime))
-                return;
-            error = written.errorString();
+        if (QDir().mkpath(folder)) {
+            const QByteArray png = encodePng(shown);
+            // A copy without the time of its file would be taken for one of another.
+            if (!png.isEmpty() && written.open() && written.write(png) == png.size() && written.flush()
+                && written.setFileTime(madeFrom, QFileDevice::FileModificationTime)) {
+                written.close();
+                QMutexLocker locker(&lock);
+                // A copy of an older file put over the newer one's would show the old icon at the next opening.
+                if (generations.value(actionId, firstGeneration) != madeForGeneration)
+                    return;
+                if (std::rename(QFile::encodeName(written.fileName()).constData(), QFile::encodeName(path).constData())
+                    == 0)
+                    return;
+                error = QString::fromLocal8Bit(std::strerror(errno));
+            } else {
+                error = png.isEmpty() ? QStringLiteral("No image") : written.errorString();
+            }
         }
-        // A copy without the time of its file would be taken for one of another.
-        QFile::remove(path);
-        locker.unlock();
         qCWarning(lcEngine).noquote() << QStringLiteral("Error saving Action icon %1\n%2").arg(path, error);
     }
 

@@ -12,7 +12,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A few, so that a thousand icons decode several at a time while the machine keeps cores for the rest.
+// A few, so that a thousand icons decode several at a time while the machine keeps cores for the rest;
+// at least two, so that one slow file (a network folder's) never holds back every other icon.
+constexpr int kFewestThreads = 2;
 constexpr int kMostThreads = 3;
 
 } // namespace
@@ -20,7 +22,7 @@ constexpr int kMostThreads = 3;
 ShownIconQueue::ShownIconQueue(std::chrono::nanoseconds shareOfTurn)
     : m_shareOfTurn(shareOfTurn)
 {
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, kMostThreads));
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, kFewestThreads, kMostThreads));
 }
 
 ShownIconQueue::~ShownIconQueue()
