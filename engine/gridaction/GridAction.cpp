@@ -159,7 +159,7 @@ void GridAction::setBundledIcon(const QString& bundledIcon)
 QImage GridAction::icon() const
 {
     if (m_iconLoader)
-        return m_iconLoader();
+        return m_iconLoader(0);
     return m_iconSet ? m_icon : chooseIcon(Icons::kIconSide);
 }
 
@@ -168,7 +168,7 @@ QImage GridAction::shownIcon(int side) const
     if (side <= 0)
         return {};
     if (m_iconLoader) {
-        const QImage picture = m_iconLoader();
+        const QImage picture = m_iconLoader(side);
         return picture.isNull() || picture.size() == QSize(side, side)
             ? picture
             : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -259,7 +259,7 @@ void GridAction::setUsingDefaultIcon(bool usingDefaultIcon)
     m_shownIcon = QImage();
 }
 
-void GridAction::setIconLoader(std::function<QImage()> loader)
+void GridAction::setIconLoader(IconLoader loader)
 {
     m_iconLoader = std::move(loader);
     m_icon = QImage();

@@ -77,8 +77,10 @@ public:
     bool hasShownIconAtHand(int side) const { return m_iconLoader || hasShownIcon(side); }
     // The icon is asked of the loader whenever it is wanted and never kept here, so that thousands of
     // grid actions (the Drop Bar's stacks) hold no picture until drawn and then only what the loader
-    // keeps. Replaces an icon set before.
-    void setIconLoader(std::function<QImage()> loader);
+    // keeps. The loader is given the side drawn, so that it may make and keep only that size, or 0 for
+    // the picture in full (icon()). Replaces an icon set before.
+    using IconLoader = std::function<QImage(int side)>;
+    void setIconLoader(IconLoader loader);
     qint64 category() const { return m_category; }
     void setCategory(qint64 category) { m_category = category; }
     qint64 position() const { return m_position; }
@@ -183,7 +185,7 @@ private:
     QImage m_icon;
     bool m_iconSet = false;
     mutable QImage m_shownIcon;
-    std::function<QImage()> m_iconLoader;
+    IconLoader m_iconLoader;
     qint64 m_category = 0;
     qint64 m_position = 0;
     qint64 m_aId = 0;

@@ -110,9 +110,10 @@ GridActionPtr DropbarController::makeStackGridAction(const QVariantMap& stack, q
     gridAction->setName(DropbarStacks::displayName(stack));
     // Read when drawn, so that thousands of parked stacks cost no memory for pictures nobody sees;
     // always set, so that the icon cache never looks for a stored action of this id.
-    gridAction->setIconLoader([controller = QPointer<DropbarController>(this), uuid = DropbarStacks::uuid(stack)] {
-        return controller ? controller->m_thumbnails.thumbnail(uuid) : QImage();
-    });
+    gridAction->setIconLoader(
+        [controller = QPointer<DropbarController>(this), uuid = DropbarStacks::uuid(stack)](int side) {
+            return controller ? controller->m_thumbnails.thumbnail(uuid, side) : QImage();
+        });
     if (isText)
         gridAction->setExtraVariables({{kSnippets, DropbarStacks::snippets(stack)}});
     gridAction->setAId(id);

@@ -18,8 +18,8 @@ namespace {
 
 const QString kThumbnailsFolderName = QStringLiteral("Drop Bar Thumbnails");
 const QString kExtension = QStringLiteral(".png");
-// Some 370 thumbnails of 150 by 150 pixels: more than a grid shows at once, so drawing it never reads
-// the same file twice.
+// Some 370 thumbnails of 150 by 150 pixels, or thousands of the small copies the grid draws: more than
+// a grid shows at once, so drawing it never reads the same file twice.
 constexpr qsizetype kReadCacheKiB = 32 * 1024;
 
 void writeFile(const QString& path, const QImage& image)
@@ -71,7 +71,30 @@ QString DropbarThumbnails::filePath(const QString& uuid)
     return folder + QLatin1Char('/') + uuid.toUpper() + kExtension;
 }
 
-QImage DropbarThumbnails::thumbnail(const QString& uuid)
+QString DropbarThumbnails::readKey(const QString& uuid, int side)
+{
+    return side > 0 ? uuid.toUpper() + QLatin1Char('@') + QString::number(side) : uuid.toUpper();
+}
+
+QImage DropbarThumbnails::thumbnail(const QString& uuid, int side)
+{
+    const QString key = readKey(uuid, side);
+    if (const QImage* read = m_read.object(key))
+        return *read;
+    QImage image = fullThumbnail(uuid);
+    if (side > 0) {
+        m_sides.insert(side);
+        if (!image.isNull() && image.size() != QSize(side, side))
+            image = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // A set image is kept in m_images already; its copies at a side are kept like those read. A stack
+    // without a thumbnail costs a little too, so that no number of them grows the cache unbounded.
+    if (side > 0 || !m_images.contains(uuid.toUpper()))
+        m_read.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
+}
+
+QImage DropbarThumbnails::fullThumbnail(const QString& uuid) const
 {
     const QString key = uuid.toUpper();
     const auto set = m_images.constFind(key);
@@ -81,12 +104,9 @@ QImage DropbarThumbnails::thumbnail(const QString& uuid)
         return *read;
     // Nothing of this stack is being written or deleted: that would have put it in m_images.
     const QString path = filePath(uuid);
-    QImage image;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        image = ImageHelpers::readImageFile(path, "png");
-    // A stack without a thumbnail costs a little too, so that no number of them grows the cache unbounded.
-    m_read.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-    return image;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    return ImageHelpers::readImageFile(path, "png");
 }
 
 void DropbarThumbnails::setThumbnail(const QString& uuid, const QImage& image)
@@ -96,6 +116,8 @@ void DropbarThumbnails::setThumbnail(const QString& uuid, const QImage& image)
         return;
     // A null image is remembered too, so the file about to be deleted is never read meanwhile.
     m_read.remove(uuid.toUpper());
+    for (const int side : std::as_const(m_sides))
+        m_read.remove(readKey(uuid, side));
     m_images.insert(uuid.toUpper(), image);
     if (image.isNull())
         m_fileWork.start([path] { removeFile(path); });

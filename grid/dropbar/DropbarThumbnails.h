@@ -13,7 +13,8 @@
 //
 // A thumbnail is read when first asked for, that is when its stack is drawn, and the last few hundred
 // read stay in memory, so redrawing and rebuilding the grid decode nothing again while a Drop Bar of
-// thousands of stacks never holds all their pictures. Images set in this session are kept. Encoding
+// thousands of stacks never holds all their pictures. What the grid draws is kept only at the size it
+// is drawn, never in full, so a stack drawn costs a few KiB. Images set in this session are kept. Encoding
 // and writing files, and deleting them, happen on a thread of their own, one after another in the
 // order asked, so the main thread never waits for the disk and a deletion never overtakes the write
 // before it. Main thread only.
@@ -26,8 +27,9 @@ public:
 
     static QString thumbnailsDirectory();
 
-    // The stack's thumbnail; null when it has none. A uuid that is not one names no file.
-    QImage thumbnail(const QString& uuid);
+    // The stack's thumbnail, side by side pixels, or in full for a side of 0 or less; null when it has
+    // none. A uuid that is not one names no file.
+    QImage thumbnail(const QString& uuid, int side = 0);
     // Replaces the stack's thumbnail, or removes it for a null image.
     void setThumbnail(const QString& uuid, const QImage& image);
     void removeThumbnail(const QString& uuid);
@@ -36,10 +38,16 @@ public:
 
 private:
     static QString filePath(const QString& uuid);
+    // The key in m_read of the stack's thumbnail at that side, or in full.
+    static QString readKey(const QString& uuid, int side);
+    // The stack's thumbnail in full: the one set or kept, else read from its file.
+    QImage fullThumbnail(const QString& uuid) const;
 
     // Set in this session, by upper-case uuid; a null image for a file being deleted.
     QHash<QString, QImage> m_images;
-    // Read from files, costed in KiB.
+    // Read from files, or made at a side asked, costed in KiB.
     QCache<QString, QImage> m_read;
+    // Every side asked for, so that a thumbnail set drops its copies at each.
+    QSet<int> m_sides;
     QThreadPool m_fileWork;
 };

@@ -17,6 +17,8 @@ using namespace DropbarKeys;
 namespace {
 
 constexpr int kStackCount = 500;
+// The side, in device pixels, the grid draws a stack's icon at here.
+constexpr int kShownSide = 32;
 
 // The names of the files opened in a folder, from the kernel's own account (inotify), in order.
 class FileOpenings
@@ -56,18 +58,19 @@ QColor colourOf(int index)
     return QColor::fromHsv(index * 7 % 360, 200, 100 + index % 150);
 }
 
-// What the grid does with a stack's grid action: draw it (from the first stack), or load the stacks
-// anew as every grid build does.
-enum class Step { Draw, Rebuild };
+// What is done with a stack's grid action: take its picture in full (from the first stack), as a drag
+// picture or the preview does, draw it in the grid at kShownSide, or load the stacks anew as every
+// grid build does.
+enum class Step { Draw, Show, Rebuild };
 
 struct Reading
 {
     const char* name;
-    std::vector<std::pair<Step, int>> steps; // for Draw: how many stacks, from the first
+    std::vector<std::pair<Step, int>> steps; // for Draw and Show: how many stacks, from the first
     int expectedOpenings;
 };
 
-class DropbarThumbnailReadingTest : public DropbarTest, public ::testing::WithParamInterface<Reading>
+class ParkedThumbnailsTest : public DropbarTest
 {
 protected:
     // Stacks of one text each, stored as a settings file holds them, each with its thumbnail file.
@@ -91,6 +94,12 @@ protected:
     }
 };
 
+class DropbarThumbnailReadingTest : public ParkedThumbnailsTest, public ::testing::WithParamInterface<Reading>
+{
+};
+
+using DropbarShownThumbnailTest = ParkedThumbnailsTest;
+
 } // namespace
 
 // Loading the stacks reads no thumbnail: each is read when its stack is first drawn, and a few
@@ -113,12 +122,35 @@ TEST_P(DropbarThumbnailReadingTest, ReadsAThumbnailWhenItsStackIsDrawn)
             continue;
         }
         for (int index = 0; index < count; ++index) {
-            const QImage drawn = dropbar().dropBarGridActions().at(index + 1)->icon();
-            ASSERT_EQ(drawn.pixel(75, 75), colourOf(index).rgb()) << index;
+            const GridActionPtr action = dropbar().dropBarGridActions().at(index + 1);
+            const QImage drawn = step == Step::Show ? action->shownIcon(kShownSide) : action->icon();
+            ASSERT_EQ(drawn.size(), step == Step::Show ? QSize(32, 32) : QSize(150, 150)) << index;
+            ASSERT_EQ(drawn.pixel(drawn.width() / 2, drawn.height() / 2), colourOf(index).rgb()) << index;
         }
         opened += int(openings.taken().size());
     }
     EXPECT_EQ(opened, GetParam().expectedOpenings);
+}
+
+// A thumbnail set in this session replaces the small copy of the one drawn before, and a removed one
+// leaves none.
+TEST_F(DropbarShownThumbnailTest, SettingAThumbnailReplacesItsShownCopy)
+{
+    const QString uuid = parkStacks().constFirst();
+    DropbarThumbnails thumbnails;
+    ASSERT_EQ(thumbnails.thumbnail(uuid, kShownSide).pixel(16, 16), colourOf(0).rgb());
+
+    QImage replacement(150, 150, QImage::Format_ARGB32);
+    replacement.fill(colourOf(1));
+    thumbnails.setThumbnail(uuid, replacement);
+    const QImage shown = thumbnails.thumbnail(uuid, kShownSide);
+    EXPECT_EQ(shown.size(), QSize(32, 32));
+    EXPECT_EQ(shown.pixel(16, 16), colourOf(1).rgb());
+    EXPECT_EQ(thumbnails.thumbnail(uuid).size(), QSize(150, 150));
+
+    thumbnails.removeThumbnail(uuid);
+    EXPECT_TRUE(thumbnails.thumbnail(uuid, kShownSide).isNull());
+    EXPECT_TRUE(thumbnails.thumbnail(uuid).isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,5 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Reading {"NothingDrawn", {}, 0},
                       Reading {"OneDrawn", {{Step::Draw, 1}}, 1},
                       Reading {"DrawnAgainAfterARebuild", {{Step::Draw, 40}, {Step::Rebuild, 0}, {Step::Draw, 40}}, 40},
-                      Reading {"OldestReadAgainAfterManyMore", {{Step::Draw, 500}, {Step::Draw, 1}}, 501}),
+                      Reading {"OldestReadAgainAfterManyMore", {{Step::Draw, 500}, {Step::Draw, 1}}, 501},
+                      // Only the small copy is kept: the full picture is read again when asked for.
+                      Reading {"ShownKeepsNoFullPicture", {{Step::Show, 1}, {Step::Draw, 1}, {Step::Show, 1}}, 2},
+                      // Small copies are cheap enough that a whole Drop Bar of them stays in memory.
+                      Reading {
+                          "ManyShownStayInMemory", {{Step::Show, 500}, {Step::Rebuild, 0}, {Step::Show, 500}}, 500}),
     [](const auto& info) { return std::string(info.param.name); });
