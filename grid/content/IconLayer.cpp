@@ -91,13 +91,7 @@ DropBarTextLayer* IconLayer::dropBarTextLayer()
     if (m_dropBarTextLayer || !isStack() || m_gridAction->type() != GridAction::kDropBarTextType)
         return m_dropBarTextLayer;
     m_dropBarTextLayer = new DropBarTextLayer(this);
-    // Under whatever else the icon holds, as if it had been made with the icon.
-    for (QGraphicsItem* sibling : childItems()) {
-        if (sibling != m_dropBarTextLayer) {
-            m_dropBarTextLayer->stackBefore(sibling);
-            break;
-        }
-    }
+    m_dropBarTextLayer->stackUnderSiblings();
     m_dropBarTextLayer->setHitOwner(this);
     m_dropBarTextLayer->setGridAction(m_gridAction);
     if (m_utilitiesLayer)

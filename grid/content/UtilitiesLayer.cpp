@@ -80,13 +80,7 @@ TextLayer* UtilitiesLayer::labelLayer()
     if (m_label || !m_hasLabel)
         return m_label;
     m_label = new TextLayer(this);
-    // Under the badges and buttons made before it, as if it had been made first.
-    for (QGraphicsItem* sibling : childItems()) {
-        if (sibling != m_label) {
-            m_label->stackBefore(sibling);
-            break;
-        }
-    }
+    m_label->stackUnderSiblings();
     m_label->setName(kLabelName);
     m_label->setHitOwner(m_iconLayer);
     m_label->setWraps(true);

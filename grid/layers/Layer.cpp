@@ -84,6 +84,18 @@ Layer* Layer::childLayerNamed(const QString& name) const
     return nullptr;
 }
 
+void Layer::stackUnderSiblings()
+{
+    if (!parentItem())
+        return;
+    for (QGraphicsItem* sibling : parentItem()->childItems()) {
+        if (sibling != this) {
+            stackBefore(sibling);
+            return;
+        }
+    }
+}
+
 QRectF Layer::frame() const
 {
     return {pos(), m_size};

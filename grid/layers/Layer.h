@@ -27,6 +27,9 @@ public:
     void setName(const QString& name);
     // The first descendant with that name, or nullptr.
     Layer* childLayerNamed(const QString& name) const;
+    // Puts the layer under every sibling, as if its parent had made it first: for a part made only
+    // when it is first needed.
+    void stackUnderSiblings();
 
     // The frame in the parent's coordinates; the bounds are (0, 0, its size).
     QRectF frame() const;
