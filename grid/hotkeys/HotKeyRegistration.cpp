@@ -4,6 +4,7 @@
 #include "platform/os/GlobalShortcutsPortal.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/GlobalKeyGrabber.h"
+#include "platform/widgets/PointerPosition.h"
 
 #include <QDBusConnection>
 #include <QKeySequence>
@@ -36,7 +37,9 @@ HotKeyRegistration::HotKeyRegistration()
         });
     } else {
         m_grabber = std::make_unique<GlobalKeyGrabber>();
-        connect(m_grabber.get(), &GlobalKeyGrabber::released, this, [this](int id) {
+        connect(m_grabber.get(), &GlobalKeyGrabber::released, this, [this](int id, QPoint pointer) {
+            // The key's event tells where the pointer was: the action need not ask the X server.
+            const PointerPosition::Snapshot atTheKey(pointer);
             if (id >= 0 && id < m_shortcuts.size())
                 m_shortcuts.at(id).action();
         });

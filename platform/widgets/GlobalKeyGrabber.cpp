@@ -262,7 +262,7 @@ void GlobalKeyGrabber::readEvents()
             // The modifiers may have gone up first: the key alone tells which grab is let go.
             if (const int id = heldIdFor(key->detail); id >= 0) {
                 m_held.remove(id);
-                emit released(id);
+                emit released(id, X11Display::qtGlobalPosition(QPoint(key->root_x, key->root_y)));
             }
             continue;
         }

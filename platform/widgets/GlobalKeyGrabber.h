@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 
 #include <memory>
@@ -43,7 +44,8 @@ public:
 
 signals:
     void pressed(int id);
-    void released(int id);
+    // pointer: where the pointer was as the key came up, in Qt's global coordinates.
+    void released(int id, QPoint pointer);
 
 private:
     struct Grab

@@ -27,6 +27,13 @@ Snapshot::Snapshot()
     g_snapshotLives = true;
 }
 
+Snapshot::Snapshot(QPoint known)
+    : Snapshot()
+{
+    if (m_outermost)
+        g_snapshot = known;
+}
+
 Snapshot::~Snapshot()
 {
     if (!m_outermost)

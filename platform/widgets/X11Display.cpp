@@ -3,6 +3,7 @@
 #include "platform/core/Logging.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -33,4 +34,16 @@ std::optional<X11Display::Pointer> X11Display::queryPointer(const Connection& di
     const Pointer pointer {QPoint(reply->root_x, reply->root_y), reply->mask};
     std::free(reply);
     return pointer;
+}
+
+QPoint X11Display::qtGlobalPosition(QPoint rootPosition)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        const qreal scale = screen->devicePixelRatio();
+        const QRect inDevicePixels(geometry.topLeft(), (QSizeF(geometry.size()) * scale).toSize());
+        if (inDevicePixels.contains(rootPosition))
+            return geometry.topLeft() + (rootPosition - geometry.topLeft()) / scale;
+    }
+    return rootPosition;
 }

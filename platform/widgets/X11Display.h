@@ -28,5 +28,8 @@ struct Pointer
 // warning naming what goes unwatched, when Qt runs on no X display or the connection fails.
 std::optional<Connection> connect(const char* purpose);
 std::optional<Pointer> queryPointer(const Connection& display);
+// A position on the root window (device pixels) in Qt's global coordinates, which keep each
+// screen's top-left corner and scale the distance from it down by the screen's device pixel ratio.
+QPoint qtGlobalPosition(QPoint rootPosition);
 
 } // namespace X11Display

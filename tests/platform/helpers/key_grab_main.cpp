@@ -2,6 +2,7 @@
 // standard input:
 //   "grab ID KEYS"  answers "grabbed ID", "in use ID" or "unavailable ID" (KEYS as "Alt+F3")
 //   "ungrab ID"     answers "ungrabbed ID"
+//   "where"         answers "last release at X,Y": where the pointer was as the last key came up
 //   "window"        shows a focused window of its own and answers "window shown"; every key it is
 //                   then typed prints "typed KEY", as it would reach any other program
 // Every grabbed key prints "pressed ID" when it goes down and "released ID" when it comes up.
@@ -18,8 +19,11 @@ int main(int argc, char** argv)
     GlobalKeyGrabber grabber;
     QObject::connect(&grabber, &GlobalKeyGrabber::pressed,
                      [](int id) { printLine(QStringLiteral("pressed %1").arg(id)); });
-    QObject::connect(&grabber, &GlobalKeyGrabber::released,
-                     [](int id) { printLine(QStringLiteral("released %1").arg(id)); });
+    QPoint lastReleasePointer;
+    QObject::connect(&grabber, &GlobalKeyGrabber::released, [&lastReleasePointer](int id, QPoint pointer) {
+        lastReleasePointer = pointer;
+        printLine(QStringLiteral("released %1").arg(id));
+    });
     TypingWindow window;
 
     StandardInputLines input([&](const QByteArray& line) {
@@ -40,6 +44,8 @@ int main(int argc, char** argv)
         } else if (words.value(0) == "ungrab") {
             grabber.ungrab(words.value(1).toInt());
             printLine("ungrabbed " + words.value(1));
+        } else if (words.value(0) == "where") {
+            printLine(QStringLiteral("last release at %1,%2").arg(lastReleasePointer.x()).arg(lastReleasePointer.y()));
         } else if (words.value(0) == "window") {
             window.setGeometry(0, 0, 400, 300);
             window.show();

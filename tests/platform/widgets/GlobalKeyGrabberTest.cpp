@@ -127,6 +127,43 @@ TEST(GlobalKeyGrabber, AKeyAnotherProgramHoldsIsReportedInUseAndUngrabbingGivesI
     EXPECT_EQ(holder.waitForLines(4).size(), 4);
 }
 
+// Where the pointer was as the key came up, as Qt places things: at Qt's scale factor 2 the
+// global coordinates are half the device pixels'.
+struct PointerCase
+{
+    const char* name;
+    QByteArray scaleFactor;
+    QPoint rootPosition;
+    QString expected;
+};
+
+class GlobalKeyGrabberPointer : public ::testing::TestWithParam<PointerCase>
+{
+};
+
+TEST_P(GlobalKeyGrabberPointer, AReleaseTellsWhereThePointerWasInQtCoordinates)
+{
+    TestDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    QProcessEnvironment variables = onDisplay(display);
+    variables.insert("QT_SCALE_FACTOR", GetParam().scaleFactor);
+    HelperProcess grabber("key_grab", variables);
+    grabber.writeLine("grab 1 F3");
+    ASSERT_EQ(grabber.waitForLines(1).last(), "grabbed 1");
+
+    ASSERT_TRUE(display.movePointer(GetParam().rootPosition));
+    ASSERT_FALSE(display.run("xdotool", {"key", "F3"}).isNull());
+    ASSERT_EQ(grabber.waitForLines(3).last(), "released 1");
+    grabber.writeLine("where");
+    EXPECT_EQ(grabber.waitForLines(4).last(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         GlobalKeyGrabberPointer,
+                         ::testing::Values(PointerCase {"Unscaled", "1", {300, 201}, "last release at 300,201"},
+                                           PointerCase {"ScaledTwice", "2", {300, 202}, "last release at 150,101"}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(GlobalKeyGrabber, OffX11NothingIsGrabbed)
 {
     QProcessEnvironment variables;

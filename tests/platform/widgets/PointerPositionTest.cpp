@@ -52,4 +52,21 @@ TEST_F(PointerPositionTest, ASnapshotKeepsTheFirstAnswerUntilItsOutermostScopeEn
     EXPECT_EQ(PointerPosition::current(), m_first);
 }
 
+TEST_F(PointerPositionTest, ASnapshotFromAnInputEventAnswersWithItsPositionInsideItToo)
+{
+    QCursor::setPos(m_first);
+    {
+        const PointerPosition::Snapshot atTheEvent(m_second);
+        EXPECT_EQ(PointerPosition::current(), m_second);
+        {
+            const PointerPosition::Snapshot inner;
+            EXPECT_EQ(PointerPosition::current(), m_second);
+        }
+        // An inner one made from another event keeps the outer answer as well.
+        const PointerPosition::Snapshot innerFromEvent(m_first);
+        EXPECT_EQ(PointerPosition::current(), m_second);
+    }
+    EXPECT_EQ(PointerPosition::current(), m_first);
+}
+
 } // namespace
