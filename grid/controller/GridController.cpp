@@ -40,6 +40,7 @@
 #include "platform/os/PortalSettings.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/GlobalPointerMonitor.h"
+#include "platform/widgets/PointerPassThrough.h"
 #include "platform/widgets/PointerPosition.h"
 #include "platform/widgets/WindowLevels.h"
 
@@ -153,6 +154,7 @@ GridWindow* GridController::gridWindow()
     m_gridEventsWindow = std::make_unique<GridEventsWindow>(m_gridWindow.get(), m_pointerMonitor.get(),
                                                             static_cast<GridSwitch&>(*this));
     connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &GridController::closeGrid);
+    connect(m_gridWindow.get(), &GridWindow::firstFrameShown, this, &GridController::gridWindowFirstFrameShown);
     m_eventsView = std::make_unique<EventsView>(*this, m_gridWindow.get());
     GridActionMenu& actionMenu = GridActionMenu::sharedGridActionMenu();
     connect(m_eventsView.get(), &EventsView::actionMenuRequested, &actionMenu, &GridActionMenu::popUp);
@@ -388,20 +390,42 @@ void GridController::openGrid(GridAnimationPace pace)
         });
     else
         showGridWindow(activate);
-    emit gridOpenChanged(true);
 }
 
 void GridController::showGridWindow(bool activate)
 {
     GridWindow* window = gridWindow();
+    const bool shownAnew = !window->isVisible();
+    // Until its first frame is out, a window shown anew takes neither the pointer nor the focus: Qt
+    // would handle both before painting, each waiting on the X server.
+    if (shownAnew)
+        PointerPassThrough::setPassesPointerThrough(window, true);
     window->show();
     WindowLevels::shared().setLevel(window, WindowLevel::AboveStatus);
     m_gridOpenedOnScreen = window->screen();
+    if (shownAnew)
+        m_activateAtFirstFrame = activate;
+    else
+        finishShowingGridWindow(activate);
+}
+
+void GridController::gridWindowFirstFrameShown()
+{
+    const std::optional<bool> activate = std::exchange(m_activateAtFirstFrame, std::nullopt);
+    if (activate && m_isGridOpen)
+        finishShowingGridWindow(*activate);
+}
+
+void GridController::finishShowingGridWindow(bool activate)
+{
+    GridWindow* window = gridWindow();
+    PointerPassThrough::setPassesPointerThrough(window, false);
     if (activate) {
         window->raise();
         window->activateWindow();
         window->setFocus(Qt::ActiveWindowFocusReason);
     }
+    emit gridOpenChanged(true);
 }
 
 void GridController::closeGrid()
@@ -416,6 +440,9 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
     hideAddActionMenu();
     exitGridEditMode();
     m_isGridOpen = false;
+    // A window closed before its first frame takes the pointer again: a drag may still need it.
+    if (std::exchange(m_activateAtFirstFrame, std::nullopt))
+        PointerPassThrough::setPassesPointerThrough(gridWindow(), false);
     m_gridOpenedFromScreenTopDrag = false;
     m_gridOpenedOnScreen = nullptr;
     m_openedItemFrame.reset();

@@ -154,7 +154,8 @@ public:
     const QList<qint64>& lastLoadedActionIds() const { return m_lastLoadedActionIds; }
 
 signals:
-    // The grid was opened or closed (the window leaves the screen later, when its animation ends).
+    // The grid was opened, once its window showed its first frame, or closed (the window leaves the
+    // screen later, when its animation ends).
     void gridOpenChanged(bool open);
 
 private:
@@ -162,8 +163,12 @@ private:
     void buildGrid(bool openingFollows);
     // The build that waited for the grid to show, if one did; whether it built the grid now.
     bool buildDeferredGrid(bool openingFollows);
-    // Shows the open grid's window; activate: raises and focuses it too.
+    // Shows the open grid's window; activate: raises and focuses it too, once its first frame is out.
     void showGridWindow(bool activate);
+    void gridWindowFirstFrameShown();
+    // The rest of an opening, that would keep a window shown anew from its first frame: its pointer
+    // input, its keyboard focus and what else follows the grid's opening.
+    void finishShowingGridWindow(bool activate);
     void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
     // Fades the grid layer's content out or in, for a rebuild with fade.
@@ -223,6 +228,8 @@ private:
     bool m_firstBuildWaitsForShow = false;
 
     bool m_isGridOpen = false;
+    // While the window shown by an opening waits for its first frame: whether it is to be focused then.
+    std::optional<bool> m_activateAtFirstFrame;
     bool m_gridOpenedFromScreenTopDrag = false;
     bool m_globalDragInProgress = false;
     bool m_inGridEditMode = false;

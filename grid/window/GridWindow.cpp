@@ -10,6 +10,9 @@
 #include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -53,6 +56,9 @@ GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* 
     m_resizeAnimation.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_resizeAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setGeometry(value.toRect()); });
+    m_firstFrameWait.setSingleShot(true);
+    m_firstFrameWait.setInterval(kFirstFrameWait);
+    connect(&m_firstFrameWait, &QTimer::timeout, this, &GridWindow::endFirstFrameWait);
 }
 
 GridWindow::~GridWindow() = default;
@@ -119,6 +125,40 @@ void GridWindow::resizeEvent(QResizeEvent* event)
 {
     TransparentWindow::resizeEvent(event);
     restoreKeptFrame();
+}
+
+void GridWindow::showEvent(QShowEvent* event)
+{
+    TransparentWindow::showEvent(event);
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+    m_awaitingFirstFrame = true;
+    m_firstFrameWait.start();
+}
+
+void GridWindow::hideEvent(QHideEvent* event)
+{
+    TransparentWindow::hideEvent(event);
+    m_awaitingFirstFrame = false;
+    m_firstFrameWait.stop();
+}
+
+bool GridWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window paints and hands its frame to the window system while it takes the exposure, before
+    // the main loop turns again.
+    if (m_awaitingFirstFrame && event->type() == QEvent::Expose && watched == windowHandle()
+        && windowHandle()->isExposed())
+        QMetaObject::invokeMethod(this, &GridWindow::endFirstFrameWait, Qt::QueuedConnection);
+    return TransparentWindow::eventFilter(watched, event);
+}
+
+void GridWindow::endFirstFrameWait()
+{
+    if (!std::exchange(m_awaitingFirstFrame, false))
+        return;
+    m_firstFrameWait.stop();
+    emit firstFrameShown();
 }
 
 bool GridWindow::event(QEvent* event)

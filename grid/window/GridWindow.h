@@ -3,6 +3,7 @@
 #include "grid/window/TransparentWindow.h"
 
 #include <QRect>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <chrono>
@@ -26,6 +27,7 @@ public:
     static inline const QString kSecondaryTitle = QStringLiteral("SecondaryGridWindow");
     static inline const QString kBackingPropertiesDidChangeNotification
         = QStringLiteral("GridWindowBackingPropertiesDidChangeNotification");
+    static constexpr std::chrono::milliseconds kFirstFrameWait {250};
 
     GridWindow(const QRect& contentRect, const QString& title, QWidget* parent = nullptr);
     ~GridWindow() override;
@@ -45,17 +47,24 @@ public:
 signals:
     void escapePressed();
     void focusLost();
+    // Once after each showing, when its first frame has gone to the window system; for a window the
+    // system never asks to paint, kFirstFrameWait after it showed.
+    void firstFrameShown();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     bool keepsFrame() const;
     void restoreKeptFrame();
+    void endFirstFrameWait();
 
     QGraphicsScene* m_scene;
     QGraphicsView* m_gridView;
@@ -63,4 +72,6 @@ private:
     QRect m_dragWindowFrame;
     bool m_isAnimatingWindowResize = false;
     bool m_restoreScheduled = false;
+    bool m_awaitingFirstFrame = false;
+    QTimer m_firstFrameWait;
 };

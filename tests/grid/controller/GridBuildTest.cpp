@@ -5,9 +5,12 @@
 #include "grid/layers/Layer.h"
 #include "grid/window/GridWindow.h"
 #include "platform/os/UserDefaults.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -292,6 +295,36 @@ TEST_F(GridControllerTest, AGridClosedBeforeItsFirstWindowShowsStaysClosed)
     advance(300ms);
     EXPECT_FALSE(controller().isGridOpen());
     EXPECT_FALSE(controller().gridWindow()->isVisible());
+}
+
+// The window's first frame goes out before anything else of an opening: the announcement (the tray
+// item's highlight) and the keyboard focus follow it.
+TEST_F(GridControllerTest, AnOpeningIsAnnouncedAndFocusedOnceItsWindowShowedItsFirstFrame)
+{
+    addAction("First");
+    EngineHooks::shared().grid.prepareGrid();
+    QSignalSpy announced(&controller(), &GridController::gridOpenChanged);
+
+    controller().openGrid();
+    EXPECT_TRUE(controller().gridWindow()->isVisible());
+    EXPECT_TRUE(announced.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return announced.size() == 1; }));
+    EXPECT_TRUE(announced.first().first().toBool());
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == controller().gridWindow(); }));
+}
+
+// A grid closed before its window's first frame is announced closed, never open.
+TEST_F(GridControllerTest, AGridClosedBeforeItsFirstFrameIsNeverAnnouncedOpen)
+{
+    addAction("First");
+    EngineHooks::shared().grid.prepareGrid();
+    QSignalSpy announced(&controller(), &GridController::gridOpenChanged);
+
+    controller().openGrid();
+    controller().closeGrid();
+    QTest::qWait(int(GridWindow::kFirstFrameWait.count()) + 100);
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_FALSE(announced.first().first().toBool());
 }
 
 TEST_F(GridControllerTest, PinningTheDropBarBeforeTheGridFirstOpensDrawsTheGridFirst)

@@ -6,8 +6,10 @@
 #include "support/WaitFor.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QImage>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 
@@ -38,6 +40,38 @@ TEST(GridWindow, WindowsOfOtherTitlesBehaveLikePlainWindows)
     window.setGeometry(QRect(0, 0, 80, 80));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.geometry(), QRect(0, 0, 80, 80));
+}
+
+// What waits for the grid's first frame (its focus, its pointer input) waits for each showing's own,
+// and a repaint is no first frame.
+TEST(GridWindow, TellsOnceAfterEachShowingThatItsFirstFrameIsOut)
+{
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
+    QSignalSpy shown(&window, &GridWindow::firstFrameShown);
+    window.show();
+    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return shown.size() == 1; }));
+    window.gridView()->viewport()->repaint();
+    QTest::qWait(50);
+    EXPECT_EQ(shown.size(), 1);
+
+    window.hide();
+    window.show();
+    EXPECT_TRUE(waitFor([&] { return shown.size() == 2; }));
+}
+
+// A window the window system never asks to paint must not leave the grid without its focus.
+TEST(GridWindow, AWindowNeverAskedToPaintTellsAfterTheWait)
+{
+    GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    QSignalSpy shown(&window, &GridWindow::firstFrameShown);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return shown.size() == 1; }));
+    // A coarse timer may end up to 5 % early.
+    EXPECT_GE(sinceShown.elapsed(), GridWindow::kFirstFrameWait.count() * 9 / 10);
 }
 
 // The grid's view lets the window's own drawing show through, and says so without a style sheet:
