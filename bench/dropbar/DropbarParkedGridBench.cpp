@@ -62,11 +62,10 @@ int openOnce()
     controller.deferFirstBuildUntilShown();
     controller.prepareGrid();
     settle();
-    PaintCounter counter;
-    QObject::connect(&controller, &GridController::gridOpenChanged, &counter, [&controller, &counter](bool open) {
-        if (open)
-            controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
-    });
+    // The first opening makes the window, as in the application: its view's paints are counted
+    // from the application's events, whichever window it is in.
+    PaintCounter counter(QStringLiteral("gridView"));
+    QCoreApplication::instance()->installEventFilter(&counter);
     const double before = ProcessMemory::statusMiB(QStringLiteral("self"), "VmRSS");
     QElapsedTimer timer;
     timer.start();

@@ -77,13 +77,10 @@ void BM_GridOpenToFirstFrame(benchmark::State& state)
     controller.deferFirstBuildUntilShown();
     controller.prepareGrid();
     QCoreApplication::processEvents();
-    PaintCounter counter;
-    // The first opening makes the window, as in the application; its view is watched from each opening
-    // on, before anything of it is painted.
-    QObject::connect(&controller, &GridController::gridOpenChanged, &counter, [&controller, &counter](bool open) {
-        if (open)
-            controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
-    });
+    // The first opening makes the window, as in the application: its view's paints are counted
+    // from the application's events, whichever window it is in.
+    PaintCounter counter(QStringLiteral("gridView"));
+    QCoreApplication::instance()->installEventFilter(&counter);
 
     bool firstOpening = true;
     for (auto _ : state) {
@@ -155,11 +152,10 @@ void measureBesideASlowPortal()
             std::fprintf(stderr, "grid_open: the portal never answered\n");
             return;
         }
-        PaintCounter counter;
-        QObject::connect(&controller, &GridController::gridOpenChanged, &counter, [&controller, &counter](bool open) {
-            if (open)
-                controller.gridWindow()->gridView()->viewport()->installEventFilter(&counter);
-        });
+        // The first opening makes the window, as in the application: its view's paints are counted
+        // from the application's events, whichever window it is in.
+        PaintCounter counter(QStringLiteral("gridView"));
+        QCoreApplication::instance()->installEventFilter(&counter);
         std::vector<double> samples[2];
         std::vector<double> differences;
         for (int round = 0; round < kPortalWarmupRounds + kPortalRounds; ++round) {

@@ -395,6 +395,12 @@ void GridController::openGrid(GridAnimationPace pace)
 void GridController::showGridWindow(bool activate)
 {
     GridWindow* window = gridWindow();
+    // A second showing before the first frame (a show scheduled by an earlier opening, an icon size
+    // slid) waits for the same frame.
+    if (m_activateAtFirstFrame && window->isVisible()) {
+        m_activateAtFirstFrame = *m_activateAtFirstFrame || activate;
+        return;
+    }
     const bool shownAnew = !window->isVisible();
     // Until its first frame is out, a window shown anew takes neither the pointer nor the focus: Qt
     // would handle both before painting, each waiting on the X server.
@@ -441,7 +447,7 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
     exitGridEditMode();
     m_isGridOpen = false;
     // A window closed before its first frame takes the pointer again: a drag may still need it.
-    if (std::exchange(m_activateAtFirstFrame, std::nullopt))
+    if (std::exchange(m_activateAtFirstFrame, std::nullopt).has_value())
         PointerPassThrough::setPassesPointerThrough(gridWindow(), false);
     m_gridOpenedFromScreenTopDrag = false;
     m_gridOpenedOnScreen = nullptr;

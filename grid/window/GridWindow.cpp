@@ -130,8 +130,12 @@ void GridWindow::resizeEvent(QResizeEvent* event)
 void GridWindow::showEvent(QShowEvent* event)
 {
     TransparentWindow::showEvent(event);
+    // A window system's own hiding and showing (a minimizing) is no showing of the application's.
+    if (event->spontaneous())
+        return;
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
+    ++m_showing;
     m_awaitingFirstFrame = true;
     m_firstFrameWait.start();
 }
@@ -139,6 +143,8 @@ void GridWindow::showEvent(QShowEvent* event)
 void GridWindow::hideEvent(QHideEvent* event)
 {
     TransparentWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
     m_awaitingFirstFrame = false;
     m_firstFrameWait.stop();
 }
@@ -149,7 +155,13 @@ bool GridWindow::eventFilter(QObject* watched, QEvent* event)
     // the main loop turns again.
     if (m_awaitingFirstFrame && event->type() == QEvent::Expose && watched == windowHandle()
         && windowHandle()->isExposed())
-        QMetaObject::invokeMethod(this, &GridWindow::endFirstFrameWait, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, showing = m_showing] {
+                if (showing == m_showing)
+                    endFirstFrameWait();
+            },
+            Qt::QueuedConnection);
     return TransparentWindow::eventFilter(watched, event);
 }
 

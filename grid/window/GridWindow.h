@@ -73,5 +73,7 @@ private:
     bool m_isAnimatingWindowResize = false;
     bool m_restoreScheduled = false;
     bool m_awaitingFirstFrame = false;
+    // Counts the showings, so that a frame of an earlier one ends no later one's wait.
+    quint64 m_showing = 0;
     QTimer m_firstFrameWait;
 };

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtMath>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -38,12 +39,23 @@ std::optional<X11Display::Pointer> X11Display::queryPointer(const Connection& di
 
 QPoint X11Display::qtGlobalPosition(QPoint rootPosition)
 {
+    // Qt keeps each screen's corner and rounds its scaled size, so a screen's device-pixel extent is
+    // known to a pixel: where two extents share that pixel, the screen whose corner is nearer wins.
+    const QScreen* holder = nullptr;
+    int holderDistance = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect geometry = screen->geometry();
         const qreal scale = screen->devicePixelRatio();
-        const QRect inDevicePixels(geometry.topLeft(), (QSizeF(geometry.size()) * scale).toSize());
-        if (inDevicePixels.contains(rootPosition))
-            return geometry.topLeft() + (rootPosition - geometry.topLeft()) / scale;
+        const QRect extent(geometry.topLeft(),
+                           QSize(qCeil(geometry.width() * scale), qCeil(geometry.height() * scale)));
+        const int distance = (rootPosition - geometry.topLeft()).manhattanLength();
+        if (extent.contains(rootPosition) && (!holder || distance < holderDistance)) {
+            holder = screen;
+            holderDistance = distance;
+        }
     }
-    return rootPosition;
+    if (!holder)
+        return rootPosition;
+    const QPoint corner = holder->geometry().topLeft();
+    return corner + (rootPosition - corner) / holder->devicePixelRatio();
 }

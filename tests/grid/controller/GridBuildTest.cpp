@@ -319,12 +319,36 @@ TEST_F(GridControllerTest, AGridClosedBeforeItsFirstFrameIsNeverAnnouncedOpen)
     addAction("First");
     EngineHooks::shared().grid.prepareGrid();
     QSignalSpy announced(&controller(), &GridController::gridOpenChanged);
+    QSignalSpy firstFrame(controller().gridWindow(), &GridWindow::firstFrameShown);
 
     controller().openGrid();
     controller().closeGrid();
-    QTest::qWait(int(GridWindow::kFirstFrameWait.count()) + 100);
+    ASSERT_TRUE(waitFor([&] { return firstFrame.size() == 1; }));
+    QCoreApplication::processEvents();
     ASSERT_EQ(announced.size(), 1);
     EXPECT_FALSE(announced.first().first().toBool());
+}
+
+// A show an earlier opening scheduled, coming after a closing and a new opening, waits for the same
+// first frame: the opening is announced once.
+TEST_F(GridControllerTest, AnOpeningShownTwiceBeforeItsFirstFrameIsAnnouncedOnce)
+{
+    addAction("First");
+    controller().deferFirstBuildUntilShown();
+    EngineHooks::shared().grid.prepareGrid();
+    QSignalSpy announced(&controller(), &GridController::gridOpenChanged);
+    QSignalSpy firstFrame(controller().gridWindow(), &GridWindow::firstFrameShown);
+
+    controller().openGrid();
+    controller().closeGrid();
+    controller().openGrid();
+    advance(1ms);
+    ASSERT_TRUE(waitFor([&] { return firstFrame.size() == 1; }));
+    QCoreApplication::processEvents();
+    advance(300ms);
+    ASSERT_EQ(announced.size(), 2);
+    EXPECT_FALSE(announced.at(0).first().toBool());
+    EXPECT_TRUE(announced.at(1).first().toBool());
 }
 
 TEST_F(GridControllerTest, PinningTheDropBarBeforeTheGridFirstOpensDrawsTheGridFirst)

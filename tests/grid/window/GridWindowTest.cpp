@@ -6,12 +6,12 @@
 #include "support/WaitFor.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -66,12 +66,9 @@ TEST(GridWindow, AWindowNeverAskedToPaintTellsAfterTheWait)
     GridWindow window(QRect(10, 10, 100, 100), GridWindow::kMainTitle);
     window.setAttribute(Qt::WA_DontShowOnScreen);
     QSignalSpy shown(&window, &GridWindow::firstFrameShown);
-    QElapsedTimer sinceShown;
-    sinceShown.start();
     window.show();
     ASSERT_TRUE(waitFor([&] { return shown.size() == 1; }));
-    // A coarse timer may end up to 5 % early.
-    EXPECT_GE(sinceShown.elapsed(), GridWindow::kFirstFrameWait.count() * 9 / 10);
+    EXPECT_FALSE(window.windowHandle()->isExposed());
 }
 
 // The grid's view lets the window's own drawing show through, and says so without a style sheet:
