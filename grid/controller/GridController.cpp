@@ -395,13 +395,13 @@ void GridController::openGrid(GridAnimationPace pace)
 void GridController::showGridWindow(bool activate)
 {
     GridWindow* window = gridWindow();
+    const bool shownAnew = !window->isVisible();
     // A second showing before the first frame (a show scheduled by an earlier opening, an icon size
     // slid) waits for the same frame.
-    if (m_activateAtFirstFrame && window->isVisible()) {
+    if (!shownAnew && m_activateAtFirstFrame) {
         m_activateAtFirstFrame = *m_activateAtFirstFrame || activate;
         return;
     }
-    const bool shownAnew = !window->isVisible();
     // Until its first frame is out, a window shown anew takes neither the pointer nor the focus: Qt
     // would handle both before painting, each waiting on the X server.
     if (shownAnew)

@@ -166,8 +166,8 @@ private:
     // Shows the open grid's window; activate: raises and focuses it too, once its first frame is out.
     void showGridWindow(bool activate);
     void gridWindowFirstFrameShown();
-    // The rest of an opening, that would keep a window shown anew from its first frame: its pointer
-    // input, its keyboard focus and what else follows the grid's opening.
+    // What an opening leaves until its window's first frame: pointer input, keyboard focus and the
+    // opening's announcement.
     void finishShowingGridWindow(bool activate);
     void readGridContents(const QueryResult& categories);
     void recordLastLoadedActionIds();
