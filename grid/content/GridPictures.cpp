@@ -8,7 +8,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -32,6 +34,21 @@ QImage readNatural(const QString& variant)
 QSizeF pointSize(const QImage& image)
 {
     return image.deviceIndependentSize();
+}
+
+// The colour of a picture whose every pixel is the same: a panel's centre, stretched over most of the
+// window, is filled with it instead of being scaled.
+std::optional<QColor> singleColour(const QImage& image)
+{
+    if (image.depth() != 32 || image.isNull())
+        return std::nullopt;
+    const QRgb first = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [first](QRgb pixel) { return pixel != first; }))
+            return std::nullopt;
+    }
+    return image.pixelColor(0, 0);
 }
 
 } // namespace
@@ -91,7 +108,11 @@ void GridPictures::drawNinePart(QPainter* painter, const QRectF& target, const Q
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const auto draw = [painter](qreal l, qreal t, qreal r, qreal b, const QImage& image) {
-        if (r > l && b > t && !image.isNull())
+        if (r <= l || b <= t || image.isNull())
+            return;
+        if (const std::optional<QColor> colour = singleColour(image))
+            painter->fillRect(QRectF(l, t, r - l, b - t), *colour);
+        else
             painter->drawImage(QRectF(l, t, r - l, b - t), image);
     };
     draw(x0, y0, x1, y1, topLeft);

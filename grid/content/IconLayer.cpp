@@ -229,10 +229,13 @@ bool IconLayer::multiLineLabel() const
     if (!m_utilitiesLayer || m_utilitiesLayer->labelText().isEmpty())
         return false;
     const qint64 iconSize = UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey);
-    return TextTruncation::lines(m_utilitiesLayer->labelText(), UtilitiesLayer::labelFont(),
-                                 qreal(iconSize + kLabelExtraWidth), true)
-               .size()
-        > 1;
+    const QString& text = m_utilitiesLayer->labelText();
+    const QFont font = UtilitiesLayer::labelFont();
+    const qreal width = qreal(iconSize + kLabelExtraWidth);
+    // Every layout asks it of the last rows, and every opening lays the grid out.
+    if (!m_labelLines || m_labelLines->text != text || m_labelLines->font != font || m_labelLines->width != width)
+        m_labelLines = LabelLines {text, font, width, TextTruncation::lines(text, font, width, true).size() > 1};
+    return m_labelLines->multiLine;
 }
 
 QImage IconLayer::dragImageWithHighlight(bool, bool tint)

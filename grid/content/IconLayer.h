@@ -6,8 +6,11 @@
 #include "grid/layers/HighlightLayer.h"
 #include "grid/layers/Layer.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
+
+#include <optional>
 
 // One icon of a grid, named by its grid action's row id. It draws the action's icon only when it is
 // painted, so a build decodes no picture the grid does not show. Its badges and label lie in a
@@ -78,6 +81,15 @@ protected:
     void paintLayer(QPainter* painter) override;
 
 private:
+    // What multiLineLabel() last answered, and for which name, font and width.
+    struct LabelLines
+    {
+        QString text;
+        QFont font;
+        qreal width = 0;
+        bool multiLine = false;
+    };
+
     void removePoof();
 
     GridActionPtr m_gridAction;
@@ -91,4 +103,5 @@ private:
     QPointer<UtilitiesLayer> m_utilitiesLayer;
     QPointer<HighlightLayer> m_highlightLayer;
     QPointer<DropBarTextLayer> m_dropBarTextLayer;
+    mutable std::optional<LabelLines> m_labelLines;
 };

@@ -3,9 +3,11 @@
 #include "grid/layers/TextTruncation.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,13 +38,13 @@ void TextLayer::setFont(const QFont& font)
 void TextLayer::setColor(const QColor& color)
 {
     m_color = color;
-    update();
+    drawAgain();
 }
 
 void TextLayer::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
-    update();
+    drawAgain();
 }
 
 void TextLayer::setWraps(bool wraps)
@@ -54,7 +56,7 @@ void TextLayer::setWraps(bool wraps)
 void TextLayer::setPlateColor(const QColor& color)
 {
     m_plateColor = color;
-    update();
+    drawAgain();
 }
 
 void TextLayer::setTruncates(bool truncates)
@@ -85,6 +87,12 @@ const QStringList& TextLayer::shownLines() const
 void TextLayer::layOutAgain()
 {
     m_shownLines.reset();
+    drawAgain();
+}
+
+void TextLayer::drawAgain()
+{
+    m_picture = QImage();
     update();
 }
 
@@ -95,9 +103,44 @@ void TextLayer::sizeChanged()
 
 void TextLayer::paintLayer(QPainter* painter)
 {
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    const QImage& shown = picture(ratio);
+    if (shown.isNull())
+        return;
+    if (painter->worldTransform().type() <= QTransform::TxTranslate) {
+        // At rest the picture lands on whole device pixels, as its glyphs would have: nothing
+        // resamples it.
+        const QPointF at = painter->deviceTransform().map(QPointF());
+        painter->drawImage((QPointF(std::round(at.x()), std::round(at.y())) - at) / ratio, shown);
+        return;
+    }
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QPointF(), shown);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+const QImage& TextLayer::picture(qreal devicePixelRatio) const
+{
+    if (!m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio)
+        return m_picture;
+    const QSize pixels = (size() * devicePixelRatio).toSize();
+    if (pixels.isEmpty() || (shownLines().isEmpty() && m_plateColor.alpha() == 0)) {
+        m_picture = QImage();
+        return m_picture;
+    }
+    m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_picture.setDevicePixelRatio(devicePixelRatio);
+    m_picture.fill(Qt::transparent);
+    QPainter painter(&m_picture);
+    drawText(&painter);
+    return m_picture;
+}
+
+void TextLayer::drawText(QPainter* painter) const
+{
     const QFontMetricsF metrics(m_font);
-    painter->save();
-    painter->setClipRect(boundingRect());
     const QStringList& lines = shownLines();
     if (m_plateColor.alpha() > 0)
         paintPlate(painter, lines, metrics);
@@ -108,7 +151,6 @@ void TextLayer::paintLayer(QPainter* painter)
         painter->drawText(QRectF(0, y, size().width(), metrics.lineSpacing()), m_alignment | Qt::AlignTop, line);
         y += metrics.lineSpacing();
     }
-    painter->restore();
 }
 
 void TextLayer::paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const

@@ -3,6 +3,7 @@
 #include "grid/layers/Layer.h"
 
 #include <QFont>
+#include <QImage>
 #include <QStringList>
 
 #include <optional>
@@ -11,8 +12,9 @@ class QFontMetricsF;
 
 // The text of every grid label and task status: truncated in the middle to fit its box, centred by
 // default, opaque white unless coloured. A text layer makes no implicit animations. Its lines are laid
-// out once for its text, font, box and wrapping, not at every paint: a grid paints all its labels at
-// every frame of its opening.
+// out and drawn into a picture once for its looks, not at every paint: a grid paints all its labels
+// at every frame of its opening and closing, each frame at another scale, and text drawn at a new
+// scale is shaped and its glyphs rendered anew.
 class TextLayer : public Layer
 {
     Q_OBJECT
@@ -51,6 +53,9 @@ protected:
 private:
     const QStringList& shownLines() const;
     void layOutAgain();
+    void drawAgain();
+    const QImage& picture(qreal devicePixelRatio) const;
+    void drawText(QPainter* painter) const;
     void paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const;
 
     QString m_text;
@@ -61,4 +66,6 @@ private:
     bool m_wraps = false;
     bool m_truncates = true;
     mutable std::optional<QStringList> m_shownLines;
+    // The box as drawn at the device pixel ratio it was last painted at; null until painted again.
+    mutable QImage m_picture;
 };

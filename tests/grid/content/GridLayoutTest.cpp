@@ -210,6 +210,22 @@ TEST_F(GridIconStateTest, BadgesAndKeyLabelsFollowTheIconSizeThroughAResize)
     EXPECT_EQ(text->font().pixelSize(), 28);
 }
 
+// Whether a name takes two lines follows the icon size the user sets, through a resize and back.
+TEST_F(GridIconStateTest, ANameTakesTwoLinesOrOneAsTheIconSizeChanges)
+{
+    const qint64 upload = addGridAction("Upload pictures to the server", "Copy Files");
+    buildAndOpen(32);
+    IconLayer* layer = iconLayer(upload);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->multiLineLabel());
+
+    for (const auto& [iconSize, twoLines] : {std::pair {256, false}, std::pair {32, true}}) {
+        ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(GridController::kGridIconSizeKey, qint64(iconSize)));
+        controller().updateGridFrameWithAnimation(false);
+        EXPECT_EQ(layer->multiLineLabel(), twoLines) << iconSize;
+    }
+}
+
 struct EditModeCase
 {
     const char* name;

@@ -241,6 +241,110 @@ TEST(LayerTest, aLabelIsLaidOutAgainWhenWhatItsLinesDependOnChanges)
     }
 }
 
+QImage rendered(QGraphicsScene& scene, qreal devicePixelRatio = 1)
+{
+    QImage image((scene.sceneRect().size() * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(QPointF(0, 0), scene.sceneRect().size()), scene.sceneRect());
+    painter.end();
+    return image;
+}
+
+// A label with some of everything that shows: a plate, a colour, two lines.
+TextLayer* plainLabel()
+{
+    auto* text = new TextLayer;
+    QFont font = text->font();
+    font.setPixelSize(12);
+    text->setFont(font);
+    text->setWraps(true);
+    text->setPlateColor(QColor(40, 40, 40, 200));
+    text->setFrame({8, 6, 80, 40});
+    text->setText(QStringLiteral("Upload to the server"));
+    return text;
+}
+
+// A label keeps what it drew from one paint to the next; every change of its looks draws it again,
+// exactly as a new label with those looks would be drawn, at any pixel ratio.
+TEST(LayerTest, aLabelShowsEachChangeOfItsLooksAtTheNextPaint)
+{
+    const struct
+    {
+        const char* change;
+        std::function<void(TextLayer&)> apply;
+    } cases[] = {
+        {"the text",
+         [](TextLayer& text) {
+             text.setText(QStringLiteral("Resize"));
+         }},
+        {"the colour",
+         [](TextLayer& text) {
+             text.setColor(QColor(20, 200, 90));
+         }},
+        {"the plate",
+         [](TextLayer& text) {
+             text.setPlateColor(Qt::transparent);
+         }},
+        {"the alignment",
+         [](TextLayer& text) {
+             text.setAlignment(Qt::AlignLeft);
+         }},
+        {"the font",
+         [](TextLayer& text) {
+             QFont font = text.font();
+             font.setPixelSize(9);
+             text.setFont(font);
+         }},
+        {"the box",
+         [](TextLayer& text) {
+             text.setFrame({8, 6, 60, 40});
+         }},
+        {"no wrapping",
+         [](TextLayer& text) {
+             text.setWraps(false);
+         }},
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const auto& row : cases) {
+            QGraphicsScene scene(0, 0, 100, 50);
+            TextLayer* text = plainLabel();
+            scene.addItem(text);
+            const QImage before = rendered(scene, ratio);
+
+            row.apply(*text);
+            const QImage after = rendered(scene, ratio);
+            QGraphicsScene fresh(0, 0, 100, 50);
+            TextLayer* expected = plainLabel();
+            row.apply(*expected);
+            fresh.addItem(expected);
+            EXPECT_NE(after, before) << row.change << " at " << ratio;
+            EXPECT_EQ(after, rendered(fresh, ratio)) << row.change << " at " << ratio;
+        }
+    }
+}
+
+// At rest, on whole pixels, a label looks exactly as its lines drawn straight onto the window would.
+TEST(LayerTest, aLabelAtRestLooksAsItsTextDrawnDirectly)
+{
+    QGraphicsScene scene(0, 0, 100, 50);
+    TextLayer* text = plainLabel();
+    text->setPlateColor(Qt::transparent);
+    text->setWraps(false);
+    scene.addItem(text);
+
+    QImage direct(100, 50, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::transparent);
+    QPainter painter(&direct);
+    painter.setFont(text->font());
+    painter.setPen(text->color());
+    painter.drawText(QRectF(8, 6, 80, QFontMetricsF(text->font()).lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
+                     text->displayedText());
+    painter.end();
+    EXPECT_EQ(rendered(scene), direct);
+}
+
 // An offscreen layer draws nothing, nor does any layer under it, whether it was there before, was
 // made under it afterwards or was moved under it; back on screen they all draw again. Being offscreen
 // is not being hidden: visibility and hit testing stay.
