@@ -105,10 +105,21 @@ void TextLayer::paintLayer(QPainter* painter)
 {
     const QPaintDevice* device = painter->device();
     const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    const bool atRest = painter->worldTransform().type() <= QTransform::TxTranslate;
+    if (!atRest && !hasPicture(ratio)) {
+        // Scaled before it was ever shown at rest (the frames of a grid's first opening), the text is
+        // drawn as it is: making the picture then would put full-size glyphs for every label on the
+        // frame that shows least.
+        painter->save();
+        painter->setClipRect(boundingRect());
+        drawText(painter);
+        painter->restore();
+        return;
+    }
     const QImage& shown = picture(ratio);
     if (shown.isNull())
         return;
-    if (painter->worldTransform().type() <= QTransform::TxTranslate) {
+    if (atRest) {
         // At rest the picture lands on whole device pixels, as its glyphs would have: nothing
         // resamples it.
         const QPointF at = painter->deviceTransform().map(QPointF());
@@ -121,9 +132,14 @@ void TextLayer::paintLayer(QPainter* painter)
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
+bool TextLayer::hasPicture(qreal devicePixelRatio) const
+{
+    return !m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio;
+}
+
 const QImage& TextLayer::picture(qreal devicePixelRatio) const
 {
-    if (!m_picture.isNull() && m_picture.devicePixelRatio() == devicePixelRatio)
+    if (hasPicture(devicePixelRatio))
         return m_picture;
     const QSize pixels = (size() * devicePixelRatio).toSize();
     if (pixels.isEmpty() || (shownLines().isEmpty() && m_plateColor.alpha() == 0)) {

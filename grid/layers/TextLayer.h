@@ -11,10 +11,10 @@
 class QFontMetricsF;
 
 // The text of every grid label and task status: truncated in the middle to fit its box, centred by
-// default, opaque white unless coloured. A text layer makes no implicit animations. Its lines are laid
-// out and drawn into a picture once for its looks, not at every paint: a grid paints all its labels
-// at every frame of its opening and closing, each frame at another scale, and text drawn at a new
-// scale is shaped and its glyphs rendered anew.
+// default, opaque white unless coloured. A text layer makes no implicit animations. Once shown at rest
+// its lines are drawn into a picture, kept until its looks change: a grid paints all its labels at
+// every frame of its opening and closing, each frame at another scale, and text drawn at a new scale
+// is shaped and its glyphs rendered anew.
 class TextLayer : public Layer
 {
     Q_OBJECT
@@ -54,6 +54,7 @@ private:
     const QStringList& shownLines() const;
     void layOutAgain();
     void drawAgain();
+    bool hasPicture(qreal devicePixelRatio) const;
     const QImage& picture(qreal devicePixelRatio) const;
     void drawText(QPainter* painter) const;
     void paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const;

@@ -325,6 +325,34 @@ TEST(LayerTest, aLabelShowsEachChangeOfItsLooksAtTheNextPaint)
     }
 }
 
+// A label scaled before it was ever shown at rest (a grid's first opening) is drawn all the same, and
+// scaled again after it was at rest it shows the same text, from its picture.
+TEST(LayerTest, aLabelScaledBeforeAndAfterItWasAtRestShowsItsText)
+{
+    QGraphicsScene scene(0, 0, 100, 50);
+    auto* grid = new Layer;
+    grid->setFrame({0, 0, 100, 50});
+    TextLayer* text = plainLabel();
+    text->setParentItem(grid);
+    scene.addItem(grid);
+    const auto drawnPixels = [&scene] {
+        const QImage image = rendered(scene);
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+        }
+        return drawn;
+    };
+    grid->setScale(0.5);
+    const int beforeRest = drawnPixels();
+    EXPECT_GT(beforeRest, 0);
+    grid->setScale(1);
+    EXPECT_GT(drawnPixels(), beforeRest);
+    grid->setScale(0.5);
+    EXPECT_NEAR(drawnPixels(), beforeRest, beforeRest / 5);
+}
+
 // At rest, on whole pixels, a label looks exactly as its lines drawn straight onto the window would.
 TEST(LayerTest, aLabelAtRestLooksAsItsTextDrawnDirectly)
 {
