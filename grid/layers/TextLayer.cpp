@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -106,12 +107,15 @@ void TextLayer::paintLayer(QPainter* painter)
     const QPaintDevice* device = painter->device();
     const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
     const bool atRest = painter->worldTransform().type() <= QTransform::TxTranslate;
-    if (!atRest && !hasPicture(ratio)) {
+    // A box that changes size from frame to frame (a resize under way) would make a picture at each.
+    const bool sizeSettled = std::exchange(m_lastPaintedSize, size()) == size();
+    if (!hasPicture(ratio) && (!atRest || !sizeSettled)) {
         // Scaled before it was ever shown at rest (the frames of a grid's first opening), the text is
         // drawn as it is: making the picture then would put full-size glyphs for every label on the
         // frame that shows least.
         painter->save();
-        painter->setClipRect(boundingRect());
+        // Within what the painter clips already: a status line shows only its top part as it slides in.
+        painter->setClipRect(boundingRect(), Qt::IntersectClip);
         drawText(painter);
         painter->restore();
         return;
@@ -123,13 +127,13 @@ void TextLayer::paintLayer(QPainter* painter)
         // At rest the picture lands on whole device pixels, as its glyphs would have: nothing
         // resamples it.
         const QPointF at = painter->deviceTransform().map(QPointF());
-        painter->drawImage((QPointF(std::round(at.x()), std::round(at.y())) - at) / ratio, shown);
+        painter->drawImage(m_pictureOrigin + (QPointF(std::round(at.x()), std::round(at.y())) - at) / ratio, shown);
         return;
     }
-    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QPointF(), shown);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter->drawImage(m_pictureOrigin, shown);
+    painter->restore();
 }
 
 bool TextLayer::hasPicture(qreal devicePixelRatio) const
@@ -141,15 +145,23 @@ const QImage& TextLayer::picture(qreal devicePixelRatio) const
 {
     if (hasPicture(devicePixelRatio))
         return m_picture;
-    const QSize pixels = (size() * devicePixelRatio).toSize();
-    if (pixels.isEmpty() || (shownLines().isEmpty() && m_plateColor.alpha() == 0)) {
-        m_picture = QImage();
+    m_picture = QImage();
+    // Only the part of the box the lines and their plate cover, on whole device pixels: a label's
+    // box is mostly empty, and a status line's spans the grid.
+    const QRectF area = linesArea(shownLines(), QFontMetricsF(m_font)) & boundingRect();
+    if (m_text.isEmpty() || area.isEmpty())
         return m_picture;
-    }
-    m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const QPoint topLeft(int(std::floor(area.left() * devicePixelRatio)),
+                         int(std::floor(area.top() * devicePixelRatio)));
+    const QPoint bottomRight(int(std::ceil(area.right() * devicePixelRatio)),
+                             int(std::ceil(area.bottom() * devicePixelRatio)));
+    m_pictureOrigin = QPointF(topLeft) / devicePixelRatio;
+    m_picture = QImage(QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()),
+                       QImage::Format_ARGB32_Premultiplied);
     m_picture.setDevicePixelRatio(devicePixelRatio);
     m_picture.fill(Qt::transparent);
     QPainter painter(&m_picture);
+    painter.translate(-m_pictureOrigin);
     drawText(&painter);
     return m_picture;
 }
@@ -169,20 +181,27 @@ void TextLayer::drawText(QPainter* painter) const
     }
 }
 
-void TextLayer::paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const
+QRectF TextLayer::linesArea(const QStringList& lines, const QFontMetricsF& metrics) const
 {
     qreal widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
     if (widest <= 0)
-        return;
+        return {};
     const qreal width = std::min(size().width(), widest + 2 * kPlatePadding);
     qreal x = (size().width() - width) / 2;
     if (m_alignment & Qt::AlignLeft)
         x = 0;
     else if (m_alignment & Qt::AlignRight)
         x = size().width() - width;
-    const QRectF plate(x, 0, width, metrics.lineSpacing() * lines.size());
+    return {x, 0, width, metrics.lineSpacing() * lines.size()};
+}
+
+void TextLayer::paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const
+{
+    const QRectF plate = linesArea(lines, metrics);
+    if (plate.isEmpty())
+        return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);

@@ -57,6 +57,9 @@ private:
     bool hasPicture(qreal devicePixelRatio) const;
     const QImage& picture(qreal devicePixelRatio) const;
     void drawText(QPainter* painter) const;
+    // What the lines and their plate cover: the plate's width (the widest line and its padding, at
+    // most the box's) placed by the alignment, the lines' height.
+    QRectF linesArea(const QStringList& lines, const QFontMetricsF& metrics) const;
     void paintPlate(QPainter* painter, const QStringList& lines, const QFontMetricsF& metrics) const;
 
     QString m_text;
@@ -67,6 +70,9 @@ private:
     bool m_wraps = false;
     bool m_truncates = true;
     mutable std::optional<QStringList> m_shownLines;
-    // The box as drawn at the device pixel ratio it was last painted at; null until painted again.
+    // What linesArea() covers as drawn at the device pixel ratio it was last painted at, from
+    // m_pictureOrigin; null until painted again.
     mutable QImage m_picture;
+    mutable QPointF m_pictureOrigin;
+    QSizeF m_lastPaintedSize;
 };

@@ -6,6 +6,7 @@
 #include "grid/layers/HighlightLayer.h"
 #include "grid/layers/ReplacingScope.h"
 #include "grid/layers/TextLayer.h"
+#include "grid/status/StatusMessageLayer.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -253,7 +254,7 @@ QImage rendered(QGraphicsScene& scene, qreal devicePixelRatio = 1)
 }
 
 // A label with some of everything that shows: a plate, a colour, two lines.
-TextLayer* plainLabel()
+TextLayer* platedTwoLineLabel()
 {
     auto* text = new TextLayer;
     QFont font = text->font();
@@ -309,18 +310,23 @@ TEST(LayerTest, aLabelShowsEachChangeOfItsLooksAtTheNextPaint)
     for (const qreal ratio : {1.0, 2.0}) {
         for (const auto& row : cases) {
             QGraphicsScene scene(0, 0, 100, 50);
-            TextLayer* text = plainLabel();
+            TextLayer* text = platedTwoLineLabel();
             scene.addItem(text);
+            // Its first paint draws the text; the next, at the same size, makes its picture.
+            rendered(scene, ratio);
             const QImage before = rendered(scene, ratio);
 
             row.apply(*text);
             const QImage after = rendered(scene, ratio);
+            const QImage afterAgain = rendered(scene, ratio);
             QGraphicsScene fresh(0, 0, 100, 50);
-            TextLayer* expected = plainLabel();
+            TextLayer* expected = platedTwoLineLabel();
             row.apply(*expected);
             fresh.addItem(expected);
             EXPECT_NE(after, before) << row.change << " at " << ratio;
             EXPECT_EQ(after, rendered(fresh, ratio)) << row.change << " at " << ratio;
+            // The picture shows exactly what drawing the text showed.
+            EXPECT_EQ(afterAgain, after) << row.change << " at " << ratio;
         }
     }
 }
@@ -332,7 +338,7 @@ TEST(LayerTest, aLabelScaledBeforeAndAfterItWasAtRestShowsItsText)
     QGraphicsScene scene(0, 0, 100, 50);
     auto* grid = new Layer;
     grid->setFrame({0, 0, 100, 50});
-    TextLayer* text = plainLabel();
+    TextLayer* text = platedTwoLineLabel();
     text->setParentItem(grid);
     scene.addItem(grid);
     const auto drawnPixels = [&scene] {
@@ -353,14 +359,44 @@ TEST(LayerTest, aLabelScaledBeforeAndAfterItWasAtRestShowsItsText)
     EXPECT_NEAR(drawnPixels(), beforeRest, beforeRest / 5);
 }
 
+// A status line sliding in shows only its top part, drawn as text or from its picture.
+TEST(LayerTest, aStatusLineShowsOnlyItsTopPartScaledOrAtRest)
+{
+    QGraphicsScene scene(0, 0, 100, 50);
+    auto* grid = new Layer;
+    grid->setFrame({0, 0, 100, 50});
+    auto* status = new StatusMessageLayer(grid);
+    QFont font = status->font();
+    font.setPixelSize(12);
+    status->setFont(font);
+    status->setWraps(true);
+    status->setFrame({0, 0, 100, 50});
+    status->setText(QStringLiteral("Uploading three pictures to the server"));
+    status->setContentsHeight(0.5);
+    scene.addItem(grid);
+    for (const qreal scale : {0.9, 1.0, 1.0, 0.9}) {
+        grid->setScale(scale);
+        const QImage image = rendered(scene);
+        int drawnAbove = 0;
+        int drawnBelow = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                (y <= 25 ? drawnAbove : drawnBelow) += qAlpha(image.pixel(x, y)) > 0;
+        }
+        EXPECT_GT(drawnAbove, 0) << scale;
+        EXPECT_EQ(drawnBelow, 0) << scale;
+    }
+}
+
 // At rest, on whole pixels, a label looks exactly as its lines drawn straight onto the window would.
 TEST(LayerTest, aLabelAtRestLooksAsItsTextDrawnDirectly)
 {
     QGraphicsScene scene(0, 0, 100, 50);
-    TextLayer* text = plainLabel();
+    TextLayer* text = platedTwoLineLabel();
     text->setPlateColor(Qt::transparent);
     text->setWraps(false);
     scene.addItem(text);
+    rendered(scene);
 
     QImage direct(100, 50, QImage::Format_ARGB32_Premultiplied);
     direct.fill(Qt::transparent);
