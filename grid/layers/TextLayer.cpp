@@ -70,7 +70,7 @@ QString TextLayer::displayedText() const
 {
     if (!m_truncates)
         return m_text;
-    return TextTruncation::truncateMiddle(m_text, m_font, size(), m_wraps);
+    return TextTruncation::truncateMiddle(m_text, m_font, size(), m_wraps).text;
 }
 
 int TextLayer::lineCount() const
@@ -81,7 +81,8 @@ int TextLayer::lineCount() const
 const QStringList& TextLayer::shownLines() const
 {
     if (!m_shownLines)
-        m_shownLines = TextTruncation::lines(displayedText(), m_font, size().width(), m_wraps);
+        m_shownLines = m_truncates ? TextTruncation::truncateMiddle(m_text, m_font, size(), m_wraps).lines
+                                   : TextTruncation::lines(m_text, m_font, size().width(), m_wraps);
     return *m_shownLines;
 }
 

@@ -4,18 +4,27 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
 
-bool fits(const QString& text, const QFont& font, const QSizeF& box, bool wraps)
+// The lines the text takes in the box when they fit in it: each check lays the text out, and its lines
+// are what the box then shows.
+std::optional<QStringList> linesIfFitting(const QString& text, const QFont& font, const QSizeF& box, bool wraps)
 {
     const QFontMetricsF metrics(font);
-    if (!wraps)
-        return metrics.horizontalAdvance(text) <= box.width();
+    if (!wraps) {
+        if (metrics.horizontalAdvance(text) <= box.width())
+            return QStringList {text};
+        return std::nullopt;
+    }
     const int lineRoom = std::max(1, static_cast<int>(std::floor(box.height() / metrics.lineSpacing())));
-    return TextTruncation::lines(text, font, box.width(), true).size() <= lineRoom;
+    QStringList lines = TextTruncation::lines(text, font, box.width(), true);
+    if (lines.size() <= lineRoom)
+        return lines;
+    return std::nullopt;
 }
 
 struct LineRange
@@ -61,21 +70,29 @@ QStringList TextTruncation::lines(const QString& text, const QFont& font, qreal 
     return result;
 }
 
-QString TextTruncation::truncateMiddle(const QString& text, const QFont& font, const QSizeF& box, bool wraps)
+TextTruncation::Truncated
+TextTruncation::truncateMiddle(const QString& text, const QFont& font, const QSizeF& box, bool wraps)
 {
-    if (fits(text, font, box, wraps))
-        return text;
+    if (std::optional<QStringList> whole = linesIfFitting(text, font, box, wraps))
+        return {text, std::move(*whole)};
     // The longest middle cut that still fits: fitting only gets harder as more characters are kept.
     qsizetype low = 0;
+    std::optional<QStringList> lowLines;
     qsizetype high = text.size() - 1;
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (fits(keeping(text, middle), font, box, wraps))
+        if (std::optional<QStringList> shown = linesIfFitting(keeping(text, middle), font, box, wraps)) {
             low = middle;
-        else
+            lowLines = std::move(shown);
+        } else {
             high = middle - 1;
+        }
     }
-    return keeping(text, low);
+    QString kept = keeping(text, low);
+    // Keeping no character, the ellipsis alone shows: no check laid it out.
+    if (!lowLines)
+        lowLines = lines(kept, font, box.width(), wraps);
+    return {std::move(kept), std::move(*lowLines)};
 }
 
 QStringList TextTruncation::linesTruncatingLastVisible(const QString& text, const QFont& font, const QSizeF& box)

@@ -66,4 +66,44 @@ INSTANTIATE_TEST_SUITE_P(
                           "WholeDocument", QString("A line of a long document.\n").repeated(40000), 3, {}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct MiddleCase
+{
+    const char* name;
+    QString text;
+    qreal width;
+    int linesHigh;
+    bool wraps;
+};
+
+class MiddleTruncationTest : public ::testing::TestWithParam<MiddleCase>
+{
+};
+
+// The lines found while fitting the text are those of the text finally shown, whether it fits whole,
+// is cut, or only the ellipsis is left.
+TEST_P(MiddleTruncationTest, GivesTheLinesOfTheTextItShows)
+{
+    const MiddleCase& example = GetParam();
+    const QFont font = cardFont();
+    const QSizeF box(example.width, QFontMetricsF(font).lineSpacing() * example.linesHigh + 1);
+    const TextTruncation::Truncated shown = TextTruncation::truncateMiddle(example.text, font, box, example.wraps);
+    EXPECT_EQ(shown.lines, TextTruncation::lines(shown.text, font, box.width(), example.wraps))
+        << shown.text.toStdString();
+    if (shown.text != example.text) {
+        EXPECT_TRUE(shown.text.contains(kEllipsis)) << shown.text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts,
+    MiddleTruncationTest,
+    ::testing::Values(MiddleCase {"FitsOnOneLine", "Upload", 80, 1, false},
+                      MiddleCase {"FitsWrapped", "Upload to server", 60, 2, true},
+                      MiddleCase {"CutOnOneLine", "Upload to the remote server", 60, 1, false},
+                      MiddleCase {"CutWrapped", "Upload to the remote server at home", 50, 2, true},
+                      MiddleCase {"OneLongWord", "Supercalifragilisticexpialidocious", 40, 2, true},
+                      MiddleCase {"OnlyTheEllipsis", "Upload", 2, 1, false},
+                      MiddleCase {"Empty", "", 40, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
