@@ -40,6 +40,7 @@
 #include "platform/os/PortalSettings.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/GlobalPointerMonitor.h"
+#include "platform/widgets/MapExposure.h"
 #include "platform/widgets/PointerPassThrough.h"
 #include "platform/widgets/PointerPosition.h"
 #include "platform/widgets/WindowLevels.h"
@@ -407,6 +408,8 @@ void GridController::showGridWindow(bool activate)
     if (shownAnew)
         PointerPassThrough::setPassesPointerThrough(window, true);
     window->show();
+    if (shownAnew)
+        MapExposure::skipServerExposuresOfMapping(window);
     WindowLevels::shared().setLevel(window, WindowLevel::AboveStatus);
     m_gridOpenedOnScreen = window->screen();
     if (shownAnew)
