@@ -99,7 +99,9 @@ void GlobalDragMonitor::readEvents()
             const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
             // A source that refuses a target answers with no target at all: the answers come in the order
             // of the requests, one at a time.
-            if (notify->requestor == m_requestor && notify->selection == m_selectionAtom && !m_probes.isEmpty())
+            // An answer carries the time of its request, which tells an answer to a request given up.
+            if (notify->requestor == m_requestor && notify->selection == m_selectionAtom && !m_probes.isEmpty()
+                && notify->time == m_probeTime)
                 probeAnswered(notify->property == m_propertyAtom);
         }
         std::free(event);
@@ -112,6 +114,10 @@ void GlobalDragMonitor::readEvents()
 
 void GlobalDragMonitor::ownerChanged(quint32 owner, quint32 timestamp)
 {
+    // A source that quits or gives the selection up before it has answered never will: what was asked
+    // of it is given up, or no drag after it would be seen.
+    if (!m_probes.isEmpty() && (owner == XCB_WINDOW_NONE || timestamp != m_probeTime))
+        m_probes.clear();
     // The owner goes when the drag ends, which the button's release says first; some sources claim the
     // selection again as the drag moves on.
     if (owner == XCB_WINDOW_NONE || m_dragInProgress || !m_probes.isEmpty())
