@@ -91,7 +91,9 @@ protected:
         EXPECT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
         EXPECT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }));
         const QRect grid = gridWindowGeometry(m_display);
-        EXPECT_TRUE(m_display.movePointer(grid.center()) && m_display.pressKey("ctrl+comma"));
+        EXPECT_TRUE(m_display.movePointer(grid.center()));
+        EXPECT_TRUE(waitFor([&] { return pointerIsOver(m_display, "^GridWindow$"); }));
+        EXPECT_TRUE(m_display.pressKey("ctrl+comma"));
         QRect settings;
         EXPECT_TRUE(waitFor([&] { return !(settings = windowGeometry(m_display, "^General$")).isEmpty(); }));
         EXPECT_TRUE(

@@ -59,19 +59,6 @@ protected:
         return shown;
     }
 
-    // Whether the X server sends the pointer's events to the window with that title: a grid window
-    // lets the pointer through until its first frame is out.
-    bool pointerIsOver(const QString& titlePattern) const
-    {
-        const QList<QByteArray> windows
-            = m_display.run("xdotool", {"search", "--onlyvisible", "--name", titlePattern}).split('\n');
-        for (const QByteArray& line : m_display.run("xdotool", {"getmouselocation", "--shell"}).split('\n')) {
-            if (line.startsWith("WINDOW="))
-                return windows.contains(line.mid(7));
-        }
-        return false;
-    }
-
     static std::string describe(const QRect& frame)
     {
         return QStringLiteral("(%1, %2) %3 x %4")
@@ -116,7 +103,7 @@ TEST_P(WindowsOnScreenTest, TheSettingsOpenWhollyOnTheScreenWithTheirPaneButtons
     ASSERT_FALSE(grid.isEmpty());
     // The grid's application keys reach the window under the pointer: there is no window manager.
     ASSERT_TRUE(m_display.movePointer(grid.center()));
-    ASSERT_TRUE(waitFor([&] { return pointerIsOver("^GridWindow$"); }));
+    ASSERT_TRUE(waitFor([&] { return pointerIsOver(m_display, "^GridWindow$"); }));
     ASSERT_TRUE(m_display.pressKey("ctrl+comma"));
     const QRect settings = settledWindow("^General$");
     ASSERT_FALSE(settings.isEmpty()) << m_application.log().toStdString();

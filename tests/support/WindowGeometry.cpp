@@ -39,3 +39,16 @@ QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& 
 {
     return searchedGeometries(display, QStringLiteral("--classname '%1'").arg(classNamePattern));
 }
+
+bool pointerIsOver(const TestDisplay& display, const QString& titlePattern)
+{
+    const QList<QByteArray> windows
+        = display
+              .run("sh", {"-c", QStringLiteral("xdotool search --onlyvisible --name '%1' || true").arg(titlePattern)})
+              .split('\n');
+    for (const QByteArray& line : display.run("xdotool", {"getmouselocation", "--shell"}).split('\n')) {
+        if (line.startsWith("WINDOW="))
+            return windows.contains(line.mid(7));
+    }
+    return false;
+}

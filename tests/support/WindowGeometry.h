@@ -11,3 +11,7 @@ class TestDisplay;
 QRect windowGeometry(const TestDisplay& display, const QString& titlePattern);
 // Every visible window whose class name matches the pattern, such as a program's untitled menus.
 QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& classNamePattern);
+// Whether the X server sends the pointer's events to the visible window whose title matches the
+// pattern: a grid window lets the pointer through until its first frame is out, and on a display
+// without a window manager the keys go to the window under the pointer.
+bool pointerIsOver(const TestDisplay& display, const QString& titlePattern);
