@@ -114,10 +114,20 @@ void GlobalDragMonitor::readEvents()
 
 void GlobalDragMonitor::ownerChanged(quint32 owner, quint32 timestamp)
 {
-    // A source that quits or gives the selection up before it has answered never will: what was asked
-    // of it is given up, or no drag after it would be seen.
-    if (!m_probes.isEmpty() && (owner == XCB_WINDOW_NONE || timestamp != m_probeTime))
-        m_probes.clear();
+    // A source that quits, or hands the selection on, before it has answered never will, and no drag
+    // after it would be seen: once the selection changes hands, what was asked is given up. A claim
+    // made again by the same window (a source claims anew as its drag moves on, and the next program
+    // to connect may be given the window numbers of one that quit) is asked the current question
+    // anew, under its own time.
+    if (!m_probes.isEmpty()) {
+        if (owner != m_probeOwner) {
+            m_probes.clear();
+        } else if (timestamp != m_probeTime) {
+            m_probeTime = timestamp;
+            convertNextProbe();
+            return;
+        }
+    }
     // The owner goes when the drag ends, which the button's release says first; some sources claim the
     // selection again as the drag moves on.
     if (owner == XCB_WINDOW_NONE || m_dragInProgress || !m_probes.isEmpty())
@@ -136,6 +146,7 @@ void GlobalDragMonitor::ownerChanged(quint32 owner, quint32 timestamp)
     // do not answer TARGETS either, but do give the data of a type they carry: asking for the types
     // that matter here one by one tells whether the drag carries them.
     m_probeTime = timestamp;
+    m_probeOwner = owner;
     m_probes = {m_targetsAtom};
     for (const char* type : {"text/uri-list", "text/plain;charset=utf-8", "text/plain"})
         m_probes.append(internAtom(type));

@@ -59,7 +59,9 @@ private:
     quint8 m_xfixesFirstEvent = 0;
     // The targets still to ask a source for, the one asked now first; empty when nothing is asked.
     QList<quint32> m_probes;
+    // The claim of the selection they are asked about: its time, which answers carry, and its owner.
     quint32 m_probeTime = 0;
+    quint32 m_probeOwner = 0;
     bool m_dragInProgress = false;
     QPoint m_lastPosition;
 };

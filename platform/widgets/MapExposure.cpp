@@ -9,8 +9,9 @@
 
 namespace {
 
-// The windows shown last, each with a request sent right after its show(): an Expose the server made
-// before it took that request belongs to the mapping.
+// The windows shown last, each with a request sent right after its show(). An Expose the server made
+// before it took that request asks for nothing Qt's paint of the whole window, which it sends after
+// the request, does not cover.
 class MappingExposureFilter : public QAbstractNativeEventFilter
 {
 public:
