@@ -115,19 +115,11 @@ void GlobalDragMonitor::readEvents()
 void GlobalDragMonitor::ownerChanged(quint32 owner, quint32 timestamp)
 {
     // A source that quits, or hands the selection on, before it has answered never will, and no drag
-    // after it would be seen: once the selection changes hands, what was asked is given up. A claim
-    // made again by the same window (a source claims anew as its drag moves on, and the next program
-    // to connect may be given the window numbers of one that quit) is asked the current question
-    // anew, under its own time.
-    if (!m_probes.isEmpty()) {
-        if (owner != m_probeOwner) {
-            m_probes.clear();
-        } else if (timestamp != m_probeTime) {
-            m_probeTime = timestamp;
-            convertNextProbe();
-            return;
-        }
-    }
+    // after it would be seen: a new claim gives up what was asked of the one before and is asked afresh,
+    // under its own time. That holds for a claim by the same window too: a source claims anew as its
+    // drag moves on, and a program that connects next may be given the window numbers of one that quit.
+    if (!m_probes.isEmpty() && (owner != m_probeOwner || timestamp != m_probeTime))
+        m_probes.clear();
     // The owner goes when the drag ends, which the button's release says first; some sources claim the
     // selection again as the drag moves on.
     if (owner == XCB_WINDOW_NONE || m_dragInProgress || !m_probes.isEmpty())
