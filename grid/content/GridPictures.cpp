@@ -107,13 +107,25 @@ void GridPictures::drawNinePart(QPainter* painter, const QRectF& target, const Q
     const qreal y2 = std::round(y3 - bottom);
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const auto draw = [painter](qreal l, qreal t, qreal r, qreal b, const QImage& image) {
+    // Scaled (the opening's and closing's frames), pieces with smoothed edges would each be covered
+    // in part along their shared edges, which shows as faint seams; on whole pixels they meet exactly.
+    // Qt also stretches a picture many times faster without smoothing its edges.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const qreal opacity = painter->opacity();
+    const auto draw = [painter, opacity](qreal l, qreal t, qreal r, qreal b, const QImage& image) {
         if (r <= l || b <= t || image.isNull())
             return;
-        if (const std::optional<QColor> colour = singleColour(image))
-            painter->fillRect(QRectF(l, t, r - l, b - t), *colour);
-        else
+        if (const std::optional<QColor> colour = singleColour(image)) {
+            // Qt blends a colour under an opacity pixel by pixel; the same colour made that much
+            // fainter fills many times faster.
+            QColor faded = *colour;
+            faded.setAlphaF(faded.alphaF() * opacity);
+            painter->setOpacity(1);
+            painter->fillRect(QRectF(l, t, r - l, b - t), faded);
+            painter->setOpacity(opacity);
+        } else {
             painter->drawImage(QRectF(l, t, r - l, b - t), image);
+        }
     };
     draw(x0, y0, x1, y1, topLeft);
     draw(x1, y0, x2, y1, part("tm"));

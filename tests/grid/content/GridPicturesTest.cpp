@@ -1,0 +1,70 @@
+#include "grid/content/GridPictures.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The light panel's inside, where its edge pieces and its centre all have this alpha or a little more.
+constexpr int kInsideAlpha = 214;
+constexpr int kInsideAlphaMost = 219;
+// From the panel's outer edge, where its edge pieces reach that alpha.
+constexpr qreal kShadowWidth = 21;
+// The rounded corners' side: they are left out.
+constexpr qreal kCornerSide = 32;
+const QRectF kPanel(0, 0, 300, 200);
+
+} // namespace
+
+// The opening and closing draw the panel scaled, at any fraction of a pixel: wherever two of its
+// pieces meet inside it, the panel is as opaque as on either side, with no fainter seam between them.
+TEST(GridPicturesTest, aScaledPanelHasNoSeamWhereItsPiecesMeet)
+{
+    const struct
+    {
+        qreal scale;
+        QPointF offset;
+    } cases[] = {{0.11, {0.3, 0.7}}, {0.37, {0.5, 0.25}}, {0.5, {0.45, 0.6}}, {0.83, {0.2, 0.9}}, {1, {0.5, 0.5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale);
+        QImage image(320, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        // As the grid's view draws.
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(c.offset);
+        painter.scale(c.scale, c.scale);
+        GridPictures::drawNinePart(&painter, kPanel, QStringLiteral("grid"), false);
+        painter.end();
+
+        const QRectF inside = kPanel.adjusted(kShadowWidth, kShadowWidth, -kShadowWidth, -kShadowWidth);
+        const auto device = [&c](qreal point, qreal offset) {
+            return point * c.scale + offset;
+        };
+        const int left = int(std::ceil(device(inside.left(), c.offset.x())));
+        const int right = int(std::floor(device(inside.right(), c.offset.x()))) - 1;
+        const int top = int(std::ceil(device(inside.top(), c.offset.y())));
+        const int bottom = int(std::floor(device(inside.bottom(), c.offset.y()))) - 1;
+        ASSERT_LT(left, right);
+        ASSERT_LT(top, bottom);
+        const QRectF betweenCorners = kPanel.adjusted(kCornerSide, kCornerSide, -kCornerSide, -kCornerSide);
+        const auto inCorner = [&](int x, int y) {
+            const QPointF point((x + 0.5 - c.offset.x()) / c.scale, (y + 0.5 - c.offset.y()) / c.scale);
+            const qreal margin = 1 / c.scale;
+            return (point.x() < betweenCorners.left() + margin || point.x() > betweenCorners.right() - margin)
+                && (point.y() < betweenCorners.top() + margin || point.y() > betweenCorners.bottom() - margin);
+        };
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                if (inCorner(x, y))
+                    continue;
+                const int alpha = qAlpha(image.pixel(x, y));
+                ASSERT_GE(alpha, kInsideAlpha) << "at " << x << "," << y;
+                ASSERT_LE(alpha, kInsideAlphaMost) << "at " << x << "," << y;
+            }
+        }
+    }
+}
