@@ -11,6 +11,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 
 GlobalDragMonitor::GlobalDragMonitor(QObject* parent)
     : QObject(parent)
@@ -42,6 +43,9 @@ GlobalDragMonitor::GlobalDragMonitor(QObject* parent)
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_xfixes_select_selection_input(connection, m_requestor, m_selectionAtom,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+    // The button's release ends a drag at once: between two looks at the pointer, a drag may end and
+    // the next one begin. Without XInput 2 the looks alone tell.
+    X11Display::selectRawButtonEvents(*display, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE);
     xcb_flush(connection);
 
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
@@ -92,7 +96,10 @@ void GlobalDragMonitor::readEvents()
 {
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         const uint8_t type = event->response_type & 0x7f;
-        if (type == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+        if (X11Display::rawButton(event, XCB_INPUT_RAW_BUTTON_RELEASE) == kDragButton) {
+            if (m_dragInProgress)
+                endDrag();
+        } else if (type == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
             const auto* notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event);
             ownerChanged(notify->owner, notify->selection_timestamp);
         } else if (type == XCB_SELECTION_NOTIFY) {
@@ -188,13 +195,18 @@ void GlobalDragMonitor::startFollowing(const QStringList& types)
     emit dragStarted(types);
 }
 
+void GlobalDragMonitor::endDrag()
+{
+    m_pointerTimer->stop();
+    m_dragInProgress = false;
+    emit dragEnded();
+}
+
 void GlobalDragMonitor::followPointer()
 {
     const std::optional<X11Display::Pointer> pointer = X11Display::queryPointer({m_connection, m_root});
     if (!pointer || !(pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1)) {
-        m_pointerTimer->stop();
-        m_dragInProgress = false;
-        emit dragEnded();
+        endDrag();
         return;
     }
     if (pointer->position != m_lastPosition) {

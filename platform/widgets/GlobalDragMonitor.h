@@ -14,13 +14,15 @@ class QTimer;
 // Sees drags in every program of the X display. A drag between programs makes its source the owner
 // of the "XdndSelection" selection, which XFixes reports to any client that asks; the drag's types
 // are the MIME types on the owner's "XdndTypeList" property, else the selection's TARGETS. From then
-// on the pointer is followed by queries until the button that holds the drag goes up. On other
-// window systems it sees nothing.
+// on the pointer is followed by queries until the button that holds the drag goes up, which XInput's
+// raw events tell at once. On other window systems it sees nothing.
 class GlobalDragMonitor : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kPointerInterval = 50; // milliseconds
+    // The button that holds a drag.
+    static constexpr quint32 kDragButton = 1;
 
     explicit GlobalDragMonitor(QObject* parent = nullptr);
     ~GlobalDragMonitor() override;
@@ -43,6 +45,7 @@ private:
     void convertNextProbe();
     void probeAnswered(bool answered);
     void followPointer();
+    void endDrag();
     QStringList atomNames(const quint32* atoms, int count) const;
     quint32 internAtom(const char* name) const;
     void startFollowing(const QStringList& types);

@@ -9,29 +9,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-namespace {
-
-struct XInputMask
-{
-    xcb_input_event_mask_t header;
-    uint32_t mask;
-};
-
-// The major opcode of the XInput extension, or 0 when the server lacks XInput 2.
-uint8_t xinputOpcode(xcb_connection_t* connection)
-{
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
-    if (!extension || !extension->present)
-        return 0;
-    xcb_input_xi_query_version_reply_t* version
-        = xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 0), nullptr);
-    const bool hasVersion2 = version && version->major_version >= 2;
-    std::free(version);
-    return hasVersion2 ? extension->major_opcode : 0;
-}
-
-} // namespace
-
 GlobalPointerMonitor::GlobalPointerMonitor(QObject* parent)
     : QObject(parent)
 {
@@ -39,17 +16,12 @@ GlobalPointerMonitor::GlobalPointerMonitor(QObject* parent)
     if (!display)
         return;
     xcb_connection_t* connection = display->connection;
-    const uint8_t opcode = xinputOpcode(connection);
-    if (opcode == 0) {
+    // A click inside another application's menu, under its grab, is seen as well.
+    if (!X11Display::selectRawButtonEvents(*display, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS)) {
         xcb_disconnect(connection);
         qCWarning(lcPlatform) << "The X display has no XInput 2: clicks outside the grid are not seen";
         return;
     }
-    // Raw events reach the root window whoever holds a grab, so a click inside another
-    // application's menu is seen as well.
-    XInputMask mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
-    xcb_input_xi_select_events(connection, display->root, 1, &mask.header);
-    xcb_flush(connection);
 
     m_connection = connection;
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
@@ -78,8 +50,7 @@ void GlobalPointerMonitor::readEvents()
 {
     bool pressed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        if ((event->response_type & 0x7f) == XCB_GE_GENERIC
-            && reinterpret_cast<xcb_ge_generic_event_t*>(event)->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+        if (X11Display::rawButton(event, XCB_INPUT_RAW_BUTTON_PRESS) != 0)
             pressed = true;
         std::free(event);
     }

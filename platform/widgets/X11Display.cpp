@@ -8,6 +8,29 @@
 
 #include <cstdlib>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+namespace {
+
+struct XInputMask
+{
+    xcb_input_event_mask_t header;
+    uint32_t mask;
+};
+
+bool hasXInput2(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_input_xi_query_version_reply_t* version
+        = xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 0), nullptr);
+    const bool hasVersion2 = version && version->major_version >= 2;
+    std::free(version);
+    return hasVersion2;
+}
+
+} // namespace
 
 std::optional<X11Display::Connection> X11Display::connect(const char* purpose)
 {
@@ -35,6 +58,24 @@ std::optional<X11Display::Pointer> X11Display::queryPointer(const Connection& di
     const Pointer pointer {QPoint(reply->root_x, reply->root_y), reply->mask};
     std::free(reply);
     return pointer;
+}
+
+bool X11Display::selectRawButtonEvents(const Connection& display, uint32_t eventMask)
+{
+    if (!hasXInput2(display.connection))
+        return false;
+    XInputMask mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1}, eventMask};
+    xcb_input_xi_select_events(display.connection, display.root, 1, &mask.header);
+    xcb_flush(display.connection);
+    return true;
+}
+
+uint32_t X11Display::rawButton(const void* event, uint16_t kind)
+{
+    const auto* generic = static_cast<const xcb_ge_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_GE_GENERIC || generic->event_type != kind)
+        return 0;
+    return static_cast<const xcb_input_raw_button_press_event_t*>(event)->detail;
 }
 
 QPoint X11Display::qtGlobalPosition(QPoint rootPosition)
