@@ -18,7 +18,12 @@ GlobalDragMonitor::GlobalDragMonitor(QObject* parent)
     , m_pointerTimer(new QTimer(this))
 {
     m_pointerTimer->setInterval(kPointerInterval);
-    connect(m_pointerTimer, &QTimer::timeout, this, &GlobalDragMonitor::followPointer);
+    connect(m_pointerTimer, &QTimer::timeout, this, [this] {
+        followPointer();
+        // Events that came while the look waited for its answer wait in the connection's queue, where
+        // the socket's notifier does not see them.
+        readEvents();
+    });
     const std::optional<X11Display::Connection> display = X11Display::connect("watch drags");
     if (!display)
         return;
@@ -45,7 +50,9 @@ GlobalDragMonitor::GlobalDragMonitor(QObject* parent)
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     // The button's release ends a drag at once: between two looks at the pointer, a drag may end and
     // the next one begin. Without XInput 2 the looks alone tell.
-    X11Display::selectRawButtonEvents(*display, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE);
+    // The drag's source grabs the pointer until the release.
+    X11Display::selectRawButtonEvents(*display, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE,
+                                      X11Display::UnderOtherGrabs::Sent);
     xcb_flush(connection);
 
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
@@ -96,9 +103,11 @@ void GlobalDragMonitor::readEvents()
 {
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         const uint8_t type = event->response_type & 0x7f;
-        if (X11Display::rawButton(event, XCB_INPUT_RAW_BUTTON_RELEASE) == kDragButton) {
+        // The raw event names the device's own button, before any mapping: the pointer's state tells
+        // whether the button that holds the drag is up.
+        if (X11Display::isRawButtonEvent(event, XCB_INPUT_RAW_BUTTON_RELEASE)) {
             if (m_dragInProgress)
-                endDrag();
+                followPointer();
         } else if (type == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
             const auto* notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event);
             ownerChanged(notify->owner, notify->selection_timestamp);
@@ -195,18 +204,13 @@ void GlobalDragMonitor::startFollowing(const QStringList& types)
     emit dragStarted(types);
 }
 
-void GlobalDragMonitor::endDrag()
-{
-    m_pointerTimer->stop();
-    m_dragInProgress = false;
-    emit dragEnded();
-}
-
 void GlobalDragMonitor::followPointer()
 {
     const std::optional<X11Display::Pointer> pointer = X11Display::queryPointer({m_connection, m_root});
     if (!pointer || !(pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1)) {
-        endDrag();
+        m_pointerTimer->stop();
+        m_dragInProgress = false;
+        emit dragEnded();
         return;
     }
     if (pointer->position != m_lastPosition) {

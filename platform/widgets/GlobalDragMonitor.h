@@ -21,8 +21,6 @@ class GlobalDragMonitor : public QObject
     Q_OBJECT
 public:
     static constexpr int kPointerInterval = 50; // milliseconds
-    // The button that holds a drag.
-    static constexpr quint32 kDragButton = 1;
 
     explicit GlobalDragMonitor(QObject* parent = nullptr);
     ~GlobalDragMonitor() override;
@@ -45,7 +43,6 @@ private:
     void convertNextProbe();
     void probeAnswered(bool answered);
     void followPointer();
-    void endDrag();
     QStringList atomNames(const quint32* atoms, int count) const;
     quint32 internAtom(const char* name) const;
     void startFollowing(const QStringList& types);

@@ -16,8 +16,10 @@ GlobalPointerMonitor::GlobalPointerMonitor(QObject* parent)
     if (!display)
         return;
     xcb_connection_t* connection = display->connection;
-    // A click inside another application's menu, under its grab, is seen as well.
-    if (!X11Display::selectRawButtonEvents(*display, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS)) {
+    // A click on another application's window is seen: its press comes before the grab it makes. One
+    // while a menu holds the pointer is not.
+    if (!X11Display::selectRawButtonEvents(*display, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS,
+                                           X11Display::UnderOtherGrabs::HeldBack)) {
         xcb_disconnect(connection);
         qCWarning(lcPlatform) << "The X display has no XInput 2: clicks outside the grid are not seen";
         return;
@@ -50,7 +52,7 @@ void GlobalPointerMonitor::readEvents()
 {
     bool pressed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        if (X11Display::rawButton(event, XCB_INPUT_RAW_BUTTON_PRESS) != 0)
+        if (X11Display::isRawButtonEvent(event, XCB_INPUT_RAW_BUTTON_PRESS))
             pressed = true;
         std::free(event);
     }

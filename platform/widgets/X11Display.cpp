@@ -18,13 +18,17 @@ struct XInputMask
     uint32_t mask;
 };
 
-bool hasXInput2(xcb_connection_t* connection)
+// Tells the server which XInput 2 the connection speaks; false when the server has none. The server
+// holds raw events back from a client of 2.0 while another client grabs the pointer, and sends them
+// to a client of 2.1 or later.
+bool speakXInput2(xcb_connection_t* connection, X11Display::UnderOtherGrabs underOtherGrabs)
 {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
     if (!extension || !extension->present)
         return false;
-    xcb_input_xi_query_version_reply_t* version
-        = xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 0), nullptr);
+    const uint16_t minorVersion = underOtherGrabs == X11Display::UnderOtherGrabs::Sent ? 2 : 0;
+    xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
+        connection, xcb_input_xi_query_version(connection, 2, minorVersion), nullptr);
     const bool hasVersion2 = version && version->major_version >= 2;
     std::free(version);
     return hasVersion2;
@@ -60,9 +64,9 @@ std::optional<X11Display::Pointer> X11Display::queryPointer(const Connection& di
     return pointer;
 }
 
-bool X11Display::selectRawButtonEvents(const Connection& display, uint32_t eventMask)
+bool X11Display::selectRawButtonEvents(const Connection& display, uint32_t eventMask, UnderOtherGrabs underOtherGrabs)
 {
-    if (!hasXInput2(display.connection))
+    if (!speakXInput2(display.connection, underOtherGrabs))
         return false;
     XInputMask mask {{XCB_INPUT_DEVICE_ALL_MASTER, 1}, eventMask};
     xcb_input_xi_select_events(display.connection, display.root, 1, &mask.header);
@@ -70,12 +74,10 @@ bool X11Display::selectRawButtonEvents(const Connection& display, uint32_t event
     return true;
 }
 
-uint32_t X11Display::rawButton(const void* event, uint16_t kind)
+bool X11Display::isRawButtonEvent(const void* event, uint16_t kind)
 {
     const auto* generic = static_cast<const xcb_ge_generic_event_t*>(event);
-    if ((generic->response_type & 0x7f) != XCB_GE_GENERIC || generic->event_type != kind)
-        return 0;
-    return static_cast<const xcb_input_raw_button_press_event_t*>(event)->detail;
+    return (generic->response_type & 0x7f) == XCB_GE_GENERIC && generic->event_type == kind;
 }
 
 QPoint X11Display::qtGlobalPosition(QPoint rootPosition)

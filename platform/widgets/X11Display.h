@@ -28,12 +28,16 @@ struct Pointer
 // warning naming what goes unwatched, when Qt runs on no X display or the connection fails.
 std::optional<Connection> connect(const char* purpose);
 std::optional<Pointer> queryPointer(const Connection& display);
+// Which raw button events the server sends while another client grabs the pointer, as a drag's source
+// and an open menu do.
+enum class UnderOtherGrabs { HeldBack, Sent };
+
 // Asks for the XInput raw button events of eventMask (XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_*) from
-// every pointer. Raw events reach the root window whoever holds a grab. False when the server lacks
-// XInput 2.
-bool selectRawButtonEvents(const Connection& display, uint32_t eventMask);
-// The button of a raw button event of that kind (XCB_INPUT_RAW_BUTTON_*), or 0 for any other event.
-uint32_t rawButton(const void* event, uint16_t kind);
+// every pointer, on the root window. A button pressed on a window grabs the pointer for that window's
+// client until its release. False when the server lacks XInput 2.
+bool selectRawButtonEvents(const Connection& display, uint32_t eventMask, UnderOtherGrabs underOtherGrabs);
+// Whether an event from such a connection is a raw button event of that kind (XCB_INPUT_RAW_BUTTON_*).
+bool isRawButtonEvent(const void* event, uint16_t kind);
 // A position on the root window (device pixels) in Qt's global coordinates, which keep each
 // screen's top-left corner and scale the distance from it down by the screen's device pixel ratio.
 QPoint qtGlobalPosition(QPoint rootPosition);
