@@ -107,9 +107,10 @@ void GridPictures::drawNinePart(QPainter* painter, const QRectF& target, const Q
     const qreal y2 = std::round(y3 - bottom);
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    // Scaled (the opening's and closing's frames), pieces with smoothed edges would each be covered
-    // in part along their shared edges, which shows as faint seams; on whole pixels they meet exactly.
-    // Qt also stretches a picture many times faster without smoothing its edges.
+    // Scaled (the opening's and closing's frames), pieces with smoothed edges would each cover the
+    // pixels along a shared edge in part, which shows as faint seams; on whole pixels they meet, but
+    // for a rare row where the rounding of a filled piece and of a drawn one differs. Qt also stretches
+    // a picture many times faster without smoothing its edges.
     painter->setRenderHint(QPainter::Antialiasing, false);
     const qreal opacity = painter->opacity();
     const auto draw = [painter, opacity](qreal l, qreal t, qreal r, qreal b, const QImage& image) {

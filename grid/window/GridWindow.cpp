@@ -136,8 +136,8 @@ void GridWindow::showEvent(QShowEvent* event)
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
     ++m_showing;
-    // The window is painted whole once it maps: the scene need not first work out which of its items
-    // changed while it was hidden.
+    // The window is painted whole once it maps: the scene need not work out, item by item, what the
+    // opening has just changed.
     m_scene->update();
     m_awaitingFirstFrame = true;
     m_firstFrameWait.start();
