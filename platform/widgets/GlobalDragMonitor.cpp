@@ -49,8 +49,8 @@ GlobalDragMonitor::GlobalDragMonitor(QObject* parent)
     xcb_xfixes_select_selection_input(connection, m_requestor, m_selectionAtom,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     // The button's release ends a drag at once: between two looks at the pointer, a drag may end and
-    // the next one begin. Without XInput 2 the looks alone tell.
-    // The drag's source grabs the pointer until the release.
+    // the next one begin. The release comes while the drag's source grabs the pointer. Without XInput 2
+    // the looks alone tell.
     X11Display::selectRawButtonEvents(*display, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE,
                                       X11Display::UnderOtherGrabs::Sent);
     xcb_flush(connection);
