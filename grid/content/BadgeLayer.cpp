@@ -45,10 +45,19 @@ QString BadgeLayer::layerName(BadgeGeometry::Badge badge)
     return pictureName(badge) + QStringLiteral("Badge");
 }
 
+QRectF BadgeLayer::pictureSquare() const
+{
+    return YUpSpace::toQtLocal(BadgeGeometry::pictureSquare(m_badge, m_iconSize, size()), size().height());
+}
+
+void BadgeLayer::prepareLayerPainting(qreal)
+{
+    GridPictures::picture(pictureName(m_badge), m_dark, pictureSquare().width());
+}
+
 void BadgeLayer::paintLayer(QPainter* painter)
 {
-    const QRectF square
-        = YUpSpace::toQtLocal(BadgeGeometry::pictureSquare(m_badge, m_iconSize, size()), size().height());
+    const QRectF square = pictureSquare();
     painter->save();
     painter->setClipRect(boundingRect());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -19,8 +19,12 @@ public:
 
 protected:
     void paintLayer(QPainter* painter) override;
+    void prepareLayerPainting(qreal devicePixelRatio) override;
 
 private:
+    // Where the picture is drawn, in the layer's own coordinates.
+    QRectF pictureSquare() const;
+
     BadgeGeometry::Badge m_badge;
     int m_iconSize;
     bool m_dark;

@@ -59,6 +59,11 @@ void GridBackground::placeParts()
     update();
 }
 
+void GridBackground::decodePicturesAhead(bool dark)
+{
+    GridPictures::decodeAhead(GridPictures::ninePartNames(kPanelPictures) << kArrowPicture << kStripPicture, dark);
+}
+
 QVariant GridBackground::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     // The picture is as large as the window: a closed grid holds none.

@@ -33,6 +33,9 @@ public:
     // For a grid that closes by hiding its window rather than this layer: a closed grid holds no
     // picture as large as its window.
     void dropPicture() { m_picture = QImage(); }
+    // Starts decoding the pictures the main grid's panel in that appearance is drawn from, on a thread
+    // of their own, ahead of its first paint.
+    static void decodePicturesAhead(bool dark);
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;

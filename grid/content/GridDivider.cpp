@@ -51,6 +51,12 @@ void GridDivider::sizeChanged()
         QRectF(kLabelX, size().height() + kLabelGap, qMax(0.0, size().width() - 2 * kLabelX), kLabelHeight));
 }
 
+void GridDivider::prepareLayerPainting(qreal)
+{
+    if (!m_hideLine)
+        GridPictures::naturalPicture(kLinePicture, m_dark);
+}
+
 void GridDivider::paintLayer(QPainter* painter)
 {
     if (m_hideLine)

@@ -22,6 +22,7 @@ public:
 
 protected:
     void paintLayer(QPainter* painter) override;
+    void prepareLayerPainting(qreal devicePixelRatio) override;
     void sizeChanged() override;
 
 private:

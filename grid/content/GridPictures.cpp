@@ -4,17 +4,27 @@
 #include "platform/core/Logging.h"
 #include "platform/os/ResourceLocations.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 namespace {
 
 constexpr qreal kRenderScale = 2;
+constexpr const char* kNinePartSuffixes[] = {"tl", "tm", "tr", "l", "c", "r", "bl", "bm", "br"};
+
+QString ninePartName(const QString& base, const char* suffix)
+{
+    return base + QLatin1Char('-') + QLatin1String(suffix);
+}
 
 QImage readNatural(const QString& variant)
 {
@@ -29,6 +39,30 @@ QImage readNatural(const QString& variant)
         qCWarning(lcGrid).noquote() << QStringLiteral("Error reading image at %1\n%2").arg(path, reader.errorString());
     image.setDevicePixelRatio(kRenderScale);
     return image;
+}
+
+using DecodedPictures = QList<std::pair<QString, QImage>>;
+
+QHash<QString, QImage>& naturalCache()
+{
+    static QHash<QString, QImage> cache;
+    return cache;
+}
+
+// Pictures being decoded on a thread of their own; the cache takes them when next asked.
+std::future<DecodedPictures>& decodingAhead()
+{
+    static std::future<DecodedPictures> decoding;
+    return decoding;
+}
+
+void takeDecodedAhead()
+{
+    std::future<DecodedPictures>& decoding = decodingAhead();
+    if (!decoding.valid())
+        return;
+    for (const auto& [variant, image] : decoding.get())
+        naturalCache().insert(variant, image);
 }
 
 QSizeF pointSize(const QImage& image)
@@ -75,7 +109,8 @@ QImage GridPictures::picture(const QString& name, bool dark, qreal side)
 
 QImage GridPictures::naturalPicture(const QString& name, bool dark)
 {
-    static QHash<QString, QImage> cache;
+    takeDecodedAhead();
+    QHash<QString, QImage>& cache = naturalCache();
     const QString variant = variantName(name, dark);
     auto found = cache.constFind(variant);
     if (found != cache.constEnd())
@@ -88,7 +123,7 @@ QImage GridPictures::naturalPicture(const QString& name, bool dark)
 void GridPictures::drawNinePart(QPainter* painter, const QRectF& target, const QString& base, bool dark)
 {
     const auto part = [&base, dark](const char* suffix) {
-        return naturalPicture(base + QLatin1Char('-') + QLatin1String(suffix), dark);
+        return naturalPicture(ninePartName(base, suffix), dark);
     };
     const QImage topLeft = part("tl");
     const QImage bottomRight = part("br");
@@ -138,6 +173,42 @@ void GridPictures::drawNinePart(QPainter* painter, const QRectF& target, const Q
     draw(x1, y2, x2, y3, part("bm"));
     draw(x2, y2, x3, y3, bottomRight);
     painter->restore();
+}
+
+QStringList GridPictures::ninePartNames(const QString& base)
+{
+    QStringList names;
+    for (const char* suffix : kNinePartSuffixes)
+        names.append(ninePartName(base, suffix));
+    return names;
+}
+
+void GridPictures::decodeAhead(const QStringList& names, bool dark)
+{
+    takeDecodedAhead();
+    QStringList variants;
+    for (const QString& name : names) {
+        const QString variant = variantName(name, dark);
+        if (!naturalCache().contains(variant))
+            variants.append(variant);
+    }
+    if (variants.isEmpty())
+        return;
+    // An application that ends meanwhile waits for the thread before it unloads the image plugins.
+    static bool waitedForAtEnd = false;
+    if (!std::exchange(waitedForAtEnd, true))
+        qAddPostRoutine(takeDecodedAhead);
+    try {
+        decodingAhead() = std::async(std::launch::async, [variants] {
+            DecodedPictures decoded;
+            for (const QString& variant : variants)
+                decoded.append({variant, readNatural(variant)});
+            return decoded;
+        });
+    } catch (const std::system_error& error) {
+        // Without a thread the pictures are decoded when first drawn, as they would have been anyway.
+        qCWarning(lcGrid).noquote() << "Decoding the grid's pictures when first drawn instead:" << error.what();
+    }
 }
 
 void GridPictures::drawThreePart(QPainter* painter, const QRectF& target, const QString& name, bool dark)

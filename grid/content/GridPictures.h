@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QRectF;
@@ -21,6 +22,11 @@ QImage naturalPicture(const QString& name, bool dark);
 // A panel from nine pictures named base + "-tl", "-tm", "-tr", "-l", "-c", "-r", "-bl", "-bm", "-br":
 // the corners at their own size, the edges stretched along the sides, the centre filling the rest.
 void drawNinePart(QPainter* painter, const QRectF& target, const QString& base, bool dark);
+// The names of the nine pictures of such a panel.
+QStringList ninePartNames(const QString& base);
+// Starts decoding those pictures at their natural size on a thread of their own, unless they are at
+// hand; the next naturalPicture() takes them, waiting for them if need be.
+void decodeAhead(const QStringList& names, bool dark);
 // One picture as the start cap, the fill and the end cap of a horizontal band: the caps at their own
 // width, the fill stretched between them, all stretched to the band's height.
 void drawThreePart(QPainter* painter, const QRectF& target, const QString& name, bool dark);

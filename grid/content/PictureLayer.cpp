@@ -18,9 +18,19 @@ void PictureLayer::setPictureName(const QString& pictureName)
     update();
 }
 
+qreal PictureLayer::pictureSide() const
+{
+    return qMax(m_pictureSize.width(), m_pictureSize.height());
+}
+
+void PictureLayer::prepareLayerPainting(qreal)
+{
+    GridPictures::picture(m_pictureName, m_dark, pictureSide());
+}
+
 void PictureLayer::paintLayer(QPainter* painter)
 {
-    const qreal side = qMax(m_pictureSize.width(), m_pictureSize.height());
+    const qreal side = pictureSide();
     QRectF target(QPointF(0, 0), QSizeF(side, side));
     target.moveCenter(boundingRect().center());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

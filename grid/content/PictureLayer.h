@@ -17,8 +17,12 @@ public:
 
 protected:
     void paintLayer(QPainter* painter) override;
+    void prepareLayerPainting(qreal devicePixelRatio) override;
 
 private:
+    // The side of the square the picture is drawn in.
+    qreal pictureSide() const;
+
     QString m_pictureName;
     bool m_dark;
     QSizeF m_pictureSize;

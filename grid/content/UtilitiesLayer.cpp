@@ -11,6 +11,7 @@
 #include "grid/layers/TextLayer.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 
 namespace {
 
@@ -73,6 +74,11 @@ QFont UtilitiesLayer::labelFont()
     font.setPixelSize(kLabelPixelSize);
     font.setWeight(QFont::Medium);
     return font;
+}
+
+void UtilitiesLayer::loadLabelFont()
+{
+    QFontMetricsF(labelFont()).horizontalAdvance(QLatin1Char('x'));
 }
 
 TextLayer* UtilitiesLayer::labelLayer()

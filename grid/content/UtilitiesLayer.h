@@ -44,6 +44,9 @@ public:
     void addLabel(const QString& text);
     const QString& labelText() const { return m_labelText; }
     static QFont labelFont();
+    // Reads the font configuration and opens the label font's file, which the first text measured in
+    // it would do otherwise.
+    static void loadLabelFont();
     // Null for an icon without a label.
     TextLayer* labelLayer();
     void addPlusIcon();

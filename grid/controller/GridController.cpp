@@ -5,9 +5,9 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
-#include "grid/content/GridBackground.h"
 #include "grid/content/GridIconStates.h"
 #include "grid/content/GridLayout.h"
+#include "grid/content/UtilitiesLayer.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridServicesActivation.h"
@@ -313,9 +313,12 @@ int GridController::minGridIconSize() const
 
 void GridController::previewIconSize(int iconSize)
 {
-    // The pinned Drop Bar shows the new size itself, without the main grid in the way.
-    if (!isSecondaryGridVisible())
+    // The pinned Drop Bar shows the new size itself, without the main grid in the way. The slider's
+    // size applies to a built grid: the grid opens at once.
+    if (!isSecondaryGridVisible()) {
+        buildDeferredGrid(true);
         openGrid();
+    }
     m_resizingFromSlider = true;
     hideServicesKeyLabels();
     setGridSize(iconSize, false);
@@ -332,15 +335,14 @@ void GridController::deferFirstBuildUntilShown()
     m_firstBuildWaitsForShow = true;
 }
 
-bool GridController::buildDeferredGrid(bool openingFollows)
+void GridController::buildDeferredGrid(bool openingFollows)
 {
     if (m_hasBuilt || !std::exchange(m_firstBuildWaitsForShow, false))
-        return false;
+        return;
     buildGrid(openingFollows);
-    // A build readies the closed look for the next opening a turn later; this opening is now.
+    // A build readies the closed look for the next opening a turn later; this opening may come sooner.
     if (m_gridAnimation)
         m_gridAnimation->setup();
-    return m_hasBuilt;
 }
 
 GridAnimationPace GridController::pace(GridAnimationPace asked) const
@@ -356,13 +358,73 @@ void GridController::runAtNormalPace(const std::function<void()>& run)
 
 void GridController::openGrid(GridAnimationPace pace)
 {
-    // Each answer about the pointer is a round trip to the X server: the opening, and the build it may
-    // make first, ask once (the tray item's frame, its panel's edge and the screen all come from that
-    // answer) and place everything by those answers.
-    const PointerPosition::Snapshot pointer;
-    const bool builtNow = buildDeferredGrid(true);
+    if (m_firstBuildWaitsForShow && !m_hasBuilt) {
+        openGridAfterFirstBuild(this->pace(pace));
+        return;
+    }
     if (!m_hasBuilt)
         return;
+    placeGridForOpening();
+    startOpening(pace);
+}
+
+void GridController::openGridAfterFirstBuild(GridAnimationPace pace)
+{
+    m_firstOpeningPace = pace;
+    // The grid opens where the pointer was when it was asked for; the key press that asked knows where
+    // without a round trip to the X server.
+    m_firstOpeningPointer = PointerPosition::current();
+    if (std::exchange(m_firstOpeningUnderWay, true))
+        return;
+    GridBackground::decodePicturesAhead(isDarkMode());
+    UtilitiesLayer::loadLabelFont();
+    takeFirstOpeningStep(FirstOpeningStep::Build);
+}
+
+void GridController::takeFirstOpeningStep(FirstOpeningStep step)
+{
+    // Loading the fonts, building a thousand icons, placing them, making the pictures of those shown
+    // and drawing the first frame each take up to tens of milliseconds: each takes a turn of the main
+    // loop, which answers in between, while a thread decodes the panel's pictures. A closing meanwhile
+    // ends the opening, as does an opening made meanwhile; one asked for again rides on this one.
+    DelayScheduler::shared().schedule(0ms, this, [this, step] {
+        if (!m_firstOpeningPace) {
+            m_firstOpeningUnderWay = false;
+            return;
+        }
+        const PointerPosition::Snapshot pointer(m_firstOpeningPointer);
+        switch (step) {
+        case FirstOpeningStep::Build:
+            buildDeferredGrid(true);
+            if (!m_hasBuilt) {
+                m_firstOpeningUnderWay = false;
+                m_firstOpeningPace.reset();
+                return;
+            }
+            takeFirstOpeningStep(FirstOpeningStep::Place);
+            return;
+        case FirstOpeningStep::Place:
+            placeGridForOpening();
+            takeFirstOpeningStep(FirstOpeningStep::PreparePainting);
+            return;
+        case FirstOpeningStep::PreparePainting:
+            m_gridBackground->preparePainting(gridWindow()->devicePixelRatioF());
+            takeFirstOpeningStep(FirstOpeningStep::Show);
+            return;
+        case FirstOpeningStep::Show:
+            m_firstOpeningUnderWay = false;
+            startOpening(*m_firstOpeningPace);
+            return;
+        }
+    });
+}
+
+void GridController::placeGridForOpening()
+{
+    // Each answer about the pointer is a round trip to the X server: the placing asks once (the tray
+    // item's frame, its panel's edge and the screen all come from that answer) and places everything
+    // by that answer.
+    const PointerPosition::Snapshot pointer;
     m_openedItemFrame = m_itemFrameSource->frameOnScreen();
     m_openedPanelEdge = m_itemFrameSource->panelEdge();
     if (!m_isGridOpen)
@@ -376,29 +438,23 @@ void GridController::openGrid(GridAnimationPace pace)
     DropbarController::sharedDropbarController().updateDropbarMissingSources();
     if ((activatedViaServices() || keyOverlays) && !m_resizingFromSlider)
         showServicesKeyLabels();
+}
 
+void GridController::startOpening(GridAnimationPace pace)
+{
+    m_firstOpeningPace.reset();
     m_gridAnimation->openGrid(this->pace(pace));
     m_isGridOpen = true;
     gridEventsWindow()->setIgnoresMouseEvents(false);
-    // A large grid's first build takes most of a turn, and its first frame as much again: the window
-    // shows on the next turn, so that the main loop answers in between. A closing before then leaves
-    // it closed.
-    const bool activate = !m_resizingFromSlider;
-    if (builtNow)
-        DelayScheduler::shared().schedule(0ms, this, [this, activate] {
-            if (m_isGridOpen)
-                showGridWindow(activate);
-        });
-    else
-        showGridWindow(activate);
+    showGridWindow(!m_resizingFromSlider);
 }
 
 void GridController::showGridWindow(bool activate)
 {
     GridWindow* window = gridWindow();
     const bool shownAnew = !window->isVisible();
-    // A second showing before the first frame (a show scheduled by an earlier opening, an icon size
-    // slid) waits for the same frame.
+    // A second showing before the first frame (an opening asked for again, an icon size slid) waits
+    // for the same frame.
     if (!shownAnew && m_activateAtFirstFrame) {
         m_activateAtFirstFrame = *m_activateAtFirstFrame || activate;
         return;
@@ -449,6 +505,7 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
     hideAddActionMenu();
     exitGridEditMode();
     m_isGridOpen = false;
+    m_firstOpeningPace.reset();
     // A window closed before its first frame takes the pointer again: a drag may still need it.
     if (std::exchange(m_activateAtFirstFrame, std::nullopt).has_value())
         PointerPassThrough::setPassesPointerThrough(gridWindow(), false);
@@ -481,7 +538,7 @@ void GridController::addActionMenuDidClose()
 
 void GridController::toggleGrid(GridAnimationPace pace)
 {
-    if (!m_isGridOpen) {
+    if (!m_isGridOpen && !m_firstOpeningPace) {
         openGrid(pace);
         return;
     }
@@ -568,7 +625,7 @@ void GridController::showDropBarSecondaryPinned()
     m_secondaryGridController = new SecondaryGridController(*this, *this, this);
     m_secondaryGridController->prepareGrid();
     m_secondaryGridController->openGrid();
-    if (m_isGridOpen)
+    if (m_isGridOpen || m_firstOpeningPace)
         closeGrid();
     updateGridLockButtonHighlight();
 }

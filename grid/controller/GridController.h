@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gridaction/GridAction.h"
+#include "grid/content/GridBackground.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridPreview.h"
 #include "grid/controller/GridSurface.h"
@@ -15,6 +16,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 
@@ -68,7 +70,8 @@ public:
     // Until the grid first shows, a build only reads what the grid holds; its icons and labels are
     // drawn when it first opens. A program that waits in the tray holds no grid nobody has seen.
     void deferFirstBuildUntilShown();
-    // Makes the first build if it waited for this; opening an open grid runs every step again.
+    // Makes the first build if it waited for this, over a few turns of the main loop; opening an open
+    // grid runs every step again.
     void openGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) override;
     void closeGrid() override;
     void toggleGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) override;
@@ -161,8 +164,17 @@ signals:
 private:
     // openingFollows: an opening places the grid and refreshes its icons' looks right after.
     void buildGrid(bool openingFollows);
-    // The build that waited for the grid to show, if one did; whether it built the grid now.
-    bool buildDeferredGrid(bool openingFollows);
+    // The build that waited for the grid to show, if one did.
+    void buildDeferredGrid(bool openingFollows);
+    enum class FirstOpeningStep { Build, Place, PreparePainting, Show };
+    // The first opening, of a grid whose build waited for it.
+    void openGridAfterFirstBuild(GridAnimationPace pace);
+    // The step, on the next turn of the main loop.
+    void takeFirstOpeningStep(FirstOpeningStep step);
+    // Places the built grid for the opening and refreshes its icons' looks.
+    void placeGridForOpening();
+    // Starts the opening's animation and shows the window.
+    void startOpening(GridAnimationPace pace);
     // Shows the open grid's window; activate: raises and focuses it too, once its first frame is out.
     void showGridWindow(bool activate);
     void gridWindowFirstFrameShown();
@@ -209,7 +221,7 @@ private:
     std::unique_ptr<DetectMouseChangedScreen> m_detectMouseChangedScreen;
     std::unique_ptr<GridAnimation> m_gridAnimation;
     std::unique_ptr<ScreenTopDragWindowController> m_screenTopDrag;
-    QPointer<Layer> m_gridBackground;
+    QPointer<GridBackground> m_gridBackground;
     QPointer<Layer> m_gridLayer;
     std::unique_ptr<GridLayout> m_gridLayout;
     QPointer<SecondaryGridController> m_secondaryGridController;
@@ -228,6 +240,11 @@ private:
     bool m_firstBuildWaitsForShow = false;
 
     bool m_isGridOpen = false;
+    // While the first opening takes its steps: its pace, none once a closing or another opening ended
+    // it; and where the pointer was when it was asked for.
+    std::optional<GridAnimationPace> m_firstOpeningPace;
+    QPoint m_firstOpeningPointer;
+    bool m_firstOpeningUnderWay = false;
     // While the window shown by an opening waits for its first frame: whether it is to be focused then.
     std::optional<bool> m_activateAtFirstFrame;
     bool m_gridOpenedFromScreenTopDrag = false;

@@ -50,6 +50,18 @@ void Layer::setOffscreen(bool offscreen)
         update();
 }
 
+void Layer::preparePainting(qreal devicePixelRatio)
+{
+    if (m_offscreen)
+        return;
+    prepareLayerPainting(devicePixelRatio);
+    for (QGraphicsItem* child : childItems()) {
+        auto* layer = qobject_cast<Layer*>(child->toGraphicsObject());
+        if (layer && layer->isVisibleTo(this))
+            layer->preparePainting(devicePixelRatio);
+    }
+}
+
 void Layer::followParentOffscreen()
 {
     QGraphicsObject* parent = parentItem() ? parentItem()->toGraphicsObject() : nullptr;

@@ -103,6 +103,11 @@ void TextLayer::sizeChanged()
     layOutAgain();
 }
 
+void TextLayer::prepareLayerPainting(qreal)
+{
+    shownLines();
+}
+
 void TextLayer::paintLayer(QPainter* painter)
 {
     const QPaintDevice* device = painter->device();

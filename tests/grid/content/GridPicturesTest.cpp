@@ -1,6 +1,9 @@
 #include "grid/content/GridPictures.h"
 
+#include "platform/os/ResourceLocations.h"
+
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -67,4 +70,29 @@ TEST(GridPicturesTest, aScaledPanelHasNoSeamWhereItsPiecesMeet)
             }
         }
     }
+}
+
+// A first opening decodes the panel's pictures on a thread while it loads the fonts: each is taken as
+// it would have been decoded when first drawn, under its own appearance's name; a name without a
+// picture gives none.
+TEST(GridPicturesTest, picturesDecodedAheadAreThoseDecodedWhenDrawn)
+{
+    const QStringList names = GridPictures::ninePartNames(QStringLiteral("grid")) << QStringLiteral("grid-top-arrow");
+    GridPictures::decodeAhead(QStringList(names) << QStringLiteral("no-such-picture"), true);
+
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = ResourceLocations::resourcePath(name + QStringLiteral("-dark.svg"));
+        ASSERT_FALSE(path.isEmpty());
+        QImageReader reader(path, "svg");
+        const QSize natural = reader.size();
+        reader.setScaledSize(natural * 2);
+        const QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        const QImage ahead = GridPictures::naturalPicture(name, true);
+        EXPECT_EQ(ahead.devicePixelRatio(), 2);
+        EXPECT_EQ(ahead.deviceIndependentSize(), QSizeF(natural));
+        EXPECT_EQ(ahead.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    }
+    EXPECT_TRUE(GridPictures::naturalPicture(QStringLiteral("no-such-picture"), true).isNull());
 }

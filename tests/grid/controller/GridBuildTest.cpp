@@ -215,6 +215,7 @@ TEST_F(GridControllerTest, AFirstBuildWaitingToShowReadsTheGridAndDrawsItWhenThe
     // Nor is its window made before then: its widgets would hold memory from the start.
     EXPECT_FALSE(mainGridWindowMade());
     controller().openGrid();
+    advance(0ms);
     EXPECT_TRUE(mainGridWindowMade());
     ASSERT_NE(controller().gridLayout(), nullptr);
     EXPECT_TRUE(controller().lastLoadedActionIds().contains(first));
@@ -231,20 +232,30 @@ TEST_F(GridControllerTest, AFirstBuildWaitingToShowReadsTheGridAndDrawsItWhenThe
     EXPECT_TRUE(controller().lastLoadedActionIds().contains(third));
 }
 
-// The first opening builds the grid in its turn of the main loop and shows the window on the next, so
-// that a large grid's build and its first frame are not one long wait; later openings show at once.
-TEST_F(GridControllerTest, TheFirstOpeningShowsTheWindowOnTheTurnAfterItsBuild)
+// The first opening takes a turn of the main loop for each of its long steps, so that a large grid's
+// build and its first frame are not one long wait: nothing is built in the key press's turn, and the
+// window shows two turns after the build (the placing and the first frame's pictures come between).
+// Later openings show at once.
+TEST_F(GridControllerTest, TheFirstOpeningBuildsPlacesAndShowsTheGridOnTurnsOfTheirOwn)
 {
     addAction("First");
     controller().deferFirstBuildUntilShown();
     EngineHooks::shared().grid.prepareGrid();
 
     controller().openGrid();
-    ASSERT_NE(controller().gridLayout(), nullptr);
+    EXPECT_EQ(controller().gridLayout(), nullptr);
+    EXPECT_FALSE(mainGridWindowMade());
+    int builtAt = 0;
+    int shownAt = 0;
+    for (int turn = 1; turn <= 10 && shownAt == 0 && m_scheduler.fireNext(); ++turn) {
+        if (builtAt == 0 && controller().gridLayout())
+            builtAt = turn;
+        if (builtAt != 0 && controller().gridWindow()->isVisible())
+            shownAt = turn;
+    }
+    ASSERT_NE(builtAt, 0);
+    EXPECT_GE(shownAt, builtAt + 2);
     EXPECT_TRUE(controller().isGridOpen());
-    EXPECT_FALSE(controller().gridWindow()->isVisible());
-    advance(0ms);
-    EXPECT_TRUE(controller().gridWindow()->isVisible());
 
     controller().closeGrid();
     advance(300ms);
@@ -266,6 +277,7 @@ TEST_F(GridControllerTest, TheFirstOpeningPlacesTheGridItBuildsOnceAsItsTrayItem
     const int edgesBefore = item.edgeQuestions;
 
     controller().openGrid();
+    advance(0ms);
 
     EXPECT_EQ(item.frameQuestions - framesBefore, 1);
     EXPECT_EQ(item.edgeQuestions - edgesBefore, 1);
@@ -296,6 +308,35 @@ TEST_F(GridControllerTest, AGridClosedBeforeItsFirstWindowShowsStaysClosed)
     EXPECT_FALSE(controller().isGridOpen());
     EXPECT_FALSE(controller().gridWindow()->isVisible());
 }
+
+// F3 again while the first opening is under way closes the grid, whichever step it had reached: no
+// later step shows the window. The next F3 opens it.
+class FirstOpeningClosedEarlyTest : public GridControllerTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(FirstOpeningClosedEarlyTest, AFirstOpeningToggledOffBeforeItsWindowShowsStaysClosed)
+{
+    addAction("First");
+    controller().deferFirstBuildUntilShown();
+    EngineHooks::shared().grid.prepareGrid();
+
+    controller().toggleGrid();
+    for (int turn = 0; turn < GetParam(); ++turn)
+        m_scheduler.fireNext();
+    ASSERT_FALSE(mainGridWindowMade() && controller().gridWindow()->isVisible());
+    controller().toggleGrid();
+    advance(300ms);
+    EXPECT_FALSE(controller().isGridOpen());
+    EXPECT_FALSE(mainGridWindowMade() && controller().gridWindow()->isVisible());
+
+    controller().toggleGrid();
+    advance(300ms);
+    EXPECT_TRUE(controller().isGridOpen());
+    EXPECT_TRUE(controller().gridWindow()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTurn, FirstOpeningClosedEarlyTest, ::testing::Range(0, 5));
 
 // The window's first frame goes out before anything else of an opening: the announcement (the tray
 // item's highlight) and the keyboard focus follow it.

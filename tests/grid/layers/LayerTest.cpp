@@ -457,4 +457,48 @@ TEST(LayerTest, anOffscreenLayerAndEverythingUnderItDrawNothing)
     }
 }
 
+// Notes each layer asked to make ahead what its first paint would.
+class PreparedLayer : public Layer
+{
+public:
+    PreparedLayer(const QString& name, QStringList& prepared, QGraphicsItem* parent = nullptr)
+        : Layer(parent)
+        , m_prepared(prepared)
+    {
+        setName(name);
+    }
+
+protected:
+    void prepareLayerPainting(qreal devicePixelRatio) override
+    {
+        m_prepared.append(QStringLiteral("%1@%2").arg(name()).arg(devicePixelRatio));
+    }
+
+private:
+    QStringList& m_prepared;
+};
+
+// The grid's top layer is still hidden when its first frame is prepared; what under it would not be
+// drawn (hidden, or outside the window) is left for later.
+TEST(LayerTest, preparingThePaintingReachesEveryLayerThatWouldBeDrawnAndNoOther)
+{
+    QStringList prepared;
+    auto* top = new PreparedLayer(QStringLiteral("top"), prepared);
+    auto* shown = new PreparedLayer(QStringLiteral("shown"), prepared, top);
+    new PreparedLayer(QStringLiteral("under shown"), prepared, shown);
+    auto* hidden = new PreparedLayer(QStringLiteral("hidden"), prepared, top);
+    new PreparedLayer(QStringLiteral("under hidden"), prepared, hidden);
+    auto* offscreen = new PreparedLayer(QStringLiteral("offscreen"), prepared, top);
+    new PreparedLayer(QStringLiteral("under offscreen"), prepared, offscreen);
+    hidden->setHidden(true);
+    offscreen->setOffscreen(true);
+    top->setHidden(true);
+    QGraphicsScene scene;
+    scene.addItem(top);
+
+    top->preparePainting(2);
+
+    EXPECT_EQ(prepared, (QStringList {"top@2", "shown@2", "under shown@2"}));
+}
+
 } // namespace
