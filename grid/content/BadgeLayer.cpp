@@ -50,7 +50,7 @@ QRectF BadgeLayer::pictureSquare() const
     return YUpSpace::toQtLocal(BadgeGeometry::pictureSquare(m_badge, m_iconSize, size()), size().height());
 }
 
-void BadgeLayer::prepareLayerPainting(qreal)
+void BadgeLayer::prepareLayerPainting()
 {
     GridPictures::picture(pictureName(m_badge), m_dark, pictureSquare().width());
 }

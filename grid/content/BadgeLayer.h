@@ -19,7 +19,7 @@ public:
 
 protected:
     void paintLayer(QPainter* painter) override;
-    void prepareLayerPainting(qreal devicePixelRatio) override;
+    void prepareLayerPainting() override;
 
 private:
     // Where the picture is drawn, in the layer's own coordinates.

@@ -51,7 +51,7 @@ void GridDivider::sizeChanged()
         QRectF(kLabelX, size().height() + kLabelGap, qMax(0.0, size().width() - 2 * kLabelX), kLabelHeight));
 }
 
-void GridDivider::prepareLayerPainting(qreal)
+void GridDivider::prepareLayerPainting()
 {
     if (!m_hideLine)
         GridPictures::naturalPicture(kLinePicture, m_dark);

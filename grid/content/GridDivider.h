@@ -22,7 +22,7 @@ public:
 
 protected:
     void paintLayer(QPainter* painter) override;
-    void prepareLayerPainting(qreal devicePixelRatio) override;
+    void prepareLayerPainting() override;
     void sizeChanged() override;
 
 private:

@@ -23,7 +23,7 @@ qreal PictureLayer::pictureSide() const
     return qMax(m_pictureSize.width(), m_pictureSize.height());
 }
 
-void PictureLayer::prepareLayerPainting(qreal)
+void PictureLayer::prepareLayerPainting()
 {
     GridPictures::picture(m_pictureName, m_dark, pictureSide());
 }

@@ -17,7 +17,7 @@ public:
 
 protected:
     void paintLayer(QPainter* painter) override;
-    void prepareLayerPainting(qreal devicePixelRatio) override;
+    void prepareLayerPainting() override;
 
 private:
     // The side of the square the picture is drawn in.

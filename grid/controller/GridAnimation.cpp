@@ -39,7 +39,7 @@ GridAnimation::GridAnimation(Grid& grid, Layer* mainLayer, QObject* parent)
 
 void GridAnimation::setup()
 {
-    if (m_grid.isGridOpen() || !m_mainLayer)
+    if (m_grid.isOpeningBegun() || !m_mainLayer)
         return;
     KeyedAnimator::shared().stop(m_mainLayer, kAnimationKey);
     setLayerState(kClosedScale, 0);
@@ -122,7 +122,7 @@ void GridAnimation::setLayerState(qreal scale, qreal opacity)
 
 void GridAnimation::animationDidStop()
 {
-    if (m_grid.isGridOpen()) {
+    if (m_grid.isOpeningBegun()) {
         m_grid.enterOrExitGridEditModeByOptionKey();
         emit openingEnded();
         return;

@@ -30,7 +30,8 @@ public:
     class Grid
     {
     public:
-        virtual bool isGridOpen() const = 0;
+        // The grid's opening has begun and no closing followed.
+        virtual bool isOpeningBegun() const = 0;
         virtual bool activatedViaServices() const = 0;
         // The settings' slider resizes the grid: it opens and closes without animation.
         virtual bool resizingFromSlider() const = 0;

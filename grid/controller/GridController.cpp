@@ -5,6 +5,7 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
+#include "grid/content/GridBackground.h"
 #include "grid/content/GridIconStates.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/UtilitiesLayer.h"
@@ -115,7 +116,7 @@ GridController::GridController(GridServicesActivation* servicesActivation,
         PromisedFileReceiver::receive(
             pasteboard, this, [arrived](const QStringList& paths, PromisedFileReceiver::Source) { arrived(paths); });
     });
-    hooks.isGridOpen.set([this] { return m_isGridOpen; });
+    hooks.isGridOpen.set([this] { return isGridOpen(); });
     hooks.isDarkMode.set([this] { return isDarkMode(); });
     hooks.addActionMenuAnchor.set([this] {
         const QGraphicsView* view = gridWindow()->gridView();
@@ -249,7 +250,7 @@ void GridController::buildGrid(bool openingFollows)
 
     m_hasBuilt = true;
     // The opening that follows a build made for it places the grid and refreshes its icons' looks
-    // itself; with a thousand icons each pass costs milliseconds of the key press's turn.
+    // itself; with a thousand icons each pass costs milliseconds of the build's turn.
     if (activatedViaServices())
         // The request's own looks follow at the opening; the badges are the icons' own.
         GridIconStates::updateLayersDisabledAndUtilities(m_gridLayout->editableActionLayers());
@@ -317,6 +318,7 @@ void GridController::previewIconSize(int iconSize)
     // size applies to a built grid: the grid opens at once.
     if (!isSecondaryGridVisible()) {
         buildDeferredGrid(true);
+        m_firstOpeningPace.reset();
         openGrid();
     }
     m_resizingFromSlider = true;
@@ -358,17 +360,28 @@ void GridController::runAtNormalPace(const std::function<void()>& run)
 
 void GridController::openGrid(GridAnimationPace pace)
 {
-    if (m_firstBuildWaitsForShow && !m_hasBuilt) {
-        openGridAfterFirstBuild(this->pace(pace));
+    if (!m_firstOpeningPace && !(m_firstBuildWaitsForShow && !m_hasBuilt)) {
+        if (!m_hasBuilt)
+            return;
+        placeGridForOpening();
+        startOpening(pace);
         return;
+    }
+    // Asked for by a request (the command line, a reopen, a drag at the screen's top), the first build
+    // and the placing that reads every action's file are made in the request's turn, so that what they
+    // meet (a damaged database, bundles of one name) answers the request; the first frame follows on
+    // turns of its own, as the hot key's does.
+    {
+        const PointerPosition::Snapshot pointer;
+        buildDeferredGrid(true);
     }
     if (!m_hasBuilt)
         return;
     placeGridForOpening();
-    startOpening(pace);
+    openGridAfterFirstBuild(this->pace(pace), FirstOpeningStep::PreparePainting);
 }
 
-void GridController::openGridAfterFirstBuild(GridAnimationPace pace)
+void GridController::openGridAfterFirstBuild(GridAnimationPace pace, FirstOpeningStep firstStep)
 {
     m_firstOpeningPace = pace;
     // The grid opens where the pointer was when it was asked for; the key press that asked knows where
@@ -378,7 +391,7 @@ void GridController::openGridAfterFirstBuild(GridAnimationPace pace)
         return;
     GridBackground::decodePicturesAhead(isDarkMode());
     UtilitiesLayer::loadLabelFont();
-    takeFirstOpeningStep(FirstOpeningStep::Build);
+    takeFirstOpeningStep(firstStep);
 }
 
 void GridController::takeFirstOpeningStep(FirstOpeningStep step)
@@ -408,11 +421,13 @@ void GridController::takeFirstOpeningStep(FirstOpeningStep step)
             takeFirstOpeningStep(FirstOpeningStep::PreparePainting);
             return;
         case FirstOpeningStep::PreparePainting:
-            m_gridBackground->preparePainting(gridWindow()->devicePixelRatioF());
+            m_gridBackground->preparePainting();
             takeFirstOpeningStep(FirstOpeningStep::Show);
             return;
         case FirstOpeningStep::Show:
             m_firstOpeningUnderWay = false;
+            // A rebuild since (a change of appearance) readies its closed look a turn later.
+            m_gridAnimation->setup();
             startOpening(*m_firstOpeningPace);
             return;
         }
@@ -538,11 +553,15 @@ void GridController::addActionMenuDidClose()
 
 void GridController::toggleGrid(GridAnimationPace pace)
 {
-    if (!m_isGridOpen && !m_firstOpeningPace) {
-        openGrid(pace);
+    if (isGridOpen()) {
+        closeGridAtPace(pace);
         return;
     }
-    closeGridAtPace(pace);
+    // The hot key's and the tray item's first opening builds the grid on a turn of its own.
+    if (m_firstBuildWaitsForShow && !m_hasBuilt)
+        openGridAfterFirstBuild(this->pace(pace), FirstOpeningStep::Build);
+    else
+        openGrid(pace);
 }
 
 void GridController::closingAnimationEnded()
@@ -605,7 +624,7 @@ void GridController::resizeForSpecialActionsSection(bool hidden)
 
 void GridController::didChangeScreenParameters()
 {
-    if (m_isGridOpen)
+    if (isGridOpen())
         closeGrid();
     DelayScheduler::shared().schedule(kRebuildAfterScreenChange, this, [this] { prepareGrid(); });
     m_detectMouseChangedScreen->setupDetectMouseChangedScreenTimer();
@@ -625,7 +644,7 @@ void GridController::showDropBarSecondaryPinned()
     m_secondaryGridController = new SecondaryGridController(*this, *this, this);
     m_secondaryGridController->prepareGrid();
     m_secondaryGridController->openGrid();
-    if (m_isGridOpen || m_firstOpeningPace)
+    if (isGridOpen())
         closeGrid();
     updateGridLockButtonHighlight();
 }
@@ -725,7 +744,7 @@ void GridController::setGridSize(int requestedIconSize, bool animate)
 void GridController::setProgressAreaHeight(int height)
 {
     m_progressAreaHeight = height;
-    if (m_isGridOpen)
+    if (isGridOpen())
         updateGridFrameWithAnimation(true);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/gridaction/GridAction.h"
-#include "grid/content/GridBackground.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridPreview.h"
 #include "grid/controller/GridSurface.h"
@@ -70,8 +69,8 @@ public:
     // Until the grid first shows, a build only reads what the grid holds; its icons and labels are
     // drawn when it first opens. A program that waits in the tray holds no grid nobody has seen.
     void deferFirstBuildUntilShown();
-    // Makes the first build if it waited for this, over a few turns of the main loop; opening an open
-    // grid runs every step again.
+    // Makes the first build if it waited for this; the first opening then takes a few turns of the main
+    // loop. Opening an open grid runs every step again.
     void openGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) override;
     void closeGrid() override;
     void toggleGrid(GridAnimationPace pace = GridAnimationPace::FollowShift) override;
@@ -125,7 +124,8 @@ public:
     bool exists() const override { return true; }
     MainGrid& mainGridController() override { return *this; }
     bool isSecondaryGrid() const override { return false; }
-    bool isGridOpen() const override { return m_isGridOpen; }
+    // Open, or on its way: a first opening taking its steps counts.
+    bool isGridOpen() const override { return m_isGridOpen || m_firstOpeningPace.has_value(); }
     bool gridInitialized() const override { return m_gridInitialized; }
     bool inGridEditMode() const override { return m_inGridEditMode; }
     bool isShowingServiceKeyLabels() const { return m_isShowingServiceKeyLabels; }
@@ -166,9 +166,11 @@ private:
     void buildGrid(bool openingFollows);
     // The build that waited for the grid to show, if one did.
     void buildDeferredGrid(bool openingFollows);
+    bool isOpeningBegun() const override { return m_isGridOpen; }
     enum class FirstOpeningStep { Build, Place, PreparePainting, Show };
-    // The first opening, of a grid whose build waited for it.
-    void openGridAfterFirstBuild(GridAnimationPace pace);
+    // The first opening, of a grid whose build waited for it: a step on each turn of the main loop, from
+    // that one on (the steps before it made already), unless an opening already takes its steps.
+    void openGridAfterFirstBuild(GridAnimationPace pace, FirstOpeningStep firstStep);
     // The step, on the next turn of the main loop.
     void takeFirstOpeningStep(FirstOpeningStep step);
     // Places the built grid for the opening and refreshes its icons' looks.
@@ -221,7 +223,7 @@ private:
     std::unique_ptr<DetectMouseChangedScreen> m_detectMouseChangedScreen;
     std::unique_ptr<GridAnimation> m_gridAnimation;
     std::unique_ptr<ScreenTopDragWindowController> m_screenTopDrag;
-    QPointer<GridBackground> m_gridBackground;
+    QPointer<Layer> m_gridBackground;
     QPointer<Layer> m_gridLayer;
     std::unique_ptr<GridLayout> m_gridLayout;
     QPointer<SecondaryGridController> m_secondaryGridController;
@@ -239,11 +241,13 @@ private:
     bool m_hasBuilt = false;
     bool m_firstBuildWaitsForShow = false;
 
+    // The opening has begun (its animation, its window) and no closing followed.
     bool m_isGridOpen = false;
     // While the first opening takes its steps: its pace, none once a closing or another opening ended
     // it; and where the pointer was when it was asked for.
     std::optional<GridAnimationPace> m_firstOpeningPace;
     QPoint m_firstOpeningPointer;
+    // A step is scheduled; it stays so after a closing until that step has run and found nothing to do.
     bool m_firstOpeningUnderWay = false;
     // While the window shown by an opening waits for its first frame: whether it is to be focused then.
     std::optional<bool> m_activateAtFirstFrame;

@@ -50,15 +50,15 @@ void Layer::setOffscreen(bool offscreen)
         update();
 }
 
-void Layer::preparePainting(qreal devicePixelRatio)
+void Layer::preparePainting()
 {
     if (m_offscreen)
         return;
-    prepareLayerPainting(devicePixelRatio);
+    prepareLayerPainting();
     for (QGraphicsItem* child : childItems()) {
         auto* layer = qobject_cast<Layer*>(child->toGraphicsObject());
         if (layer && layer->isVisibleTo(this))
-            layer->preparePainting(devicePixelRatio);
+            layer->preparePainting();
     }
 }
 

@@ -83,10 +83,10 @@ public:
     // The pop-in: scale from 0.1 and opacity from 0 to full over 0.25 s.
     void showWithAnimation();
 
-    // Makes ahead of time what the first paints at that device pixel ratio would make (decoded
-    // pictures, drawn text), for the layer and every layer under it that would be drawn; whether the
-    // layer itself is hidden does not matter. The first frame of a large grid then only draws.
-    void preparePainting(qreal devicePixelRatio);
+    // Makes ahead of time what the first paint would make and keep (decoded pictures, text laid out in
+    // lines), for the layer and every layer under it that would be drawn; whether the layer itself is
+    // hidden does not matter. The first frame of a large grid then mostly draws.
+    void preparePainting();
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -95,7 +95,7 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     virtual void paintLayer(QPainter* painter);
     // What paintLayer() would make at its first call and keep; nothing by default.
-    virtual void prepareLayerPainting(qreal devicePixelRatio) { Q_UNUSED(devicePixelRatio) }
+    virtual void prepareLayerPainting() { }
     // The size changed (not the position).
     virtual void sizeChanged() { }
 

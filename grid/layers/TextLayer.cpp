@@ -103,7 +103,7 @@ void TextLayer::sizeChanged()
     layOutAgain();
 }
 
-void TextLayer::prepareLayerPainting(qreal)
+void TextLayer::prepareLayerPainting()
 {
     shownLines();
 }

@@ -50,7 +50,7 @@ protected:
     void paintLayer(QPainter* painter) override;
     // Works out the lines shown. Their picture waits for a frame at rest: the first frames of an
     // opening are scaled down, and draw the lines at their small size for less.
-    void prepareLayerPainting(qreal devicePixelRatio) override;
+    void prepareLayerPainting() override;
     void sizeChanged() override;
 
 private:

@@ -2,12 +2,17 @@
 
 #include "platform/os/ResourceLocations.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -73,26 +78,47 @@ TEST(GridPicturesTest, aScaledPanelHasNoSeamWhereItsPiecesMeet)
 }
 
 // A first opening decodes the panel's pictures on a thread while it loads the fonts: each is taken as
-// it would have been decoded when first drawn, under its own appearance's name; a name without a
-// picture gives none.
+// it would have been decoded when first drawn, under its own appearance's name, even once its file
+// is gone; a name without a picture gives none.
 TEST(GridPicturesTest, picturesDecodedAheadAreThoseDecodedWhenDrawn)
 {
     const QStringList names = GridPictures::ninePartNames(QStringLiteral("grid")) << QStringLiteral("grid-top-arrow");
-    GridPictures::decodeAhead(QStringList(names) << QStringLiteral("no-such-picture"), true);
-
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString path = ResourceLocations::resourcePath(name + QStringLiteral("-dark.svg"));
-        ASSERT_FALSE(path.isEmpty());
+    const QByteArray shareDirectory = qgetenv("QUILLBIN_SHARE_DIR");
+    const auto decode = [](const QString& path) {
         QImageReader reader(path, "svg");
         const QSize natural = reader.size();
         reader.setScaledSize(natural * 2);
-        const QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return std::make_pair(natural, reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    };
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    ASSERT_TRUE(QDir(copy.path()).mkpath(QStringLiteral("Resources")));
+    QHash<QString, std::pair<QSize, QImage>> expected;
+    for (const QString& name : names) {
+        const QString file = name + QStringLiteral("-dark.svg");
+        const QString path = ResourceLocations::resourcePath(file);
+        ASSERT_FALSE(path.isEmpty()) << file.toStdString();
+        expected.insert(name, decode(path));
+        ASSERT_TRUE(QFile::copy(path, copy.filePath(QStringLiteral("Resources/") + file)));
+    }
+    const QImage light = decode(ResourceLocations::resourcePath(QStringLiteral("grid-c.svg"))).second;
+    qputenv("QUILLBIN_SHARE_DIR", copy.path().toLocal8Bit());
 
+    GridPictures::decodeAhead(QStringList(names) << QStringLiteral("no-such-picture"), true);
+    // Waits for the thread, which decoded the others too: their files may go.
+    GridPictures::naturalPicture(names.constFirst(), true);
+    ASSERT_TRUE(QDir(copy.filePath(QStringLiteral("Resources"))).removeRecursively());
+
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
         const QImage ahead = GridPictures::naturalPicture(name, true);
         EXPECT_EQ(ahead.devicePixelRatio(), 2);
-        EXPECT_EQ(ahead.deviceIndependentSize(), QSizeF(natural));
-        EXPECT_EQ(ahead.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+        EXPECT_EQ(ahead.deviceIndependentSize(), QSizeF(expected.value(name).first));
+        EXPECT_EQ(ahead.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected.value(name).second);
     }
     EXPECT_TRUE(GridPictures::naturalPicture(QStringLiteral("no-such-picture"), true).isNull());
+    qputenv("QUILLBIN_SHARE_DIR", shareDirectory);
+    EXPECT_EQ(GridPictures::naturalPicture(QStringLiteral("grid-c"), false)
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              light);
 }

@@ -232,29 +232,36 @@ TEST_F(GridControllerTest, AFirstBuildWaitingToShowReadsTheGridAndDrawsItWhenThe
     EXPECT_TRUE(controller().lastLoadedActionIds().contains(third));
 }
 
-// The first opening takes a turn of the main loop for each of its long steps, so that a large grid's
-// build and its first frame are not one long wait: nothing is built in the key press's turn, and the
-// window shows two turns after the build (the placing and the first frame's pictures come between).
-// Later openings show at once.
+// The hot key's first opening takes a turn of the main loop for each of its long steps, so that a large grid's
+// build and its first frame are not one long wait: nothing is built in the key press's turn, the grid
+// is placed on a turn after its build, and its window shows on a turn after that (the first frame's
+// pictures come between). The grid counts as open from the request on. Later openings show at once.
 TEST_F(GridControllerTest, TheFirstOpeningBuildsPlacesAndShowsTheGridOnTurnsOfTheirOwn)
 {
+    const CountingItemFrameSource& item = useCountingTrayItem();
     addAction("First");
     controller().deferFirstBuildUntilShown();
     EngineHooks::shared().grid.prepareGrid();
+    const int framesBefore = item.frameQuestions;
 
-    controller().openGrid();
+    controller().toggleGrid();
     EXPECT_EQ(controller().gridLayout(), nullptr);
     EXPECT_FALSE(mainGridWindowMade());
+    EXPECT_TRUE(controller().isGridOpen());
     int builtAt = 0;
+    int placedAt = 0;
     int shownAt = 0;
     for (int turn = 1; turn <= 10 && shownAt == 0 && m_scheduler.fireNext(); ++turn) {
         if (builtAt == 0 && controller().gridLayout())
             builtAt = turn;
+        if (placedAt == 0 && item.frameQuestions > framesBefore)
+            placedAt = turn;
         if (builtAt != 0 && controller().gridWindow()->isVisible())
             shownAt = turn;
     }
     ASSERT_NE(builtAt, 0);
-    EXPECT_GE(shownAt, builtAt + 2);
+    EXPECT_GT(placedAt, builtAt);
+    EXPECT_GT(shownAt, placedAt + 1);
     EXPECT_TRUE(controller().isGridOpen());
 
     controller().closeGrid();
@@ -265,8 +272,8 @@ TEST_F(GridControllerTest, TheFirstOpeningBuildsPlacesAndShowsTheGridOnTurnsOfTh
 }
 
 // The build a first opening makes leaves placing the grid to the opening: with a thousand icons each
-// placement costs milliseconds of the key press's turn, and on X11 each question about the tray item is
-// a round trip. The opening places it as every later opening does.
+// placement costs milliseconds of the build's turn, and on X11 each question about the tray item is a
+// round trip. The opening places it as every later opening does.
 TEST_F(GridControllerTest, TheFirstOpeningPlacesTheGridItBuildsOnceAsItsTrayItemStands)
 {
     const CountingItemFrameSource& item = useCountingTrayItem();
@@ -295,7 +302,7 @@ TEST_F(GridControllerTest, TheFirstOpeningPlacesTheGridItBuildsOnceAsItsTrayItem
     EXPECT_EQ(icons.constLast()->frame().toRect(), QRect(210, 185, 90, 90));
 }
 
-// A closing between the build and the next turn leaves the window off the screen.
+// A closing right after the opening was asked for leaves the window off the screen.
 TEST_F(GridControllerTest, AGridClosedBeforeItsFirstWindowShowsStaysClosed)
 {
     addAction("First");
@@ -370,8 +377,8 @@ TEST_F(GridControllerTest, AGridClosedBeforeItsFirstFrameIsNeverAnnouncedOpen)
     EXPECT_FALSE(announced.first().first().toBool());
 }
 
-// A show an earlier opening scheduled, coming after a closing and a new opening, waits for the same
-// first frame: the opening is announced once.
+// An opening asked for again after a closing, while the first one still takes its steps, rides on
+// those steps and waits for the same first frame: the opening is announced once.
 TEST_F(GridControllerTest, AnOpeningShownTwiceBeforeItsFirstFrameIsAnnouncedOnce)
 {
     addAction("First");

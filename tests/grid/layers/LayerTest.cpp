@@ -469,10 +469,7 @@ public:
     }
 
 protected:
-    void prepareLayerPainting(qreal devicePixelRatio) override
-    {
-        m_prepared.append(QStringLiteral("%1@%2").arg(name()).arg(devicePixelRatio));
-    }
+    void prepareLayerPainting() override { m_prepared.append(name()); }
 
 private:
     QStringList& m_prepared;
@@ -496,9 +493,9 @@ TEST(LayerTest, preparingThePaintingReachesEveryLayerThatWouldBeDrawnAndNoOther)
     QGraphicsScene scene;
     scene.addItem(top);
 
-    top->preparePainting(2);
+    top->preparePainting();
 
-    EXPECT_EQ(prepared, (QStringList {"top@2", "shown@2", "under shown@2"}));
+    EXPECT_EQ(prepared, (QStringList {"top", "shown", "under shown"}));
 }
 
 } // namespace
