@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -344,6 +345,60 @@ TEST_P(FirstOpeningClosedEarlyTest, AFirstOpeningToggledOffBeforeItsWindowShowsS
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTurn, FirstOpeningClosedEarlyTest, ::testing::Range(0, 5));
+
+// What else may come while the hot key's first opening takes its steps (after its build's turn): each
+// ends as the same request would on a grid opened already.
+struct DuringFirstOpeningCase
+{
+    const char* name;
+    std::function<void(GridController&)> request;
+    std::function<void(GridController&)> check;
+};
+
+class DuringFirstOpeningTest : public GridControllerTest, public ::testing::WithParamInterface<DuringFirstOpeningCase>
+{
+};
+
+TEST_P(DuringFirstOpeningTest, ARequestDuringTheFirstOpeningEndsAsOnAnOpenGrid)
+{
+    addAction("First");
+    controller().deferFirstBuildUntilShown();
+    EngineHooks::shared().grid.prepareGrid();
+    controller().toggleGrid();
+    m_scheduler.fireNext();
+    ASSERT_NE(controller().gridLayout(), nullptr);
+
+    GetParam().request(controller());
+    advance(300ms);
+    GetParam().check(controller());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests,
+    DuringFirstOpeningTest,
+    ::testing::Values(
+        // The slider's size holds: no later step places the grid at the stored size.
+        DuringFirstOpeningCase {"PreviewAnIconSize", [](GridController& grid) { grid.previewIconSize(80); },
+                                [](GridController& grid) {
+                                    EXPECT_TRUE(grid.isGridOpen());
+                                    EXPECT_TRUE(grid.gridWindow()->isVisible());
+                                    EXPECT_EQ(grid.gridLayout()->iconSize(), 80);
+                                }},
+        // The pinned Drop Bar takes the main grid's place: it never shows.
+        DuringFirstOpeningCase {"PinTheDropBar", [](GridController& grid) { grid.showDropBarSecondaryPinned(); },
+                                [](GridController& grid) {
+                                    EXPECT_TRUE(grid.isSecondaryGridVisible());
+                                    EXPECT_FALSE(grid.isGridOpen());
+                                    EXPECT_FALSE(grid.gridWindow()->isVisible());
+                                    grid.closeDropBarSecondaryPinned();
+                                }},
+        // A request to open rides on the steps.
+        DuringFirstOpeningCase {"OpenAgain", [](GridController& grid) { grid.openGrid(); },
+                                [](GridController& grid) {
+                                    EXPECT_TRUE(grid.isGridOpen());
+                                    EXPECT_TRUE(grid.gridWindow()->isVisible());
+                                }}),
+    [](const ::testing::TestParamInfo<DuringFirstOpeningCase>& info) { return std::string(info.param.name); });
 
 // The window's first frame goes out before anything else of an opening: the announcement (the tray
 // item's highlight) and the keyboard focus follow it.
