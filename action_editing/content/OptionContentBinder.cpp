@@ -1,6 +1,6 @@
 #include "OptionContentBinder.h"
 
-#include "action_editing/content/OptionValues.h"
+#include "engine/gridaction/OptionValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>

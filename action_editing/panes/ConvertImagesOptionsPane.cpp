@@ -1,6 +1,6 @@
 #include "ConvertImagesOptionsPane.h"
 
-#include "action_editing/content/OptionValues.h"
+#include "engine/gridaction/OptionValues.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
 

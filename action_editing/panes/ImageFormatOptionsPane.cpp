@@ -1,6 +1,6 @@
 #include "ImageFormatOptionsPane.h"
 
-#include "action_editing/content/OptionValues.h"
+#include "engine/gridaction/OptionValues.h"
 #include "platform/widgets/WidgetHelpers.h"
 
 #include <QComboBox>
@@ -81,8 +81,8 @@ void ImageFormatOptionsPane::outputFormatSelected(bool fade)
     const bool hasQuality = format == kJPG || format == kWEBP;
     if (m_jpgQualityView)
         WidgetHelpers::setHiddenWithFade(m_jpgQualityView, !hasQuality, fade);
-    // An emptied field has no value left, which reads as 0 too.
-    if (hasQuality && OptionValues::integerValue(content().value(kQuality)) == 0) {
+    // An emptied field leaves no value; a quality of 0 is the user's own choice and stays.
+    if (hasQuality && content().value(kQuality).toString().trimmed().isEmpty()) {
         mutableContent().insert(kQuality, QStringLiteral("100"));
         refreshControls();
     }

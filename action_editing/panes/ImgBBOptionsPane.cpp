@@ -1,7 +1,7 @@
 #include "ImgBBOptionsPane.h"
 
-#include "action_editing/content/OptionValues.h"
 #include "action_editing/panes/RadioButtons.h"
+#include "engine/gridaction/OptionValues.h"
 #include "platform/gui/AlertHelper.h"
 
 #include <QButtonGroup>

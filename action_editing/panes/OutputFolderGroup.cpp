@@ -1,8 +1,8 @@
 #include "OutputFolderGroup.h"
 
-#include "action_editing/content/OptionValues.h"
 #include "action_editing/panes/PanePaths.h"
 #include "action_editing/panes/RadioButtons.h"
+#include "engine/gridaction/OptionValues.h"
 #include "platform/gui/FilePicker.h"
 
 #include <QButtonGroup>

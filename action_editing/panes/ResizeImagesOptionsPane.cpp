@@ -1,6 +1,6 @@
 #include "ResizeImagesOptionsPane.h"
 
-#include "action_editing/content/OptionValues.h"
+#include "engine/gridaction/OptionValues.h"
 #include "platform/gui/AlertHelper.h"
 
 #include <QCheckBox>
@@ -78,7 +78,9 @@ bool ResizeImagesOptionsPane::validateFields()
     if ((format == kJPG || format == kWEBP)
         && !isNumberWithin(content().value(kQuality), qualityDigits, 0, kMaxQuality))
         problem = "You must enter a number between 0 and 100 for quality.";
-    else if (!isNumberWithin(content().value(kWidth), widthDigits, 1, kMaxWidth))
+    // A width greyed out by "Convert only" plays no part in the run, so it cannot block the save.
+    else if (!OptionValues::boolValue(content().value(kConvertOnly))
+             && !isNumberWithin(content().value(kWidth), widthDigits, 1, kMaxWidth))
         problem = "You must enter a number between 1 and 10000 for image width.";
     else if (m_outputFolder.lacksPreSelectedFolder())
         problem = "You must select an output folder for resized images.";

@@ -1,6 +1,6 @@
 #include "ImageBatchSettings.h"
 
-#include "builtin_actions/images/OptionText.h"
+#include "engine/gridaction/OptionValues.h"
 
 #include <algorithm>
 
@@ -18,12 +18,17 @@ constexpr int kWebPFormat = 3;
 // A notification has room for a few lines; the count before them says how many failed in all.
 constexpr qsizetype kFailuresListed = 3;
 
+bool isMissing(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
 float numberOr(const QVariantMap& options, const QString& key, std::optional<float> fallback)
 {
     const QVariant value = options.value(key);
-    if (fallback && value.typeId() != QMetaType::QString)
+    if (fallback && isMissing(value))
         return *fallback;
-    return OptionText::numberValue(value);
+    return float(OptionValues::numberValue(value));
 }
 
 QString failureLines(const QStringList& failures)
@@ -41,9 +46,9 @@ QString failureLines(const QStringList& failures)
 ImageBatchSettings ImageBatchSettings::fromOptions(const QVariantMap& options, const Defaults& defaults)
 {
     ImageBatchSettings settings;
-    const int format = OptionText::integerValue(options.value(QStringLiteral("output_format")));
+    const qint64 format = OptionValues::integerValue(options.value(QStringLiteral("output_format")));
     const OutputFormat& chosen
-        = format >= 0 && format < int(std::size(kOutputFormats)) ? kOutputFormats[format] : kOutputFormats[0];
+        = format >= 0 && format < qint64(std::size(kOutputFormats)) ? kOutputFormats[format] : kOutputFormats[0];
     settings.webp = format == kWebPFormat;
     settings.extension = QLatin1String(chosen.extension);
     settings.writerFormat = chosen.writerFormat;
@@ -52,9 +57,8 @@ ImageBatchSettings ImageBatchSettings::fromOptions(const QVariantMap& options, c
     const QVariant keep = options.value(QStringLiteral("keep_originals"));
     // Without the option the sources stay, unless the action's own default says otherwise: a missing
     // value never sends the user's files to the Trash by accident.
-    settings.keepOriginals
-        = keep.typeId() == QMetaType::QString ? OptionText::truthValue(keep) : defaults.keepOriginals.value_or(true);
-    settings.convertOnly = OptionText::truthValue(options.value(QStringLiteral("convert_only")));
+    settings.keepOriginals = isMissing(keep) ? defaults.keepOriginals.value_or(true) : OptionValues::boolValue(keep);
+    settings.convertOnly = OptionValues::boolValue(options.value(QStringLiteral("convert_only")));
     return settings;
 }
 

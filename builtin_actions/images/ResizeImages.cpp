@@ -1,9 +1,9 @@
 #include "ResizeImages.h"
 
 #include "builtin_actions/images/ImageCollector.h"
-#include "builtin_actions/images/OptionText.h"
 #include "engine/EngineHooks.h"
 #include "engine/gridaction/GridAction.h"
+#include "engine/gridaction/OptionValues.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/gui/FilePicker.h"
 #include "platform/os/DirectoryLocations.h"
@@ -57,7 +57,7 @@ QVariantMap ResizeImages::options() const
 void ResizeImages::resolveOutputFolder()
 {
     const QVariant option = options().value(QStringLiteral("output_folder_option"));
-    switch (option.isValid() ? OptionText::integerValue(option) : askEachRun) {
+    switch (option.isValid() ? OptionValues::integerValue(option) : askEachRun) {
     case nextToFirstImage:
         startProcessing(QFileInfo(m_allCombinedImagePaths.first()).path(), false);
         break;

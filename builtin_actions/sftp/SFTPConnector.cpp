@@ -1,10 +1,13 @@
 #include "SFTPConnector.h"
 
 #include "builtin_actions/sftp/KnownHosts.h"
+#include "engine/gridaction/OptionValues.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 
@@ -29,6 +32,13 @@ bool isRefusedKey(const SFTPError& error)
 int SFTPConnector::portFromVariables(const QVariantMap& variables)
 {
     const QVariant value = variables.value(QStringLiteral("port"));
+    // Typed into the pane a port is text, where only whole decimal text counts; a port stored as a
+    // number is that number.
+    if (OptionValues::isNumber(value)) {
+        const qint64 port = OptionValues::integerValue(value);
+        return port >= std::numeric_limits<int>::min() && port <= std::numeric_limits<int>::max() ? int(port)
+                                                                                                  : kDefaultPort;
+    }
     if (!isText(value))
         return kDefaultPort;
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));

@@ -124,13 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {type("outputWidth", "")},
                    QString(kWidthMessage)
                        + "content: {\"keep_originals\":1,\"output_format\":\"0\",\"output_quality\":\"100\"}"},
-        ImageCase {"ResizeWidthCheckedWhenConvertingOnly",
+        // The width field is greyed out then: what it holds cannot keep the user from saving.
+        ImageCase {"ResizeWidthNotCheckedWhenConvertingOnly",
                    "ResizeImages",
                    {{"convert_only", 1}, {"output_width", "0"}},
                    {},
-                   QString(kWidthMessage)
-                       + "content: {\"convert_only\":1,\"keep_originals\":1,\"output_format\":\"0\","
-                         "\"output_quality\":\"100\",\"output_width\":\"0\"}"},
+                   "validate: pass\nsave: ok {\"convert_only\":1,\"keep_originals\":1,\"output_folder_option\":0,"
+                   "\"output_format\":\"0\",\"output_quality\":100,\"output_width\":0}\n"
+                   "content: {\"convert_only\":1,\"keep_originals\":1,\"output_folder_option\":0,"
+                   "\"output_format\":\"0\",\"output_quality\":100,\"output_width\":0}"},
         ImageCase {"ResizeQualityAbove100",
                    "ResizeImages",
                    {},
@@ -232,6 +234,22 @@ TEST(ImagePaneFormats, TheQualityShowsForJpgAndWebpOnly)
     EXPECT_TRUE(waitFor([&] { return !quality->isHidden(); }));
     ASSERT_TRUE(harness.choose("outputFormat", 2));
     EXPECT_TRUE(waitFor([&] { return quality->isHidden(); }));
+}
+
+TEST(ImagePaneFormats, AStoredQualityOfZeroIsShownAsZero)
+{
+    ImagePanes::registerPanes();
+    for (const QString& pane : {"ResizeImages", "ConvertImages"}) {
+        for (const QVariant& stored : {QVariant(0), QVariant("0")}) {
+            PaneHarness harness(pane, {{"output_format", 0}, {"output_quality", stored}});
+            QLineEdit* quality = harness.control<QLineEdit>("outputQuality");
+            ASSERT_TRUE(quality);
+            // The Convert pane reads its format on the next turn, and names itself after it then.
+            ASSERT_TRUE(
+                waitFor([&] { return pane == "ResizeImages" || harness.transcript().contains("Convert to JPG"); }));
+            EXPECT_EQ(quality->text(), "0") << pane.toStdString() << " " << stored.typeName();
+        }
+    }
 }
 
 TEST(ImagePaneFormats, ConvertImagesIsNamedAfterItsFormat)

@@ -113,6 +113,11 @@ bool PaneHarness::save()
     return saved;
 }
 
+QVariantMap PaneHarness::saved() const
+{
+    return m_gridAction->extraVariables();
+}
+
 QString PaneHarness::transcript() const
 {
     QStringList lines;

@@ -44,6 +44,8 @@ public:
     }
     bool validate();
     bool save();
+    // The option values the last save gave the grid action, as the configuration window stores them.
+    QVariantMap saved() const;
     QString transcript() const;
 
 private:

@@ -1,6 +1,5 @@
 #include "builtin_actions/images/ImageBatch.h"
 #include "builtin_actions/images/ImageBatchSettings.h"
-#include "builtin_actions/images/OptionText.h"
 
 #include <QList>
 
@@ -56,40 +55,6 @@ TEST(ImageProgressTest, EachImageMovesTheBarByItsWholeShare)
     EXPECT_EQ(percentages(3), QList<int>({33, 66, 100}));
     EXPECT_EQ(percentages(1), QList<int>({100}));
 }
-
-struct OptionCase
-{
-    const char* name;
-    QVariant value;
-    int integer;
-    float number;
-    bool truth;
-};
-
-class OptionTextTest : public ::testing::TestWithParam<OptionCase>
-{
-};
-
-TEST_P(OptionTextTest, LeadingCharactersDecide)
-{
-    const OptionCase& test = GetParam();
-    EXPECT_EQ(OptionText::integerValue(test.value), test.integer);
-    EXPECT_FLOAT_EQ(OptionText::numberValue(test.value), test.number);
-    EXPECT_EQ(OptionText::truthValue(test.value), test.truth);
-}
-
-const OptionCase kOptions[] = {
-    {"Plain", QString("85"), 85, 85, true},     {"Fraction", QString(" 72.5 px"), 72, 72.5F, true},
-    {"Negative", QString("-3"), -3, -3, true},  {"LeadingZeros", QString("+007"), 7, 7, true},
-    {"OnlyZeros", QString("000"), 0, 0, false}, {"Yes", QString("yes"), 0, 0, true},
-    {"True", QString("  True"), 0, 0, true},    {"No", QString("NO"), 0, 0, false},
-    {"Empty", QString(""), 0, 0, false},        {"NotText", QVariant(QByteArray("1")), 0, 0, false},
-    {"Absent", QVariant(), 0, 0, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, OptionTextTest, ::testing::ValuesIn(kOptions), [](const auto& info) {
-    return std::string(info.param.name);
-});
 
 TEST(ImageBatchSettingsTest, MissingValuesTakeTheActionsDefaultsAndNeverTrashByAccident)
 {

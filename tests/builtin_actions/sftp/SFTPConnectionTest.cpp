@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(SFTPConnectorPort, IsReadAsASigned32BitDecimalElse22)
+TEST(SFTPConnectorPort, IsReadAsASigned32BitDecimalOrNumberElse22)
 {
     struct Case
     {
@@ -33,7 +33,10 @@ TEST(SFTPConnectorPort, IsReadAsASigned32BitDecimalElse22)
         {QString("0"), 0},
         {QString("70000"), 70000},
         {QString("2222"), 2222},
-        {QVariant(2222), 22},
+        // A port stored as a number, by an older build or an add-on, is that port.
+        {QVariant(2222), 2222},
+        {QVariant(qint64(2222)), 2222},
+        {QVariant(qint64(99999999999)), 22},
     };
     for (const Case& testCase : cases) {
         QVariantMap variables {{"server", "example.com"}};
