@@ -18,9 +18,10 @@ constexpr int kWebPFormat = 3;
 // A notification has room for a few lines; the count before them says how many failed in all.
 constexpr qsizetype kFailuresListed = 3;
 
+// Absent, or neither text nor a number: nothing a pane or an older build would have saved.
 bool isMissing(const QVariant& value)
 {
-    return !value.isValid() || value.isNull();
+    return value.isNull() || (value.typeId() != QMetaType::QString && !OptionValues::isNumber(value));
 }
 
 float numberOr(const QVariantMap& options, const QString& key, std::optional<float> fallback)

@@ -3,6 +3,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/dispatch/PasteboardTypes.h"
 #include "engine/gridaction/GridAction.h"
+#include "engine/gridaction/OptionValues.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -18,15 +19,13 @@ bool isRunAppleScript(const GridAction& action)
     return actionFile && actionFile->actionName() == kRunAppleScript;
 }
 
-// The option's integer value; nothing when it is absent or not an integer.
-std::optional<int> handlesOption(const GridAction& action)
+// The option's integer value; nothing when it is absent.
+std::optional<qint64> handlesOption(const GridAction& action)
 {
     const QVariantMap& options = action.extraVariables();
     if (!options.contains(kHandlesOption))
         return std::nullopt;
-    bool ok = false;
-    const int value = options.value(kHandlesOption).toString().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return OptionValues::integerValue(options.value(kHandlesOption));
 }
 
 } // namespace

@@ -62,9 +62,6 @@ QString TaskDescriptionWriter::valueText(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QByteArray)
         return QString::fromLatin1(value.toByteArray().toBase64());
-    // As the panes store a switch, so that a script reads every switch as "1" or "0".
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
 }
 

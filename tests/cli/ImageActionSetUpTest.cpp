@@ -90,8 +90,14 @@ protected:
         QRect grid;
         ASSERT_TRUE(waitFor([&] { return !(grid = gridWindowGeometry(m_display)).isEmpty(); }))
             << m_application.log().toStdString();
-        ASSERT_TRUE(moveTwiceTo(GridPointer::iconCenter(grid, GridColumns::numCols(1), 0, false)));
-        GridPointer::wait(300);
+        // Let go only once the item has taken the drag, which it shows by lighting up: a drop it has not
+        // answered yet is no drop.
+        const QPoint item = GridPointer::iconCenter(grid, GridColumns::numCols(1), 0, false);
+        const QRect itemArea(item - QPoint(24, 24), QSize(48, 48));
+        const QImage before = ScreenCapture::grabWhenStill(m_display.name(), [&] { return itemArea; });
+        ASSERT_FALSE(before.isNull());
+        ASSERT_TRUE(moveTwiceTo(item));
+        ASSERT_TRUE(waitFor([&] { return ScreenCapture::grab(m_display.name(), itemArea) != before; }));
         ScreenCapture::keep(ScreenCapture::grab(m_display.name()), QString("image-action-drop-") + GetParam().name);
         ASSERT_FALSE(m_display.run("xdotool", {"mouseup", "1"}).isNull());
         EXPECT_EQ(m_source->waitForLines(2).value(1), QString("dropped %1").arg(int(Qt::CopyAction)));

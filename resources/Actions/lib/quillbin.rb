@@ -18,7 +18,9 @@ module Quillbin
     def initialize(message = 'Quillbin actions run through the runner, which supplies the task') = super
   end
 
-  ENABLED_VALUES = %w[1 true yes].freeze
+  # A switch is on as the application reads one: after blanks, a sign and zeros, its text begins with
+  # "Y", "y", "T", "t" or a digit from 1 to 9, so "1", "yes" and "true" are on and "0", "no" are off.
+  ENABLED_PATTERN = /\A\s*[+-]?0*[YyTt1-9]/
 
   class << self
     def start(description, channel = Channel.new)
@@ -53,9 +55,8 @@ module Quillbin
       value.nil? || value.empty? ? default : value
     end
 
-    # Switches are stored as "1"/"0" or "true"/"false" depending on who saved them.
     def option_enabled(name)
-      ENABLED_VALUES.include?(option(name, '').downcase)
+      ENABLED_PATTERN.match?(option(name, ''))
     end
 
     # The new names typed in the rename dialog, one per item, in item order.

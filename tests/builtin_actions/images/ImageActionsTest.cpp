@@ -8,10 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTransform>
 
 #include <gtest/gtest.h>

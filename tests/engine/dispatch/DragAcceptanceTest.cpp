@@ -315,8 +315,9 @@ TEST(DragAcceptanceRunAppleScript, TheHandlesOptionDecidesBetweenFilesAndClicks)
         bool drags;
         bool clicks;
     } cases[] = {
+        // Read as every option value is: text without leading digits is 0.
         {std::nullopt, false, true}, {QVariant(0), false, true},  {QVariant("0"), false, true},
-        {QVariant(1), true, false},  {QVariant(2), false, false}, {QVariant("many"), false, false},
+        {QVariant(1), true, false},  {QVariant(2), false, false}, {QVariant("many"), false, true},
     };
     for (const auto& testCase : cases) {
         QVariantMap options;

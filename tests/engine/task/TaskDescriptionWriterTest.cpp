@@ -59,17 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"scoped_bookmark_secondary", QByteArray("\x00\x01\x02\xff", 4)}},
                                   {},
                                   false},
-                      // Switches and numbers as the panes save them and the database gives them back,
-                      // so that a script reads each as it reads text a user typed.
+                      // Switches and numbers as the panes save them (integers) and the database gives
+                      // them back (64-bit integers), so that a script reads each as decimal text.
                       GoldenCase {"values-saved-by-panes.golden",
                                   "/home/u/Actions/Values.quillbin",
                                   "clicked",
-                                  {{"convert_only", true},
-                                   {"keep_originals", false},
+                                  {{"convert_only", qint64(1)},
+                                   {"keep_originals", 0},
                                    {"open_renamed_files", 1},
                                    {"output_width", qint64(1024)},
-                                   {"port", "2222"},
-                                   {"scale", 72.5}},
+                                   {"port", "2222"}},
                                   {},
                                   false}));
 

@@ -6,7 +6,9 @@ import os
 
 from quillbin.channel import Channel
 
-_ENABLED_VALUES = ("1", "true", "yes")
+# A switch is on as the application reads one: after blanks, a sign and zeros, its text begins with
+# one of these, so "1", "yes" and "true" are on and "0", "no" are off.
+_ENABLED_STARTS = frozenset("YyTt123456789")
 
 _description = None
 _channel = None
@@ -93,8 +95,10 @@ def option(name, default=None):
 
 
 def option_enabled(name):
-    """Switches are stored as "1"/"0" or "true"/"false" depending on who saved them."""
-    return option(name, "").lower() in _ENABLED_VALUES
+    text = option(name, "").lstrip()
+    if text[:1] in ("+", "-"):
+        text = text[1:]
+    return text.lstrip("0")[:1] in _ENABLED_STARTS
 
 
 def renamed_filenames():
