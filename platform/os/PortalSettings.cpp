@@ -10,8 +10,12 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
-// A portal answers at once; until a hung one is given up, the palette decides the colour scheme.
+// A portal answers at once; a caller that waits for a value gives a hung one up after this.
 constexpr int kCallTimeoutMs = 500;
+// Nothing waits for the first reading of the colour scheme: the palette decides it meanwhile, and what
+// is drawn follows the answer when it comes. A portal still starting with the session answers late,
+// and its answer is worth as much then, so the call runs as long as the bus lets it.
+constexpr int kColorSchemeTimeoutMs = -1;
 
 // Values come wrapped in one or two variants, depending on the method and the portal's version.
 QVariant unwrapped(QVariant value)
@@ -40,20 +44,25 @@ PortalSettings::PortalSettings(const QDBusConnection& connection, QObject* paren
     if (m_connection.isConnected())
         m_connection.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                              SLOT(handleSettingChanged(QDBusMessage)));
-    read(kAppearanceNamespace, kColorSchemeKey, this, [this](const std::optional<QVariant>& scheme) {
-        // A change the desktop announced meanwhile is newer than this answer.
-        if (!m_hasReadColorScheme)
-            setColorScheme(scheme);
-    });
+    call(QStringLiteral("ReadOne"), kAppearanceNamespace, kColorSchemeKey, kColorSchemeTimeoutMs, this,
+         [this](const std::optional<QVariant>& scheme) {
+             // A change the desktop announced meanwhile is newer than this answer.
+             if (!m_hasReadColorScheme)
+                 setColorScheme(scheme);
+         });
 }
 
 void PortalSettings::read(const QString& nameSpace, const QString& key, QObject* context, ReadCompletion done) const
 {
-    call(QStringLiteral("ReadOne"), nameSpace, key, context, std::move(done));
+    call(QStringLiteral("ReadOne"), nameSpace, key, kCallTimeoutMs, context, std::move(done));
 }
 
-void PortalSettings::call(
-    const QString& method, const QString& nameSpace, const QString& key, QObject* context, ReadCompletion done) const
+void PortalSettings::call(const QString& method,
+                          const QString& nameSpace,
+                          const QString& key,
+                          int timeoutMs,
+                          QObject* context,
+                          ReadCompletion done) const
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
     message << nameSpace << key;
@@ -65,9 +74,9 @@ void PortalSettings::call(
             context, [done] { done(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message, kCallTimeoutMs), context);
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message, timeoutMs), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [self = QPointer<const PortalSettings>(this), method, nameSpace, key, context,
+                     [self = QPointer<const PortalSettings>(this), method, nameSpace, key, timeoutMs, context,
                       done = std::move(done)](QDBusPendingCallWatcher* call) {
                          call->deleteLater();
                          const QDBusMessage reply = call->reply();
@@ -78,7 +87,7 @@ void PortalSettings::call(
                          // Portals older than version 2 know only Read.
                          if (self && method == QLatin1String("ReadOne")
                              && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
-                             self->call(QStringLiteral("Read"), nameSpace, key, context, done);
+                             self->call(QStringLiteral("Read"), nameSpace, key, timeoutMs, context, done);
                              return;
                          }
                          done(std::nullopt);

@@ -18,7 +18,8 @@
 //
 // Nothing here waits for the portal: the grid and the tray ask for the colour scheme while they draw,
 // so it is read once, when the instance is made, kept, and followed through the portal's
-// SettingChanged signal.
+// SettingChanged signal. Whatever draws in the scheme redraws at colorSchemeChanged, which comes with
+// the first answer however late the portal gives it.
 class PortalSettings : public QObject, public SharedInstance<PortalSettings>
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
     // The settings of the session bus's portal.
     static std::unique_ptr<PortalSettings> makeShared();
 
-    // Starts reading the colour scheme.
+    // Starts reading the colour scheme, waiting for the portal as long as the bus lets a call run.
     explicit PortalSettings(const QDBusConnection& connection, QObject* parent = nullptr);
 
     // Asks the portal for a value. done gets it, or nothing when no portal runs, it does not know the
@@ -55,10 +56,12 @@ private slots:
     void handleSettingChanged(const QDBusMessage& message);
 
 private:
-    // Calls one of the portal's reading methods, falling back from ReadOne to Read.
+    // Calls one of the portal's reading methods, falling back from ReadOne to Read; a timeout of -1 is
+    // the bus's own.
     void call(const QString& method,
               const QString& nameSpace,
               const QString& key,
+              int timeoutMs,
               QObject* context,
               ReadCompletion done) const;
     void setColorScheme(const std::optional<QVariant>& scheme);

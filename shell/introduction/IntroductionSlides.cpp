@@ -19,19 +19,21 @@ struct Slide
     const char* marginTop;
     // A picture among the resources; none for the hot key's key cap.
     const char* picture;
+    // Its variant for the dark appearance, where it has one.
+    const char* darkPicture;
 };
 
 const Slide kSlides[IntroductionSlides::kCount] {
     {"%%SPLASH_WELCOME_TITLE%%", "%%SPLASH_HOW_TO_USE_DRAG_FILES%%", "%%SPLASH_HOW_TO_USE_OPEN_FROM_MENU%%",
-     "%%SPLASH_SLIDE1_DESC_MARGIN_TOP%%", "app.svg"},
+     "%%SPLASH_SLIDE1_DESC_MARGIN_TOP%%", "app.svg", nullptr},
     {"%%SPLASH_ADDING_ACTIONS_TITLE%%", "%%SPLASH_ADDING_ACTIONS_CLICK_PLUS%%", "%%SPLASH_ADDING_ACTIONS_DRAG_TO_ADD%%",
-     "%%SPLASH_SLIDE2_DESC_MARGIN_TOP%%", "grid-add.svg"},
+     "%%SPLASH_SLIDE2_DESC_MARGIN_TOP%%", "grid-add.svg", "grid-add-dark.svg"},
     {"%%SPLASH_KEYBOARD_SHORTCUTS_TITLE%%", "%%SPLASH_KEYBOARD_SHORTCUTS_ACTIVATE%%",
-     "%%SPLASH_KEYBOARD_SHORTCUTS_CHANGE_KEY%%", "%%SPLASH_SLIDE3_DESC_MARGIN_TOP%%", nullptr},
+     "%%SPLASH_KEYBOARD_SHORTCUTS_CHANGE_KEY%%", "%%SPLASH_SLIDE3_DESC_MARGIN_TOP%%", nullptr, nullptr},
     {"%%SPLASH_ORGANIZE_GRID_TITLE%%", "%%SPLASH_ORGANIZE_GRID_OPTION_KEY_DELETE_REORDER%%",
-     "%%SPLASH_ORGANIZE_GRID_RIGHT_CLICK_OPTIONS%%", "%%SPLASH_SLIDE4_DESC_MARGIN_TOP%%", "gear.svg"},
+     "%%SPLASH_ORGANIZE_GRID_RIGHT_CLICK_OPTIONS%%", "%%SPLASH_SLIDE4_DESC_MARGIN_TOP%%", "gear.svg", "gear-dark.svg"},
     {"%%SPLASH_DROPBAR_TITLE%%", "%%SPLASH_DROPBAR_STASH_AND_COMBINE%%", "%%SPLASH_DROPBAR_DRAG_TO_APPS_OR_ACTIONS%%",
-     "%%SPLASH_SLIDE5_DESC_MARGIN_TOP%%", "dropbar.svg"},
+     "%%SPLASH_SLIDE5_DESC_MARGIN_TOP%%", "dropbar.svg", "dropbar-dark.svg"},
 };
 
 QString filled(const char* placeholder)
@@ -52,13 +54,20 @@ QLabel* paragraph(const QString& text, int pixelSize, QWidget* parent)
     return label;
 }
 
-QLabel* picture(const Slide& slide, QWidget* parent)
+void showPicture(const Slide& slide, QLabel* label, bool dark)
+{
+    const char* name = dark && slide.darkPicture ? slide.darkPicture : slide.picture;
+    label->setPixmap(QIcon(ResourceLocations::resourcePath(QString::fromLatin1(name))).pixmap(128, 128));
+}
+
+QLabel* picture(const Slide& slide, bool dark, QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("picture"));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedHeight(150);
     if (slide.picture) {
-        label->setPixmap(QIcon(ResourceLocations::resourcePath(QString::fromLatin1(slide.picture))).pixmap(128, 128));
+        showPicture(slide, label, dark);
         return label;
     }
     label->setText(UserDefaults::standardUserDefaults().stringForKey(HotKeys::kToggleGridShortcutKey));
@@ -71,7 +80,7 @@ QLabel* picture(const Slide& slide, QWidget* parent)
 
 namespace IntroductionSlides {
 
-QWidget* makeSlide(int index, QWidget* parent)
+QWidget* makeSlide(int index, bool dark, QWidget* parent)
 {
     const Slide& slide = kSlides[index];
     auto* page = new QWidget(parent);
@@ -79,7 +88,7 @@ QWidget* makeSlide(int index, QWidget* parent)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(60, 40, 60, 20);
     column->setSpacing(0);
-    column->addWidget(picture(slide, page));
+    column->addWidget(picture(slide, dark, page));
     QLabel* title = paragraph(filled(slide.title), 28, page);
     title->setObjectName(QStringLiteral("title"));
     QFont bold = title->font();
@@ -93,6 +102,12 @@ QWidget* makeSlide(int index, QWidget* parent)
     column->addWidget(paragraph(filled(slide.second), 16, page));
     column->addStretch(1);
     return page;
+}
+
+void setDark(QWidget* slide, int index, bool dark)
+{
+    if (kSlides[index].picture)
+        showPicture(kSlides[index], slide->findChild<QLabel*>(QStringLiteral("picture")), dark);
 }
 
 } // namespace IntroductionSlides

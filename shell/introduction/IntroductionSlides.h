@@ -9,6 +9,8 @@ namespace IntroductionSlides {
 
 constexpr int kCount = 5;
 
-QWidget* makeSlide(int index, QWidget* parent);
+QWidget* makeSlide(int index, bool dark, QWidget* parent);
+// Shows the slide's picture made for the dark or the light appearance.
+void setDark(QWidget* slide, int index, bool dark);
 
 } // namespace IntroductionSlides

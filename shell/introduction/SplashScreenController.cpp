@@ -1,6 +1,8 @@
 #include "SplashScreenController.h"
 
+#include "grid/controller/GridAppearance.h"
 #include "platform/core/Logging.h"
+#include "platform/os/PortalSettings.h"
 #include "platform/os/Workspace.h"
 #include "platform/widgets/WindowHelpers.h"
 #include "shell/introduction/IntroductionThankYouSlide.h"
@@ -9,7 +11,14 @@
 
 #include <QPointer>
 
-SplashScreenController::SplashScreenController() = default;
+SplashScreenController::SplashScreenController()
+{
+    // The portal's first answer may come after the introduction opened at launch.
+    connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, [this] {
+        if (m_window)
+            m_window->setDark(GridAppearance::isDarkModeIgnoringDefault(true));
+    });
+}
 
 SplashScreenController::~SplashScreenController() = default;
 
@@ -20,6 +29,7 @@ void SplashScreenController::showSplashScreen()
         connect(m_window.get(), &SplashScreenWindow::joinRequested, this, &SplashScreenController::joinMailingList);
         connect(m_window.get(), &SplashScreenWindow::followRequested, this, &SplashScreenController::twitterFollow);
     }
+    m_window->setDark(GridAppearance::isDarkModeIgnoringDefault(true));
     m_window->loadSlides();
     WindowHelpers::showCentred(m_window.get());
     qCInfo(lcShell) << "Showing the introduction";

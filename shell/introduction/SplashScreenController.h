@@ -10,7 +10,8 @@
 class SplashScreenWindow;
 
 // The first-run introduction's one controller. Its window is made the first time it is shown and
-// kept; every showing starts it afresh on the first slide, centred and in front. Main thread only.
+// kept; every showing starts it afresh on the first slide, centred and in front. It follows the
+// desktop's colour scheme whenever the portal tells it. Main thread only.
 class SplashScreenController : public QObject, public SharedInstance<SplashScreenController>
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "SplashScreenWindow.h"
 
+#include "grid/controller/GridAppearance.h"
 #include "platform/widgets/RoundButton.h"
 #include "platform/widgets/SwipeableView.h"
 #include "shell/introduction/IntroductionSlides.h"
@@ -69,13 +70,21 @@ void SplashScreenWindow::loadSlides()
         slide->deleteLater();
     }
     for (int index = 0; index < IntroductionSlides::kCount; ++index)
-        m_slides->addWidget(IntroductionSlides::makeSlide(index, m_slides));
+        m_slides->addWidget(IntroductionSlides::makeSlide(index, m_dark, m_slides));
     m_thankYou = new IntroductionThankYouSlide(m_slides);
     connect(m_thankYou, &IntroductionThankYouSlide::joinRequested, this, &SplashScreenWindow::joinRequested);
     connect(m_thankYou, &IntroductionThankYouSlide::followRequested, this, &SplashScreenWindow::followRequested);
     connect(m_thankYou, &IntroductionThankYouSlide::closeRequested, this, &QWidget::close);
     m_slides->addWidget(m_thankYou);
     showSlide(0);
+}
+
+void SplashScreenWindow::setDark(bool dark)
+{
+    m_dark = dark;
+    setPalette(GridAppearance::palette(dark));
+    for (int index = 0; index < IntroductionSlides::kCount && index < m_slides->count(); ++index)
+        IntroductionSlides::setDark(m_slides->widget(index), index, dark);
 }
 
 void SplashScreenWindow::goBack()

@@ -22,6 +22,9 @@ public:
 
     // Makes the slides again from their texts, on the first one; whatever a sign-up showed is gone.
     void loadSlides();
+    // Draws the window in the dark appearance or the application's own, keeping the slide shown.
+    void setDark(bool dark);
+    bool isDark() const { return m_dark; }
     void goBack();
     void goForward();
 
@@ -44,4 +47,5 @@ private:
     RoundButton* m_previous;
     RoundButton* m_next;
     QLabel* m_dots;
+    bool m_dark = false;
 };

@@ -7,7 +7,6 @@
 PromotionCapsuleButton::PromotionCapsuleButton(const QString& text, bool filled, bool dark, QWidget* parent)
     : RoundButton(text, parent)
     , m_filled(filled)
-    , m_primary(dark ? Qt::white : Qt::black)
 {
     QFont label = font();
     label.setPixelSize(14);
@@ -16,12 +15,19 @@ PromotionCapsuleButton::PromotionCapsuleButton(const QString& text, bool filled,
     const int height = QFontMetrics(label).height() + 22;
     setFixedSize(180, height);
     setCornerRadius(height / 2.0);
-    if (filled) {
+    setDark(dark);
+}
+
+void PromotionCapsuleButton::setDark(bool dark)
+{
+    m_primary = dark ? Qt::white : Qt::black;
+    if (m_filled) {
         setBgColor(m_primary);
         setTextColor(dark ? Qt::black : Qt::white);
     } else {
         setTextColor(m_primary);
     }
+    update();
 }
 
 void PromotionCapsuleButton::paintEvent(QPaintEvent* event)

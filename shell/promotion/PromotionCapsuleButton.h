@@ -11,6 +11,7 @@ public:
     PromotionCapsuleButton(const QString& text, bool filled, bool dark, QWidget* parent = nullptr);
 
     bool isFilled() const { return m_filled; }
+    void setDark(bool dark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

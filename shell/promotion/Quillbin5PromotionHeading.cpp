@@ -90,6 +90,12 @@ QSize Quillbin5PromotionHeading::sizeHint() const
     return layout().size.toSize() + QSize(1, 1);
 }
 
+void Quillbin5PromotionHeading::setDark(bool dark)
+{
+    m_dark = dark;
+    update();
+}
+
 void Quillbin5PromotionHeading::paintEvent(QPaintEvent*)
 {
     const Layout shape = layout();

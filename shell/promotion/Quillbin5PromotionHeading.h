@@ -18,6 +18,7 @@ public:
     static QFont makeHeadingFont();
 
     QSize sizeHint() const override;
+    void setDark(bool dark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,14 @@ double Quillbin5PromotionIcon::glowScale(double pulse)
 double Quillbin5PromotionIcon::glowOpacity(double pulse, bool dark)
 {
     return (dark ? 0.45 : 0.5) + 0.35 * pulse;
+}
+
+void Quillbin5PromotionIcon::setDark(bool dark)
+{
+    if (std::exchange(m_dark, dark) == dark)
+        return;
+    makeArtwork();
+    update();
 }
 
 void Quillbin5PromotionIcon::makeArtwork()

@@ -31,6 +31,8 @@ public:
     static constexpr double kStillElapsed = 0.8;
 
     bool isAnimating() const { return m_timer.isActive(); }
+    // Redraws the glow and shadow for the other appearance; the animation goes on where it was.
+    void setDark(bool dark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -39,7 +39,8 @@ const Feature kFeatures[] {
                        "Watch folders and automatically add new files to Drop Bar or run actions on them.")},
 };
 
-QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& colour, QWidget* parent)
+// Without a colour of its own, a label takes the view's text colour.
+QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -48,9 +49,6 @@ QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, cons
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
@@ -59,18 +57,14 @@ QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, cons
 Quillbin5PromotionView::Quillbin5PromotionView(bool dark, QWidget* parent)
     : QWidget(parent)
     , m_dark(dark)
-    , m_secondary(dark ? QColor(235, 235, 245, 153) : QColor(60, 60, 67, 153))
     , m_iconSlot(new QWidget(this))
     // Made first, so that it lies behind the rows its glow spreads under.
     , m_icon(new Quillbin5PromotionIcon(QColor(168, 85, 247), dark, this))
+    , m_heading(new Quillbin5PromotionHeading(QColor(122, 117, 244), dark, this))
 {
     setObjectName(QStringLiteral("Quillbin5PromotionView"));
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, dark ? QColor(40, 40, 42) : QColor(246, 246, 246));
-    colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    setPalette(colours);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, kIconTop, 0, 0);
@@ -78,14 +72,14 @@ Quillbin5PromotionView::Quillbin5PromotionView(bool dark, QWidget* parent)
     m_iconSlot->setFixedHeight(kIconHeight - kHeadingPull);
     column->addWidget(m_iconSlot);
 
-    auto* heading = new Quillbin5PromotionHeading(QColor(122, 117, 244), dark, this);
-    column->addWidget(heading, 0, Qt::AlignHCenter);
+    column->addWidget(m_heading, 0, Qt::AlignHCenter);
 
     column->addWidget(makeFeatures());
 
     QLabel* note = makeLabel(tr("Quillbin 5 requires a Linux desktop with Qt 6.4 or later, such as Debian 12."), 12,
-                             QFont::Normal, m_secondary, this);
+                             QFont::Normal, this);
     note->setObjectName(QStringLiteral("requirementNote"));
+    m_secondaryTexts.append(note);
     note->setAlignment(Qt::AlignHCenter);
     column->addSpacing(32);
     column->addWidget(note);
@@ -97,6 +91,26 @@ Quillbin5PromotionView::Quillbin5PromotionView(bool dark, QWidget* parent)
     // Wrapped texts need their height at the fixed width, which the window's size does not ask.
     column->activate();
     setFixedHeight(column->totalHeightForWidth(kWidth));
+    setDark(dark);
+}
+
+void Quillbin5PromotionView::setDark(bool dark)
+{
+    m_dark = dark;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, dark ? QColor(40, 40, 42) : QColor(246, 246, 246));
+    colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    setPalette(colours);
+    const QColor secondary = dark ? QColor(235, 235, 245, 153) : QColor(60, 60, 67, 153);
+    for (QWidget* text : std::as_const(m_secondaryTexts)) {
+        QPalette textColours = text->palette();
+        textColours.setColor(QPalette::WindowText, secondary);
+        text->setPalette(textColours);
+    }
+    m_icon->setDark(dark);
+    m_heading->setDark(dark);
+    m_notNow->setDark(dark);
+    m_upgradeNow->setDark(dark);
 }
 
 QWidget* Quillbin5PromotionView::makeFeatures()
@@ -111,9 +125,10 @@ QWidget* Quillbin5PromotionView::makeFeatures()
         row->addWidget(new PromotionFeatureTile(feature.symbol, features), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(5);
-        texts->addWidget(
-            makeLabel(tr(feature.title), 16, QFont::DemiBold, palette().color(QPalette::WindowText), features));
-        texts->addWidget(makeLabel(tr(feature.description), 13, QFont::Normal, m_secondary, features));
+        texts->addWidget(makeLabel(tr(feature.title), 16, QFont::DemiBold, features));
+        QLabel* description = makeLabel(tr(feature.description), 13, QFont::Normal, features);
+        m_secondaryTexts.append(description);
+        texts->addWidget(description);
         row->addLayout(texts, 1);
         rows->addLayout(row);
     }
@@ -127,19 +142,17 @@ QWidget* Quillbin5PromotionView::makeButtonRow()
     row->setContentsMargins(25, 0, 25, 24);
     row->setSpacing(0);
 
-    auto* notNow = new PromotionCapsuleButton(tr("Not Now"), false, m_dark, buttons);
-    notNow->setObjectName(QStringLiteral("notNowButton"));
-    connect(notNow, &QPushButton::clicked, this, &Quillbin5PromotionView::dismiss);
-    row->addWidget(notNow);
+    m_notNow = new PromotionCapsuleButton(tr("Not Now"), false, m_dark, buttons);
+    m_notNow->setObjectName(QStringLiteral("notNowButton"));
+    connect(m_notNow, &QPushButton::clicked, this, &Quillbin5PromotionView::dismiss);
+    row->addWidget(m_notNow);
 
     auto* dontShowAgain = new QCheckBox(tr("Don't show again"), buttons);
     dontShowAgain->setObjectName(QStringLiteral("dontShowAgainCheckbox"));
     QFont small = dontShowAgain->font();
     small.setPixelSize(12);
     dontShowAgain->setFont(small);
-    QPalette secondary = dontShowAgain->palette();
-    secondary.setColor(QPalette::WindowText, m_secondary);
-    dontShowAgain->setPalette(secondary);
+    m_secondaryTexts.append(dontShowAgain);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     dontShowAgain->setChecked(defaults.boolForKey(PromotionSchedule::kDontShowAgainKey));
     connect(dontShowAgain, &QCheckBox::toggled, this, [](bool checked) {
@@ -147,10 +160,10 @@ QWidget* Quillbin5PromotionView::makeButtonRow()
     });
     row->addWidget(dontShowAgain, 1, Qt::AlignCenter);
 
-    auto* upgradeNow = new PromotionCapsuleButton(tr("Upgrade Now"), true, m_dark, buttons);
-    upgradeNow->setObjectName(QStringLiteral("upgradeNowButton"));
-    connect(upgradeNow, &QPushButton::clicked, this, &Quillbin5PromotionView::discover);
-    row->addWidget(upgradeNow);
+    m_upgradeNow = new PromotionCapsuleButton(tr("Upgrade Now"), true, m_dark, buttons);
+    m_upgradeNow->setObjectName(QStringLiteral("upgradeNowButton"));
+    connect(m_upgradeNow, &QPushButton::clicked, this, &Quillbin5PromotionView::discover);
+    row->addWidget(m_upgradeNow);
 
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &Quillbin5PromotionView::dismiss);

@@ -2,6 +2,7 @@
 
 #include "grid/controller/GridAppearance.h"
 #include "platform/core/Logging.h"
+#include "platform/os/PortalSettings.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/os/Workspace.h"
 #include "platform/widgets/WindowHelpers.h"
@@ -16,6 +17,11 @@ Quillbin5PromotionWindowController::Quillbin5PromotionWindowController()
 {
     connect(m_window.get(), &Quillbin5PromotionWindow::closing, this,
             &Quillbin5PromotionWindowController::handleWindowClosing);
+    // The portal's first answer may come after the window opened at launch.
+    connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, [this] {
+        if (Quillbin5PromotionView* open = view())
+            open->setDark(GridAppearance::isDarkModeIgnoringDefault(true));
+    });
 }
 
 Quillbin5PromotionWindowController::~Quillbin5PromotionWindowController() = default;

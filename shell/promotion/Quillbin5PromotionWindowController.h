@@ -13,7 +13,8 @@ class Quillbin5PromotionWindow;
 
 // The upgrade promotion's one controller, kept for the life of the application. Launch asks it through
 // showOnLaunchWithCompletion; the schedule decides whether the window opens. The window is made once
-// and reused; its content is built afresh at every showing from closed and ended when it closes.
+// and reused; its content is built afresh at every showing from closed and ended when it closes, and
+// follows the desktop's colour scheme while it is open.
 //
 // States: idle (closed, no completion); shown at launch (open, completion pending); shown on demand
 // (open, no completion). Every close returns to idle and answers a pending completion once, on the
