@@ -20,6 +20,18 @@ namespace {
 const QString kIntroduction = QStringLiteral("^Welcome to Quillbin$");
 const QString kPromotion = QStringLiteral("^Quillbin 5 Now Available$");
 const QString kUpgradePage = QStringLiteral("https://example.test/quillbin5");
+// The promotion's background beside the features, under its sparkling icon.
+const QPoint kPromotionBackground(4, 340);
+
+// What the display shows at a point of the window with that title; invalid while none is shown.
+QColor colourInWindow(const TestDisplay& display, const QString& title, const QPoint& point)
+{
+    const QRect window = windowGeometry(display, title);
+    if (window.isEmpty())
+        return {};
+    const QImage picture = ScreenCapture::grab(display.name(), QRect(window.topLeft() + point, QSize(1, 1)));
+    return picture.isNull() ? QColor() : picture.pixelColor(0, 0);
+}
 
 struct FirstLaunch
 {
@@ -113,6 +125,10 @@ TEST(QuillbinPromotionLook, LightAndDark)
         ASSERT_TRUE(quillbin.start());
         ASSERT_TRUE(waitFor([&] { return !windowGeometry(display, kPromotion).isEmpty(); }))
             << quillbin.log().toStdString();
+        const QColor answered = scheme == 1 ? QColor(40, 40, 42) : QColor(246, 246, 246);
+        // The portal answers in its own time, and the window is redrawn when it does.
+        ASSERT_TRUE(waitFor([&] { return colourInWindow(display, kPromotion, kPromotionBackground) == answered; }))
+            << colourInWindow(display, kPromotion, kPromotionBackground).name().toStdString();
         const QImage picture = ScreenCapture::grabWhenStill(display.name(), [&] {
             // The icon sparkles: the still parts are what is compared.
             return windowGeometry(display, kPromotion).adjusted(0, 330, 0, 0);
@@ -122,9 +138,71 @@ TEST(QuillbinPromotionLook, LightAndDark)
                             scheme == 1 ? "promotion-dark" : "promotion-light");
         // The window's background beside the features.
         const QColor background = picture.pixelColor(4, 10);
-        EXPECT_EQ(background, scheme == 1 ? QColor(40, 40, 42) : QColor(246, 246, 246));
+        EXPECT_EQ(background, answered);
         ASSERT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
     }
 }
+
+struct SchemeFollowing
+{
+    const char* name;
+    QString title;
+    bool promotionDue;
+    // A point of the window's background, and its colour there in the dark scheme; in the light one it
+    // is the palette's, whatever this display's theme makes that.
+    QPoint background;
+    QColor dark;
+};
+
+class QuillbinSchemeFollowingTest : public ::testing::TestWithParam<SchemeFollowing>
+{
+};
+
+// A portal still starting with the session answers after the window opened at launch; the window takes
+// its scheme then, and every scheme the desktop announces while it stays open.
+TEST_P(QuillbinSchemeFollowingTest, TheWindowTakesALateAnswerAndFollowsEveryChange)
+{
+    TemporaryHome home;
+    if (GetParam().promotionDue)
+        UserDefaults(UserDefaults::standardFilePath()).setValue("HasShownQuillbin5Promotion", true);
+    TestDisplay display;
+    WindowManager windowManager(display);
+    PrivateSessionBus bus;
+    FakeSettingsPortal portal(bus.connect("portal"), true);
+    ASSERT_TRUE(portal.isRegistered());
+    portal.colorScheme = 1;
+    portal.holdAnswers();
+    QuillbinProcess quillbin(bus.address());
+    quillbin.useX11Display(display.name());
+    ASSERT_TRUE(quillbin.start());
+    ASSERT_TRUE(waitFor([&] { return !windowGeometry(display, GetParam().title).isEmpty(); }))
+        << quillbin.log().toStdString();
+    const auto background = [&] {
+        return colourInWindow(display, GetParam().title, GetParam().background);
+    };
+    const auto drawnLight = [&] {
+        return background().isValid() && background().lightness() >= 200;
+    };
+    const auto drawnDark = [&] {
+        return background() == GetParam().dark;
+    };
+
+    ASSERT_TRUE(waitFor(drawnLight)) << "before the portal answers, the palette's light; shown "
+                                     << background().name().toStdString();
+    portal.answerHeldCalls();
+    EXPECT_TRUE(waitFor(drawnDark)) << "the answer, dark; shown " << background().name().toStdString();
+    portal.announce(2);
+    EXPECT_TRUE(waitFor(drawnLight)) << "announced light; shown " << background().name().toStdString();
+    portal.announce(1);
+    EXPECT_TRUE(waitFor(drawnDark)) << "announced dark; shown " << background().name().toStdString();
+    ASSERT_TRUE(quillbin.terminate()) << quillbin.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows,
+    QuillbinSchemeFollowingTest,
+    ::testing::Values(SchemeFollowing {"Promotion", kPromotion, true, kPromotionBackground, QColor(40, 40, 42)},
+                      SchemeFollowing {"Introduction", kIntroduction, false, QPoint(4, 4), QColor(43, 43, 46)}),
+    [](const ::testing::TestParamInfo<SchemeFollowing>& info) { return info.param.name; });
 
 } // namespace

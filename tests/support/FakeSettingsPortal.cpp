@@ -1,6 +1,6 @@
 #include "FakeSettingsPortal.h"
 
-#include <QDBusMessage>
+#include <QMutexLocker>
 
 namespace {
 
@@ -39,6 +39,20 @@ void FakeSettingsPortal::announce(uint scheme)
     m_bus.send(signal);
 }
 
+void FakeSettingsPortal::holdAnswers()
+{
+    const QMutexLocker locker(&m_heldCallsLock);
+    m_holding = true;
+}
+
+void FakeSettingsPortal::answerHeldCalls()
+{
+    const QMutexLocker locker(&m_heldCallsLock);
+    m_holding = false;
+    for (const HeldCall& held : std::exchange(m_heldCalls, {}))
+        m_bus.send(reply(held.call, held.wrappedTwice));
+}
+
 QDBusVariant FakeSettingsPortal::ReadOne(const QString& nameSpace, const QString& key)
 {
     ++m_calls;
@@ -47,6 +61,8 @@ QDBusVariant FakeSettingsPortal::ReadOne(const QString& nameSpace, const QString
         sendErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such method"));
         return {};
     }
+    if (held(false))
+        return {};
     return value(nameSpace, key);
 }
 
@@ -54,7 +70,30 @@ QDBusVariant FakeSettingsPortal::Read(const QString& nameSpace, const QString& k
 {
     ++m_calls;
     QThread::msleep(m_answerDelayMs);
+    if (held(true))
+        return {};
     return QDBusVariant(QVariant::fromValue(value(nameSpace, key)));
+}
+
+bool FakeSettingsPortal::held(bool wrappedTwice)
+{
+    const QMutexLocker locker(&m_heldCallsLock);
+    if (!m_holding)
+        return false;
+    setDelayedReply(true);
+    m_heldCalls.append({message(), wrappedTwice});
+    return true;
+}
+
+QDBusMessage FakeSettingsPortal::reply(const QDBusMessage& call, bool wrappedTwice) const
+{
+    const QStringList arguments {call.arguments().value(0).toString(), call.arguments().value(1).toString()};
+    if (arguments != QStringList {kAppearanceNamespace, kColorSchemeKey})
+        return call.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                     QStringLiteral("Requested setting not found"));
+    const QDBusVariant scheme(colorScheme.load());
+    return call.createReply(wrappedTwice ? QVariant::fromValue(QDBusVariant(QVariant::fromValue(scheme)))
+                                         : QVariant::fromValue(scheme));
 }
 
 QDBusVariant FakeSettingsPortal::value(const QString& nameSpace, const QString& key)

@@ -2,7 +2,10 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusVariant>
+#include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QThread>
 
@@ -11,7 +14,8 @@
 // The desktop's settings portal (org.freedesktop.portal.Settings) on a test's bus, holding one colour
 // scheme. An older portal knows only Read, which wraps the value in a second variant. It answers from
 // a thread of its own, as a portal process would while the application waits for it, after the delay
-// a slow portal takes, and counts the calls it answers.
+// a slow portal takes, or holds its answers until the test lets them go, and counts the calls it
+// answers.
 class FakeSettingsPortal : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -25,6 +29,10 @@ public:
     int calls() const { return m_calls.load(); }
     // Sets the scheme and sends SettingChanged for it.
     void announce(uint scheme);
+    // Keeps every call from now on unanswered, as a portal that is still starting with the session.
+    void holdAnswers();
+    // Answers the calls held so far with the scheme as it is now, and holds no more.
+    void answerHeldCalls();
 
     std::atomic<uint> colorScheme = 0;
 
@@ -34,6 +42,15 @@ public slots:
 
 private:
     QDBusVariant value(const QString& nameSpace, const QString& key);
+    // Whether the call being handled was kept to be answered later.
+    bool held(bool wrappedTwice);
+    QDBusMessage reply(const QDBusMessage& call, bool wrappedTwice) const;
+
+    struct HeldCall
+    {
+        QDBusMessage call;
+        bool wrappedTwice;
+    };
 
     QThread m_thread;
     QDBusConnection m_bus;
@@ -41,4 +58,7 @@ private:
     int m_answerDelayMs;
     bool m_registered = false;
     std::atomic<int> m_calls = 0;
+    QMutex m_heldCallsLock;
+    bool m_holding = false;
+    QList<HeldCall> m_heldCalls;
 };
