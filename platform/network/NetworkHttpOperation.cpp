@@ -1,19 +1,25 @@
 #include "NetworkHttpOperation.h"
 
-NetworkHttpOperation::NetworkHttpOperation(QNetworkReply* reply,
+#include <QNetworkRequest>
+
+namespace {
+
+constexpr int kMostRedirects = 20;
+const QList<int> kRedirectStatuses {301, 302, 303, 307, 308};
+
+} // namespace
+
+NetworkHttpOperation::NetworkHttpOperation(QNetworkAccessManager& manager,
                                            HttpTransport::Request request,
                                            HttpTransport::Completion completion,
                                            QObject* parent)
-    : m_reply(reply)
+    : m_manager(manager)
     , m_request(std::move(request))
     , m_completion(std::move(completion))
+    , m_url(m_request.url)
 {
     setParent(parent);
-    if (m_request.ignoreCertificateErrors)
-        connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, &NetworkHttpOperation::refuseAnnouncedSize);
-    connect(reply, &QNetworkReply::readyRead, this, &NetworkHttpOperation::readBody);
-    connect(reply, &QNetworkReply::finished, this, &NetworkHttpOperation::finish);
+    send();
 }
 
 NetworkHttpOperation::~NetworkHttpOperation()
@@ -30,11 +36,69 @@ void NetworkHttpOperation::cancel()
     stop(HttpFailure::Cancelled, tr("The request was cancelled."));
 }
 
-void NetworkHttpOperation::refuseAnnouncedSize()
+void NetworkHttpOperation::send()
 {
+    QNetworkRequest request(m_url);
+    request.setTransferTimeout(static_cast<int>(m_request.timeout.count()));
+    if (m_request.method == "POST") {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, m_request.contentType);
+        m_reply = m_manager.post(request, m_request.body);
+    } else {
+        m_reply = m_manager.get(request);
+    }
+    QNetworkReply* reply = m_reply;
+    if (m_request.ignoreCertificateErrors)
+        connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, &NetworkHttpOperation::headersArrived);
+    connect(reply, &QNetworkReply::readyRead, this, &NetworkHttpOperation::readBody);
+    connect(reply, &QNetworkReply::finished, this, &NetworkHttpOperation::finish);
+}
+
+void NetworkHttpOperation::headersArrived()
+{
+    if (m_finished)
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (kRedirectStatuses.contains(status) && location.isValid()) {
+        followRedirect(status, m_url.resolved(location));
+        return;
+    }
     const std::optional<qint64> size = announcedSize();
     if (m_request.maxBodySize && size && *size > *m_request.maxBodySize)
         stop(HttpFailure::TooLarge, tr("The answer is larger than %1 bytes.").arg(*m_request.maxBodySize));
+}
+
+// Followed here rather than by the network library, so that each hop is held to the request's rule
+// before anything is sent to it.
+void NetworkHttpOperation::followRedirect(int status, const QUrl& target)
+{
+    if (++m_redirects > kMostRedirects) {
+        stop(HttpFailure::Network, tr("The server redirected the request more than %1 times.").arg(kMostRedirects));
+        return;
+    }
+    const QString scheme = target.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        stop(HttpFailure::Insecure,
+             tr("The server redirected the request to %1, which was refused: only http and https are followed.")
+                 .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+        return;
+    }
+    const QString refusal = m_request.redirectRefusal ? m_request.redirectRefusal(m_url, target) : QString();
+    if (!refusal.isEmpty()) {
+        stop(HttpFailure::Insecure, refusal);
+        return;
+    }
+    // As browsers do: only 307 and 308 repeat a form's post; the others fetch the new address.
+    if (status != 307 && status != 308) {
+        m_request.method = "GET";
+        m_request.body.clear();
+    }
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_url = target;
+    send();
 }
 
 void NetworkHttpOperation::readBody()
@@ -119,10 +183,6 @@ HttpResponse NetworkHttpOperation::response() const
     case QNetworkReply::SslHandshakeFailedError:
         response.failure = HttpFailure::Certificate;
         response.error = m_reply->errorString();
-        return response;
-    case QNetworkReply::InsecureRedirectError:
-        response.failure = HttpFailure::Insecure;
-        response.error = tr("The server redirected the request from https to plain http, which was refused.");
         return response;
     default:
         // A body cut short under a success status is no success either.

@@ -2,12 +2,12 @@
 
 #include "platform/network/NetworkHttpOperation.h"
 
-#include <QNetworkReply>
 #include <QNetworkRequest>
 
 NetworkHttpTransport::NetworkHttpTransport()
 {
-    m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each operation follows redirects itself, holding every hop to the request's rule.
+    m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 // The operations go before the manager that made their replies.
@@ -19,14 +19,5 @@ NetworkHttpTransport::~NetworkHttpTransport()
 
 HttpOperation* NetworkHttpTransport::start(Request request, Completion completion)
 {
-    QNetworkRequest networkRequest(request.url);
-    networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
-    QNetworkReply* reply = nullptr;
-    if (request.method == "POST") {
-        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
-        reply = m_manager.post(networkRequest, request.body);
-    } else {
-        reply = m_manager.get(networkRequest);
-    }
-    return new NetworkHttpOperation(reply, std::move(request), std::move(completion), this);
+    return new NetworkHttpOperation(m_manager, std::move(request), std::move(completion), this);
 }

@@ -15,6 +15,17 @@ bool isLoopbackHost(const QString& host)
     return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
 }
 
+// Whether a request that must be verified may go to the address, first or redirected to.
+bool isVerifiable(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("https") || isLoopbackHost(url.host());
+}
+
+QString displayed(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+}
+
 // The callback, run only while the context (when one was given) is there.
 template<typename... Arguments>
 std::function<void(Arguments...)> guarded(const QObject* context, std::function<void(Arguments...)> callback)
@@ -99,11 +110,9 @@ QPointer<HttpOperation> HttpClient::start(HttpTransport::Request request,
 {
     Completion guardedCompletion = guarded(context, std::move(completion));
     const bool mustVerify = options.certificates == HttpRequestOptions::Certificates::NeverIgnoreErrors;
-    if (mustVerify && request.url.scheme() != QLatin1String("https") && !isLoopbackHost(request.url.host())) {
+    if (mustVerify && !isVerifiable(request.url)) {
         fail(HttpFailure::Insecure,
-             tr("%1 was refused: it may only be fetched over https.")
-                 .arg(request.url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)),
-             guardedCompletion);
+             tr("%1 was refused: it may only be fetched over https.").arg(displayed(request.url)), guardedCompletion);
         return nullptr;
     }
     QString loadError;
@@ -113,6 +122,16 @@ QPointer<HttpOperation> HttpClient::start(HttpTransport::Request request,
         return nullptr;
     }
     request.timeout = options.timeout;
+    // Each hop meets the rule the first address met; none goes from https down to plain http.
+    request.redirectRefusal = [mustVerify](const QUrl& from, const QUrl& to) {
+        if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"))
+            return tr("The server redirected the request from https to plain http, which was refused.");
+        if (mustVerify && !isVerifiable(to))
+            return tr("The server redirected the request to %1, which was refused: it may only be fetched over "
+                      "https.")
+                .arg(displayed(to));
+        return QString();
+    };
     request.maxBodySize = options.maxBodySize;
     request.ignoreCertificateErrors
         = !mustVerify && UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DisableSSLVerify"));

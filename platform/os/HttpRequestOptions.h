@@ -12,7 +12,8 @@ struct HttpRequestOptions
         // Certificate errors end the request unless the "DisableSSLVerify" setting says to go on.
         FollowSetting,
         // Certificate errors always end the request, whatever the setting says, and plain http is refused
-        // except to this machine: what such a request fetches is code the user will run.
+        // except to this machine, for the first address and every address it is redirected to: what
+        // such a request fetches is code the user will run.
         NeverIgnoreErrors,
     };
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QString>
 #include <QUrl>
 
 #include <chrono>
@@ -27,6 +28,7 @@ public:
         // Sent with a POST, of this type.
         QByteArray body;
         QByteArray contentType;
+        // How long the transfer may go without receiving anything.
         std::chrono::milliseconds timeout;
         std::optional<qint64> maxBodySize;
         bool ignoreCertificateErrors = false;
@@ -35,12 +37,16 @@ public:
         QIODevice* sink = nullptr;
         // Called as the body arrives; may be empty.
         Progress progress;
+        // Why a redirect from one address to the next is refused, in words for the user, or empty when
+        // it may be followed. Asked before each hop is requested.
+        std::function<QString(const QUrl& from, const QUrl& to)> redirectRefusal;
     };
 
     virtual ~HttpTransport() = default;
 
     // Starts the request on the calling thread's event loop. The completion runs there once, from the
-    // event loop, when the request ends, or never when the transport goes first. Redirects are followed
-    // unless they go from https to http. The operation belongs to the transport.
+    // event loop, when the request ends, or never when the transport goes first. A redirect is followed
+    // only when the request's redirectRefusal gives no reason against it. The operation belongs to the
+    // transport.
     virtual HttpOperation* start(Request request, Completion completion) = 0;
 };

@@ -157,6 +157,30 @@ TEST_F(ActionDownloaderTest, CancelEndsTheDownloadWithoutAnAlert)
         << downloadedFiles().join(' ').toStdString();
 }
 
+// A redirect to where the first address could not be is refused, and the code there is never fetched.
+TEST_F(ActionDownloaderTest, ARedirectAwayFromThisMachineIsRefusedAndNothingIsFetchedThere)
+{
+    LocalHttpServer elsewhere(
+        [](const LocalHttpServer::Request&) {
+            return LocalHttpServer::Answer {200, "a bundle from elsewhere"};
+        },
+        std::nullopt, QHostAddress(QStringLiteral("127.0.0.2")));
+    const QByteArray target = (elsewhere.address() + "/Good.qbbundle").toUtf8();
+    server.setOverride([target](const QString& path) -> std::optional<LocalHttpServer::Answer> {
+        if (!path.endsWith("/Bar.qbbundle"))
+            return std::nullopt;
+        return LocalHttpServer::Answer {302, "", "text/plain", {{"Location", target}}};
+    });
+    downloader.downloadAction("Bar");
+    ASSERT_TRUE(waitForAlert("Bar could not be downloaded"));
+    const QString message = env.alerts.alerts()[alertIndex("Bar could not be downloaded")].message;
+    EXPECT_TRUE(message.startsWith("The server redirected the request to " + QString::fromUtf8(target)
+                                   + ", which was refused: it may only be fetched over https."))
+        << message.toStdString();
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    EXPECT_TRUE(env.userActionsEntries().isEmpty());
+}
+
 TEST_F(ActionDownloaderTest, UpdateRunInstallsOneAfterAnotherInOneWindow)
 {
     downloader.updateActions({"Foo", "Bar", "Baz"});

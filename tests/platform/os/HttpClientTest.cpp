@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -150,6 +152,90 @@ TEST(HttpClient, ABodyInMemoryKeepsToTheCapAndTheTimeOut)
         EXPECT_EQ(response->body, item.failure == HttpFailure::None ? "0123456789" : "");
     }
 }
+
+enum class Hop { Loopback, OtherLoopbackAddress, LocalhostByName, LoopbackIPv6 };
+
+struct RedirectCase
+{
+    const char* name;
+    HttpRequestOptions::Certificates certificates;
+    // Where a server on 127.0.0.1 sends the request, one server after another.
+    QList<Hop> hops;
+    // The first hop not followed, counted from 1; none when the request goes through.
+    std::optional<qsizetype> refusedHop;
+};
+
+class HttpClientRedirectTest : public ::testing::TestWithParam<RedirectCase>
+{
+};
+
+// Every address a request is redirected to meets the rule its first address met: one that must be
+// verified goes over plain http only to 127.0.0.1 or ::1, at every hop. A refused hop is never
+// requested and its address is in the reason.
+TEST_P(HttpClientRedirectTest, EveryHopMeetsTheRuleOfTheFirstAddress)
+{
+    const RedirectCase& item = GetParam();
+    const qsizetype count = item.hops.size() + 1;
+    std::vector<std::unique_ptr<LocalHttpServer>> servers(count);
+    QStringList addresses(count);
+    // From the last server back, so that each knows the address of the next.
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        const Hop hop = i == 0 ? Hop::Loopback : item.hops[i - 1];
+        const QString next = i + 1 < count ? addresses[i + 1] : QString();
+        servers[i] = std::make_unique<LocalHttpServer>(
+            [next](const LocalHttpServer::Request&) {
+                if (next.isEmpty())
+                    return LocalHttpServer::Answer {200, "Good.qbbundle"};
+                return LocalHttpServer::Answer {302, "", "text/plain", {{"Location", next.toUtf8()}}};
+            },
+            std::nullopt,
+            hop == Hop::OtherLoopbackAddress ? QHostAddress(QStringLiteral("127.0.0.2"))
+                : hop == Hop::LoopbackIPv6   ? QHostAddress(QHostAddress::LocalHostIPv6)
+                                             : QHostAddress(QHostAddress::LocalHost));
+        QUrl address(servers[i]->address() + "/Good.qbbundle");
+        if (hop == Hop::LocalhostByName)
+            address.setHost("localhost");
+        addresses[i] = address.toString();
+    }
+
+    HttpRequestOptions options;
+    options.certificates = item.certificates;
+    const std::optional<HttpResponse> response = get(addresses[0], nullptr, options);
+    ASSERT_TRUE(response);
+    if (!item.refusedHop) {
+        EXPECT_TRUE(response->isSuccess()) << response->error.toStdString();
+        EXPECT_EQ(response->body, "Good.qbbundle");
+    } else {
+        EXPECT_EQ(response->failure, HttpFailure::Insecure) << response->error.toStdString();
+        EXPECT_EQ(response->error,
+                  "The server redirected the request to " + addresses[*item.refusedHop]
+                      + ", which was refused: it may only be fetched over https.");
+        EXPECT_TRUE(response->body.isEmpty());
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        EXPECT_EQ(servers[i]->requests().size(), i < item.refusedHop.value_or(count) ? 1 : 0) << "server " << i;
+}
+
+const RedirectCase kRedirectCases[] = {
+    {"ToAnotherLoopbackAddress", HttpRequestOptions::Certificates::NeverIgnoreErrors, {Hop::OtherLoopbackAddress}, 1},
+    {"ToLocalhostByName", HttpRequestOptions::Certificates::NeverIgnoreErrors, {Hop::LocalhostByName}, 1},
+    {"AtTheSecondHop",
+     HttpRequestOptions::Certificates::NeverIgnoreErrors,
+     {Hop::Loopback, Hop::OtherLoopbackAddress},
+     2},
+    {"ThroughLoopbackOnly",
+     HttpRequestOptions::Certificates::NeverIgnoreErrors,
+     {Hop::Loopback, Hop::LoopbackIPv6},
+     std::nullopt},
+    {"AnywhereForAnOrdinaryRequest",
+     HttpRequestOptions::Certificates::FollowSetting,
+     {Hop::OtherLoopbackAddress, Hop::LocalhostByName},
+     std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hops, HttpClientRedirectTest, ::testing::ValuesIn(kRedirectCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 // The form's fields arrive as sent, whatever they hold, and the answer comes back.
 TEST(HttpClient, AFormPostArrivesWithItsFieldsAsSent)
