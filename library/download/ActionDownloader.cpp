@@ -20,11 +20,16 @@ namespace {
 const QString kSingleInstallCompleted = QStringLiteral("QBActionSingleInstallCompleted");
 const QString kSingleInstallAborted = QStringLiteral("QBActionSingleInstallAborted");
 const QString kBundleExtension = QStringLiteral(".qbbundle");
+constexpr qint64 kLargestBundleSize = qint64(256) * 1024 * 1024;
 
 HttpRequestOptions downloadOptions()
 {
     HttpRequestOptions options;
     options.timeout = std::chrono::seconds(30);
+    // Far above any real bundle, which is a few megabytes, and the time such a bundle takes on a slow
+    // line: a server that sends without end, or a byte at a time, is refused rather than waited on.
+    options.maxBodySize = kLargestBundleSize;
+    options.deadline = std::chrono::minutes(10);
     // What comes down is code the user will run.
     options.certificates = HttpRequestOptions::Certificates::NeverIgnoreErrors;
     return options;

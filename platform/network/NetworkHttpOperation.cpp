@@ -1,9 +1,11 @@
 #include "NetworkHttpOperation.h"
 
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace {
 
+constexpr qint64 kReadBufferSize = 1024 * 1024;
 constexpr int kMostRedirects = 20;
 const QList<int> kRedirectStatuses {301, 302, 303, 307, 308};
 
@@ -19,6 +21,15 @@ NetworkHttpOperation::NetworkHttpOperation(QNetworkAccessManager& manager,
     , m_url(m_request.url)
 {
     setParent(parent);
+    if (m_request.deadline) {
+        auto* deadline = new QTimer(this);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [this] {
+            stop(HttpFailure::TimedOut,
+                 tr("The answer did not arrive in full within %1 seconds.").arg(m_request.deadline->count() / 1000.0));
+        });
+        deadline->start(*m_request.deadline);
+    }
     send();
 }
 
@@ -46,6 +57,9 @@ void NetworkHttpOperation::send()
     } else {
         m_reply = m_manager.get(request);
     }
+    // The body waits in the network library's buffer only until it is read; beyond this the server is
+    // held back, so a cap on the body is also a cap on what is held.
+    m_reply->setReadBufferSize(kReadBufferSize);
     QNetworkReply* reply = m_reply;
     if (m_request.ignoreCertificateErrors)
         connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
@@ -66,7 +80,7 @@ void NetworkHttpOperation::headersArrived()
     }
     const std::optional<qint64> size = announcedSize();
     if (m_request.maxBodySize && size && *size > *m_request.maxBodySize)
-        stop(HttpFailure::TooLarge, tr("The answer is larger than %1 bytes.").arg(*m_request.maxBodySize));
+        stop(HttpFailure::TooLarge, tooLargeError());
 }
 
 // Followed here rather than by the network library, so that each hop is held to the request's rule
@@ -108,7 +122,7 @@ void NetworkHttpOperation::readBody()
     const QByteArray data = m_reply->readAll();
     m_received += data.size();
     if (m_request.maxBodySize && m_received > *m_request.maxBodySize) {
-        stop(HttpFailure::TooLarge, tr("The answer is larger than %1 bytes.").arg(*m_request.maxBodySize));
+        stop(HttpFailure::TooLarge, tooLargeError());
         return;
     }
     if (!m_request.sink) {
@@ -120,6 +134,17 @@ void NetworkHttpOperation::readBody()
     }
     if (m_request.progress && !data.isEmpty())
         m_request.progress(m_received, announcedSize());
+}
+
+QString NetworkHttpOperation::tooLargeError() const
+{
+    const qint64 cap = *m_request.maxBodySize;
+    constexpr qint64 kKilobyte = 1024;
+    constexpr qint64 kMegabyte = 1024 * kKilobyte;
+    const QString size = cap % kMegabyte == 0 ? tr("%1 MB").arg(cap / kMegabyte)
+        : cap % kKilobyte == 0                ? tr("%1 KB").arg(cap / kKilobyte)
+                                              : tr("%1 bytes").arg(cap);
+    return tr("The answer is larger than %1, the most that is accepted.").arg(size);
 }
 
 std::optional<qint64> NetworkHttpOperation::announcedSize() const

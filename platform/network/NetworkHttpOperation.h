@@ -8,7 +8,7 @@
 #include <QPointer>
 
 // One request over Qt's network library: it reads the body as it arrives, into memory or the request's
-// sink, holds it to the size cap, follows only the redirects the request allows,
+// sink, holds it to the size cap and the deadline, follows only the redirects the request allows,
 // reports progress, and ends in the request's completion with the reason for a failure. Deletes itself
 // once the completion has run.
 class NetworkHttpOperation : public HttpOperation
@@ -31,6 +31,8 @@ private:
     // Goes on to the target only where the request's rule lets it go.
     void followRedirect(int status, const QUrl& target);
     void readBody();
+    // The refusal of a body over the cap, which it states.
+    QString tooLargeError() const;
     // Ends the request with a reason of our own rather than the network library's.
     void stop(HttpFailure failure, const QString& error);
     void finish();

@@ -122,6 +122,7 @@ QPointer<HttpOperation> HttpClient::start(HttpTransport::Request request,
         return nullptr;
     }
     request.timeout = options.timeout;
+    request.deadline = options.deadline;
     // Each hop meets the rule the first address met; none goes from https down to plain http.
     request.redirectRefusal = [mustVerify](const QUrl& from, const QUrl& to) {
         if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"))

@@ -19,6 +19,9 @@ struct HttpRequestOptions
 
     // How long the transfer may go without receiving anything.
     std::chrono::milliseconds timeout {60000};
+    // How long the whole request may take, however steadily its body arrives; unlimited when unset.
+    // Running out ends it with HttpFailure::TimedOut.
+    std::optional<std::chrono::milliseconds> deadline;
     // A body larger than this ends the request with HttpFailure::TooLarge and nothing of it is kept.
     std::optional<qint64> maxBodySize;
     Certificates certificates = Certificates::FollowSetting;

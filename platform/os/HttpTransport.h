@@ -30,6 +30,8 @@ public:
         QByteArray contentType;
         // How long the transfer may go without receiving anything.
         std::chrono::milliseconds timeout;
+        // How long the whole request may take, redirects included, when that is limited.
+        std::optional<std::chrono::milliseconds> deadline;
         std::optional<qint64> maxBodySize;
         bool ignoreCertificateErrors = false;
         // Where the body is written as it arrives; when null it is kept in HttpResponse::body. The

@@ -6,6 +6,10 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 LocalHttpServer::LocalHttpServer(int status, QByteArray body)
     : LocalHttpServer([status, body = std::move(body)](const Request&) {
@@ -92,11 +96,50 @@ void LocalHttpServer::serve(QTcpSocket* socket)
 
     const Answer answer = m_responder(request);
     QByteArray head = QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(answer.status)
-        + " Answer\r\nContent-Type: " + answer.contentType
-        + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        + " Answer\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+    if (!answer.fillerSize)
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     for (const auto& [name, value] : answer.headers)
         head += name + ": " + value + "\r\n";
-    socket->write(head + "\r\n" + answer.body.left(answer.stallAfter.value_or(answer.body.size())));
+    socket->write(head + "\r\n");
+    if (answer.fillerSize || answer.trickle) {
+        stream(socket, answer);
+        return;
+    }
+    const QByteArray sent = answer.body.left(answer.stallAfter.value_or(answer.body.size()));
+    socket->write(sent);
+    m_bodyBytesSent += sent.size();
     if (!answer.stallAfter)
         socket->disconnectFromHost();
+}
+
+void LocalHttpServer::stream(QTcpSocket* socket, const Answer& answer)
+{
+    constexpr qint64 kChunk = 64 * 1024;
+    const bool trickle = answer.trickle.has_value();
+    const qint64 size = answer.fillerSize.value_or(answer.body.size());
+    const QByteArray body = answer.fillerSize ? QByteArray(kChunk, 'x') : answer.body;
+    auto sent = std::make_shared<qint64>(0);
+    auto send = [this, socket, body, filler = answer.fillerSize.has_value(), size, sent, trickle] {
+        // Filler is made only while little waits unsent, so the client's pace sets the server's.
+        do {
+            if (*sent >= size) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 length = std::min(trickle ? 1 : kChunk, size - *sent);
+            const QByteArray data = filler ? body.left(length) : body.mid(*sent, length);
+            socket->write(data);
+            *sent += data.size();
+            m_bodyBytesSent += data.size();
+        } while (!trickle && socket->bytesToWrite() < kChunk);
+    };
+    if (trickle) {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, send);
+        timer->start(*answer.trickle);
+    } else {
+        connect(socket, &QTcpSocket::bytesWritten, socket, send);
+        send();
+    }
 }

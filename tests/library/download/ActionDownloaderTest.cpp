@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -155,6 +156,28 @@ TEST_F(ActionDownloaderTest, CancelEndsTheDownloadWithoutAnAlert)
     ASSERT_EQ(env.alerts.alerts().size(), 1u) << env.alerts.alerts()[0].title.toStdString();
     EXPECT_TRUE(downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/Bar\\.qbbundle$")).isEmpty())
         << downloadedFiles().join(' ').toStdString();
+}
+
+// A bundle that never ends is refused at the cap, which the alert states, and leaves no file; the server
+// was held back to little more than the cap.
+TEST_F(ActionDownloaderTest, ABundleThatNeverEndsIsRefusedAtTheCapAndLeavesNoFile)
+{
+    server.setOverride([](const QString& path) -> std::optional<LocalHttpServer::Answer> {
+        if (!path.endsWith("/Bar.qbbundle"))
+            return std::nullopt;
+        return LocalHttpServer::Answer {200, {},           "application/octet-stream",
+                                        {},  std::nullopt, std::numeric_limits<qint64>::max()};
+    });
+    downloader.downloadAction("Bar");
+    ASSERT_TRUE(waitFor([&] { return alertIndex("Bar could not be downloaded") >= 0; }, 120000));
+    const QString message = env.alerts.alerts()[alertIndex("Bar could not be downloaded")].message;
+    EXPECT_TRUE(message.startsWith("The answer is larger than 256 MB, the most that is accepted."))
+        << message.toStdString();
+    EXPECT_LT(server.bodyBytesSent(), qint64(256 + 64) * 1024 * 1024);
+    EXPECT_TRUE(downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/Bar\\.qbbundle$")).isEmpty())
+        << downloadedFiles().join(' ').toStdString();
+    EXPECT_TRUE(env.userActionsEntries().isEmpty());
+    EXPECT_FALSE(downloader.isBusy());
 }
 
 // A redirect to where the first address could not be is refused, and the code there is never fetched.

@@ -32,6 +32,7 @@ public:
     QString outputFolder() const { return m_output.path(); }
     // The request targets, query included, in order.
     QStringList targets() const;
+    qint64 bodyBytesSent() const { return m_http.bodyBytesSent(); }
 
 private:
     LocalHttpServer::Answer answer(const LocalHttpServer::Request& request);

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <sys/resource.h>
 
@@ -215,6 +216,76 @@ TEST_P(HttpDownloadTest, EndsWithTheWholeFileOrNone)
 INSTANTIATE_TEST_SUITE_P(Cases, HttpDownloadTest, ::testing::ValuesIn(kCases), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+struct BoundCase
+{
+    const char* name;
+    LocalHttpServer::Answer answer;
+    HttpRequestOptions options;
+    HttpFailure failure;
+    const char* error;
+};
+
+constexpr qint64 kEightMegabytes = 8 * 1024 * 1024;
+
+HttpRequestOptions bounded(std::optional<qint64> maxBodySize, std::optional<std::chrono::milliseconds> deadline)
+{
+    HttpRequestOptions result = options(kNeverIgnore, kDefaultTimeout, maxBodySize);
+    result.deadline = deadline;
+    return result;
+}
+
+// A body that never ends, announced by no size, ends at the cap, which the reason states, and the
+// server is held back meanwhile: the client takes little more than the cap, however much is offered.
+// A body that arrives steadily but too slowly ends at the deadline, however long the time-out.
+// Either way no file is left.
+TEST(HttpDownload, ABodyTooLargeOrTooSlowEndsAtItsBoundAndLeavesNoFile)
+{
+    const BoundCase cases[] = {
+        {"Endless",
+         {200, {}, "application/zip", {}, std::nullopt, std::numeric_limits<qint64>::max()},
+         bounded(kEightMegabytes, std::nullopt),
+         HttpFailure::TooLarge,
+         "The answer is larger than 8 MB, the most that is accepted."},
+        {"Trickling",
+         {200,
+          QByteArray(1000, 'x'),
+          "application/zip",
+          {},
+          std::nullopt,
+          std::nullopt,
+          std::chrono::milliseconds(200)},
+         bounded(std::nullopt, std::chrono::milliseconds(1500)),
+         HttpFailure::TimedOut,
+         "The answer did not arrive in full within 1.5 seconds."},
+    };
+    for (const BoundCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        LocalHttpServer server([&item](const LocalHttpServer::Request&) { return item.answer; });
+        qint64 received = 0;
+        std::optional<HttpResponse> result;
+        HttpClient::shared().download(
+            QUrl(server.address() + "/action.qbbundle"), folder.path(), "action.qbbundle", nullptr,
+            [&received](qint64 bytes, std::optional<qint64>) { received = bytes; },
+            [&result](const HttpResponse& response) { result = response; }, item.options);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }, kWaitMs));
+        EXPECT_EQ(result->failure, item.failure) << result->error.toStdString();
+        EXPECT_EQ(result->error, item.error);
+        EXPECT_TRUE(result->filePath.isEmpty());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList());
+        if (item.options.maxBodySize) {
+            EXPECT_LE(received, *item.options.maxBodySize);
+            // What the network library, and the sockets under it, may hold unread.
+            EXPECT_LT(server.bodyBytesSent(), *item.options.maxBodySize + 64 * 1024 * 1024);
+        } else {
+            EXPECT_GT(received, 0);
+            EXPECT_LT(received, item.answer.body.size());
+        }
+    }
+}
 
 // A download goes only to a new file of a plain name in a folder that exists; anything else is refused
 // before a request is sent, and what has the name keeps its content.
