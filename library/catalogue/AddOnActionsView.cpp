@@ -15,6 +15,7 @@
 #include "platform/os/NetworkMonitor.h"
 #include "platform/widgets/RoundButton.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -26,10 +27,12 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -41,6 +44,8 @@ constexpr int kHorizontalPadding = 16;
 constexpr int kIgnoreScrollAfterClickMs = 300;
 constexpr int kScrollAnimationMs = 250;
 const QColor kSelectedTabPlate(0, 122, 255, 51);
+// A catalogue of thousands of actions is a few megabytes; a larger answer is refused unread.
+constexpr qint64 kLargestCatalogueSize = 8 * 1024 * 1024;
 
 enum Page { OfflinePage, LoadingPage, ListPage, NoServerPage };
 
@@ -236,19 +241,22 @@ void AddOnActionsView::fetchActions()
     }
     m_noServerMessage.clear();
     setLoading(true);
-    ActionFileList installed = ActionFileParser::sharedActionFileParser().getUserActionFiles();
-    HttpClient::shared().get(ActionServer::catalogueURL(*server), this,
-                             [this, installed = std::move(installed)](const HttpResponse& response) {
-                                 handleCatalogueResponse(response.body, !response.isSuccess(), response.error,
-                                                         installed);
-                             });
+    const quint64 fetch = ++m_catalogueFetch;
+    m_installedAtFetch = ActionFileParser::sharedActionFileParser().getUserActionFiles();
+    HttpRequestOptions options;
+    options.maxBodySize = kLargestCatalogueSize;
+    HttpClient::shared().get(
+        ActionServer::catalogueURL(*server), this,
+        [this, fetch](const HttpResponse& response) {
+            handleCatalogueResponse(fetch, response.body, !response.isSuccess(), response.error);
+        },
+        options);
 }
 
-void AddOnActionsView::handleCatalogueResponse(const QByteArray& body,
-                                               bool failed,
-                                               const QString& error,
-                                               ActionFileList installed)
+void AddOnActionsView::handleCatalogueResponse(quint64 fetch, const QByteArray& body, bool failed, const QString& error)
 {
+    if (fetch != m_catalogueFetch)
+        return;
     // Whatever body came back is read as the catalogue, an error page included; only a request that
     // brought nothing back is a transport error.
     if (failed && body.isEmpty()) {
@@ -256,14 +264,31 @@ void AddOnActionsView::handleCatalogueResponse(const QByteArray& body,
         setLoading(false);
         return;
     }
-    QString decodeError;
-    std::optional<QList<QbAction>> entries = QbAction::decodeList(body, &decodeError);
-    if (!entries) {
-        writeLine(QStringLiteral("Failed to decode JSON: ") + decodeError);
+    // A catalogue at the cap takes long enough to decode to hold up the pane and every request the
+    // application answers meanwhile; only the decoded list comes back to this thread.
+    QThreadPool::globalInstance()->start([view = QPointer<AddOnActionsView>(this), fetch, body] {
+        auto decoded = std::make_shared<DecodedCatalogue>();
+        decoded->entries = QbAction::decodeList(body, &decoded->error);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [view, fetch, decoded] {
+                if (view)
+                    view->catalogueDecoded(fetch, std::move(*decoded));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AddOnActionsView::catalogueDecoded(quint64 fetch, DecodedCatalogue decoded)
+{
+    if (fetch != m_catalogueFetch)
+        return;
+    if (!decoded.entries) {
+        writeLine(QStringLiteral("Failed to decode JSON: ") + decoded.error);
         setLoading(false);
         return;
     }
-    CatalogueMerge::Lists lists = CatalogueMerge::merge(std::move(*entries), installed);
+    CatalogueMerge::Lists lists = CatalogueMerge::merge(std::move(*decoded.entries), m_installedAtFetch);
     m_installedQbActions = std::move(lists.installed);
     m_availableQbActions = std::move(lists.available);
     m_isLoading = false;

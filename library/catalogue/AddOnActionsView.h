@@ -80,7 +80,16 @@ private:
     void start();
     void stop();
     void writeLine(const QString& line);
-    void handleCatalogueResponse(const QByteArray& body, bool failed, const QString& error, ActionFileList installed);
+    // The server's catalogue as decoded away from the main thread: its entries, or why there are none.
+    struct DecodedCatalogue
+    {
+        std::optional<QList<QbAction>> entries;
+        QString error;
+    };
+
+    // Each for the fetch it was started by; an answer to an earlier fetch is dropped.
+    void handleCatalogueResponse(quint64 fetch, const QByteArray& body, bool failed, const QString& error);
+    void catalogueDecoded(quint64 fetch, DecodedCatalogue decoded);
     void setLoading(bool loading);
     void setSelectedTab(const QString& tab);
     void scrollToSelectedSection();
@@ -102,6 +111,9 @@ private:
     bool m_subscribed = false;
     // Why there is no list when no server can be asked; empty otherwise.
     QString m_noServerMessage;
+    quint64 m_catalogueFetch = 0;
+    // The installed actions when the latest fetch started, to merge its catalogue with.
+    ActionFileList m_installedAtFetch;
 
     QWidget* m_tabBar;
     RoundButton* m_installedTab;

@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -123,9 +124,14 @@ protected:
 
     InstallTestEnvironment m_environment;
     QByteArray m_catalogue = fixture("actions.json");
+    // The catalogue's body never ends, announced by no size.
+    bool m_endlessCatalogue = false;
     LocalHttpServer m_server {[this](const LocalHttpServer::Request& request) {
         if (request.target.startsWith("/icons/"))
             return LocalHttpServer::Answer {200, pngOf(Qt::darkCyan), "image/png"};
+        if (request.target == "/actions/actions.json" && m_endlessCatalogue)
+            return LocalHttpServer::Answer {200, {},           "application/json",
+                                            {},  std::nullopt, std::numeric_limits<qint64>::max()};
         if (request.target == "/actions/actions.json") {
             QByteArray body = m_catalogue;
             return LocalHttpServer::Answer {200, body.replace("{SERVER}", m_server.address().toUtf8()),
@@ -187,6 +193,22 @@ TEST_F(AddOnActionsViewTest, ABadCatalogueWritesWhyAndKeepsTheLists)
     EXPECT_EQ(m_lines, QStringList {"Failed to decode JSON: entry 1: the key \"runs_sandboxed\" is missing"});
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->installedQbActions().at(0).id, fooId) << "the lists stay as they were";
+    EXPECT_EQ(names(view->availableQbActions()), kServedAvailable);
+    EXPECT_EQ(shownPage(*view), 2);
+}
+
+// A catalogue that never ends is refused at the cap, which the line states, and the lists stay: the
+// server was held back to little more than the cap.
+TEST_F(AddOnActionsViewTest, ACatalogueOverTheCapIsRefusedSayingWhyAndKeepsTheLists)
+{
+    const auto view = shownView();
+    ASSERT_TRUE(waitForLists(*view, 1));
+    m_endlessCatalogue = true;
+    NotificationCenter::defaultCenter().post("QBReloadUserActionsTable");
+    ASSERT_TRUE(waitFor([&] { return !m_lines.isEmpty(); }, 120000));
+    EXPECT_EQ(m_lines, QStringList {"Error fetching data: The answer is larger than 8 MB, the most that is accepted."});
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_LT(m_server.bodyBytesSent(), qint64(8 + 64) * 1024 * 1024);
     EXPECT_EQ(names(view->availableQbActions()), kServedAvailable);
     EXPECT_EQ(shownPage(*view), 2);
 }
