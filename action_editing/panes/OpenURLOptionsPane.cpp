@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -32,6 +33,9 @@ constexpr int kIconSide = 256;
 // A page's title is near its top; a page larger than this is not read for it.
 constexpr qint64 kLargestPage = 512 * 1024;
 constexpr std::chrono::milliseconds kPageTimeout {3000};
+// The icon and the title are looked up within this time together, however steadily the site answers;
+// what has not come by then is left to the action's own icon and name.
+constexpr std::chrono::milliseconds kLookupDeadline {3000};
 
 QString tr(const char* text)
 {
@@ -97,6 +101,11 @@ QString OpenURLOptionsPane::shortenedTitle(const QString& title)
             return title.left(at);
     }
     return title;
+}
+
+OpenURLOptionsPane::~OpenURLOptionsPane()
+{
+    delete m_lookup.data();
 }
 
 void OpenURLOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
@@ -171,12 +180,19 @@ void OpenURLOptionsPane::retrieveIcon()
         return;
     }
     m_isRetrievingIcon = true;
+    m_image = QImage();
     if (m_loadingSpinner)
         m_loadingSpinner->show();
     if (m_retrieveIconButton)
         m_retrieveIconButton->setText(tr("Retrieving..."));
-    // The lookups go with the pane's controls: a pane closed meanwhile hears nothing more.
-    EditingHooks::shared().webPages.grabFavIcon(page.toString(QUrl::FullyEncoded), loadedView(),
+    // The lookups go with the pane's controls, and with the deadline: either way nothing more is heard.
+    delete m_lookup.data();
+    m_lookup = new QObject(loadedView());
+    QTimer::singleShot(kLookupDeadline, m_lookup, [this] {
+        delete m_lookup.data();
+        handleFinishedRetrievingIconAndTitle();
+    });
+    EditingHooks::shared().webPages.grabFavIcon(page.toString(QUrl::FullyEncoded), m_lookup,
                                                 [this, page](const QImage& icon) {
                                                     m_image = icon;
                                                     retrievePageTitle(page);
@@ -202,7 +218,7 @@ void OpenURLOptionsPane::retrievePageTitle(const QUrl& page)
     options.timeout = kPageTimeout;
     options.maxBodySize = kLargestPage;
     HttpClient::shared().get(
-        page, loadedView(),
+        page, m_lookup,
         [this](const HttpResponse& response) {
             // A failed request leaves the text of an earlier page, as the title step reads the last one received.
             if (response.isSuccess()) {
@@ -217,6 +233,7 @@ void OpenURLOptionsPane::retrievePageTitle(const QUrl& page)
 
 void OpenURLOptionsPane::handleFinishedRetrievingIconAndTitle()
 {
+    delete m_lookup.data();
     if (m_loadingSpinner)
         m_loadingSpinner->hide();
     if (m_retrieveIconButton)
@@ -255,8 +272,14 @@ bool OpenURLOptionsPane::validateFields()
         showInvalidPath();
         return false;
     }
-    // Saving waits until the lookup has finished.
-    return !m_isRetrievingIcon;
+    // Saving waits until the lookup has finished, which the deadline keeps short.
+    if (m_isRetrievingIcon) {
+        AlertHelper::showCriticalAlertWithTitle(
+            tr("The icon and title are still being retrieved."),
+            tr("This takes at most %1 seconds. Try again once it has finished.").arg(kLookupDeadline.count() / 1000));
+        return false;
+    }
+    return true;
 }
 
 QVariantMap OpenURLOptionsPane::saveOptions()

@@ -79,7 +79,7 @@ void NetworkHttpOperation::headersArrived()
         return;
     }
     const std::optional<qint64> size = announcedSize();
-    if (m_request.maxBodySize && size && *size > *m_request.maxBodySize)
+    if (m_request.maxBodySize && size && *size > *m_request.maxBodySize && !m_request.keepStartOfLargerBody)
         stop(HttpFailure::TooLarge, tooLargeError());
 }
 
@@ -117,13 +117,18 @@ void NetworkHttpOperation::followRedirect(int status, const QUrl& target)
 
 void NetworkHttpOperation::readBody()
 {
-    if (m_finished)
+    if (m_finished || m_cutAtCap)
         return;
-    const QByteArray data = m_reply->readAll();
+    QByteArray data = m_reply->readAll();
     m_received += data.size();
     if (m_request.maxBodySize && m_received > *m_request.maxBodySize) {
-        stop(HttpFailure::TooLarge, tooLargeError());
-        return;
+        if (!m_request.keepStartOfLargerBody) {
+            stop(HttpFailure::TooLarge, tooLargeError());
+            return;
+        }
+        data.chop(m_received - *m_request.maxBodySize);
+        m_received = *m_request.maxBodySize;
+        m_cutAtCap = true;
     }
     if (!m_request.sink) {
         m_body += data;
@@ -134,6 +139,9 @@ void NetworkHttpOperation::readBody()
     }
     if (m_request.progress && !data.isEmpty())
         m_request.progress(m_received, announcedSize());
+    // The rest is not wanted; ends in finish(), at once.
+    if (m_cutAtCap && !m_reply->isFinished())
+        m_reply->abort();
 }
 
 QString NetworkHttpOperation::tooLargeError() const
@@ -196,7 +204,9 @@ HttpResponse NetworkHttpOperation::response() const
         return response;
     }
     response.body = m_body;
-    switch (m_reply->error()) {
+    // The request itself ended the transfer at the cap.
+    const QNetworkReply::NetworkError error = m_cutAtCap ? QNetworkReply::NoError : m_reply->error();
+    switch (error) {
     case QNetworkReply::NoError:
         break;
     // The transfer time-out aborts the reply as a cancel would; our own cancels were stopped above.

@@ -49,6 +49,8 @@ private:
     int m_redirects = 0;
     QByteArray m_body;
     qint64 m_received = 0;
+    // Whether the body was cut at the cap, as the request allows.
+    bool m_cutAtCap = false;
     bool m_finished = false;
     HttpFailure m_stopFailure = HttpFailure::None;
     QString m_stopError;

@@ -134,6 +134,7 @@ QPointer<HttpOperation> HttpClient::start(HttpTransport::Request request,
         return QString();
     };
     request.maxBodySize = options.maxBodySize;
+    request.keepStartOfLargerBody = options.keepStartOfLargerBody;
     request.ignoreCertificateErrors
         = !mustVerify && UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DisableSSLVerify"));
     HttpOperation* operation = carrier->start(std::move(request), std::move(guardedCompletion));

@@ -24,5 +24,8 @@ struct HttpRequestOptions
     std::optional<std::chrono::milliseconds> deadline;
     // A body larger than this ends the request with HttpFailure::TooLarge and nothing of it is kept.
     std::optional<qint64> maxBodySize;
+    // Instead, such a body ends the request at the cap, a success with the body's first maxBodySize
+    // bytes: for a reader that needs only the start of it, as a page's head.
+    bool keepStartOfLargerBody = false;
     Certificates certificates = Certificates::FollowSetting;
 };

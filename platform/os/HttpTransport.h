@@ -33,6 +33,8 @@ public:
         // How long the whole request may take, redirects included, when that is limited.
         std::optional<std::chrono::milliseconds> deadline;
         std::optional<qint64> maxBodySize;
+        // See HttpRequestOptions.
+        bool keepStartOfLargerBody = false;
         bool ignoreCertificateErrors = false;
         // Where the body is written as it arrives; when null it is kept in HttpResponse::body. The
         // transport leaves the device alone once the completion has been called.

@@ -9,7 +9,8 @@
 
 // Finds the best icon a web page declares: the page is fetched, its icon links read (HtmlIconLinks)
 // and tried nearest to the preferred size first, then the site's "/favicon.ico"; the first that
-// decodes as an image wins.
+// decodes as an image wins. Neither the page nor an icon is read past 512 KiB:
+// only the start of a larger page is read for its links, and a larger icon is passed over.
 class PageIconFinder : public QObject
 {
     Q_OBJECT

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -39,12 +41,16 @@ protected:
     // The page's requests from this one on stall: a page that never answers in time.
     int m_stallFromRequest = 0;
     int m_pageRequests = 0;
+    // Replaces every answer of the page.
+    std::optional<LocalHttpServer::Answer> m_pageOverride;
     LocalHttpServer m_server {[this](const LocalHttpServer::Request& request) {
         if (request.target == "/icon.png")
             return LocalHttpServer::Answer {200, pngBytes(QSize(128, 128), Qt::blue), "image/png"};
         if (request.target != "/")
             return LocalHttpServer::Answer {404, "missing"};
         ++m_pageRequests;
+        if (m_pageOverride)
+            return *m_pageOverride;
         LocalHttpServer::Answer page {200, m_page, "text/html; charset=utf-8"};
         if (m_stallFromRequest > 0 && m_pageRequests >= m_stallFromRequest)
             page.stallAfter = 0;
@@ -105,6 +111,49 @@ TEST_F(OpenURLPaneTest, APageTooSlowOrTooLargeToReadLeavesTheNameOpenURL)
     }
 }
 
+// A page that never ends, arriving fast or a byte at a time, is read for neither icon nor title past
+// 512 KiB nor past 3 seconds for both: the action keeps its own icon and name, after saying so, and
+// the pane can then be saved. While the lookup runs, saving says why it waits.
+TEST_F(OpenURLPaneTest, APageThatNeverEndsLeavesTheActionsOwnIconAndNameWithinTheDeadline)
+{
+    const struct
+    {
+        const char* name;
+        LocalHttpServer::Answer page;
+        // The two requests of the page (icon lookup, title) take no more than this of it.
+        std::optional<qint64> mostSent;
+    } rows[]
+        = {{"endless",
+            {200, {}, "text/html", {}, std::nullopt, std::numeric_limits<qint64>::max()},
+            qint64(64) * 1024 * 1024},
+           {"trickling",
+            {200, QByteArray(100000, ' '), "text/html", {}, std::nullopt, std::nullopt, std::chrono::milliseconds(200)},
+            std::nullopt}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_pageOverride = row.page;
+        m_pageRequests = 0;
+        const qint64 sentBefore = m_server.bodyBytesSent();
+        PaneHarness harness("OpenURL", {{"url", m_server.address()}});
+        auto& pane = static_cast<OpenURLOptionsPane&>(harness.pane());
+        pane.retrieveIcon();
+        EXPECT_FALSE(harness.validate());
+        EXPECT_TRUE(harness.transcript().startsWith(
+            "alert: The icon and title are still being retrieved.\n\nThis takes at most 3 seconds. Try again once "
+            "it has finished.\n"))
+            << harness.transcript().toStdString();
+        ASSERT_TRUE(waitFor([&] { return harness.transcript().contains("notification:"); }, 30000));
+        EXPECT_FALSE(pane.isRetrievingIcon());
+        EXPECT_TRUE(harness.transcript().contains(kNoIconAlert)) << harness.transcript().toStdString();
+        EXPECT_TRUE(harness.transcript().contains("notification: {\"image\":")) << harness.transcript().toStdString();
+        EXPECT_TRUE(harness.transcript().contains(",\"title\":\"Open URL\"}")) << harness.transcript().toStdString();
+        if (row.mostSent) {
+            EXPECT_LT(m_server.bodyBytesSent() - sentBefore, *row.mostSent);
+        }
+        EXPECT_TRUE(harness.validate()) << harness.transcript().toStdString();
+    }
+}
+
 TEST_F(OpenURLPaneTest, APageWithoutIconGetsTheActionsOwnAfterSayingSo)
 {
     m_page = "<html><head><title>Bare</title></head></html>";
@@ -138,7 +187,8 @@ TEST_F(OpenURLPaneTest, ReturnLooksUpTheTypedAddressOnce)
     EXPECT_FALSE(pane.isRetrievingIcon());
 }
 
-TEST_F(OpenURLPaneTest, SavingWaitsForTheLookupWithoutAnAlert)
+// Saving waits for the lookup, and says why it waits.
+TEST_F(OpenURLPaneTest, SavingWaitsForTheLookupAndSaysWhy)
 {
     m_page = "<html><head><link rel=\"icon\" href=\"/icon.png\"><title>Later</title></head></html>";
     PaneHarness harness("OpenURL", {{"url", m_server.address()}, {"path", "/old"}});
@@ -149,7 +199,9 @@ TEST_F(OpenURLPaneTest, SavingWaitsForTheLookupWithoutAnAlert)
     EXPECT_TRUE(harness.validate());
     EXPECT_TRUE(harness.save());
     const QString transcript = harness.transcript();
-    EXPECT_TRUE(transcript.startsWith("validate: fail\nnotification: ")) << transcript.toStdString();
+    EXPECT_TRUE(transcript.startsWith("alert: The icon and title are still being retrieved.\n\nThis takes at most 3 "
+                                      "seconds. Try again once it has finished.\nvalidate: fail\nnotification: "))
+        << transcript.toStdString();
     EXPECT_TRUE(transcript.endsWith("validate: pass\nsave: ok {\"url\":\"" + m_server.address()
                                     + "\"}\ncontent: {\"url\":\"" + m_server.address() + "\"}"))
         << transcript.toStdString();

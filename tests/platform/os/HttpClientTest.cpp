@@ -122,24 +122,29 @@ struct LimitCase
     std::optional<qsizetype> stallAfter;
     HttpRequestOptions options;
     HttpFailure failure;
+    QByteArray body;
 };
 
-HttpRequestOptions limits(std::chrono::milliseconds timeout, std::optional<qint64> maxBodySize)
+HttpRequestOptions
+limits(std::chrono::milliseconds timeout, std::optional<qint64> maxBodySize, bool keepStartOfLargerBody = false)
 {
     HttpRequestOptions options;
     options.timeout = timeout;
     options.maxBodySize = maxBodySize;
+    options.keepStartOfLargerBody = keepStartOfLargerBody;
     return options;
 }
 
 // A body in memory is held to the same limits as a download: nothing of a body over the cap is kept,
-// and a page that does not come within the time-out fails at it.
+// unless its start is wanted, and a page that does not come within the time-out fails at it.
 TEST(HttpClient, ABodyInMemoryKeepsToTheCapAndTheTimeOut)
 {
     const LimitCase cases[] = {
-        {"AtTheCap", std::nullopt, limits(std::chrono::milliseconds(60000), 10), HttpFailure::None},
-        {"OverTheCap", std::nullopt, limits(std::chrono::milliseconds(60000), 9), HttpFailure::TooLarge},
-        {"Stalled", 0, limits(std::chrono::milliseconds(1000), std::nullopt), HttpFailure::TimedOut},
+        {"AtTheCap", std::nullopt, limits(std::chrono::milliseconds(60000), 10), HttpFailure::None, "0123456789"},
+        {"OverTheCap", std::nullopt, limits(std::chrono::milliseconds(60000), 9), HttpFailure::TooLarge, ""},
+        {"StartOfALargerBody", std::nullopt, limits(std::chrono::milliseconds(60000), 4, true), HttpFailure::None,
+         "0123"},
+        {"Stalled", 0, limits(std::chrono::milliseconds(1000), std::nullopt), HttpFailure::TimedOut, ""},
     };
     for (const LimitCase& item : cases) {
         SCOPED_TRACE(item.name);
@@ -149,7 +154,7 @@ TEST(HttpClient, ABodyInMemoryKeepsToTheCapAndTheTimeOut)
         const std::optional<HttpResponse> response = get(server.address() + "/", nullptr, item.options);
         ASSERT_TRUE(response);
         EXPECT_EQ(response->failure, item.failure) << response->error.toStdString();
-        EXPECT_EQ(response->body, item.failure == HttpFailure::None ? "0123456789" : "");
+        EXPECT_EQ(response->body, item.body);
     }
 }
 
