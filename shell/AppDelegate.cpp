@@ -41,11 +41,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 
@@ -58,6 +61,22 @@ namespace {
 
 constexpr std::chrono::milliseconds kJustLaunchedDuration = 2000ms;
 constexpr std::chrono::milliseconds kLaunchAtLoginReapplyDelay = 60s;
+
+// A tray host may name a point on no screen at all: the menu opens at the nearest point of the screen
+// the pointer is on instead, where it can be seen and closed.
+QPoint onScreen(QPoint position)
+{
+    if (QGuiApplication::screenAt(position))
+        return position;
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return position;
+    const QRect area = screen->availableGeometry();
+    return QPoint(std::clamp(position.x(), area.left(), area.right()),
+                  std::clamp(position.y(), area.top(), area.bottom()));
+}
 
 } // namespace
 
@@ -138,7 +157,7 @@ void AppDelegate::statusItemRightClicked(QPoint position)
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     menu.addSeparator();
     menu.addAction(QStringLiteral("Quit"), &quitApplication);
-    menu.exec(position);
+    menu.exec(onScreen(position));
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -148,7 +148,15 @@ void StatusNotifierItem::setIcon(const QImage& image)
 
 bool StatusNotifierItem::acceptClick()
 {
-    return DBusCaller::acceptCaller(*this, QStringLiteral("Only the user who runs the application can click its item"));
+    if (!DBusCaller::acceptCaller(*this, QStringLiteral("Only the user who runs the application can click its item")))
+        return false;
+    // What a click opens may run until the user closes it (a menu runs its own loop): the host hears
+    // back at once, not when the menu has gone.
+    if (calledFromDBus()) {
+        setDelayedReply(true);
+        connection().send(message().createReply());
+    }
+    return true;
 }
 
 void StatusNotifierItem::Activate(int x, int y)

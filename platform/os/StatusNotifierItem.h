@@ -81,7 +81,8 @@ signals:
     void NewStatus(const QString& status);
 
 private:
-    // Whether the click being handled may act; another user's is answered with an error.
+    // Whether the click being handled may act; another user's is answered with an error, any other
+    // at once, before it acts.
     bool acceptClick();
     void askWatcher();
     void askForHost();

@@ -4,6 +4,7 @@
 #include "QbRunner.h"
 #include "support/FakeNotificationServer.h"
 #include "support/FakeStatusNotifierWatcher.h"
+#include "support/GdbusCall.h"
 #include "support/HelperProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/SessionBusTest.h"
@@ -284,6 +285,32 @@ TEST_F(TrayItemTest, APanelShowsTheTaskInTheItemAndItsClickOpensTheGridThere)
     const QRect grid = gridWindowGeometry(m_display);
     EXPECT_NEAR(grid.center().x(), click.x(), 2) << "the grid hangs centred under the clicked item";
     EXPECT_LE(grid.top(), click.y() + 11);
+    EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
+}
+
+// A host may ask for the menu at a point on no screen: every such call is answered at once, whatever
+// the menu does after, and the menu opens on the screen, where it can be seen and closed.
+TEST_F(TrayItemTest, AMenuAskedForOffTheScreenIsAnsweredAndOpensOnIt)
+{
+    FakeStatusNotifierWatcher panel(m_bus.connect("panel"));
+    ASSERT_TRUE(panel.isRegistered());
+    ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return panel.registeredItems().size() == 1; })) << m_application.log().toStdString();
+    const QStringList points[] = {{"2147483647", "2147483647"}, {"999999", "999999"}, {"-1", "-1"}, {"0", "0"}};
+    for (const QStringList& point : points) {
+        SCOPED_TRACE(point.join(',').toStdString());
+        const GdbusCall call {m_bus.address(), panel.registeredItems().front(), "/StatusNotifierItem",
+                              "org.kde.StatusNotifierItem.ContextMenu", QStringList {"--"} + point};
+        const GdbusCall::Result result = call.run();
+        EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        QRect menu;
+        ASSERT_TRUE(waitFor([&] { return !(menu = windowGeometry(m_display, "^Settings Menu$")).isEmpty(); }))
+            << m_application.log().toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(menu))
+            << menu.x() << "," << menu.y() << " " << menu.width() << "x" << menu.height();
+        ASSERT_FALSE(m_display.run("xdotool", {"key", "Escape"}).isNull());
+        ASSERT_TRUE(waitFor([&] { return windowGeometry(m_display, "^Settings Menu$").isEmpty(); }));
+    }
     EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
 }
 
