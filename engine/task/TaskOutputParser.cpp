@@ -23,13 +23,8 @@ TaskOutputElement parseLine(QStringView line, bool* skip)
 
     const QStringView command = line.left(separator);
     const QStringView rest = line.mid(separator + kSeparator.size());
-    QString message;
-    if (rest.contains(kSeparator)) {
-        // Splitting at every ": " and joining the parts with one blank each.
-        message = rest.toString().replace(kSeparator, QLatin1String(" ")).trimmed();
-    } else {
-        message = rest.trimmed().toString();
-    }
+    // Only the first ": " ends the name: a message holding times, labels or log lines keeps its own.
+    QString message = rest.trimmed().toString();
     if (message.contains(kLineBreakEscape))
         message.replace(kLineBreakEscape, QLatin1String("\n"));
 

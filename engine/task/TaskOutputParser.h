@@ -9,8 +9,8 @@
 class TaskOutputParser
 {
 public:
-    // Each line is parsed by itself: a line holding ": " is a command, its first part the name and
-    // the rest, with every further ": " turned into a blank, the message; "[;n" in a message stands
-    // for a line break. Returns an empty list for text that is only white space.
+    // Each line is parsed by itself: a line holding ": " is a command, what stands before the first
+    // ": " the name and everything after it, trimmed, the message; "[;n" in a message stands for a
+    // line break. Returns an empty list for text that is only white space.
     static QList<TaskOutputElement> extractCommands(QStringView text);
 };

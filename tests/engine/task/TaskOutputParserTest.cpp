@@ -40,8 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
     TaskOutputParserTest,
     ::testing::Values(
         ParseCase {"plain command", "Progress: 50\n", {E::makeCommand("Progress", "50")}},
-        ParseCase {
-            "further separators become blanks", "Begin_Message: a: b\n", {E::makeCommand("Begin_Message", "a b")}},
+        ParseCase {"further separators are kept", "Begin_Message: a: b\n", {E::makeCommand("Begin_Message", "a: b")}},
+        ParseCase {"a time and a colon without a blank are kept",
+                   "Text: Time: 10:30, see a:b\n",
+                   {E::makeCommand("Text", "Time: 10:30, see a:b")}},
+        ParseCase {"a message ending in a separator is trimmed", "Alert: note: \n", {E::makeCommand("Alert", "note:")}},
         ParseCase {"no blank after the colon is text", "Progress:50\n", {E::makeText("Progress:50\n")}},
         ParseCase {"lower-case names are still commands", "progress: 5", {E::makeCommand("progress", "5")}},
         ParseCase {"escaped line break", "Text: one[;ntwo", {E::makeCommand("Text", "one\ntwo")}},
@@ -62,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase {"untrimmed plain text inside the chunk",
                    "a\n  indented  \nb",
                    {E::makeText("a\n"), E::makeText("  indented  \n"), E::makeText("b\n")}},
-        ParseCase {"message trimmed after joining", "Alert:  a :  b  ", {E::makeCommand("Alert", "a   b")}},
+        ParseCase {"message trimmed at both ends only", "Alert:  a :  b  ", {E::makeCommand("Alert", "a :  b")}},
         ParseCase {"text zero", "Text: 0", {E::makeCommand("Text", "0")}}));
 
 } // namespace

@@ -119,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
     Commands,
     TaskProtocolTest,
     ::testing::Values(
-        ProtocolCase {"begin message joins further separators",
+        ProtocolCase {"begin message keeps further separators",
                       "printf 'Begin_Message: a: b\\n'; read ack; printf 'Text: 0\\n'",
                       {},
                       {},
                       {},
                       [](const Outcome& o) {
                           EXPECT_EQ(o.rows.created, 1);
-                          EXPECT_EQ(o.rows.texts, QStringList({"Task 1", "a b"}));
+                          EXPECT_EQ(o.rows.texts, QStringList({"Task 1", "a: b"}));
                           EXPECT_EQ(o.rows.finishes, QList<bool> {true});
                           EXPECT_EQ(o.exitStatuses(), QList<int> {1});
                       }},
