@@ -109,14 +109,13 @@ bool SFTPUploadRun::zipDroppedItems()
     // Private to the user, and never one that existed before, so nobody can slip a file in.
     const QString folder = DirectoryLocations::uniqueTemporaryDirectory();
     if (folder.isEmpty()) {
-        SFTPMainThread::showCriticalAlertLater(QStringLiteral("Zip Failed"),
-                                               QStringLiteral("Failed to create zip temporary directory in ")
-                                                   + QDir::tempPath());
+        alertFailureLater(QStringLiteral("Zip Failed"),
+                          QStringLiteral("Failed to create zip temporary directory in ") + QDir::tempPath());
         return false;
     }
     m_archivePath = folder + QLatin1Char('/') + SFTPUploadPlan::archiveName(paths);
     if (paths.size() > 1 && anyFolder) {
-        SFTPMainThread::showCriticalAlertLater(
+        alertFailureLater(
             QStringLiteral("SFTP Usage"),
             QStringLiteral("You can only drop multiple files or a folder which will be zipped and uploaded.\n\nYou "
                            "cannot currently drop multiple folders or a mix of files/folders when zipping."));
@@ -154,15 +153,14 @@ bool SFTPUploadRun::createFolders()
         SFTPError error;
         const std::optional<QStringList> names = m_sftpSession->listFolder(parent, &error);
         if (!names) {
-            SFTPMainThread::showCriticalAlertLater(kUploadFailed,
-                                                   QStringLiteral("Failed to check path on remote at \"%1\"").arg(path)
-                                                       + kCheckPermissions);
+            alertFailureLater(kUploadFailed,
+                              QStringLiteral("Failed to check path on remote at \"%1\"").arg(path) + kCheckPermissions);
             return false;
         }
         if (!names->contains(name)) {
             m_action.beginProgress(QStringLiteral("Creating directory '%1'...").arg(name));
             if (m_sftpSession->makeFolder(path)) {
-                SFTPMainThread::showCriticalAlertLater(
+                alertFailureLater(
                     QStringLiteral("Create Directory Failed"),
                     QStringLiteral("Failed to create remote directory at path \"%1\"\n\nCheck your remote path and "
                                    "ensure you have permissions to write to this path.")
@@ -197,15 +195,23 @@ void SFTPUploadRun::failWithError(const SFTPError& error)
     end(Outcome::UploadFailed);
 }
 
-void SFTPUploadRun::showUploadErrorLater(const SFTPError& error) const
+void SFTPUploadRun::showUploadErrorLater(const SFTPError& error)
 {
     // The server refused to create a file: the folder, not the file, is what the user can fix.
     if (error.kind() == SFTPError::kGenericError && error.message() == QLatin1String("Failed opening remote file"))
-        SFTPMainThread::showCriticalAlertLater(
-            kUploadFailed,
-            QStringLiteral("Failed to create file on remote at '%1'").arg(m_remoteFolder) + kCheckPermissions);
+        alertFailureLater(kUploadFailed,
+                          QStringLiteral("Failed to create file on remote at '%1'").arg(m_remoteFolder)
+                              + kCheckPermissions);
     else
-        SFTPMainThread::showCriticalAlertLater(kUploadFailed, error.description());
+        alertFailureLater(kUploadFailed, error.description());
+}
+
+void SFTPUploadRun::alertFailureLater(const QString& title, const QString& message)
+{
+    // The first alert says why the run stopped; a waiting qb prints the same words.
+    if (m_failureReason.isEmpty())
+        m_failureReason = message;
+    SFTPMainThread::showCriticalAlertLater(title, message);
 }
 
 void SFTPUploadRun::closeConnection()
@@ -235,7 +241,10 @@ void SFTPUploadRun::end(Outcome outcome)
     if (outcome != Outcome::Succeeded) {
         m_action.completeTask(false);
         const QString text = outcome == Outcome::ZipFailed ? QStringLiteral("Zip Failed") : kUploadFailed;
-        SFTPMainThread::post([action, text] { action->builtInActionTaskBridge().sendFinishNotification(text, false); });
+        SFTPMainThread::post([action, text, reason = m_failureReason] {
+            action->builtInActionTaskBridge().setFailureReasonShownInAlert(reason);
+            action->builtInActionTaskBridge().sendFinishNotification(text, false);
+        });
         m_action.finishAction();
         return;
     }

@@ -39,7 +39,9 @@ private:
     bool createFolders();
     void reportProgress(const SFTPFile& file, int percent);
     void failWithError(const SFTPError& error);
-    void showUploadErrorLater(const SFTPError& error) const;
+    void showUploadErrorLater(const SFTPError& error);
+    // An alert about the failure that ends the run, whose message is the run's reason.
+    void alertFailureLater(const QString& title, const QString& message);
     void closeConnection();
     void removeTemporaryZipFolder();
     void end(Outcome outcome);
@@ -58,4 +60,5 @@ private:
     qint64 m_totalSize = 0;
     float m_completedBytes = 0;
     float m_currentBytes = 0;
+    QString m_failureReason;
 };

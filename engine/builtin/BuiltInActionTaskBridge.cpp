@@ -59,3 +59,9 @@ void BuiltInActionTaskBridge::sendFinishNotification(const QString& description,
     NotificationController::shared().sendNotificationWithTitle(QStringLiteral("%1 %2").arg(name, status), description,
                                                                info ? info->icon() : QImage(), QString());
 }
+
+void BuiltInActionTaskBridge::setFailureReasonShownInAlert(const QString& reason)
+{
+    if (m_failureReason.isEmpty())
+        m_failureReason = reason;
+}

@@ -27,9 +27,12 @@ public:
     void completeTaskWithSuccess(bool success);
     // "<name> Completed" or "<name> Failed", with the description below.
     void sendFinishNotification(const QString& description, bool success);
-    // The description of the first "Failed" notification, which a failed run's command-line request
-    // prints as its reason; empty when none was sent.
+    // The reason a failed run's command-line request prints: the one set, else the description of the
+    // first "Failed" notification; empty when neither is there.
     const QString& failureReason() const { return m_failureReason; }
+    // For a run whose notification names the failure only and whose alert has already told the user
+    // why: the reason for the command line. The first reason given stays; an empty one changes nothing.
+    void setFailureReasonShownInAlert(const QString& reason);
 
 private:
     std::shared_ptr<ActionInfo> m_actionInfo;

@@ -277,7 +277,7 @@ void TaskRunner::taskCompleted(int exitCode, QProcess::ExitStatus exitStatus)
     if (failed) {
         m_taskOutputHandler->setTaskFailed(true);
         // The notification's text is the tool's reason too, so it goes before the run's end.
-        m_taskOutputHandler->sendFinishNotification(QStringLiteral("Check Debug Console for error output"));
+        m_taskOutputHandler->sendFinishNotification(QStringLiteral("Check Action Console for error output"));
         m_taskOutputHandler->completeTaskWithCancel(false);
         TaskConsole::shared().showDebugConsole();
         const std::shared_ptr<Task> task = m_task.lock();

@@ -5,9 +5,11 @@
 #include "support/SessionBusTest.h"
 #include "support/SshServer.h"
 #include "support/TemporaryHome.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,36 @@ TEST_F(SFTPRun, QbPrintsTheAddressOfTheUploadedFile)
     QFile uploaded(server.remoteFolder() + "/a report.txt");
     ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly));
     EXPECT_EQ(uploaded.readAll(), "quarterly");
+    EXPECT_TRUE(application.stop()) << application.log().toStdString();
+}
+
+// A failed upload gives qb the whole reason the alert shows, not the notification's bare "Upload Failed".
+TEST_F(SFTPRun, QbPrintsWhyAnUploadToAClosedPortFailed)
+{
+    TemporaryHome home;
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString closedPort = QString::number(closed.serverPort());
+    closed.close();
+    QTemporaryDir files;
+    ASSERT_TRUE(writeFile(files.filePath("a report.txt"), "quarterly"));
+
+    ASSERT_TRUE(PreparedHome::writeGrid(
+        home,
+        {{"Upload",
+          "SFTP Upload",
+          {{"server", "127.0.0.1"}, {"port", closedPort}, {"username", "someone"}, {"blank_password", "1"}}}}));
+    ApplicationUnderTest application(m_bus.address());
+    ASSERT_TRUE(application.start()) << application.log().toStdString();
+
+    const QbResult result = runQb({"run", "Upload", "dragged", files.filePath("a report.txt")}, m_bus.address());
+    EXPECT_EQ(result.standardOutput.toStdString(),
+              "Error: Could not connect to 127.0.0.1 port " + closedPort.toStdString() + ": Connection refused\n");
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(waitFor([&] { return application.log().contains("Showing the alert \"Upload Failed\""); }))
+        << application.log().toStdString();
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
 }
 

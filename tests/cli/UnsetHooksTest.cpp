@@ -105,7 +105,7 @@ TEST_F(UnsetHooksTest, RunsOfShippedAndUserActionsCallNoUnsetHook)
 
     expectQb({"run", "Template", "dragged", "hello"}, "hello\n");
     expectQb({"run", "Template", "dragged", "one.txt", "two.txt"}, "one.txt\ntwo.txt\n");
-    expectQb({"run", "Fail", "clicked"}, "Error: Check Debug Console for error output\n", 1);
+    expectQb({"run", "Fail", "clicked"}, "Error: Check Action Console for error output\n", 1);
     expectQb({"run", "Park", "dragged", "one.txt"}, "parked\n");
     // The Drop Bar's hook carried the script's files into a stack of their own.
     const QString parked = "\nCurrent Drop Bar Items:\n0: one.txt:\n  - File: " + m_files.filePath("one.txt") + "\n\n";

@@ -447,7 +447,7 @@ TEST_F(TaskProtocolTest, AFailedRunTellsTheToolWhyOnce)
          "printf 'Finish_Message: upload failed\\n'; read a; printf 'Text: 0\\n'",
          {"Error: upload failed"},
          false},
-        {"a non-zero exit", "exit 3", {"Error: Check Debug Console for error output"}, false},
+        {"a non-zero exit", "exit 3", {"Error: Check Action Console for error output"}, false},
         {"a result", "printf 'Text: done\\n'", {"done"}, true},
     };
     for (const auto& c : cases) {

@@ -202,7 +202,7 @@ TEST_F(TaskRunnerTest, ANonZeroExitOfAUserScriptShowsTheConsoleAndLooksForAnUpda
     EXPECT_EQ(env.updateChecks.first()->actionName(), "Crashes");
     ASSERT_TRUE(env.runUntil([&] { return env.notificationServer->calls().size() == 1; }));
     EXPECT_EQ(env.notificationServer->calls().front().summary, "Crashes Failed");
-    EXPECT_EQ(env.notificationServer->calls().front().body, "Check Debug Console for error output");
+    EXPECT_EQ(env.notificationServer->calls().front().body, "Check Action Console for error output");
     EXPECT_EQ(env.notifications.last("QBTaskShowExitStatus").value("success").toInt(), 0);
 }
 
