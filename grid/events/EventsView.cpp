@@ -245,6 +245,11 @@ void EventsView::draggingUpdated(QDragMoveEvent* event)
     m_unHandledEventsViewDragInProgress = !m_willHandleItems;
     if (isReorderDrag(*event)) {
         event->setDropAction(Qt::MoveAction);
+    } else if (!m_willHandleItems && !event->source()) {
+        // Another program learns that a drop here would do nothing, so that it keeps what it drags.
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
     } else {
         // Files are only ever copied from other programs; a move action may still move them itself.
         m_copyActivated = copyKind || (moveKind && event->possibleActions() == Qt::CopyAction);
@@ -317,6 +322,10 @@ void EventsView::draggingExited()
     // The hint itself stays until the next hide.
     m_dropBarStatusMessageShown = false;
     m_unHandledEventsViewDragInProgress = false;
+    // A program whose drop the grid declined ends its drag with a leave while the pointer is still
+    // over the grid: that is a drop on the grid, not a drag that went away, and the grid stays open.
+    if (m_window && m_window->isVisible() && m_window->frameGeometry().contains(QCursor::pos()))
+        return;
     collapseGrid();
 }
 

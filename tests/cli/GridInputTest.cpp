@@ -105,9 +105,13 @@ protected:
         return environment;
     }
 
-    // Drags what the helper offers from its window onto the point. The helper is kept: like any
-    // program a drag comes from, it hands over the data when the drop asks, after the drag has ended.
-    std::unique_ptr<HelperProcess> dragFromHelper(const QString& variable, const QString& value, const QPoint& target)
+    // Drags what the helper offers from its window onto the point, where the drop is to end as
+    // `expected` tells the helper. The helper is kept: like any program a drag comes from, it hands
+    // over the data when the drop asks, after the drag has ended.
+    std::unique_ptr<HelperProcess> dragFromHelper(const QString& variable,
+                                                  const QString& value,
+                                                  const QPoint& target,
+                                                  Qt::DropAction expected = Qt::CopyAction)
     {
         auto helper = std::make_unique<HelperProcess>("drop_source", helperEnvironment(variable, value));
         const QStringList ready = helper->waitForLines(1);
@@ -117,7 +121,7 @@ protected:
             return helper;
         EXPECT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), target));
         const QStringList ended = helper->waitForLines(2);
-        EXPECT_EQ(ended.value(1), QString("dropped %1").arg(int(Qt::CopyAction)));
+        EXPECT_EQ(ended.value(1), QString("dropped %1").arg(int(expected)));
         return helper;
     }
 
@@ -199,6 +203,45 @@ TEST_F(GridInputTest, AFileOrALinkDraggedFromAnotherProgramRunsTheActionItLandsO
     source = dragFromHelper("QUILLBIN_DRAG_URL", "https://example.com/a?b=1", iconCenter(2));
     EXPECT_TRUE(waitFor([&] { return runs("Third") == QStringList {"dragged text https://example.com/a?b=1"}; }))
         << runs("Third").join('\n').toStdString() << m_application.log().toStdString();
+}
+
+// A drop that takes no action answers the program it came from that nothing was done, so that the
+// program keeps what it dragged: on the grid's background, and on an item that cannot take it.
+TEST_F(GridInputTest, ADropThatRunsNothingTellsTheDraggingProgramNothingWasDone)
+{
+    const QString file = m_files.filePath("notes.txt");
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    const struct
+    {
+        const char* name;
+        QPoint target;
+    } cases[] = {
+        // Over the divider between the two sections, where no item is.
+        {"the background", QPoint(m_window.center().x(), m_window.top() + 209)},
+        // The blue plus of "Add to Grid" takes folders and actions, no text file.
+        {"an item that cannot take it", iconCenter(0, true)},
+    };
+    // Each drag starts on a grid freshly opened, whatever the one before left.
+    const auto reopen = [&] {
+        runQb({"close"}, m_bus.address());
+        ASSERT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); }));
+        openGrid();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(reopen());
+        const std::unique_ptr<HelperProcess> source
+            = dragFromHelper("QUILLBIN_DRAG_FILE", file, c.target, Qt::IgnoreAction);
+    }
+    // The same file dropped on an action is taken, and answered as copied.
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    const std::unique_ptr<HelperProcess> source = dragFromHelper("QUILLBIN_DRAG_FILE", file, iconCenter(0));
+    EXPECT_TRUE(waitFor([&] { return runs("First") == QStringList {"dragged files " + file}; }))
+        << m_application.log().toStdString();
+    for (const QString& action : kActions.mid(1))
+        EXPECT_TRUE(runs(action).isEmpty()) << action.toStdString();
 }
 
 TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)
