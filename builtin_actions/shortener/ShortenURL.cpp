@@ -143,8 +143,8 @@ QString ShortenURL::refuseInvalidURL()
 
 void ShortenURL::showFailedNotification(const QString& description)
 {
-    NotificationController::shared().sendNotificationWithTitle(failedTitle(), description,
-                                                               ResourceImages::imageNamed(kImageName), QString());
+    NotificationController::shared().sendFailureNotificationWithTitle(failedTitle(), description,
+                                                                      ResourceImages::imageNamed(kImageName));
 }
 
 void ShortenURL::finishTaskWithSuccess(bool success)

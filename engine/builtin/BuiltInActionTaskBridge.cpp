@@ -56,12 +56,19 @@ void BuiltInActionTaskBridge::sendFinishNotification(const QString& description,
     const QString name = info ? LocalizedActionNames::localizedStringForKey(info->name()) : QString();
     const QString status = success ? QCoreApplication::translate("BuiltInActionTaskBridge", "Completed")
                                    : QCoreApplication::translate("BuiltInActionTaskBridge", "Failed");
-    NotificationController::shared().sendNotificationWithTitle(QStringLiteral("%1 %2").arg(name, status), description,
-                                                               info ? info->icon() : QImage(), QString());
+    const QString title = QStringLiteral("%1 %2").arg(name, status);
+    const QImage icon = info ? info->icon() : QImage();
+    if (success || m_failureShownInAlert)
+        NotificationController::shared().sendNotificationWithTitle(title, description, icon, QString());
+    else
+        NotificationController::shared().sendFailureNotificationWithTitle(title, description, icon);
 }
 
 void BuiltInActionTaskBridge::setFailureReasonShownInAlert(const QString& reason)
 {
+    if (reason.isEmpty())
+        return;
+    m_failureShownInAlert = true;
     if (m_failureReason.isEmpty())
         m_failureReason = reason;
 }

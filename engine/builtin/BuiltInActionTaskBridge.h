@@ -31,11 +31,13 @@ public:
     // first "Failed" notification; empty when neither is there.
     const QString& failureReason() const { return m_failureReason; }
     // For a run whose notification names the failure only and whose alert has already told the user
-    // why: the reason for the command line. The first reason given stays; an empty one changes nothing.
+    // why: the reason for the command line, and no second alert where notifications cannot be shown.
+    // The first reason given stays; an empty one changes nothing.
     void setFailureReasonShownInAlert(const QString& reason);
 
 private:
     std::shared_ptr<ActionInfo> m_actionInfo;
     std::shared_ptr<TaskStatus> m_taskStatus;
     QString m_failureReason;
+    bool m_failureShownInAlert = false;
 };

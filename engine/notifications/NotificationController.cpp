@@ -2,11 +2,13 @@
 
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/DesktopNotifications.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/os/Workspace.h"
 
 #include <chrono>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -14,6 +16,7 @@ namespace {
 
 const QString kUrlKey = QStringLiteral("url");
 const QString kAppleScriptKey = QStringLiteral("appleScript");
+const QString kNoServerTitle = QStringLiteral("Notifications are not available");
 // Long enough for the reopen that a click on a notification causes, short enough that a reopen the
 // user asks for later still opens the grid.
 constexpr auto kActivationMemory = 2s;
@@ -58,7 +61,18 @@ void NotificationController::sendNotificationWithTitle(const QString& title,
 {
     if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("NotificationsEnabled")))
         return;
-    deliverNotificationWithTitle(title, description, image, openClickedUrl, appleScript);
+    deliver(Kind::Report, title, description, image, openClickedUrl, appleScript);
+}
+
+void NotificationController::sendFailureNotificationWithTitle(const QString& title,
+                                                              const QString& description,
+                                                              const QImage& image,
+                                                              const QString& openClickedUrl,
+                                                              const QString& appleScript)
+{
+    if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("NotificationsEnabled")))
+        return;
+    deliver(Kind::Failure, title, description, image, openClickedUrl, appleScript);
 }
 
 void NotificationController::deliverNotificationWithTitle(const QString& title,
@@ -66,6 +80,16 @@ void NotificationController::deliverNotificationWithTitle(const QString& title,
                                                           const QImage& image,
                                                           const QString& openClickedUrl,
                                                           const QString& appleScript)
+{
+    deliver(Kind::Report, title, description, image, openClickedUrl, appleScript);
+}
+
+void NotificationController::deliver(Kind kind,
+                                     const QString& title,
+                                     const QString& description,
+                                     const QImage& image,
+                                     const QString& openClickedUrl,
+                                     const QString& appleScript)
 {
     QVariantMap userInfo;
     if (!openClickedUrl.isEmpty())
@@ -75,15 +99,33 @@ void NotificationController::deliverNotificationWithTitle(const QString& title,
 
     // AppleScript does not run here: only an address or a path gives a click something to do.
     const bool opensOnClick = !openClickedUrl.isEmpty() && urlForClickedUrl(openClickedUrl).has_value();
-    m_notifications->notify({title, description, image, opensOnClick}, [this, userInfo](uint id, const QString& error) {
-        if (id == 0) {
-            qCWarning(lcEngine).noquote()
-                << QStringLiteral("UNUserNotificationCenter add notification error: ") + error;
-        } else {
-            m_userInfo.insert(id, userInfo);
-        }
-        emit notificationDelivered(id);
-    });
+    m_notifications->notify({title, description, image, opensOnClick},
+                            [this, userInfo, kind, title, description](uint id, const QString& error) {
+                                if (id == 0) {
+                                    qCWarning(lcEngine).noquote()
+                                        << QStringLiteral("UNUserNotificationCenter add notification error: ") + error;
+                                    if (m_notifications->lastFailureFoundNoServer())
+                                        showWithoutServer(kind, title, description);
+                                } else {
+                                    m_userInfo.insert(id, userInfo);
+                                }
+                                emit notificationDelivered(id);
+                            });
+}
+
+void NotificationController::showWithoutServer(Kind kind, const QString& title, const QString& description)
+{
+    if (!std::exchange(m_loggedNoServer, true))
+        qCInfo(lcEngine) << "No notification server runs on the session bus: failures are shown in alerts instead";
+    // Reports of success are not worth an alert each; a failure is, since nothing else would show it.
+    if (kind != Kind::Failure)
+        return;
+    // Said once, as the first failure comes, and left under the failure's own alert.
+    if (!std::exchange(m_toldNoServer, true))
+        AlertHelper::showAlertWithTitle(kNoServerTitle,
+                                        tr("No notification server is running on this desktop, so Quillbin cannot "
+                                           "show notifications. Failures are shown in alerts instead."));
+    AlertHelper::showCriticalAlertWithTitle(title, description);
 }
 
 bool NotificationController::isActivatedByNotification()

@@ -42,6 +42,14 @@ public:
                                    const QImage& image,
                                    const QString& openClickedUrl,
                                    const QString& appleScript);
+    // A failure's notification. Where no notification server runs on the session bus, an alert shows
+    // its title and text instead, so that the failure does not pass unseen; the first such alert also
+    // says that notifications are not available.
+    void sendFailureNotificationWithTitle(const QString& title,
+                                          const QString& description,
+                                          const QImage& image,
+                                          const QString& openClickedUrl = {},
+                                          const QString& appleScript = {});
     // The delivery itself, whatever the setting says.
     void deliverNotificationWithTitle(const QString& title,
                                       const QString& description,
@@ -66,6 +74,15 @@ signals:
     void notificationDelivered(uint id);
 
 private:
+    enum class Kind { Report, Failure };
+
+    void deliver(Kind kind,
+                 const QString& title,
+                 const QString& description,
+                 const QImage& image,
+                 const QString& openClickedUrl,
+                 const QString& appleScript);
+    void showWithoutServer(Kind kind, const QString& title, const QString& description);
     void notificationResponded(uint id, bool defaultAction);
     void setActivatedByNotification();
 
@@ -73,5 +90,7 @@ private:
     QHash<uint, QVariantMap> m_userInfo;
     UrlOpener m_urlOpener;
     bool m_activatedByNotification = false;
+    bool m_loggedNoServer = false;
+    bool m_toldNoServer = false;
     quint64 m_activationGeneration = 0;
 };

@@ -337,8 +337,12 @@ void TaskOutputHandler::sendFinishNotification(const QString& text)
     const QString title = QStringLiteral("%1 %2").arg(LocalizedActionNames::localizedStringForKey(actionType), status);
     if (m_taskFailed)
         sendCommandLineError(description);
-    NotificationController::shared().sendNotificationWithTitle(title, description, icon, clickTarget,
-                                                               m_notificationAppleScript);
+    if (m_taskFailed)
+        NotificationController::shared().sendFailureNotificationWithTitle(title, description, icon, clickTarget,
+                                                                          m_notificationAppleScript);
+    else
+        NotificationController::shared().sendNotificationWithTitle(title, description, icon, clickTarget,
+                                                                   m_notificationAppleScript);
     m_hasSentFinishNotification = true;
 }
 

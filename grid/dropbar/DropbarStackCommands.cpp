@@ -66,9 +66,9 @@ void DropbarStackCommands::copyToClipboardFromDropBar()
     closeGrid();
     NotificationController& notifications = NotificationController::shared();
     if (urls.isEmpty() && texts.isEmpty()) {
-        notifications.sendNotificationWithTitle(tr("Nothing Copied to Clipboard"),
-                                                tr("The stack's files can no longer be found"), gridAction->icon(),
-                                                QString());
+        notifications.sendFailureNotificationWithTitle(tr("Nothing Copied to Clipboard"),
+                                                       tr("The stack's files can no longer be found"),
+                                                       gridAction->icon());
         return;
     }
     const QString kind = urls.size() + texts.size() < 2 ? tr("Item") : tr("Stack");

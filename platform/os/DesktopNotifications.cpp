@@ -2,6 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
@@ -78,6 +79,7 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
 void DesktopNotifications::notify(const Notification& notification, SentCallback sent)
 {
     if (!m_bus.isConnected()) {
+        m_lastFailureFoundNoServer = true;
         sent(0, QStringLiteral("No session bus: %1").arg(m_bus.lastError().message()));
         return;
     }
@@ -103,6 +105,9 @@ void DesktopNotifications::notify(const Notification& notification, SentCallback
                 call->deleteLater();
                 const QDBusPendingReply<uint> reply = *call;
                 if (reply.isError()) {
+                    // A bus that knows the name but cannot start its server has none either.
+                    m_lastFailureFoundNoServer = reply.error().type() == QDBusError::ServiceUnknown
+                        || reply.error().name().startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
                     sent(0, reply.error().message());
                     return;
                 }

@@ -36,6 +36,10 @@ public:
                                   QObject* parent = nullptr);
 
     void notify(const Notification& notification, SentCallback sent);
+    // Whether the last notification that could not be sent failed because nothing on the bus serves
+    // the notifications (or there is no bus), rather than because the server refused it. Read in the
+    // callback of that notification.
+    bool lastFailureFoundNoServer() const { return m_lastFailureFoundNoServer; }
 
 signals:
     void actionInvoked(uint id, const QString& actionKey);
@@ -48,4 +52,5 @@ private slots:
 private:
     QDBusConnection m_bus;
     QSet<uint> m_sentIds;
+    bool m_lastFailureFoundNoServer = false;
 };

@@ -22,6 +22,8 @@ public:
     {
         m_process.setEnvironmentVariable(name, value);
     }
+    // Leaves the bus without a notification server, as on a desktop that runs none.
+    void withoutNotificationServer() { m_process.withoutNotificationServer(); }
     bool isRunning() const { return m_process.isRunning(); }
     // Ends it with SIGTERM; true when it quit cleanly, having written what it still held.
     bool stop();

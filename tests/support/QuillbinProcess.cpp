@@ -98,7 +98,7 @@ void QuillbinProcess::allowWarning(const QString& text)
 
 void QuillbinProcess::serveNotifications()
 {
-    if (m_busAddress.isEmpty() || !m_notificationsConnection.isEmpty())
+    if (!m_servesNotifications || m_busAddress.isEmpty() || !m_notificationsConnection.isEmpty())
         return;
     m_notificationsConnection = "notifications-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QDBusConnection connection = QDBusConnection::connectToBus(m_busAddress, m_notificationsConnection);

@@ -34,6 +34,8 @@ public:
     // Runs it on that X display through xcb instead of offscreen: the display scripts/test starts,
     // composited, unless a test brings its own (TestDisplay).
     void useX11Display(const QString& display = qEnvironmentVariable("QUILLBIN_TEST_DISPLAY"));
+    // Leaves its bus without a notification server, as on a desktop that runs none.
+    void withoutNotificationServer() { m_servesNotifications = false; }
     // A warning or error whose text holds `text` is part of the test's scenario, not a failure.
     void allowWarning(const QString& text);
     bool start(const QStringList& arguments = {});
@@ -61,6 +63,7 @@ private:
     QString m_busAddress;
     QString m_notificationsConnection;
     std::unique_ptr<FakeNotificationServer> m_notifications;
+    bool m_servesNotifications = true;
     QString m_log;
     QStringList m_allowedWarnings;
     qint64 m_pid = 0;
