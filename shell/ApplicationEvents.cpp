@@ -2,6 +2,7 @@
 
 #include "action_editing/EditingHooks.h"
 #include "engine/EngineHooks.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/sharing/EmailSharingService.h"
 #include "engine_windows/console/DebugConsoleController.h"
@@ -146,7 +147,7 @@ void ApplicationEvents::contactSupport()
 
 void ApplicationEvents::showAPIDocs()
 {
-    Workspace::openWithDefaultApplication(kDocumentationAddress);
+    DesktopOpener::openAddress(kDocumentationAddress);
     GridSwitch::shared().closeGrid();
 }
 

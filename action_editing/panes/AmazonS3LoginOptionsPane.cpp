@@ -2,9 +2,8 @@
 
 #include "action_editing/panes/ConnectionTest.h"
 #include "engine/catalogue/ActionFile.h"
-#include "platform/core/Logging.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/Workspace.h"
 #include "platform/widgets/LinkButton.h"
 
 #include <QCoreApplication>
@@ -132,6 +131,5 @@ void AmazonS3LoginOptionsPane::testConnection()
 
 void AmazonS3LoginOptionsPane::showHelp()
 {
-    if (!Workspace::openWithDefaultApplication(kHelpPage))
-        qCWarning(lcActionEditing).noquote() << QStringLiteral("Could not open %1").arg(kHelpPage);
+    DesktopOpener::openAddress(kHelpPage);
 }

@@ -1,7 +1,6 @@
 #include "ShortIOOptionsPane.h"
 
-#include "platform/core/Logging.h"
-#include "platform/os/Workspace.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "platform/widgets/LinkButton.h"
 
 #include <QCoreApplication>
@@ -26,8 +25,7 @@ ShortIOOptionsPane::ShortIOOptionsPane()
 
 void ShortIOOptionsPane::openShortIOWebsite()
 {
-    if (!Workspace::openWithDefaultApplication(kWebsite))
-        qCWarning(lcActionEditing).noquote() << QStringLiteral("Could not open %1").arg(kWebsite);
+    DesktopOpener::openAddress(kWebsite);
 }
 
 void ShortIOOptionsPane::addControls(QFormLayout& form)

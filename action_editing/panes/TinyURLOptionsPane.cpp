@@ -1,7 +1,6 @@
 #include "TinyURLOptionsPane.h"
 
-#include "platform/core/Logging.h"
-#include "platform/os/Workspace.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "platform/widgets/LinkButton.h"
 
 #include <QCoreApplication>
@@ -17,8 +16,7 @@ QString tr(const char* text)
 
 void open(const QString& address)
 {
-    if (!Workspace::openWithDefaultApplication(address))
-        qCWarning(lcActionEditing).noquote() << QStringLiteral("Could not open %1").arg(address);
+    DesktopOpener::openAddress(address);
 }
 
 LinkButton* addLink(QVBoxLayout& layout, const QString& text, const QString& objectName, const QString& address)

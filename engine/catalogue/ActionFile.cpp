@@ -6,6 +6,7 @@
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/catalogue/SharingServiceActions.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "platform/core/Logging.h"
 #include "platform/gui/AlertHelper.h"
 #include "platform/gui/ImageHelpers.h"
@@ -159,6 +160,5 @@ void ActionFile::editWithDefaultEditor() const
     const QString path = scriptPath();
     if (path.isEmpty())
         return;
-    if (!Workspace::openWithDefaultApplication(path))
-        qCWarning(lcEngine).noquote() << QStringLiteral("Error opening %1 for editing").arg(path);
+    DesktopOpener::editScript(path);
 }

@@ -1,10 +1,10 @@
 #include "DropbarStackCommands.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "engine/notifications/NotificationController.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStore.h"
-#include "platform/os/FileManagerReveal.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/os/Workspace.h"
 #include "platform/widgets/TextFieldAlert.h"
@@ -52,7 +52,7 @@ void DropbarStackCommands::showInFinder(qint64 id)
     QStringList paths;
     for (const QUrl& url : DropbarStacks::itemUrls(m_dropbar.dropbars().at(index).toMap()))
         paths.append(url.toLocalFile());
-    FileManagerReveal::showItems(paths);
+    DesktopOpener::showInFileManager(paths);
 }
 
 void DropbarStackCommands::copyToClipboardFromDropBar()
@@ -66,9 +66,8 @@ void DropbarStackCommands::copyToClipboardFromDropBar()
     closeGrid();
     NotificationController& notifications = NotificationController::shared();
     if (urls.isEmpty() && texts.isEmpty()) {
-        notifications.sendFailureNotificationWithTitle(tr("Nothing Copied to Clipboard"),
-                                                       tr("The stack's files can no longer be found"),
-                                                       gridAction->icon());
+        notifications.sendFailureNotificationWithTitle(
+            tr("Nothing Copied to Clipboard"), tr("The stack's files can no longer be found"), gridAction->icon());
         return;
     }
     const QString kind = urls.size() + texts.size() < 2 ? tr("Item") : tr("Stack");

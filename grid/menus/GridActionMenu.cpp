@@ -2,6 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "engine_windows/develop/DevelopActionController.h"
 #include "grid/GridHooks.h"
 #include "grid/content/GridLayout.h"
@@ -17,7 +18,6 @@
 #include "grid/menus/MenuAltKeyWatcher.h"
 #include "platform/core/Logging.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/FileManagerReveal.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -212,7 +212,7 @@ void GridActionMenu::removeIcon() const
 
 void GridActionMenu::showInFileManager() const
 {
-    FileManagerReveal::showItems({m_gridAction->referencedPath()});
+    DesktopOpener::showInFileManager({m_gridAction->referencedPath()});
 }
 
 void GridActionMenu::viewInShortcuts() const

@@ -2,6 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "library/catalogue/CatalogueMerge.h"
 #include "library/catalogue/CatalogueTabTracking.h"
 #include "library/catalogue/QbActionRow.h"
@@ -10,7 +11,6 @@
 #include "library/updates/ActionUpdatesController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/FileManagerReveal.h"
 #include "platform/os/HttpClient.h"
 #include "platform/os/NetworkMonitor.h"
 #include "platform/widgets/RoundButton.h"
@@ -526,7 +526,7 @@ void AddOnActionsView::reveal(const QbAction& action)
         writeLine(QStringLiteral("Action file not found for action ") + action.name);
         return;
     }
-    FileManagerReveal::showItems({action.actionFile->taskPath()});
+    DesktopOpener::showInFileManager({action.actionFile->taskPath()});
 }
 
 void AddOnActionsView::checkForUpdates()

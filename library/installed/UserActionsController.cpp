@@ -3,9 +3,9 @@
 #include "UserActionsTable.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "library/updates/ActionUpdatesController.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/FileManagerReveal.h"
 
 UserActionsController::UserActionsController(UserActionsTable* table, QDBusConnection bus, QObject* parent)
     : QObject(parent)
@@ -68,7 +68,7 @@ void UserActionsController::revealInFinder()
     for (const ActionFilePtr& entry : m_table->selectedEntries())
         paths.append(entry->taskPath());
     if (!paths.isEmpty())
-        FileManagerReveal::showItems(paths, m_bus);
+        DesktopOpener::showInFileManager(paths, m_bus);
 }
 
 void UserActionsController::editAction()

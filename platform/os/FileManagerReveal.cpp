@@ -11,7 +11,7 @@
 
 namespace FileManagerReveal {
 
-void showItems(const QStringList& paths, const QDBusConnection& bus)
+void showItems(const QStringList& paths, const QDBusConnection& bus, std::function<void(const QString& error)> failed)
 {
     if (paths.isEmpty())
         return;
@@ -24,15 +24,23 @@ void showItems(const QStringList& paths, const QDBusConnection& bus)
     call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection(bus).asyncCall(call));
     const QString folder = QFileInfo(paths.first()).absolutePath();
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folder](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        const QDBusPendingReply<> reply = *done;
-        if (!reply.isError())
-            return;
-        qCInfo(lcPlatform).noquote()
-            << QStringLiteral("No file manager shows items (%1); opening %2").arg(reply.error().message(), folder);
-        Workspace::openWithDefaultApplication(folder);
-    });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [folder, failed = std::move(failed)](QDBusPendingCallWatcher* done) {
+            done->deleteLater();
+            const QDBusPendingReply<> reply = *done;
+            if (!reply.isError())
+                return;
+            const QString fileManagerError = reply.error().message();
+            qCInfo(lcPlatform).noquote()
+                << QStringLiteral("No file manager shows items (%1); opening %2").arg(fileManagerError, folder);
+            Workspace::openWithDefaultApplication(folder, [fileManagerError, failed](const QString& error) {
+                if (!error.isEmpty() && failed)
+                    failed(QStringLiteral("No file manager answered (%1), and the folder could not "
+                                          "be opened either: %2")
+                               .arg(fileManagerError, error));
+            });
+        });
 }
 
 } // namespace FileManagerReveal

@@ -170,6 +170,44 @@ std::optional<DesktopEntry> queryDefaultApplication(const QString& mimeType)
     return DesktopEntry::findById(desktopFileId);
 }
 
+// Runs a program that reports by its end whether it did what it was asked, and tells the completion,
+// when there is one, on the main thread: an empty text, or what went wrong.
+void runAndReport(const QString& executable,
+                  const QStringList& arguments,
+                  std::function<void(const QString& error)> completion)
+{
+    auto* process = new QProcess;
+    process->setProgram(executable);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(
+        process, &QProcess::finished, process, [process, completion](int exitCode, QProcess::ExitStatus status) {
+            // The last line says what went wrong; any before it are the steps that led there.
+            const QString error
+                = QString::fromUtf8(process->readAllStandardError()).trimmed().split(QLatin1Char('\n')).constLast();
+            process->deleteLater();
+            if (!completion)
+                return;
+            if (status != QProcess::NormalExit || exitCode != 0)
+                completion(error.isEmpty()
+                               ? QStringLiteral("%1 %2 ended with status %3")
+                                     .arg(QFileInfo(process->program()).fileName(), process->arguments().value(0))
+                                     .arg(exitCode)
+                               : error);
+            else
+                completion(QString());
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, completion](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        if (completion)
+            completion(process->errorString());
+    });
+    process->start();
+}
+
 } // namespace
 
 std::optional<DesktopEntry> defaultApplicationForUrlScheme(const QString& scheme)
@@ -254,6 +292,16 @@ bool openWithDefaultApplication(const QString& pathOrUrl)
     return launchProgram(QStringLiteral("xdg-open"), {pathOrUrl});
 }
 
+void openWithDefaultApplication(const QString& pathOrUrl, std::function<void(const QString& error)> completion)
+{
+    const QString opener = findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        completion(QStringLiteral("xdg-open is not installed"));
+        return;
+    }
+    runAndReport(opener, {pathOrUrl}, std::move(completion));
+}
+
 bool launchProgram(const QString& program, const QStringList& arguments)
 {
     const QString executable = QFileInfo(program).isAbsolute() ? program : findExecutable(program);
@@ -284,31 +332,8 @@ void launchDesktopEntry(const QString& desktopFilePath,
             completion(QStringLiteral("gio is not installed"));
         return;
     }
-    auto* process = new QProcess;
-    process->setProgram(gio);
-    process->setArguments(QStringList {QStringLiteral("launch"), desktopFilePath} + paths);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
     // gio returns once the application has been started with the files, so its end is the report.
-    QObject::connect(
-        process, &QProcess::finished, process, [process, completion](int exitCode, QProcess::ExitStatus status) {
-            const QString error = QString::fromUtf8(process->readAllStandardError()).trimmed();
-            process->deleteLater();
-            if (!completion)
-                return;
-            if (status != QProcess::NormalExit || exitCode != 0)
-                completion(error.isEmpty() ? QStringLiteral("gio launch ended with status %1").arg(exitCode) : error);
-            else
-                completion(QString());
-        });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, completion](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        if (completion)
-            completion(process->errorString());
-    });
-    process->start();
+    runAndReport(gio, QStringList {QStringLiteral("launch"), desktopFilePath} + paths, std::move(completion));
 }
 
 QString findExecutable(const QString& program)

@@ -35,6 +35,10 @@ void setDefaultApplicationsChangedHandler(std::function<void()> handler);
 // Opens a file, folder or URL with the desktop's default application (xdg-open); false when the
 // opener could not be started.
 bool openWithDefaultApplication(const QString& pathOrUrl);
+// As above, telling the completion on the main thread how it went once xdg-open has ended: an empty
+// text when it handed the file or address to an application, else what went wrong (the last line of
+// xdg-open's own words when it gave any). xdg-open may wait for the application it started to end.
+void openWithDefaultApplication(const QString& pathOrUrl, std::function<void(const QString& error)> completion);
 
 // Starts a program found on PATH, or given by path, detached from the application; false when it
 // could not be started.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -24,6 +25,9 @@ void presentWithMessageBox(const AlertHelper::Alert& alert, AlertHelper::Answer 
     box->setText(alert.title);
     if (!alert.message.isEmpty())
         box->setInformativeText(alert.message);
+    // A path or an error named in an alert can be copied out of it.
+    for (QLabel* label : box->findChildren<QLabel*>())
+        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
     QList<QAbstractButton*> buttons;
     for (const QString& title : alert.buttons) {
         QPushButton* button

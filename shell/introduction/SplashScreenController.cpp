@@ -1,9 +1,9 @@
 #include "SplashScreenController.h"
 
+#include "engine/desktop/DesktopOpener.h"
 #include "grid/controller/GridAppearance.h"
 #include "platform/core/Logging.h"
 #include "platform/os/PortalSettings.h"
-#include "platform/os/Workspace.h"
 #include "platform/widgets/WindowHelpers.h"
 #include "shell/introduction/IntroductionThankYouSlide.h"
 #include "shell/introduction/MailingListSignUp.h"
@@ -52,8 +52,7 @@ void SplashScreenController::joinMailingList(const QString& email)
 void SplashScreenController::twitterFollow()
 {
     closeSplash();
-    if (!Workspace::openWithDefaultApplication(kXAccountAddress))
-        qCWarning(lcShell).noquote() << "Could not open" << kXAccountAddress;
+    DesktopOpener::openAddress(kXAccountAddress);
 }
 
 void SplashScreenController::closeSplash()
