@@ -56,8 +56,13 @@ ActionDownloader::~ActionDownloader()
 
 void ActionDownloader::downloadAction(const QString& name)
 {
-    if (isBusy())
+    if (isBusy()) {
+        const bool alreadyAsked = m_waitingNames.contains(name)
+            || (m_isCurrentlyDoingTask && !m_isUpdatingActions && name == m_actionNameToDownload);
+        if (!alreadyAsked)
+            m_waitingNames.append(name);
         return;
+    }
     m_isCurrentlyDoingTask = true;
     m_isUpdatingActions = false;
     m_isUpdatingSingleAction = false;
@@ -154,15 +159,16 @@ void ActionDownloader::downloadFinished(const QUrl& url, const HttpResponse& res
     }
     if (!m_isUpdatingActions) {
         closeProgress();
-        m_isCurrentlyDoingTask = false;
         ActionFilesController& installer = ActionFilesController::sharedActionFilesController();
         if (installer.isAlreadyInstallingAction()) {
             AlertHelper::showCriticalAlertWithTitle(
                 QStringLiteral("%1 could not be installed").arg(m_actionNameToDownload),
                 QStringLiteral("Another action is being installed. Download it again once that has finished."));
+            endRun();
+            startNextWaiting();
             return;
         }
-        installer.addActionBundlesOrScripts({QUrl::fromLocalFile(response.filePath)});
+        install(response.filePath);
         return;
     }
     installUpdate(response.filePath);
@@ -172,20 +178,31 @@ void ActionDownloader::installUpdate(const QString& path)
 {
     if (m_currentlyUpdatingActionIndex >= m_numActionsBeingUpdated - 1)
         closeProgress();
-    ActionFilesController& installer = ActionFilesController::sharedActionFilesController();
     // The installer would drop it silently, and the run would wait for an install that never comes.
-    if (installer.isAlreadyInstallingAction()) {
+    if (ActionFilesController::sharedActionFilesController().isAlreadyInstallingAction()) {
         fail(QStringLiteral("Another action is being installed. Check for updates again once that has finished."));
         return;
     }
-    installer.addActionBundleOrScriptWithPath(path, true);
+    install(path);
+}
+
+void ActionDownloader::install(const QString& path)
+{
+    m_isWaitingForInstall = true;
+    ActionFilesController::sharedActionFilesController().addActionBundleOrScriptWithPath(path, true);
 }
 
 void ActionDownloader::actionUpdateInstallCompleted()
 {
-    // The notice follows every single install, those of the Develop Action dialog too.
-    if (!m_isUpdatingActions)
+    if (!m_isWaitingForInstall)
         return;
+    m_isWaitingForInstall = false;
+    if (!m_isUpdatingActions) {
+        ActionFilesController::sharedActionFilesController().showSingleActionInstallSucccessAlert();
+        endRun();
+        startNextWaiting();
+        return;
+    }
     if (m_currentlyUpdatingActionIndex < m_numActionsBeingUpdated - 1) {
         ++m_currentlyUpdatingActionIndex;
         beginProgress();
@@ -205,14 +222,16 @@ void ActionDownloader::actionUpdateInstallCompleted()
     endRun();
     if (reopenConfig && m_numActionsBeingUpdated == 1)
         ActionUpdatesController::sharedActionUpdatesController().reopenConfig();
+    startNextWaiting();
 }
 
 void ActionDownloader::actionUpdateInstallAborted()
 {
-    if (!m_isUpdatingActions)
+    if (!m_isWaitingForInstall)
         return;
+    m_isWaitingForInstall = false;
     // The installer has said why; what the run did before stays installed.
-    if (m_currentlyUpdatingActionIndex > 0) {
+    if (m_isUpdatingActions && m_currentlyUpdatingActionIndex > 0) {
         AlertHelper::showAlertWithTitle(
             QStringLiteral("Updates Stopped"),
             QStringLiteral("%1 of %2 action updates were installed. %3 could not be installed, so the rest were "
@@ -223,6 +242,7 @@ void ActionDownloader::actionUpdateInstallAborted()
     }
     closeProgress();
     endRun();
+    startNextWaiting();
 }
 
 void ActionDownloader::fail(const QString& reason, bool askForSupport)
@@ -232,6 +252,7 @@ void ActionDownloader::fail(const QString& reason, bool askForSupport)
     endRun();
     AlertHelper::showCriticalAlertWithTitle(QStringLiteral("%1 could not be downloaded").arg(name),
                                             askForSupport ? ActionServer::problemMessage(reason) : reason);
+    startNextWaiting();
 }
 
 void ActionDownloader::cancel()
@@ -241,6 +262,7 @@ void ActionDownloader::cancel()
     if (m_downloadOperation)
         m_downloadOperation->cancel();
     closeProgress();
+    startNextWaiting();
 }
 
 void ActionDownloader::closeProgress()
@@ -250,6 +272,13 @@ void ActionDownloader::closeProgress()
         m_downloadProgress->close();
     }
     m_downloadProgress = nullptr;
+}
+
+void ActionDownloader::startNextWaiting()
+{
+    if (isBusy() || m_waitingNames.isEmpty())
+        return;
+    downloadAction(m_waitingNames.takeFirst());
 }
 
 void ActionDownloader::endRun()

@@ -18,8 +18,9 @@
 // with certificates always checked. Main thread only.
 //
 // One request at a time: a download asked for while another download or an update run is under
-// way is ignored, so a second request never takes over the state of the first. An install that
-// fails during an update run ends the run there; the actions installed before it stay installed.
+// way waits its turn, in the order asked, so that every action the user agreed to arrives or fails
+// with its reason, and no request takes over the state of another. An install that fails during an
+// update run ends the run there; the actions installed before it stay installed.
 class ActionDownloader : public QObject, public SharedInstance<ActionDownloader>
 {
     Q_OBJECT
@@ -29,19 +30,24 @@ public:
     ActionDownloader();
     ~ActionDownloader() override;
 
-    // Downloads and installs the action of that name; the installer's alert ends it.
+    // Downloads and installs the action of that name, after those asked for before it; the
+    // installer's alert ends it.
     void downloadAction(const QString& name);
-    // Downloads and installs the named actions one after another, ending with one alert for all.
+    // Downloads and installs the named actions one after another, ending with one alert for all;
+    // ignored while busy (the update check refuses it with a reason before).
     void updateActions(const QStringList& names);
     // Set before updateActions() when the run comes from one action's configuration window, which
     // is then reopened at the end.
     void setIsUpdatingSingleAction(bool isUpdatingSingleAction) { m_isUpdatingSingleAction = isUpdatingSingleAction; }
 
-    // The progress window's Cancel: ends the request and the run without an alert.
+    // The progress window's Cancel: ends the request and the run without an alert; downloads waiting
+    // their turn go on.
     Q_INVOKABLE void cancel();
 
     // Whether a download or an update run is under way.
     bool isBusy() const { return m_isCurrentlyDoingTask || m_isUpdatingActions; }
+    // The names waiting for the download under way, in turn.
+    const QStringList& waitingNames() const { return m_waitingNames; }
     bool isUpdatingActions() const { return m_isUpdatingActions; }
     DownloadProgressWindowController* downloadProgress() const { return m_downloadProgress; }
 
@@ -52,9 +58,11 @@ private:
     void installUpdate(const QString& path);
     void actionUpdateInstallCompleted();
     void actionUpdateInstallAborted();
+    void install(const QString& path);
     void fail(const QString& reason, bool askForSupport = true);
     void closeProgress();
     void endRun();
+    void startNextWaiting();
     QString currentName() const;
 
     QPointer<DownloadProgressWindowController> m_downloadProgress;
@@ -64,7 +72,11 @@ private:
     bool m_isUpdatingSingleAction = false;
     bool m_isCurrentlyDoingTask = false;
     bool m_downloadWasCancelled = false;
+    // Between handing an archive to the installer and its notice: the installer also posts it for
+    // the installs of others, such as the Develop Action dialog's.
+    bool m_isWaitingForInstall = false;
     QString m_actionNameToDownload;
+    QStringList m_waitingNames;
     QStringList m_actionNamesToUpdate;
     qint64 m_numActionsBeingUpdated = 0;
     qint64 m_currentlyUpdatingActionIndex = 0;

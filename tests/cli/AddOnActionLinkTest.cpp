@@ -16,12 +16,13 @@ namespace {
 
 const QPoint kPointer(800, 40);
 
-// One "quillbin:" address the desktop opens, and the key the user answers its question with.
+// The "quillbin:" addresses the desktop opens at once, and the key the user answers their question with.
 struct Opening
 {
-    QString address;
-    QString action; // the name the question asks about
+    QStringList addresses;
+    QString question; // the title of the question they ask
     QString key; // "Return" presses "Download", the default button; "Escape" presses "Cancel"
+    QStringList installed; // the actions whose install alerts follow, in order
 };
 
 struct LinkCase
@@ -36,7 +37,7 @@ struct LinkCase
 // The real application on a managed display of its own: the desktop opens "quillbin:" addresses by
 // starting it with them, and a start while it runs hands them to it. The user answers the download
 // question on screen; the server is a local one built by scripts/make-action-server.
-class AddOnActionLinkTest : public ::testing::TestWithParam<LinkCase>
+class AddOnActionLinkFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -53,11 +54,11 @@ protected:
         m_application.useX11Display(m_display.name());
     }
 
-    // The address handed to the running application as a second start does: that start ends at once.
-    void openInRunningApplication(const QString& address)
+    // The addresses handed to the running application as a second start does: that start ends at once.
+    void openInRunningApplication(const QStringList& addresses)
     {
         QuillbinProcess second(m_bus.address());
-        ASSERT_TRUE(second.start({address}));
+        ASSERT_TRUE(second.start(addresses));
         ASSERT_TRUE(second.waitForExit());
         EXPECT_EQ(second.exitCode(), 0) << second.log().toStdString();
     }
@@ -91,26 +92,34 @@ protected:
     ApplicationUnderTest m_application {m_bus.address()};
 };
 
+class AddOnActionLinkTest : public AddOnActionLinkFixture, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
 TEST_P(AddOnActionLinkTest, DownloadsWhatTheUserConfirms)
 {
     const LinkCase& linkCase = GetParam();
     const QList<Opening>& openings = linkCase.openings;
-    ASSERT_TRUE(m_application.start(linkCase.firstAtStart ? QStringList {openings.first().address} : QStringList {}))
+    ASSERT_TRUE(m_application.start(linkCase.firstAtStart ? openings.first().addresses : QStringList {}))
         << m_application.log().toStdString();
     for (qsizetype index = 0; index < openings.size(); ++index) {
         const Opening& opening = openings.at(index);
-        SCOPED_TRACE(opening.address.toStdString());
+        SCOPED_TRACE(opening.addresses.join(' ').toStdString());
         if (index > 0 || !linkCase.firstAtStart) {
-            ASSERT_NO_FATAL_FAILURE(openInRunningApplication(opening.address));
+            ASSERT_NO_FATAL_FAILURE(openInRunningApplication(opening.addresses));
         }
-        ASSERT_NO_FATAL_FAILURE(answer("Download the action \u201c" + opening.action + "\u201d?", {opening.key}));
-        // "OK", the second button: the first would add the action to the grid. The last one stays
-        // unanswered, for the session to end while it waits.
+        ASSERT_NO_FATAL_FAILURE(answer(opening.question, {opening.key}));
+        // Each arrives in turn. "OK", the second button of a lone alert: the first would add the
+        // action to the grid. The last ones stay unanswered, for the session to end while they wait.
         const bool last = index + 1 == openings.size();
-        if (opening.key == "Return") {
-            ASSERT_NO_FATAL_FAILURE(answer(opening.action + " Sucessfully Installed",
-                                           last ? QStringList {} : QStringList {"Tab", "space"}));
+        for (const QString& action : opening.installed) {
+            ASSERT_NO_FATAL_FAILURE(
+                answer(action + " Sucessfully Installed", last ? QStringList {} : QStringList {"Tab", "space"}));
         }
+        const QString log = m_application.log();
+        for (qsizetype next = 1; next < opening.installed.size(); ++next)
+            EXPECT_LT(log.indexOf("\"" + opening.installed.at(next - 1) + " Sucessfully Installed\""),
+                      log.indexOf("\"" + opening.installed.at(next) + " Sucessfully Installed\""));
     }
 
     const QString actions = m_home.supportFolder() + "/Actions";
@@ -122,22 +131,35 @@ TEST_P(AddOnActionLinkTest, DownloadsWhatTheUserConfirms)
     EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Links,
-                         AddOnActionLinkTest,
-                         ::testing::Values(LinkCase {"ConfirmedAtStart",
-                                                     true,
-                                                     {{"quillbin://Foo", "Foo", "Return"}},
-                                                     {"Foo.qbbundle"},
-                                                     {"/actions/quillbin4-actions-zipped/Foo.qbbundle?TIME"}},
-                                           // The download confirmed after the cancelled one marks the time by which a
-                                           // request for the cancelled action would have reached the server.
-                                           LinkCase {
-                                               "CancelledThenAnotherConfirmed",
-                                               false,
-                                               {{"quillbin://Foo", "Foo", "Escape"},
-                                                {"quillbin://Image%20Resizer", "Image Resizer", "Return"}},
-                                               {"Image Resizer.qbbundle"},
-                                               {"/actions/quillbin4-actions-zipped/Image%20Resizer.qbbundle?TIME"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links,
+    AddOnActionLinkTest,
+    ::testing::Values(LinkCase {"ConfirmedAtStart",
+                                true,
+                                {{{"quillbin://Foo"}, "Download the action \u201cFoo\u201d?", "Return", {"Foo"}}},
+                                {"Foo.qbbundle"},
+                                {"/actions/quillbin4-actions-zipped/Foo.qbbundle?TIME"}},
+                      // The download confirmed after the cancelled one marks the time by which a
+                      // request for the cancelled action would have reached the server.
+                      LinkCase {"CancelledThenAnotherConfirmed",
+                                false,
+                                {{{"quillbin://Foo"}, "Download the action \u201cFoo\u201d?", "Escape", {}},
+                                 {{"quillbin://Image%20Resizer"},
+                                  "Download the action \u201cImage Resizer\u201d?",
+                                  "Return",
+                                  {"Image Resizer"}}},
+                                {"Image Resizer.qbbundle"},
+                                {"/actions/quillbin4-actions-zipped/Image%20Resizer.qbbundle?TIME"}},
+                      // Every name agreed to arrives, in the order given.
+                      LinkCase {"SeveralNamesAtStart",
+                                true,
+                                {{{"quillbin://Image%20Resizer", "quillbin://Foo"},
+                                  "Download 2 actions?",
+                                  "Return",
+                                  {"Image Resizer", "Foo"}}},
+                                {"Foo.qbbundle", "Image Resizer.qbbundle"},
+                                {"/actions/quillbin4-actions-zipped/Image%20Resizer.qbbundle?TIME",
+                                 "/actions/quillbin4-actions-zipped/Foo.qbbundle?TIME"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -69,27 +69,52 @@ TEST_F(ActionDownloaderTest, DownloadsTheNamedActionAndInstallsIt)
     downloader.downloadAction("Image Resizer");
     ASSERT_NE(downloader.downloadProgress(), nullptr);
     EXPECT_EQ(downloader.downloadProgress()->progressLabel()->text(), "Downloading Image Resizer Action...");
-    // Ignored while the first runs: no second request, no second window.
+    // While the first runs, a second waits its turn: no second request, no second window yet.
     DownloadProgressWindowController* window = downloader.downloadProgress();
     downloader.downloadAction("Foo");
     EXPECT_EQ(downloader.downloadProgress(), window);
+    EXPECT_EQ(downloader.waitingNames(), QStringList {"Foo"});
 
     ASSERT_TRUE(waitForAlert("Image Resizer Sucessfully Installed"));
+    ASSERT_TRUE(waitForAlert("Foo Sucessfully Installed"));
     const qint64 after = QDateTime::currentSecsSinceEpoch();
-    ASSERT_EQ(server.targets().size(), 1) << server.targets().join(' ').toStdString();
+    ASSERT_EQ(server.targets().size(), 2) << server.targets().join(' ').toStdString();
     const QRegularExpressionMatch match
         = QRegularExpression("^/actions/quillbin4-actions-zipped/Image%20Resizer\\.qbbundle\\?(\\d+)$")
               .match(server.targets().constFirst());
     ASSERT_TRUE(match.hasMatch()) << server.targets().constFirst().toStdString();
     EXPECT_GE(match.captured(1).toLongLong(), before);
     EXPECT_LE(match.captured(1).toLongLong(), after);
-    EXPECT_EQ(env.userActionsEntries(), QStringList {"Image Resizer.qbbundle"});
+    EXPECT_TRUE(server.targets().at(1).startsWith("/actions/quillbin4-actions-zipped/Foo.qbbundle?"));
+    EXPECT_EQ(env.userActionsEntries(), (QStringList {"Foo.qbbundle", "Image Resizer.qbbundle"}));
     // Saved under the action's own name, in a folder of its own.
-    const QStringList files = downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/[^/]+$"));
-    EXPECT_EQ(files.size(), 1) << files.join(' ').toStdString();
-    EXPECT_EQ(files.filter(QRegularExpression("/Image Resizer\\.qbbundle$")).size(), 1)
-        << files.join(' ').toStdString();
+    const QStringList files = downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/Image Resizer\\.qbbundle$"));
+    EXPECT_EQ(files.size(), 1) << downloadedFiles().join(' ').toStdString();
     EXPECT_FALSE(downloader.isBusy());
+}
+
+TEST_F(ActionDownloaderTest, EveryNameAskedForArrivesInTurnOrFailsWithItsReason)
+{
+    downloader.downloadAction("Foo");
+    for (const char* name : {"Nope", "Bar", "Foo", "Bar", "Baz"})
+        downloader.downloadAction(name);
+    // The one under way and those already waiting are not asked for twice.
+    EXPECT_EQ(downloader.waitingNames(), (QStringList {"Nope", "Bar", "Baz"}));
+
+    ASSERT_TRUE(waitForAlert("Baz Sucessfully Installed"));
+    QStringList titles;
+    for (const AlertHelper::Alert& alert : env.alerts.alerts())
+        titles.append(alert.title);
+    EXPECT_EQ(titles,
+              (QStringList {"Foo Sucessfully Installed", "Nope could not be downloaded", "Bar Sucessfully Installed",
+                            "Baz Sucessfully Installed"}));
+    QStringList requested;
+    for (const QString& target : server.targets())
+        requested.append(target.section('/', -1).section('?', 0, 0));
+    EXPECT_EQ(requested, (QStringList {"Foo.qbbundle", "Nope.qbbundle", "Bar.qbbundle", "Baz.qbbundle"}));
+    EXPECT_EQ(env.userActionsEntries(), (QStringList {"Bar.qbbundle", "Baz.qbbundle", "Foo.qbbundle"}));
+    EXPECT_FALSE(downloader.isBusy());
+    EXPECT_EQ(downloader.waitingNames(), QStringList {});
 }
 
 struct FailureCase
@@ -229,7 +254,7 @@ TEST_F(ActionDownloaderTest, UpdateRunInstallsOneAfterAnotherInOneWindow)
     EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
 }
 
-TEST_F(ActionDownloaderTest, UpdateRunEndsWhereAnInstallFailsAndIgnoresDownloadsMeanwhile)
+TEST_F(ActionDownloaderTest, UpdateRunEndsWhereAnInstallFailsAndDownloadsAskedMeanwhileFollow)
 {
     server.setOverride([](const QString& path) -> std::optional<LocalHttpServer::Answer> {
         if (!path.endsWith("/Bar.qbbundle"))
@@ -243,14 +268,16 @@ TEST_F(ActionDownloaderTest, UpdateRunEndsWhereAnInstallFailsAndIgnoresDownloads
     EXPECT_EQ(env.alerts.alerts()[alertIndex("Updates Stopped")].message,
               "1 of 3 action updates were installed. Bar could not be installed, so the rest were not downloaded.");
     EXPECT_LT(alertIndex("Unable to Install Action"), alertIndex("Updates Stopped"));
+    EXPECT_EQ(server.targets().filter("Baz").size(), 0);
+
+    // The download asked for during the run follows it.
+    ASSERT_TRUE(waitForAlert("Image Resizer Sucessfully Installed"));
+    EXPECT_LT(alertIndex("Updates Stopped"), alertIndex("Image Resizer Sucessfully Installed"));
+    ASSERT_EQ(server.targets().size(), 3) << server.targets().join(' ').toStdString();
+    EXPECT_TRUE(server.targets().at(2).contains("/Image%20Resizer.qbbundle?"));
     EXPECT_FALSE(downloader.isBusy());
     EXPECT_EQ(downloader.downloadProgress(), nullptr);
-    EXPECT_EQ(server.targets().filter("Resizer").size(), 0);
-    EXPECT_EQ(server.targets().filter("Baz").size(), 0);
-    EXPECT_EQ(env.userActionsEntries(), QStringList {"Foo.qbbundle"});
-
-    downloader.downloadAction("Image Resizer");
-    EXPECT_TRUE(waitForAlert("Image Resizer Sucessfully Installed"));
+    EXPECT_EQ(env.userActionsEntries(), (QStringList {"Foo.qbbundle", "Image Resizer.qbbundle"}));
 }
 
 } // namespace
