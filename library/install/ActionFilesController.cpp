@@ -235,12 +235,12 @@ void ActionFilesController::unzipFinished(const QString& path, ZipArchive::Outco
         qCWarning(lcLibrary).noquote()
             << QStringLiteral("Error unzipping action bundle at path %1\n%2").arg(path, error);
         showInstallFailure(QStringLiteral("\"%1\" could not be unpacked: %2.").arg(QFileInfo(path).fileName(), error));
-        m_singleInstall = true;
         abortActionInstall();
         return;
     }
     if (outcome == ZipArchive::Outcome::Cancelled || m_installCancelled) {
-        m_singleInstall = true;
+        // The user stopped the install: the items after this one are not installed either.
+        m_currentPathIndex = m_paths.size();
         abortActionInstall();
         return;
     }
@@ -251,7 +251,6 @@ void ActionFilesController::unzipFinished(const QString& path, ZipArchive::Outco
                                               .arg(m_unzipDirectory, QStringLiteral("it is empty or unreadable"));
         showInstallFailure(QStringLiteral("\"%1\" could not be unpacked: the archive holds no action bundle.")
                                .arg(QFileInfo(path).fileName()));
-        m_singleInstall = true;
         abortActionInstall();
         return;
     }

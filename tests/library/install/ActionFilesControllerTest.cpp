@@ -4,11 +4,14 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "library/progress/DownloadProgressWindowController.h"
 #include "library/support/InstallTestEnvironment.h"
+#include "library/support/ZipWriter.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -272,5 +275,54 @@ TEST_F(ActionFilesControllerTest, CancellingTheUnpackInstallsNothingAndEndsTheRu
     EXPECT_TRUE(env.temporaryEntries().isEmpty());
     EXPECT_TRUE(env.alerts.alerts().empty());
 }
+
+// An archive that cannot be unpacked fails alone: the items after it in the same install still install.
+struct DamagedArchiveCase
+{
+    const char* name;
+    std::function<void(const QString& path)> write;
+};
+
+class DamagedArchiveAmongOthers : public ActionFilesControllerTest,
+                                  public testing::WithParamInterface<DamagedArchiveCase>
+{
+};
+
+TEST_P(DamagedArchiveAmongOthers, FailsAloneAndTheRestInstall)
+{
+    const QString bad = env.itemsFolder() + "/Bad.qbbundle";
+    GetParam().write(bad);
+    const QString good = env.makeZippedBundle("Good.qbbundle", "Good.qbbundle", "Good");
+    const QString script = env.makeScript("Later.quillbin", "Later");
+    env.installer().addActionBundlesOrScripts({env.url(bad), env.url(good), env.url(script)});
+    ASSERT_TRUE(waitFor([&] { return env.alerts.alerts().size() == 2; }));
+    ASSERT_TRUE(env.waitUntilIdle());
+
+    EXPECT_EQ(env.alerts.alerts()[0].title, "Unable to Install Action");
+    EXPECT_TRUE(env.alerts.alerts()[0].message.startsWith("\"Bad.qbbundle\" could not be unpacked: "))
+        << env.alerts.alerts()[0].message.toStdString();
+    EXPECT_EQ(env.alerts.alerts()[1].title, "New Actions Installed");
+    EXPECT_TRUE(env.alerts.alerts()[1].message.startsWith("2 new actions were installed successfully."));
+    EXPECT_EQ(env.userActionsEntries(), (QStringList {"Good.qbbundle", "Later.quillbin"}));
+    EXPECT_TRUE(env.notifications.filter("QBActionSingle").isEmpty());
+    EXPECT_TRUE(env.temporaryEntries().isEmpty()) << env.temporaryEntries().join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         DamagedArchiveAmongOthers,
+                         testing::Values(DamagedArchiveCase {"NotAZip",
+                                                             [](const QString& path) {
+                                                                 QFile file(path);
+                                                                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                                                 file.write("not a zip archive");
+                                                             }},
+                                         DamagedArchiveCase {"TwoBundles",
+                                                             [](const QString& path) {
+                                                                 ZipWriter zip(path);
+                                                                 zip.addEntry("One.qbbundle/action.rb", "puts 1\n");
+                                                                 zip.addEntry("Two.qbbundle/action.rb", "puts 2\n");
+                                                                 ASSERT_TRUE(zip.close());
+                                                             }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
