@@ -2,11 +2,11 @@
 
 #include "library/install/ActionFilesController.h"
 #include "library/server/ActionServer.h"
+#include "library/temporary/TemporaryWorkFolder.h"
 #include "library/updates/ActionUpdatesController.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/DirectoryLocations.h"
 #include "platform/os/HttpClient.h"
 
 #include <QDateTime>
@@ -119,16 +119,17 @@ void ActionDownloader::startDownload()
         fail(ActionServer::noServerMessage(), false);
         return;
     }
-    const QString folder = DirectoryLocations::uniqueTemporaryDirectory();
-    if (folder.isEmpty()) {
-        fail(QStringLiteral("No temporary folder could be made to download the action into."));
+    QString folderError;
+    m_folder = TemporaryWorkFolder::create(&folderError);
+    if (!m_folder) {
+        fail(QStringLiteral("No temporary folder could be made to download the action into: %1.").arg(folderError));
         return;
     }
     const QUrl url = ActionServer::bundleURL(*server, name, QDateTime::currentDateTimeUtc());
     const qint64 count = m_isUpdatingActions ? m_numActionsBeingUpdated : 1;
     const qint64 index = m_isUpdatingActions ? m_currentlyUpdatingActionIndex : 0;
     m_downloadOperation = HttpClient::shared().download(
-        url, folder, name + kBundleExtension, this,
+        url, m_folder->path(), name + kBundleExtension, this,
         [this, count, index](qint64 received, std::optional<qint64> expected) {
             if (!m_downloadProgress || !expected || *expected <= 0)
                 return;
@@ -164,6 +165,7 @@ void ActionDownloader::downloadFinished(const QUrl& url, const HttpResponse& res
             AlertHelper::showCriticalAlertWithTitle(
                 QStringLiteral("%1 could not be installed").arg(m_actionNameToDownload),
                 QStringLiteral("Another action is being installed. Download it again once that has finished."));
+            m_folder.reset();
             endRun();
             startNextWaiting();
             return;
@@ -197,6 +199,8 @@ void ActionDownloader::actionUpdateInstallCompleted()
     if (!m_isWaitingForInstall)
         return;
     m_isWaitingForInstall = false;
+    // The installer has unpacked its own copy.
+    m_folder.reset();
     if (!m_isUpdatingActions) {
         ActionFilesController::sharedActionFilesController().showSingleActionInstallSucccessAlert();
         endRun();
@@ -230,6 +234,7 @@ void ActionDownloader::actionUpdateInstallAborted()
     if (!m_isWaitingForInstall)
         return;
     m_isWaitingForInstall = false;
+    m_folder.reset();
     // The installer has said why; what the run did before stays installed.
     if (m_isUpdatingActions && m_currentlyUpdatingActionIndex > 0) {
         AlertHelper::showAlertWithTitle(
@@ -248,6 +253,7 @@ void ActionDownloader::actionUpdateInstallAborted()
 void ActionDownloader::fail(const QString& reason, bool askForSupport)
 {
     const QString name = currentName();
+    m_folder.reset();
     closeProgress();
     endRun();
     AlertHelper::showCriticalAlertWithTitle(QStringLiteral("%1 could not be downloaded").arg(name),
@@ -261,6 +267,7 @@ void ActionDownloader::cancel()
     endRun();
     if (m_downloadOperation)
         m_downloadOperation->cancel();
+    m_folder.reset();
     closeProgress();
     startNextWaiting();
 }

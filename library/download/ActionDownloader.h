@@ -11,11 +11,16 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
+class TemporaryWorkFolder;
+
 // Fetches add-on actions from the action server and hands each archive to the installer: one action
 // by name (the "quillbin://" address, the catalogue's Install button), or an update run over several,
 // each installed before the next is fetched. Archives are streamed into a file of the action's own
 // name in a new private temporary folder, so the installer's window names the action, over HTTPS
-// with certificates always checked. Main thread only.
+// with certificates always checked; the folder goes when the action's install has ended, whatever
+// the outcome. Main thread only.
 //
 // One request at a time: a download asked for while another download or an update run is under
 // way waits its turn, in the order asked, so that every action the user agreed to arrives or fails
@@ -75,6 +80,7 @@ private:
     // Between handing an archive to the installer and its notice: the installer also posts it for
     // the installs of others, such as the Develop Action dialog's.
     bool m_isWaitingForInstall = false;
+    std::unique_ptr<TemporaryWorkFolder> m_folder;
     QString m_actionNameToDownload;
     QStringList m_waitingNames;
     QStringList m_actionNamesToUpdate;

@@ -7,6 +7,7 @@
 #include "library/install/ActionCopier.h"
 #include "library/install/ActionHeaderRewriter.h"
 #include "library/progress/DownloadProgressWindowController.h"
+#include "library/temporary/TemporaryWorkFolder.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringHelpers.h"
@@ -80,7 +81,7 @@ ActionFilesController::~ActionFilesController()
     if (m_unzipCancelled)
         m_unzipCancelled->store(true);
     m_unzipPool.waitForDone();
-    removeUnzipDirectory();
+    m_unzipFolder.reset();
     if (m_unzipProgress)
         delete m_unzipProgress.data();
 }
@@ -198,13 +199,14 @@ void ActionFilesController::cancel()
 
 void ActionFilesController::unzipPath(const QString& path)
 {
-    m_unzipDirectory = DirectoryLocations::uniqueTemporaryDirectory();
-    if (m_unzipDirectory.isEmpty()) {
-        unzipFinished(path, ZipArchive::Outcome::Failed, QStringLiteral("no temporary folder could be created"));
+    QString folderError;
+    m_unzipFolder = TemporaryWorkFolder::create(&folderError);
+    if (!m_unzipFolder) {
+        unzipFinished(path, ZipArchive::Outcome::Failed, folderError);
         return;
     }
     m_unzipCancelled = std::make_shared<std::atomic_bool>(false);
-    const QString folder = m_unzipDirectory;
+    const QString folder = m_unzipFolder->path();
     const std::shared_ptr<std::atomic_bool> cancelled = m_unzipCancelled;
     // The destructor waits for this pool, so the controller outlives every call the worker queues.
     m_unzipPool.start([this, path, folder, cancelled] {
@@ -244,17 +246,18 @@ void ActionFilesController::unzipFinished(const QString& path, ZipArchive::Outco
         abortActionInstall();
         return;
     }
-    const QStringList names
-        = QDir(m_unzipDirectory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names
+        = QDir(m_unzipFolder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(TemporaryWorkFolder::kMarkerName);
     if (names.isEmpty()) {
         qCWarning(lcLibrary).noquote() << QStringLiteral("Error listing the contents of unzip directory %1\n%2")
-                                              .arg(m_unzipDirectory, QStringLiteral("it is empty or unreadable"));
+                                              .arg(m_unzipFolder->path(), QStringLiteral("it is empty or unreadable"));
         showInstallFailure(QStringLiteral("\"%1\" could not be unpacked: the archive holds no action bundle.")
                                .arg(QFileInfo(path).fileName()));
         abortActionInstall();
         return;
     }
-    finishInstallingBundleOrScript(m_unzipDirectory + QLatin1Char('/') + names.first());
+    finishInstallingBundleOrScript(m_unzipFolder->path() + QLatin1Char('/') + names.first());
 }
 
 void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
@@ -319,7 +322,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
 
     if (m_isZippedBundle) {
         closeUnzipProgress();
-        removeUnzipDirectory();
+        m_unzipFolder.reset();
     }
     const ActionFilePtr entry = parser.getActionWithTaskPath(m_actionCopyToPath);
     m_lastInstalledActionFile = entry ? entry : installed;
@@ -395,7 +398,7 @@ void ActionFilesController::abortActionInstall()
     ActionFileParser::sharedActionFileParser().setSkipDuplicatesCheck(false);
     if (m_isZippedBundle) {
         closeUnzipProgress();
-        removeUnzipDirectory();
+        m_unzipFolder.reset();
     }
     if (m_singleInstall)
         NotificationCenter::defaultCenter().post(kSingleInstallAborted);
@@ -435,17 +438,6 @@ void ActionFilesController::closeUnzipProgress()
     if (m_unzipProgress)
         m_unzipProgress->close();
     m_unzipProgress = nullptr;
-}
-
-void ActionFilesController::removeUnzipDirectory()
-{
-    if (m_unzipDirectory.isEmpty())
-        return;
-    QString error;
-    if (!ActionCopier::removeItem(m_unzipDirectory, &error))
-        qCWarning(lcLibrary).noquote()
-            << QStringLiteral("Error removing temporary unzipped bundle at path %1: %2").arg(m_unzipDirectory, error);
-    m_unzipDirectory.clear();
 }
 
 void ActionFilesController::showInstallFailure(const QString& message)

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <memory>
 
+class TemporaryWorkFolder;
+
 // Installs script actions into the user's Actions folder: bundle folders, zipped bundles (unpacked
 // on a worker thread) and single ".quillbin" scripts. One item at a time; requests that arrive
 // meanwhile are dropped. Everything but the unpacking runs on the main thread.
@@ -69,7 +71,6 @@ private:
     void unzipFinished(const QString& path, ZipArchive::Outcome outcome, const QString& error);
     void showUnzipProgress(int percent);
     void closeUnzipProgress();
-    void removeUnzipDirectory();
     bool isTooNewForApplication(const ActionFile& actionFile);
     bool placeCopy(const QString& path);
     void setScriptPermissions(const QString& scriptPath);
@@ -89,7 +90,7 @@ private:
     ActionFilePtr m_lastInstalledActionFile;
     QPointer<DownloadProgressWindowController> m_unzipProgress;
 
-    QString m_unzipDirectory;
+    std::unique_ptr<TemporaryWorkFolder> m_unzipFolder;
     std::shared_ptr<std::atomic_bool> m_unzipCancelled;
     QThreadPool m_unzipPool;
     ActionPlacement::Copier m_copier;

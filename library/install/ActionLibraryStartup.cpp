@@ -2,12 +2,15 @@
 
 #include "engine/EngineHooks.h"
 #include "library/install/ActionFilesController.h"
+#include "library/temporary/TemporaryWorkFolder.h"
 #include "library/updates/ActionUpdatesController.h"
 
 namespace ActionLibraryStartup {
 
 void applicationDidFinishLaunching()
 {
+    // What downloads, update checks and unpacking left behind when the application last crashed.
+    TemporaryWorkFolder::removeAbandoned();
     ActionFilesController::sharedActionFilesController();
     EngineHooks::Library& library = EngineHooks::shared().library;
     library.addActionBundlesOrScripts.set([](const QList<QUrl>& urls) {

@@ -4,11 +4,11 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "library/download/ActionDownloader.h"
 #include "library/server/ActionServer.h"
+#include "library/temporary/TemporaryWorkFolder.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringHelpers.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/DirectoryLocations.h"
 #include "platform/os/HttpClient.h"
 
 #include <QDateTime>
@@ -105,14 +105,16 @@ void ActionUpdatesController::actualCheckForActionUpdates()
         showFailure(ActionServer::noServerMessage(), false);
         return;
     }
-    const QString folder = DirectoryLocations::uniqueTemporaryDirectory();
-    if (folder.isEmpty()) {
-        showFailure(QStringLiteral("No temporary folder could be made to download the versions list into."));
+    QString folderError;
+    m_folder = TemporaryWorkFolder::create(&folderError);
+    if (!m_folder) {
+        showFailure(QStringLiteral("No temporary folder could be made to download the versions list into: %1.")
+                        .arg(folderError));
         return;
     }
     const QUrl url = ActionServer::versionsURL(*server, QDateTime::currentDateTimeUtc());
     m_downloadOperation = HttpClient::shared().download(
-        url, folder, kManifestFileName, this, {},
+        url, m_folder->path(), kManifestFileName, this, {},
         [this, url, request = ++m_requestSerial](const HttpResponse& response) {
             // A cancelled request reports after the next one may have started.
             if (request == m_requestSerial)
@@ -145,6 +147,8 @@ void ActionUpdatesController::processManifestFile(const QString& path)
         return;
     }
     const QByteArray data = file.readAll();
+    file.close();
+    m_folder.reset();
     QStringDecoder decoder(QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(data);
     if (decoder.hasError()) {
@@ -218,6 +222,7 @@ void ActionUpdatesController::processManifestFile(const QString& path)
 
 void ActionUpdatesController::showFailure(const QString& reason, bool askForSupport)
 {
+    m_folder.reset();
     closeProgress();
     if (!m_toResolveConsoleError)
         AlertHelper::showCriticalAlertWithTitle(kFailureTitle,
@@ -250,6 +255,7 @@ void ActionUpdatesController::cancel()
     finishCheck();
     if (m_downloadOperation)
         m_downloadOperation->cancel();
+    m_folder.reset();
     closeProgress();
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 class GridAction;
+class TemporaryWorkFolder;
 
 // Finds out whether the action server has newer versions of the user's installed actions, from its
 // versions list ("versions.txt"), and offers to install them through the downloader's update run.
@@ -78,6 +79,8 @@ private:
 
     QPointer<DownloadProgressWindowController> m_downloadProgress;
     QPointer<HttpOperation> m_downloadOperation;
+    // Holds the versions list until it has been read.
+    std::unique_ptr<TemporaryWorkFolder> m_folder;
     quint64 m_requestSerial = 0;
     QString m_actionNameToCheckForUpdates;
     bool m_downloadWasCancelled = false;

@@ -264,6 +264,11 @@ QString uniqueActionOutputFilesSubDirectory()
 
 // The temporary folder is shared by every user of the machine, so the folder is made private and is
 // never one that someone else created first.
+QString temporaryDirectory()
+{
+    return temporaryFolder();
+}
+
 QString uniqueTemporaryDirectory()
 {
     const QString parent = temporaryFolder();

@@ -26,6 +26,8 @@ void createFilePromiseDirectory();
 void createSavedTextDirectory();
 QString uniquePromisedFilesSubDirectory(); // a new "QbFilePromise-<UUID>" folder (0700), or empty
 QString uniqueActionOutputFilesSubDirectory(); // a new "QbActionOutput-<UUID>" folder (0700), or empty
+// The temporary folder: $TMPDIR, else /tmp. Not created.
+QString temporaryDirectory();
 // A new private (0700) folder in the temporary folder that never existed before, or empty. The
 // caller owns it and deletes it when done.
 QString uniqueTemporaryDirectory();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,14 @@ struct LinkCase
 
 // The real application on a managed display of its own: the desktop opens "quillbin:" addresses by
 // starting it with them, and a start while it runs hands them to it. The user answers the download
-// question on screen; the server is a local one built by scripts/make-action-server.
+// question on screen; the server is a local one built by scripts/make-action-server. The application
+// has a temporary folder of its own, which its downloads leave as they found it.
 class AddOnActionLinkFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_temporary.isValid());
         ASSERT_TRUE(m_display.isRunning());
         ASSERT_TRUE(m_windowManager.isRunning());
         ASSERT_TRUE(m_bus.isRunning());
@@ -51,7 +54,13 @@ protected:
         QString error;
         ASSERT_TRUE(m_server.build(&error)) << error.toStdString();
         ASSERT_TRUE(m_server.makeCurrent());
-        m_application.useX11Display(m_display.name());
+        prepare(m_application);
+    }
+
+    void prepare(ApplicationUnderTest& application)
+    {
+        application.useX11Display(m_display.name());
+        application.setEnvironmentVariable("TMPDIR", m_temporary.path());
     }
 
     // The addresses handed to the running application as a second start does: that start ends at once.
@@ -82,11 +91,18 @@ protected:
         return paths;
     }
 
+    // The folders of the application's own kind in its temporary folder.
+    QStringList workFolders() const
+    {
+        return QDir(m_temporary.path()).entryList({"Quillbin-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
     static inline const QString kAlertWindowTitle = "Quillbin";
 
     TestDisplay m_display;
     WindowManager m_windowManager {m_display};
     TemporaryHome m_home;
+    QTemporaryDir m_temporary;
     PrivateSessionBus m_bus;
     LocalActionServer m_server;
     ApplicationUnderTest m_application {m_bus.address()};
@@ -127,8 +143,10 @@ TEST_P(AddOnActionLinkTest, DownloadsWhatTheUserConfirms)
     for (const QString& bundle : linkCase.installed)
         EXPECT_TRUE(QFile::exists(actions + "/" + bundle + "/action.rb")) << bundle.toStdString();
     EXPECT_EQ(requestedPaths(), linkCase.requested);
+    EXPECT_EQ(workFolders(), QStringList {});
     // An alert without "Cancel" refuses to close, which must not keep the application from quitting.
     EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
+    EXPECT_EQ(workFolders(), QStringList {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,5 +179,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"/actions/quillbin4-actions-zipped/Image%20Resizer.qbbundle?TIME",
                                  "/actions/quillbin4-actions-zipped/Foo.qbbundle?TIME"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A download cut short by a crash leaves its folder behind; the next start removes it, and only it.
+TEST_F(AddOnActionLinkFixture, TheNextStartRemovesWhatACrashedDownloadLeft)
+{
+    m_server.setOverride([](const QString& path) -> std::optional<LocalHttpServer::Answer> {
+        if (!path.endsWith("/Foo.qbbundle"))
+            return std::nullopt;
+        return LocalHttpServer::Answer {200, QByteArray(4096, 'x'), "application/octet-stream", {}, 100};
+    });
+    // Made for files handed to another program, as a mail's attachments are.
+    const QString attachments = m_temporary.filePath("Quillbin-ATTACHMENTS");
+    ASSERT_TRUE(QDir().mkpath(attachments));
+    ASSERT_TRUE(m_application.start({"quillbin://Foo"})) << m_application.log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(answer("Download the action \u201cFoo\u201d?", {"Return"}));
+    ASSERT_TRUE(waitFor([&] { return m_server.targets().size() == 1 && workFolders().size() == 2; }))
+        << workFolders().join(' ').toStdString();
+    ASSERT_TRUE(m_application.crash());
+    ASSERT_EQ(workFolders().size(), 2) << workFolders().join(' ').toStdString();
+
+    ApplicationUnderTest restarted(m_bus.address());
+    prepare(restarted);
+    ASSERT_TRUE(restarted.start()) << restarted.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return workFolders() == QStringList {"Quillbin-ATTACHMENTS"}; }))
+        << workFolders().join(' ').toStdString();
+    EXPECT_TRUE(restarted.stop()) << restarted.log().toStdString();
+}
 
 } // namespace

@@ -34,6 +34,22 @@ protected:
         ASSERT_TRUE(server.makeCurrent());
     }
 
+    // Whatever the outcome, nothing a download made is left once it is over.
+    void TearDown() override
+    {
+        if (!downloader.isBusy()) {
+            EXPECT_EQ(workFolders(), QStringList {});
+        }
+    }
+
+    // The server's own folders are there too, named by QTemporaryDir.
+    QStringList workFolders() const
+    {
+        return QDir(env.temporaryFolder())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^Quillbin-[0-9A-F-]{36}$"));
+    }
+
     bool waitForAlert(const QString& title)
     {
         return waitFor([&] { return alertIndex(title) >= 0; });
@@ -74,6 +90,7 @@ TEST_F(ActionDownloaderTest, DownloadsTheNamedActionAndInstallsIt)
     downloader.downloadAction("Foo");
     EXPECT_EQ(downloader.downloadProgress(), window);
     EXPECT_EQ(downloader.waitingNames(), QStringList {"Foo"});
+    EXPECT_EQ(workFolders().size(), 1) << workFolders().join(' ').toStdString();
 
     ASSERT_TRUE(waitForAlert("Image Resizer Sucessfully Installed"));
     ASSERT_TRUE(waitForAlert("Foo Sucessfully Installed"));
@@ -87,9 +104,8 @@ TEST_F(ActionDownloaderTest, DownloadsTheNamedActionAndInstallsIt)
     EXPECT_LE(match.captured(1).toLongLong(), after);
     EXPECT_TRUE(server.targets().at(1).startsWith("/actions/quillbin4-actions-zipped/Foo.qbbundle?"));
     EXPECT_EQ(env.userActionsEntries(), (QStringList {"Foo.qbbundle", "Image Resizer.qbbundle"}));
-    // Saved under the action's own name, in a folder of its own.
-    const QStringList files = downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/Image Resizer\\.qbbundle$"));
-    EXPECT_EQ(files.size(), 1) << downloadedFiles().join(' ').toStdString();
+    // The archive went with its folder once installed.
+    EXPECT_EQ(workFolders(), QStringList {});
     EXPECT_FALSE(downloader.isBusy());
 }
 

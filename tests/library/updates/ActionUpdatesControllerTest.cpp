@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,18 @@ class ActionUpdatesTest : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(server.makeCurrent()); }
+
+    // Whatever the outcome, nothing a check or its downloads made is left once they are over.
+    void TearDown() override
+    {
+        if (!updates.isCheckInProgress() && !downloader.isBusy()) {
+            // The server's own folders are there too, named by QTemporaryDir.
+            EXPECT_EQ(QDir(env.temporaryFolder())
+                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                          .filter(QRegularExpression("^Quillbin-[0-9A-F-]{36}$")),
+                      QStringList {});
+        }
+    }
 
     // An action in the user's Actions folder, as an install leaves it.
     void install(const QString& name, const QString& version, const QString& uniqueID)
