@@ -14,9 +14,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -58,12 +58,18 @@ QList<ActionUpdatesController::ManifestLine> ActionUpdatesController::parseManif
     return lines;
 }
 
-QString ActionUpdatesController::shownVersion(const QString& version)
+bool ActionUpdatesController::isNewerVersion(const QString& offered, const QString& installed)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch match = leadingNumber.match(version);
-    const double value = match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
-    return QString::asprintf("%.1f", value);
+    const QStringList own = offered.split(QLatin1Char('.'));
+    const QStringList theirs = installed.split(QLatin1Char('.'));
+    const QString missing = QStringLiteral("0");
+    for (qsizetype i = 0; i < std::max(own.size(), theirs.size()); ++i) {
+        const int order = StringHelpers::compareVersion(i < own.size() ? own.at(i) : missing,
+                                                        i < theirs.size() ? theirs.at(i) : missing);
+        if (order != 0)
+            return order < 0;
+    }
+    return false;
 }
 
 void ActionUpdatesController::checkForActionUpdates()
@@ -167,12 +173,12 @@ void ActionUpdatesController::processManifestFile(const QString& path)
         for (const ActionFilePtr& entry : catalogue) {
             if (entry->actionName() != line.name || entry->uniqueID().isEmpty() || entry->uniqueID() != line.uniqueID)
                 continue;
-            if (StringHelpers::compareVersion(line.version, entry->version()) != -1)
+            if (!isNewerVersion(line.version, entry->version()))
                 continue;
             if (!m_actionNameToCheckForUpdates.isEmpty() && m_actionNameToCheckForUpdates != line.name)
                 continue;
             names.append(entry->actionName());
-            list += QStringLiteral("- %1 (%2)\n").arg(entry->actionName(), shownVersion(line.version));
+            list += QStringLiteral("- %1 (%2)\n").arg(entry->actionName(), line.version);
             lastVersion = line.version;
             lastUpdate = entry;
         }

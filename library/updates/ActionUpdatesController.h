@@ -65,8 +65,10 @@ public:
 
     // The lines of a versions list; lines with fewer than five fields have no reading and are skipped.
     static QList<ManifestLine> parseManifest(const QString& text);
-    // A version as the update alert lists it: its leading number with one decimal ("1.10" is "1.1").
-    static QString shownVersion(const QString& version);
+    // Whether the offered version is newer than the installed one, compared component by component
+    // by the integer value of their leading digits, a missing component counting as 0: 1.2.1 is newer
+    // than 1.2, and 1.10 than 1.9.
+    static bool isNewerVersion(const QString& offered, const QString& installed);
 
 private:
     void beginProgress();

@@ -120,15 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase {"OtherUniqueID", "Foo\t1.1\tOther\tmd5\tA foo.", "No Updates Available", kNoUpdates},
         ManifestCase {"NameDiffersInCase", "foo\t1.1\tX\tmd5\tA foo.", "No Updates Available", kNoUpdates},
         ManifestCase {"SameVersion", "Foo\t1.0\tX\tmd5\tA foo.", "No Updates Available", kNoUpdates},
+        // Shown as the server wrote it.
         ManifestCase {"TenIsLargerThanNine", "Old\t1.10\tY\tmd5\tOld.", "1 Update Available",
-                      "The following action has an update available:\n\n- Old (1.1)\n"},
-        ManifestCase {"ExtraComponentIsNotNewer", "Deep\t1.2.1\tZ\tmd5\tDeep.", "No Updates Available", kNoUpdates},
+                      "The following action has an update available:\n\n- Old (1.10)\n"},
+        // A missing component counts as 0.
+        ManifestCase {"ExtraComponentIsNewer", "Deep\t1.2.1\tZ\tmd5\tDeep.", "1 Update Available",
+                      "The following action has an update available:\n\n- Deep (1.2.1)\n"},
+        ManifestCase {"ExtraZeroComponentIsTheSame", "Foo\t1.0.0\tX\tmd5\tA foo.", "No Updates Available", kNoUpdates},
+        ManifestCase {"ExtraComponentOfAnOlderVersion", "Deep\t1.1.9\tZ\tmd5\tDeep.", "No Updates Available",
+                      kNoUpdates},
+        ManifestCase {"FewerComponentsButNewer", "Ancient\t1.10\tW\tmd5\tAncient.", "1 Update Available",
+                      "The following action has an update available:\n\n- Ancient (1.10)\n"},
         ManifestCase {"MajorVersion", "Ancient\t2\tW\tmd5\tAncient.", "1 Update Available",
-                      "The following action has an update available:\n\n- Ancient (2.0)\n"},
+                      "The following action has an update available:\n\n- Ancient (2)\n"},
         ManifestCase {"ShortLinesSkipped", "\n\nFoo\t1.1\tX\n\nOld\t1.10\tY\tmd5\tOld.\textra\n\n",
-                      "1 Update Available", "The following action has an update available:\n\n- Old (1.1)\n"},
+                      "1 Update Available", "The following action has an update available:\n\n- Old (1.10)\n"},
         ManifestCase {"Two", "Foo\t1.1\tX\tmd5\tA foo.\nOld\t1.10\tY\tmd5\tOld.", "2 Updates Available",
-                      "The following actions have updates available:\n\n- Foo (1.1)\n- Old (1.1)\n"}),
+                      "The following actions have updates available:\n\n- Foo (1.1)\n- Old (1.10)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionUpdatesTest, InstallsTheOfferedUpdatesFromTheToolsServer)
