@@ -236,15 +236,8 @@ void ActionDownloader::actionUpdateInstallAborted()
     m_isWaitingForInstall = false;
     m_folder.reset();
     // The installer has said why; what the run did before stays installed.
-    if (m_isUpdatingActions && m_currentlyUpdatingActionIndex > 0) {
-        AlertHelper::showAlertWithTitle(
-            QStringLiteral("Updates Stopped"),
-            QStringLiteral("%1 of %2 action updates were installed. %3 could not be installed, so the rest were "
-                           "not downloaded.")
-                .arg(m_currentlyUpdatingActionIndex)
-                .arg(m_numActionsBeingUpdated)
-                .arg(currentName()));
-    }
+    if (m_isUpdatingActions && m_currentlyUpdatingActionIndex > 0)
+        showRunStopped(QStringLiteral("installed"));
     closeProgress();
     endRun();
     startNextWaiting();
@@ -253,12 +246,27 @@ void ActionDownloader::actionUpdateInstallAborted()
 void ActionDownloader::fail(const QString& reason, bool askForSupport)
 {
     const QString name = currentName();
+    const bool stoppedRun = m_isUpdatingActions && m_numActionsBeingUpdated > 1;
     m_folder.reset();
     closeProgress();
-    endRun();
     AlertHelper::showCriticalAlertWithTitle(QStringLiteral("%1 could not be downloaded").arg(name),
                                             askForSupport ? ActionServer::problemMessage(reason) : reason);
+    if (stoppedRun)
+        showRunStopped(QStringLiteral("downloaded"));
+    endRun();
     startNextWaiting();
+}
+
+// How far the run got, after the alert that said why it stopped: the actions before the failed one
+// were installed, those after it were not asked for.
+void ActionDownloader::showRunStopped(const QString& failure)
+{
+    AlertHelper::showAlertWithTitle(
+        QStringLiteral("Updates Stopped"),
+        QStringLiteral("%1 of %2 action updates were installed. %3 could not be %4, so the rest were not downloaded.")
+            .arg(m_currentlyUpdatingActionIndex)
+            .arg(m_numActionsBeingUpdated)
+            .arg(currentName(), failure));
 }
 
 void ActionDownloader::cancel()

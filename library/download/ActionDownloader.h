@@ -24,8 +24,8 @@ class TemporaryWorkFolder;
 //
 // One request at a time: a download asked for while another download or an update run is under
 // way waits its turn, in the order asked, so that every action the user agreed to arrives or fails
-// with its reason, and no request takes over the state of another. An install that fails during an
-// update run ends the run there; the actions installed before it stay installed.
+// with its reason, and no request takes over the state of another. A failure during an update run
+// ends the run there; the actions installed before it stay installed, and the user is told which.
 class ActionDownloader : public QObject, public SharedInstance<ActionDownloader>
 {
     Q_OBJECT
@@ -65,6 +65,7 @@ private:
     void actionUpdateInstallAborted();
     void install(const QString& path);
     void fail(const QString& reason, bool askForSupport = true);
+    void showRunStopped(const QString& failure);
     void closeProgress();
     void endRun();
     void startNextWaiting();

@@ -296,4 +296,19 @@ TEST_F(ActionDownloaderTest, UpdateRunEndsWhereAnInstallFailsAndDownloadsAskedMe
     EXPECT_EQ(env.userActionsEntries(), (QStringList {"Foo.qbbundle", "Image Resizer.qbbundle"}));
 }
 
+TEST_F(ActionDownloaderTest, UpdateRunStoppedByADownloadFailureSaysHowFarItGot)
+{
+    downloader.updateActions({"Foo", "Nope", "Bar"});
+
+    ASSERT_TRUE(waitForAlert("Updates Stopped"));
+    EXPECT_LT(alertIndex("Nope could not be downloaded"), alertIndex("Updates Stopped"));
+    EXPECT_EQ(env.alerts.alerts()[alertIndex("Updates Stopped")].message,
+              "1 of 3 action updates were installed. Nope could not be downloaded, so the rest were not downloaded.");
+    EXPECT_EQ(server.targets().filter("Bar").size(), 0);
+    EXPECT_EQ(env.userActionsEntries(), QStringList {"Foo.qbbundle"});
+    EXPECT_EQ(alertIndex("Updates Installed Successfully"), -1);
+    EXPECT_FALSE(downloader.isBusy());
+    EXPECT_EQ(downloader.downloadProgress(), nullptr);
+}
+
 } // namespace
