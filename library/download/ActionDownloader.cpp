@@ -3,7 +3,6 @@
 #include "library/install/ActionFilesController.h"
 #include "library/server/ActionServer.h"
 #include "library/temporary/TemporaryWorkFolder.h"
-#include "library/updates/ActionUpdatesController.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
@@ -65,16 +64,17 @@ void ActionDownloader::downloadAction(const QString& name)
     }
     m_isCurrentlyDoingTask = true;
     m_isUpdatingActions = false;
-    m_isUpdatingSingleAction = false;
+    m_afterSingleUpdate = nullptr;
     m_actionNameToDownload = name;
     beginProgress();
     startDownload();
 }
 
-void ActionDownloader::updateActions(const QStringList& names)
+void ActionDownloader::updateActions(const QStringList& names, std::function<void()> afterSingleUpdate)
 {
     if (isBusy() || names.isEmpty())
         return;
+    m_afterSingleUpdate = std::move(afterSingleUpdate);
     m_actionNamesToUpdate = names;
     m_isUpdatingActions = true;
     m_numActionsBeingUpdated = names.size();
@@ -213,7 +213,7 @@ void ActionDownloader::actionUpdateInstallCompleted()
         startDownload();
         return;
     }
-    const bool reopenConfig = m_isUpdatingSingleAction;
+    const std::function<void()> afterUpdate = m_afterSingleUpdate;
     if (m_numActionsBeingUpdated == 1) {
         AlertHelper::showAlertWithTitle(
             QStringLiteral("Update Installed Successfully"),
@@ -224,8 +224,8 @@ void ActionDownloader::actionUpdateInstallCompleted()
             QStringLiteral("%1 action updates were installed successfully.").arg(m_numActionsBeingUpdated));
     }
     endRun();
-    if (reopenConfig && m_numActionsBeingUpdated == 1)
-        ActionUpdatesController::sharedActionUpdatesController().reopenConfig();
+    if (afterUpdate && m_numActionsBeingUpdated == 1)
+        afterUpdate();
     startNextWaiting();
 }
 
@@ -300,5 +300,5 @@ void ActionDownloader::endRun()
 {
     m_isCurrentlyDoingTask = false;
     m_isUpdatingActions = false;
-    m_isUpdatingSingleAction = false;
+    m_afterSingleUpdate = nullptr;
 }

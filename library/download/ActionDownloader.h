@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class TemporaryWorkFolder;
@@ -39,11 +40,9 @@ public:
     // installer's alert ends it.
     void downloadAction(const QString& name);
     // Downloads and installs the named actions one after another, ending with one alert for all;
-    // ignored while busy (the update check refuses it with a reason before).
-    void updateActions(const QStringList& names);
-    // Set before updateActions() when the run comes from one action's configuration window, which
-    // is then reopened at the end.
-    void setIsUpdatingSingleAction(bool isUpdatingSingleAction) { m_isUpdatingSingleAction = isUpdatingSingleAction; }
+    // ignored while busy (the update check refuses it with a reason before). afterSingleUpdate, when
+    // given, runs once the one action of a run is installed: its configuration window reopens.
+    void updateActions(const QStringList& names, std::function<void()> afterSingleUpdate = {});
 
     // The progress window's Cancel: ends the request and the run without an alert; downloads waiting
     // their turn go on.
@@ -75,7 +74,7 @@ private:
     QPointer<HttpOperation> m_downloadOperation;
     quint64 m_requestSerial = 0;
     bool m_isUpdatingActions = false;
-    bool m_isUpdatingSingleAction = false;
+    std::function<void()> m_afterSingleUpdate;
     bool m_isCurrentlyDoingTask = false;
     bool m_downloadWasCancelled = false;
     // Between handing an archive to the installer and its notice: the installer also posts it for

@@ -27,13 +27,11 @@ void applicationDidFinishLaunching()
     library.checkForUpdatesToResolveConsoleError.set([](const ActionFilePtr& actionFile) {
         ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesForActionFile(actionFile, true);
     });
-    library.checkForUpdatesForActionFile.set(
-        [](const ActionFilePtr& actionFile, const std::shared_ptr<GridAction>& gridAction, int configType) {
-            ActionUpdatesController& updates = ActionUpdatesController::sharedActionUpdatesController();
-            updates.setConfigType(configType);
-            updates.setGridAction(gridAction);
-            updates.checkForUpdatesForActionFile(actionFile, false);
-        });
+    library.checkForUpdatesForActionFile.set([](const ActionFilePtr& actionFile,
+                                                const std::shared_ptr<GridAction>& gridAction, int configType) {
+        ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesFromConfigWindow(actionFile, gridAction,
+                                                                                                 configType);
+    });
 }
 
 } // namespace ActionLibraryStartup

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -74,22 +75,55 @@ bool ActionUpdatesController::isNewerVersion(const QString& offered, const QStri
 
 void ActionUpdatesController::checkForActionUpdates()
 {
-    if (m_updateCheckInProgress)
+    if (refuseWhileChecking())
         return;
-    m_updateCheckInProgress = true;
-    m_downloadWasCancelled = false;
-    beginProgress();
-    actualCheckForActionUpdates();
+    m_configType = 0;
+    m_gridAction.reset();
+    startCheck(nullptr, false);
 }
 
 void ActionUpdatesController::checkForUpdatesForActionFile(const ActionFilePtr& actionFile, bool toResolveConsoleError)
 {
-    if (m_updateCheckInProgress || !actionFile)
+    if (!actionFile)
         return;
+    // The quiet check shows nothing of its own, a refusal included.
+    if (toResolveConsoleError ? m_updateCheckInProgress : refuseWhileChecking())
+        return;
+    m_configType = 0;
+    m_gridAction.reset();
+    startCheck(actionFile, toResolveConsoleError);
+}
+
+void ActionUpdatesController::checkForUpdatesFromConfigWindow(const ActionFilePtr& actionFile,
+                                                              const std::shared_ptr<GridAction>& gridAction,
+                                                              int configType)
+{
+    if (!actionFile || refuseWhileChecking())
+        return;
+    m_configType = configType;
+    m_gridAction = gridAction;
+    startCheck(actionFile, false);
+}
+
+bool ActionUpdatesController::refuseWhileChecking()
+{
+    if (!m_updateCheckInProgress)
+        return false;
+    AlertHelper::showCriticalAlertWithTitle(
+        QStringLiteral("An update check is already under way"),
+        QStringLiteral("Check for action updates again once the one under way has finished."));
+    return true;
+}
+
+void ActionUpdatesController::startCheck(const ActionFilePtr& actionFile, bool toResolveConsoleError)
+{
     m_toResolveConsoleError = toResolveConsoleError;
-    m_actionNameToCheckForUpdates = actionFile->actionName();
-    m_actionName = actionFile->actionName();
-    checkForActionUpdates();
+    m_actionNameToCheckForUpdates = actionFile ? actionFile->actionName() : QString();
+    m_actionName = m_actionNameToCheckForUpdates;
+    m_updateCheckInProgress = true;
+    m_downloadWasCancelled = false;
+    beginProgress();
+    actualCheckForActionUpdates();
 }
 
 void ActionUpdatesController::beginProgress()
@@ -209,8 +243,14 @@ void ActionUpdatesController::processManifestFile(const QString& path)
         alert.message = QStringLiteral("The following actions have updates available:\n\n%1").arg(list);
         alert.buttons = {QStringLiteral("Install Updates"), QStringLiteral("Cancel")};
     }
-    // The check stays under way until the user has answered.
-    AlertHelper::open(alert, [this, names, singleAction](int pressed) {
+    // The check stays under way until the user has answered; the window to reopen is this check's,
+    // whatever check runs by the time the update is installed.
+    std::function<void()> reopen;
+    if (singleAction && m_configType != 0)
+        reopen = [configType = m_configType, gridAction = m_gridAction, actionName = m_actionName] {
+            reopenConfig(configType, gridAction, actionName);
+        };
+    AlertHelper::open(alert, [this, names, reopen](int pressed) {
         finishCheck();
         if (pressed != 0)
             return;
@@ -221,8 +261,7 @@ void ActionUpdatesController::processManifestFile(const QString& path)
                 QStringLiteral("An action is being downloaded. Check for updates again once it has finished."));
             return;
         }
-        downloader.setIsUpdatingSingleAction(singleAction);
-        downloader.updateActions(names);
+        downloader.updateActions(names, reopen);
     });
 }
 
@@ -243,14 +282,16 @@ void ActionUpdatesController::finishCheck()
     m_actionNameToCheckForUpdates.clear();
 }
 
-void ActionUpdatesController::reopenConfig()
+void ActionUpdatesController::reopenConfig(int configType,
+                                           const std::shared_ptr<GridAction>& gridAction,
+                                           const QString& actionName)
 {
     NotificationCenter::defaultCenter().post(kCloseActionConfigWindows);
     EngineHooks& hooks = EngineHooks::shared();
-    if (m_configType == kEditConfigType && m_gridAction) {
-        hooks.editing.showEditWindowForAction(m_gridAction);
-    } else if (m_configType == kAddConfigType) {
-        if (const ActionFilePtr entry = ActionFileParser::sharedActionFileParser().getActionWithType(m_actionName))
+    if (configType == kEditConfigType && gridAction) {
+        hooks.editing.showEditWindowForAction(gridAction);
+    } else if (configType == kAddConfigType) {
+        if (const ActionFilePtr entry = ActionFileParser::sharedActionFileParser().getActionWithType(actionName))
             hooks.editing.showAddWindowForAction(entry);
     }
 }

@@ -22,7 +22,9 @@ class TemporaryWorkFolder;
 // versions list ("versions.txt"), and offers to install them through the downloader's update run.
 // A check runs only when asked: for all actions (the installed-actions pane, the catalogue), for
 // one action from its configuration window, or quietly for a user's action that just failed, which
-// shows nothing unless an update is found. One check at a time; main thread only.
+// shows nothing unless an update is found. One check at a time: one asked for while another runs is
+// refused with a reason (the quiet one silently), so it never takes over the state of the first.
+// Main thread only.
 class ActionUpdatesController : public QObject, public SharedInstance<ActionUpdatesController>
 {
     Q_OBJECT
@@ -51,11 +53,11 @@ public:
     void checkForActionUpdates();
     // Checks the one action; in console-error mode nothing is shown unless an update is found.
     void checkForUpdatesForActionFile(const ActionFilePtr& actionFile, bool toResolveConsoleError);
-    // The configuration window that asked for a check, reopened after its action's update.
-    void setConfigType(int configType) { m_configType = configType; }
-    void setGridAction(const std::shared_ptr<GridAction>& gridAction) { m_gridAction = gridAction; }
-    // Closes the open configuration windows and opens the one that asked for the check again.
-    void reopenConfig();
+    // Checks the action of a configuration window (kAddConfigType or kEditConfigType, with the grid
+    // action it edits), which is reopened once the action's update is installed.
+    void checkForUpdatesFromConfigWindow(const ActionFilePtr& actionFile,
+                                         const std::shared_ptr<GridAction>& gridAction,
+                                         int configType);
 
     // The progress window's Cancel: ends the check without an alert.
     Q_INVOKABLE void cancel();
@@ -71,6 +73,10 @@ public:
     static bool isNewerVersion(const QString& offered, const QString& installed);
 
 private:
+    bool refuseWhileChecking();
+    void startCheck(const ActionFilePtr& actionFile, bool toResolveConsoleError);
+    // Closes the open configuration windows and opens the one that asked for the check again.
+    static void reopenConfig(int configType, const std::shared_ptr<GridAction>& gridAction, const QString& actionName);
     void beginProgress();
     void actualCheckForActionUpdates();
     void manifestDownloaded(const QUrl& url, const HttpResponse& response);

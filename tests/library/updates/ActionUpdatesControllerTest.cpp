@@ -191,6 +191,43 @@ TEST_F(ActionUpdatesTest, ConfigurationWindowCheckReportsItsActionAndReopensTheW
     EXPECT_EQ(entry("Bar")->version(), "1.0");
 }
 
+// Started from one configuration window and then, while it runs, from another: the second is refused
+// with its reason, and the first reopens its own window.
+TEST_F(ActionUpdatesTest, ACheckAskedForWhileOneRunsIsRefusedAndTheFirstKeepsItsWindow)
+{
+    install("Foo", "1.0", "id-Foo");
+    install("Bar", "1.0", "id-Bar");
+    for (const char* name : {"Foo", "Bar"})
+        server.addBundle(name, {"Version: 1.1", "UniqueID: id-" + QString(name)});
+    QString error;
+    ASSERT_TRUE(server.build(&error)) << error.toStdString();
+    ActionLibraryStartup::applicationDidFinishLaunching();
+    std::vector<std::shared_ptr<GridAction>> edited;
+    QStringList added;
+    EngineHooks::shared().editing.showEditWindowForAction.set(
+        [&](const std::shared_ptr<GridAction>& gridAction) { edited.push_back(gridAction); });
+    EngineHooks::shared().editing.showAddWindowForAction.set(
+        [&](const ActionFilePtr& actionFile) { added.append(actionFile->actionName()); });
+    const auto first = std::make_shared<GridAction>();
+
+    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Foo"), first, 2);
+    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Bar"), std::make_shared<GridAction>(), 1);
+    updates.checkForActionUpdates();
+    ASSERT_EQ(env.alerts.alerts().size(), 2u);
+    for (const AlertHelper::Alert& alert : env.alerts.alerts()) {
+        EXPECT_EQ(alert.title, "An update check is already under way");
+        EXPECT_EQ(alert.message, "Check for action updates again once the one under way has finished.");
+    }
+
+    ASSERT_TRUE(waitFor([&] { return !edited.empty(); }));
+    EXPECT_EQ(edited, std::vector<std::shared_ptr<GridAction>> {first});
+    EXPECT_EQ(added, QStringList {});
+    EXPECT_EQ(server.targets().filter("versions.txt").size(), 1);
+    EXPECT_EQ(server.targets().filter("Bar").size(), 0);
+    EXPECT_EQ(entry("Foo")->version(), "1.1");
+    EXPECT_EQ(entry("Bar")->version(), "1.0");
+}
+
 struct QuietCase
 {
     const char* name;
