@@ -135,7 +135,9 @@ void ActionDownloader::startDownload()
                 return;
             const double percentage = double(received) / double(*expected) * 100.0;
             m_downloadProgress->setDeterminate(true);
-            m_downloadProgress->progressIndicator()->setValue(int(percentage / double(count) + index * (100 / count)));
+            // Each action of a run has an equal share of the bar.
+            m_downloadProgress->progressIndicator()->setValue(
+                int((percentage + double(index) * 100.0) / double(count)));
         },
         [this, url, request = ++m_requestSerial](const HttpResponse& response) {
             // A cancelled request reports after the next one may have started.

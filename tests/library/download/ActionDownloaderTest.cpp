@@ -263,7 +263,8 @@ TEST_F(ActionDownloaderTest, UpdateRunInstallsOneAfterAnotherInOneWindow)
     ASSERT_TRUE(waitForAlert("Updates Installed Successfully"));
     EXPECT_EQ(env.alerts.alerts()[alertIndex("Updates Installed Successfully")].message,
               "3 action updates were installed successfully.");
-    EXPECT_EQ(highest, (QList<int> {33, 66, 99}));
+    // The last action's download fills the bar.
+    EXPECT_EQ(highest, (QList<int> {33, 66, 100}));
     EXPECT_EQ(env.userActionsEntries(), (QStringList {"Bar.qbbundle", "Baz.qbbundle", "Foo.qbbundle"}));
     EXPECT_EQ(server.targets().size(), 3);
     EXPECT_EQ(env.alerts.alerts().size(), 1u);
