@@ -1,6 +1,7 @@
 #include "URLEventHandler.h"
 
 #include "engine/timing/DelayScheduler.h"
+#include "library/server/ActionServer.h"
 #include "platform/core/Logging.h"
 #include "platform/gui/AlertHelper.h"
 #include "shell/ShellHooks.h"
@@ -29,6 +30,17 @@ QString loggable(const QString& url)
     return url.size() > URLEventHandler::kLoggedCharacters ? shown + QStringLiteral("...") : shown;
 }
 
+// The first few entries, one a line, and a count of the rest.
+QString listed(const QStringList& entries)
+{
+    QStringList lines;
+    for (const QString& entry : entries.first(std::min(entries.size(), URLEventHandler::kListedNames)))
+        lines.append(QStringLiteral("\u2022 ") + entry);
+    if (entries.size() > URLEventHandler::kListedNames)
+        lines.append(QStringLiteral("and %1 more").arg(entries.size() - URLEventHandler::kListedNames));
+    return lines.join(QLatin1Char('\n'));
+}
+
 AlertHelper::Alert downloadQuestion(const QStringList& names)
 {
     const QStringList buttons = {QStringLiteral("Download"), QStringLiteral("Cancel")};
@@ -41,16 +53,11 @@ AlertHelper::Alert downloadQuestion(const QStringList& names)
                     .arg(names.front()),
                 buttons};
     }
-    QStringList listed;
-    for (const QString& name : names.first(std::min(names.size(), URLEventHandler::kListedNames)))
-        listed.append(QStringLiteral("\u2022 ") + name);
-    if (names.size() > URLEventHandler::kListedNames)
-        listed.append(QStringLiteral("and %1 more").arg(names.size() - URLEventHandler::kListedNames));
     return {AlertHelper::Style::Informational, QStringLiteral("Download %1 actions?").arg(names.size()),
             QStringLiteral("Links ask Quillbin to download these actions from the action server and install "
                            "them:\n\n%1\n\nInstall them only if you opened these links yourself and trust the "
                            "actions.")
-                .arg(listed.join(QLatin1Char('\n'))),
+                .arg(listed(names)),
             buttons};
 }
 
@@ -94,24 +101,56 @@ void URLEventHandler::downloadAction(const QString& url)
     if (!name) {
         qCWarning(lcShell).noquote()
             << QStringLiteral("Refused the add-on action URL %1: %2").arg(loggable(url), refusal);
+        m_refusedLinks.append(QStringLiteral("%1: %2").arg(loggable(url), refusal));
+        scheduleTurn();
         return;
     }
     if (!m_waitingNames.contains(*name))
         m_waitingNames.append(*name);
     // While a question is open, the names wait for its answer and are asked about next.
-    if (m_questionScheduled || m_questionOpen)
+    if (!m_questionOpen)
+        scheduleTurn();
+}
+
+void URLEventHandler::scheduleTurn()
+{
+    if (m_questionScheduled)
         return;
     m_questionScheduled = true;
     DelayScheduler::shared().schedule(std::chrono::milliseconds(0), this, [this] {
         m_questionScheduled = false;
+        tellRefusedLinks();
         askToDownloadWaitingNames();
     });
 }
 
+void URLEventHandler::tellRefusedLinks()
+{
+    if (m_refusedLinks.isEmpty())
+        return;
+    const QStringList refused = std::exchange(m_refusedLinks, {});
+    AlertHelper::showCriticalAlertWithTitle(
+        refused.size() == 1 ? QStringLiteral("The link could not be followed")
+                            : QStringLiteral("%1 links could not be followed").arg(refused.size()),
+        QStringLiteral("These links do not name an action Quillbin can download:\n\n%1").arg(listed(refused)));
+}
+
 void URLEventHandler::askToDownloadWaitingNames()
 {
-    if (m_waitingNames.isEmpty())
+    if (m_waitingNames.isEmpty() || m_questionOpen)
         return;
+    // Agreeing would only lead to this answer.
+    if (!ActionServer::address()) {
+        const QStringList names = std::exchange(m_waitingNames, {});
+        for (const QString& name : names)
+            qCInfo(lcShell).noquote()
+                << QStringLiteral("The add-on action %1 was not downloaded: no action server is set").arg(name);
+        AlertHelper::showCriticalAlertWithTitle(
+            names.size() == 1 ? QStringLiteral("%1 could not be downloaded").arg(names.front())
+                              : QStringLiteral("%1 actions could not be downloaded").arg(names.size()),
+            ActionServer::noServerMessage());
+        return;
+    }
     const QStringList names = std::exchange(m_waitingNames, {});
     m_questionOpen = true;
     AlertHelper::open(downloadQuestion(names), [this, names](int pressed) {

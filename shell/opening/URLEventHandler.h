@@ -9,7 +9,9 @@ class ServiceHandler;
 // Follows the "quillbin:" URLs handed to the application: the share helper's hand-off opens the grid
 // on the files it listed, and any other "quillbin://NAME" asks the user whether to download and
 // install the add-on action NAME. Any program can open such a URL, a web page included, so nothing
-// is downloaded before the user has seen the name and agreed. Main thread only.
+// is downloaded before the user has seen the name and agreed. A link that names no action, or one
+// that comes while no action server is set, is answered with its reason instead of a question.
+// Main thread only.
 class URLEventHandler : public QObject
 {
 public:
@@ -26,6 +28,8 @@ public:
 private:
     void openSharedFiles();
     void downloadAction(const QString& url);
+    void scheduleTurn();
+    void tellRefusedLinks();
     void askToDownloadWaitingNames();
 
     ServiceHandler& m_serviceHandler;
@@ -33,6 +37,8 @@ private:
     // its URLs over in one turn of the event loop, and any program may send hundreds: they are asked
     // about together, in one question, never one after another.
     QStringList m_waitingNames;
+    // The refused links since the last turn, each with its reason, told in one alert.
+    QStringList m_refusedLinks;
     bool m_questionScheduled = false;
     bool m_questionOpen = false;
 };

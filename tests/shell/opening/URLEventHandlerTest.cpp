@@ -2,7 +2,9 @@
 
 #include "../RecordingScheduler.h"
 #include "grid/status/GridStatusMessageController.h"
+#include "library/server/ActionServer.h"
 #include "platform/gui/AlertHelper.h"
+#include "platform/os/UserDefaults.h"
 #include "shell/ShellHooks.h"
 #include "shell/opening/EntryPoints.h"
 #include "shell/opening/SharedFilesList.h"
@@ -18,13 +20,15 @@
 
 namespace {
 
-// A URL handed over as a later start hands it, through the hook the application fills.
+// A URL handed over as a later start hands it, through the hook the application fills; an action
+// server is set.
 class URLEventHandlerTest : public ::testing::Test
 {
 protected:
     URLEventHandlerTest()
     {
         ShellHooks::shared().opening.downloadAction.set([this](const QString& name) { m_downloaded.append(name); });
+        UserDefaults::standardUserDefaults().setValue(ActionServer::kAddressKey, "https://actions.example.com");
     }
     ~URLEventHandlerTest() override { GridStatusMessageController::resetShared(); }
 
@@ -113,31 +117,71 @@ TEST_F(URLEventHandlerTest, AddressesOfOneStartMakeOneQuestion)
     EXPECT_EQ(m_downloaded, names);
 }
 
-// Refused URLs ask nothing and download nothing; each says why in the log, on one line.
+// Refused URLs ask nothing and download nothing; each says why in the log, on one line, and an
+// add-on action link that names no action tells the user why too.
 TEST_F(URLEventHandlerTest, RefusesUnsafeAndForeignURLs)
 {
     struct Refused
     {
         QString url;
         QString logged;
+        QString told; // empty: the user is told nothing
     };
     const std::vector<Refused> cases = {
-        {"quillbin://../x", "Refused the add-on action URL quillbin://../x: the name holds a \"..\" segment"},
-        {"quillbin://a%0Ab", "Refused the add-on action URL quillbin://a%0Ab: the name holds a control character"},
-        {"Quillbin://openviashare", "handleURLEvent received an invalid URL: Quillbin://openviashare"},
+        {"quillbin://../x", "Refused the add-on action URL quillbin://../x: the name holds a \"..\" segment",
+         "\u2022 quillbin://../x: the name holds a \"..\" segment"},
+        {"quillbin://a%0Ab", "Refused the add-on action URL quillbin://a%0Ab: the name holds a control character",
+         "\u2022 quillbin://a%0Ab: the name holds a control character"},
+        {"Quillbin://openviashare", "handleURLEvent received an invalid URL: Quillbin://openviashare", ""},
         {"https://example.com/\n[warning] forged",
-         "handleURLEvent received an invalid URL: https://example.com/\\u000a"},
+         "handleURLEvent received an invalid URL: https://example.com/\\u000a", ""},
     };
     for (const Refused& refused : cases) {
         SCOPED_TRACE(refused.url.toStdString());
         LogCapture log;
+        m_alerts.clear();
         openURLsOfOneStart({refused.url});
         EXPECT_TRUE(log.messages().join(QLatin1Char('\n')).contains(refused.logged))
             << log.messages().join(QLatin1Char('\n')).toStdString();
+        if (refused.told.isEmpty()) {
+            EXPECT_TRUE(m_alerts.alerts().empty());
+        } else {
+            ASSERT_EQ(m_alerts.alerts().size(), 1u);
+            EXPECT_EQ(m_alerts.alerts().front().style, AlertHelper::Style::Critical);
+            EXPECT_EQ(m_alerts.alerts().front().title, "The link could not be followed");
+            EXPECT_EQ(m_alerts.alerts().front().message,
+                      "These links do not name an action Quillbin can download:\n\n" + refused.told);
+        }
     }
-    EXPECT_TRUE(m_alerts.alerts().empty());
     EXPECT_TRUE(m_downloaded.isEmpty());
     EXPECT_FALSE(m_serviceHandler.activatedViaServices());
+}
+
+// Refused links of one start are told together; the good ones among them are still asked about.
+TEST_F(URLEventHandlerTest, RefusedLinksOfOneStartMakeOneAlert)
+{
+    openURLsOfOneStart({"quillbin://../x", "quillbin://Foo", "quillbin://a%0Ab"});
+    ASSERT_EQ(m_alerts.alerts().size(), 2u);
+    EXPECT_EQ(m_alerts.alerts()[0].title, "2 links could not be followed");
+    EXPECT_EQ(m_alerts.alerts()[1].title, "Download the action \u201cFoo\u201d?");
+    EXPECT_EQ(m_downloaded, QStringList {"Foo"});
+}
+
+// With no action server set, the user is told so at once instead of being asked first.
+TEST_F(URLEventHandlerTest, WithoutAServerSaysSoInsteadOfAsking)
+{
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(ActionServer::kAddressKey, ""));
+    openURLsOfOneStart({"quillbin://Foo"});
+    openURLsOfOneStart({"quillbin://Foo", "quillbin://Bar"});
+
+    ASSERT_EQ(m_alerts.alerts().size(), 2u);
+    EXPECT_EQ(m_alerts.alerts()[0].title, "Foo could not be downloaded");
+    EXPECT_EQ(m_alerts.alerts()[1].title, "2 actions could not be downloaded");
+    for (const AlertHelper::Alert& alert : m_alerts.alerts()) {
+        EXPECT_EQ(alert.style, AlertHelper::Style::Critical);
+        EXPECT_EQ(alert.message, ActionServer::noServerMessage());
+    }
+    EXPECT_TRUE(m_downloaded.isEmpty());
 }
 
 // The hand-off reads the share helper's list afresh each time, and opens the grid on its files,
