@@ -89,7 +89,7 @@ int UserActionsTable::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(ActionFileParser::sharedActionFileParser().getUserActionFiles().size());
+    return int(rows().size());
 }
 
 int UserActionsTable::columnCount(const QModelIndex& parent) const
@@ -115,10 +115,20 @@ QVariant UserActionsTable::data(const QModelIndex& index, int role) const
 
 ActionFilePtr UserActionsTable::entryAt(int row) const
 {
-    const ActionFileList entries = ActionFileParser::sharedActionFileParser().getUserActionFiles();
+    const ActionFileList entries = rows();
     if (row < 0 || row >= entries.size())
         return {};
     return entries.at(row);
+}
+
+ActionFileList UserActionsTable::rows()
+{
+    ActionFileList entries = ActionFileParser::sharedActionFileParser().getUserActionFiles();
+    // Ties keep the catalogue's order, which is that of the files.
+    std::stable_sort(entries.begin(), entries.end(), [](const ActionFilePtr& a, const ActionFilePtr& b) {
+        return QString::compare(a->actionName(), b->actionName(), Qt::CaseInsensitive) < 0;
+    });
+    return entries;
 }
 
 void UserActionsTable::updateButtons()

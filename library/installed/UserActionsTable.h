@@ -53,7 +53,8 @@ public:
     static DetailsParts detailsParts(const ActionFile& entry);
     // The details as plain text: the name, the version after a blank, the description on a second line.
     static QString detailsText(const ActionFile& entry);
-    // The entry of a row as the catalogue lists it now, or null past the end.
+    // The entry of a row as the catalogue lists it now, or null past the end. Rows are in the order
+    // of the names shown, whatever the files are called.
     ActionFilePtr entryAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,6 +62,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    static ActionFileList rows();
     void updateButtons();
 
     QPointer<QItemSelectionModel> m_selection;

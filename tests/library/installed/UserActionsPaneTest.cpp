@@ -92,6 +92,23 @@ TEST_F(UserActionsPaneTest, TheTableListsTheInstalledActionsWithVersionAndFirstD
     EXPECT_TRUE(pane->checkForUpdates()->isEnabled());
 }
 
+// In the order of the names shown, letter case aside, not of the files: a copy follows its original.
+TEST_F(UserActionsPaneTest, TheRowsAreInTheOrderOfTheirNames)
+{
+    for (const char* name : {"Foo Copy", "Zed", "bar", "Foo"})
+        install(name);
+    makePane();
+
+    QStringList shown;
+    for (int row = 0; row < pane->table()->rowCount(); ++row)
+        shown.append(details(row).section('\n', 0, 0));
+    EXPECT_EQ(shown, (QStringList {"bar", "Foo", "Foo Copy", "Zed"}));
+    // What a row acts on is the entry it shows.
+    select({1});
+    ASSERT_EQ(pane->table()->selectedEntries().size(), 1);
+    EXPECT_EQ(pane->table()->selectedEntries().front()->actionName(), "Foo");
+}
+
 TEST_F(UserActionsPaneTest, ADescriptionShowsOnlyItsFirstLine)
 {
     ActionHeader header;
