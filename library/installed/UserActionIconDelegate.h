@@ -4,7 +4,8 @@
 
 // Draws the icon cell of the installed-actions table. The table selects whole rows, and its details
 // cell draws no focus frame, so the icon cell draws none either: a frame around the icon alone would
-// look like a stray box beside the current row.
+// look like a stray box beside the current row. An icon larger than the table's icon size is drawn
+// at that size, so that every row keeps its margin around its icon.
 class UserActionIconDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
@@ -238,6 +239,38 @@ TEST_F(UserActionsPaneTest, TheIconCellDrawsNoFocusFrame)
     const QImage iconCurrent = iconCellDrawnWithCurrent(UserActionsTable::IconColumn);
     ASSERT_TRUE(table->hasFocus());
     EXPECT_TRUE(iconCurrent == detailsCurrent) << "the icon cell drew a focus frame";
+}
+
+// A bundle's own icon, of any size, is drawn at the table's icon size in the middle of its cell, so
+// that the rows stay apart.
+TEST_F(UserActionsPaneTest, ALargeBundleIconIsDrawnAtTheIconSize)
+{
+    const QString bundle = env.itemsFolder() + "/Red.qbbundle";
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    QImage red(256, 256, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(bundle + "/icon.png"));
+    install("Red");
+    install("Uploader");
+    makePane();
+    pane->resize(520, 400);
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    QTableView* table = pane->userActionsTable();
+    const QRect cell = table->visualRect(pane->table()->index(0, UserActionsTable::IconColumn));
+    const QImage drawn = table->viewport()->grab().toImage().copy(cell);
+
+    QRect redArea;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60)
+                redArea |= QRect(x, y, 1, 1);
+        }
+    const int side = UserActionsTable::kIconSide * int(table->devicePixelRatio());
+    EXPECT_EQ(redArea.size(), QSize(side, side));
+    EXPECT_GE(redArea.top(), 4);
+    EXPECT_LE(redArea.bottom(), drawn.height() - 5);
 }
 
 struct LinkCase
