@@ -12,8 +12,9 @@
 namespace {
 
 const QPoint kPointer(800, 40);
-// The middle of the grid's "+" button, from the grid window's top-left corner.
-const QPoint kPlusButton(34, 40);
+// The middle of the grid's "+" button, from the top-left corner of a grid window whose arrow points up
+// at the tray item above it: lower than the button's edge, where a click may miss it.
+const QPoint kPlusButton(33, 52);
 constexpr int kMenuWidth = 240;
 
 // The real application on a managed display of its own, with a tray panel and a grid as a first
@@ -42,6 +43,10 @@ TEST_F(AddActionMenuScreenshotTest, AClickOnPlusOpensTheMenuOverTheGrid)
 {
     const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
     ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
+    // The grid takes the pointer with the keyboard focus, once its first frame is out; until then a
+    // click goes through it, elsewhere, which closes it.
+    ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "GridWindow"; }))
+        << m_display.activeWindowName().toStdString();
     ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton));
 
     QList<QRect> menus;
