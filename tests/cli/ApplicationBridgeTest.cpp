@@ -168,8 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{"run", "Broken Type", "clicked"},
                       "Error: Action 'Broken Type' cannot run: the action 'No Such Action' is not installed\n",
                       1}}},
-        BridgeCase {
-            "FailedRun", kGrid, {}, {{{"run", "Fail", "clicked"}, "Error: Check Action Console for error output\n", 1}}},
+        BridgeCase {"FailedRun",
+                    kGrid,
+                    {},
+                    {{{"run", "Fail", "clicked"}, "Error: Check Action Console for error output\n", 1}}},
         // Without a place for its description file the run never starts; the tool must not wait for it.
         BridgeCase {
             "RunThatCannotStart",
