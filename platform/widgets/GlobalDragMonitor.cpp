@@ -140,16 +140,11 @@ void GlobalDragMonitor::ownerChanged(quint32 owner, quint32 timestamp)
     // selection again as the drag moves on.
     if (owner == XCB_WINDOW_NONE || m_dragInProgress || !m_probes.isEmpty())
         return;
-    xcb_get_property_reply_t* list = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, owner, m_typeListAtom, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    const int count = list && list->format == 32 ? xcb_get_property_value_length(list) / 4 : 0;
-    if (count > 0) {
-        const QStringList types = atomNames(static_cast<const quint32*>(xcb_get_property_value(list)), count);
-        std::free(list);
-        startFollowing(types);
+    const QStringList listed = listedTypes(owner);
+    if (!listed.isEmpty()) {
+        startFollowing(listed);
         return;
     }
-    std::free(list);
     // Sources with three types or fewer name them only to the window under the pointer. Some of those
     // do not answer TARGETS either, but do give the data of a type they carry: asking for the types
     // that matter here one by one tells whether the drag carries them.
@@ -159,6 +154,17 @@ void GlobalDragMonitor::ownerChanged(quint32 owner, quint32 timestamp)
     for (const char* type : {"text/uri-list", "text/plain;charset=utf-8", "text/plain"})
         m_probes.append(internAtom(type));
     convertNextProbe();
+}
+
+QStringList GlobalDragMonitor::listedTypes(quint32 owner) const
+{
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, owner, m_typeListAtom, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    const int count = list && list->format == 32 ? xcb_get_property_value_length(list) / 4 : 0;
+    const QStringList types
+        = count > 0 ? atomNames(static_cast<const quint32*>(xcb_get_property_value(list)), count) : QStringList();
+    std::free(list);
+    return types;
 }
 
 void GlobalDragMonitor::convertNextProbe()
@@ -188,6 +194,10 @@ void GlobalDragMonitor::probeAnswered(bool answered)
         types = atomNames(&target, 1);
     }
     std::free(value);
+    // A source may claim the selection a moment before it lists its types (as Qt does): by the time it
+    // has refused every question, the list is there.
+    if (types.isEmpty() && m_probes.isEmpty())
+        types = listedTypes(m_probeOwner);
     if (!types.isEmpty() || m_probes.isEmpty()) {
         m_probes.clear();
         startFollowing(types);

@@ -44,6 +44,8 @@ private:
     void probeAnswered(bool answered);
     void followPointer();
     QStringList atomNames(const quint32* atoms, int count) const;
+    // The types the source lists on its window, if it lists them there.
+    QStringList listedTypes(quint32 owner) const;
     quint32 internAtom(const char* name) const;
     void startFollowing(const QStringList& types);
 
