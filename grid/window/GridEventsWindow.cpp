@@ -84,7 +84,7 @@ void GridEventsWindow::handleGlobalButtonPress()
 {
     if (m_isSecondaryGrid || !m_gridWindow || !m_gridWindow->isVisible())
         return;
-    if (m_gridWindow->frameGeometry().contains(QCursor::pos()))
+    if (m_pointerMonitor->isPointerOver(*m_gridWindow))
         return;
     // The add-action menu opens over the grid and may reach past it: a click there belongs to the menu.
     const QWidget* under = QApplication::widgetAt(QCursor::pos());

@@ -3,7 +3,9 @@
 #include "platform/core/Logging.h"
 #include "platform/widgets/X11Display.h"
 
+#include <QCursor>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -46,6 +48,22 @@ bool GlobalPointerMonitor::anyButtonDown() const
     constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3
         | XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
     return pointer && (pointer->mask & kButtons) != 0;
+}
+
+bool GlobalPointerMonitor::isPointerOver(const QWidget& window) const
+{
+    if (!m_connection)
+        return window.frameGeometry().contains(QCursor::pos());
+    const auto id = xcb_window_t(window.winId());
+    const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(m_connection, id);
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(m_connection, id);
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(m_connection, pointerCookie, nullptr);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(m_connection, geometryCookie, nullptr);
+    const bool over = pointer && geometry && pointer->same_screen
+        && QRect(0, 0, geometry->width, geometry->height).contains(pointer->win_x, pointer->win_y);
+    std::free(pointer);
+    std::free(geometry);
+    return over;
 }
 
 void GlobalPointerMonitor::readEvents()
