@@ -99,10 +99,12 @@ GridController::GridController(GridServicesActivation* servicesActivation,
 
     m_detectMouseChangedScreen->setupDetectMouseChangedScreenTimer();
     m_screenTopDrag = std::make_unique<ScreenTopDragWindowController>(*this, *m_itemFrameSource);
-    // The grid that opens takes the strip's place.
+    // The grid that opens takes the strip's place, and gives it back to a drag when it closes.
     connect(this, &GridController::gridOpenChanged, m_screenTopDrag.get(), [strip = m_screenTopDrag.get()](bool open) {
         if (open)
             strip->hideDragWindow();
+        else
+            strip->gridClosed();
     });
 
     EngineHooks::Grid& hooks = EngineHooks::shared().grid;
