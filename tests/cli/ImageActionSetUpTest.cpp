@@ -2,6 +2,7 @@
 #include "GridWindowProbe.h"
 #include "ManagedDesktopTest.h"
 #include "PreparedHome.h"
+#include "QbRunner.h"
 #include "grid/geometry/GridColumns.h"
 #include "support/HelperProcess.h"
 #include "support/ScreenCapture.h"
@@ -51,13 +52,16 @@ protected:
     }
 
     // Opens the grid and clicks its "+".
-    bool openAddActionMenu()
+    void openAddActionMenu()
     {
         const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         // The grid takes the pointer with the keyboard focus, once its first frame is out; until then a
         // click goes through it, elsewhere, which closes it.
-        return !grid.isEmpty() && waitFor([&] { return m_display.activeWindowName() == "GridWindow"; })
-            && m_display.click(grid.topLeft() + kPlusButton) && waitFor([&] { return menuShown(); });
+        ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "GridWindow"; }))
+            << m_display.activeWindowName().toStdString();
+        ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton));
+        ASSERT_TRUE(waitFor([&] { return menuShown(); })) << m_application.log().toStdString();
     }
 
     bool menuShown() const
@@ -67,7 +71,7 @@ protected:
                            [](const QRect& window) { return window.width() == kMenuWidth; });
     }
 
-    // Drags the file from another program's window as a user does: to the strip under the tray item,
+    // Drags the file from a file manager's window as a user does: to the strip under the tray item,
     // which opens the grid, then onto the grid's first item. Xdnd hears of the pointer only as it moves,
     // so each place is reached with two moves.
     void dragFileOntoFirstItem(const QString& path)
@@ -76,6 +80,7 @@ protected:
         environment.insert("DISPLAY", m_display.name());
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("QUILLBIN_DRAG_FILE", path);
+        environment.insert("QUILLBIN_DRAG_FILE_MANAGER_TYPES", "1");
         m_source = std::make_unique<HelperProcess>("drop_source", environment);
         const QStringList parts = m_source->waitForLines(1).value(0).split(' ');
         ASSERT_EQ(parts.size(), 3);
@@ -120,7 +125,7 @@ TEST_P(ImageActionSetUpTest, AddedWithItsPaneDefaultsItWritesWhatThePaneShowed)
     picture.fill(QColor(40, 120, 200));
     ASSERT_TRUE(picture.save(files.filePath(test.source)));
 
-    ASSERT_TRUE(openAddActionMenu()) << m_application.log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openAddActionMenu());
     for (int row = 0; row < test.rowsDown; ++row)
         ASSERT_TRUE(m_display.pressKey("Down"));
     ASSERT_TRUE(m_display.pressKey("Return"));
@@ -133,6 +138,10 @@ TEST_P(ImageActionSetUpTest, AddedWithItsPaneDefaultsItWritesWhatThePaneShowed)
     ASSERT_TRUE(m_display.pressKey("Return"));
     ASSERT_TRUE(waitFor([&] { return windowGeometry(m_display, addTitle).isEmpty(); }))
         << m_application.log().toStdString();
+    // The grid may still be open behind the window that closed; the user puts it away before turning to
+    // the other program, whose first press would only close it.
+    ASSERT_EQ(QString::fromUtf8(runQb({"close"}, m_bus.address()).standardOutput), "Quillbin grid closed\n");
+    ASSERT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); }));
 
     ASSERT_NO_FATAL_FAILURE(dragFileOntoFirstItem(files.filePath(test.source)));
 

@@ -1,6 +1,7 @@
 // A small window of another program that starts a drag when pressed, for tests that drive the
 // pointer with xdotool: QUILLBIN_DRAG_FILE offers a local file, QUILLBIN_DRAG_URL a web link and
-// QUILLBIN_DRAG_PNG the bytes of a PNG file without any file name. It prints "ready X Y" (the middle of
+// QUILLBIN_DRAG_PNG the bytes of a PNG file without any file name; QUILLBIN_DRAG_FILE_MANAGER_TYPES adds
+// to the file the types a file manager's drag carries. It prints "ready X Y" (the middle of
 // its window, global) once shown, and "dropped ACTION" when a drag ends. It ends with its input.
 #include "support/StandardInputLines.h"
 
@@ -22,6 +23,14 @@ QMimeData* dragData()
     auto* data = new QMimeData;
     if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_FILE"))
         data->setUrls({QUrl::fromLocalFile(qEnvironmentVariable("QUILLBIN_DRAG_FILE"))});
+    // A file manager's drag names more types than the file list, and so lists them all on its window
+    // for anyone to read.
+    if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_FILE_MANAGER_TYPES")) {
+        const QByteArray url = QUrl::fromLocalFile(qEnvironmentVariable("QUILLBIN_DRAG_FILE")).toEncoded();
+        data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url);
+        data->setData(QStringLiteral("x-special/gnome-icon-list"), url + "\r\n");
+        data->setData(QStringLiteral("application/x-kde-suggestedfilename"), QUrl(url).fileName().toUtf8());
+    }
     if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_URL"))
         data->setUrls({QUrl(qEnvironmentVariable("QUILLBIN_DRAG_URL"))});
     if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_PNG")) {
