@@ -99,12 +99,10 @@ GridController::GridController(GridServicesActivation* servicesActivation,
 
     m_detectMouseChangedScreen->setupDetectMouseChangedScreenTimer();
     m_screenTopDrag = std::make_unique<ScreenTopDragWindowController>(*this, *m_itemFrameSource);
-    // The grid that opens takes the strip's place, and gives it back to a drag when it closes.
+    // The grid that opens takes the strip's place.
     connect(this, &GridController::gridOpenChanged, m_screenTopDrag.get(), [strip = m_screenTopDrag.get()](bool open) {
         if (open)
             strip->hideDragWindow();
-        else
-            strip->gridClosed();
     });
 
     EngineHooks::Grid& hooks = EngineHooks::shared().grid;

@@ -18,8 +18,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <utility>
-
 ScreenTopDragWindowController::ScreenTopDragWindowController(MainGrid& gridController,
                                                              const TrayItemFrameSource& itemFrameSource)
     : m_gridController(gridController)
@@ -73,11 +71,8 @@ QRectF ScreenTopDragWindowController::dragWindowFrame() const
 
 void ScreenTopDragWindowController::showDragWindow()
 {
-    if (m_gridController.isGridOpen()) {
-        if (!std::exchange(m_dragWaitsForGridToClose, true))
-            qCDebug(lcGrid) << "A drag from another program began while the grid was open";
+    if (m_gridController.isGridOpen())
         return;
-    }
     setGlobalDragInProgress(true);
     if (!UserDefaults::standardUserDefaults().boolForKey(kScreenTopDragEnabledKey))
         return;
@@ -98,15 +93,8 @@ void ScreenTopDragWindowController::hideDragWindow()
     });
 }
 
-void ScreenTopDragWindowController::gridClosed()
-{
-    if (std::exchange(m_dragWaitsForGridToClose, false) && m_monitor->dragInProgress())
-        dragStarted();
-}
-
 void ScreenTopDragWindowController::mouseUp()
 {
-    m_dragWaitsForGridToClose = false;
     hideDragWindow();
     setGlobalDragInProgress(false);
 }

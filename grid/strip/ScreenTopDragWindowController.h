@@ -16,9 +16,7 @@ class TrayItemFrameSource;
 // marks a drag from elsewhere as under way (MainGrid::globalDragInProgress), which the grid's
 // looks follow even with the strip turned off ("ScreenTopDragEnabled"). The drag reaching the strip
 // opens the grid; leaving it for somewhere other than the grid closes the grid again 0.8 s later.
-// Releasing the button ends it all, and the grid controller hides the strip when the grid opens. A
-// drag that begins while the grid is open (the press that starts it often closes the grid) gets its
-// strip once the grid has closed. Over
+// Releasing the button ends it all, and the grid controller hides the strip when the grid opens. Over
 // X11 only: Wayland tells no program of another's drags.
 // Main thread only.
 class ScreenTopDragWindowController : public QObject
@@ -34,8 +32,6 @@ public:
 
     void showDragWindow();
     void hideDragWindow();
-    // The grid closed: a drag that began while it was open and still goes on shows the strip now.
-    void gridClosed();
     // The end of the button press: also at the end of a reorder or Drop Bar drag.
     void mouseUp();
     // False where the strip sees no other program's drags, which the settings say: off X11, and in a
@@ -58,5 +54,4 @@ private:
     const TrayItemFrameSource& m_itemFrameSource;
     std::unique_ptr<ScreenTopDragWindow> m_window;
     std::unique_ptr<GlobalDragMonitor> m_monitor;
-    bool m_dragWaitsForGridToClose = false;
 };

@@ -1,6 +1,5 @@
 #include "ApplicationUnderTest.h"
 #include "GridWindowProbe.h"
-#include "QbRunner.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/YUpSpace.h"
 #include "grid/strip/ScreenTopDragWindow.h"
@@ -123,26 +122,6 @@ TEST_F(ScreenTopDragTest, LeavingTheStripForSomewhereElseClosesTheGridAgain)
     ASSERT_TRUE(m_display.movePointer(elsewhere - QPoint(4, 0)));
     ASSERT_TRUE(m_display.movePointer(elsewhere));
     EXPECT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();
-}
-
-// The press that begins a drag in another program often closes the grid: the strip comes once the grid
-// has gone, for the drag that is still under way.
-TEST_F(ScreenTopDragTest, ADragThatBeganWhileTheGridWasOpenGetsTheStripWhenTheGridCloses)
-{
-    ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
-    ASSERT_TRUE(m_display.movePointer(QPoint(800, 100)));
-    ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
-    ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();
-    startSource("files");
-    beginDrag();
-    ASSERT_TRUE(waitFor([&] { return m_application.log().contains("began while the grid was open"); }))
-        << m_application.log().toStdString();
-    EXPECT_TRUE(strip().isEmpty());
-
-    ASSERT_EQ(QString::fromUtf8(runQb({"close"}, m_bus.address()).standardOutput), "Quillbin grid closed\n");
-    EXPECT_TRUE(waitFor([&] { return !strip().isEmpty(); })) << m_application.log().toStdString();
-    ASSERT_FALSE(m_display.run("xdotool", {"mouseup", "1"}).isNull());
-    EXPECT_TRUE(waitFor([&] { return strip().isEmpty(); }));
 }
 
 TEST_F(ScreenTopDragTest, ReleasingTheButtonHidesTheStrip)
