@@ -26,11 +26,15 @@ const QString kCloseActionConfigWindows = QStringLiteral("QBCloseActionConfigWin
 const QString kManifestFileName = QStringLiteral("versions.txt");
 const QString kFailureTitle = QStringLiteral("Failed to check for action updates.");
 constexpr qsizetype kManifestFields = 5;
+// A line per action of some hundred bytes: thousands of actions come to a few hundred kilobytes.
+constexpr qint64 kLargestManifestSize = 4 * 1024 * 1024;
 
 HttpRequestOptions manifestOptions()
 {
     HttpRequestOptions options;
     options.timeout = std::chrono::seconds(30);
+    // A server that sends without end is refused at the cap rather than filling the disk.
+    options.maxBodySize = kLargestManifestSize;
     // The list decides which code the user is offered to install.
     options.certificates = HttpRequestOptions::Certificates::NeverIgnoreErrors;
     return options;

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -285,6 +286,24 @@ TEST_F(ActionUpdatesTest, FailedCheckSaysWhyEvenAfterACancelledOne)
     EXPECT_TRUE(env.alerts.alerts()[0].message.endsWith(
         "\n\nIf you continue to have problems, please email us at support@velmora.com"))
         << env.alerts.alerts()[0].message.toStdString();
+}
+
+// A versions list that never ends is refused at the cap, which the alert states, and leaves no file;
+// the server was held back to little more than the cap.
+TEST_F(ActionUpdatesTest, AVersionsListThatNeverEndsIsRefusedAtTheCap)
+{
+    install("Foo", "1.0", "X");
+    server.setOverride([](const QString& path) -> std::optional<LocalHttpServer::Answer> {
+        if (path != kVersionsPath)
+            return std::nullopt;
+        return LocalHttpServer::Answer {200, {}, "text/plain", {}, std::nullopt, std::numeric_limits<qint64>::max()};
+    });
+    ASSERT_TRUE(check([&] { updates.checkForActionUpdates(); }));
+    ASSERT_EQ(env.alerts.alerts().size(), 1u);
+    EXPECT_EQ(env.alerts.alerts()[0].title, "Failed to check for action updates.");
+    EXPECT_TRUE(env.alerts.alerts()[0].message.startsWith("The answer is larger than 4 MB, the most that is accepted."))
+        << env.alerts.alerts()[0].message.toStdString();
+    EXPECT_LT(server.bodyBytesSent(), qint64(4 + 64) * 1024 * 1024);
 }
 
 } // namespace
