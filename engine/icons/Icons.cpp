@@ -4,6 +4,7 @@
 #include "platform/gui/ImageHelpers.h"
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/os/PrivateDirectory.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -48,7 +49,7 @@ bool writeFile(const QByteArray& png, const QString& path, QString* error)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+    if (!PrivateDirectory::openForWriting(file) || file.write(png) != png.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -135,8 +136,8 @@ struct Icons::Files
         const QString path = shownCopyPath(actionId);
         const QString folder = iconPath + QLatin1Char('/') + kShownFolder;
         QTemporaryFile written(folder + QStringLiteral("/XXXXXX.part"));
-        QString error = QStringLiteral("The folder cannot be created");
-        if (QDir().mkpath(folder)) {
+        QString error;
+        if (PrivateDirectory::make(folder, &error)) {
             const QByteArray png = encodePng(shown);
             // A copy without the time of its file would be taken for one of another.
             if (!png.isEmpty() && written.open() && written.write(png) == png.size() && written.flush()
@@ -173,10 +174,10 @@ std::unique_ptr<Icons> Icons::makeShared()
 Icons::Icons(const QString& iconPath)
     : m_files(std::make_shared<Files>(iconPath))
 {
-    if (!QDir().mkpath(iconPath)) {
-        qCWarning(lcEngine).noquote() << QStringLiteral("Error creating Action Icons directory at: %1\n%2")
-                                             .arg(iconPath, QStringLiteral("The folder cannot be created"));
-    }
+    QString error;
+    if (!PrivateDirectory::make(iconPath, &error))
+        qCWarning(lcEngine).noquote()
+            << QStringLiteral("Error creating Action Icons directory at: %1\n%2").arg(iconPath, error);
 }
 
 const QString& Icons::iconPath() const

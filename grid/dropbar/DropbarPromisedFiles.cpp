@@ -3,6 +3,7 @@
 #include "platform/core/Logging.h"
 #include "platform/core/NativePath.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/os/PrivateDirectory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ QString saveImageInNewContainer(const QImage& image)
         return {};
     QSaveFile file(container + QStringLiteral("/Image.png"));
     QImageWriter writer(&file, "png");
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
+    if (!PrivateDirectory::openForWriting(file) || !writer.write(image) || !file.commit()) {
         qCWarning(lcGrid).noquote() << QStringLiteral("Error writing pasted image to %1\n%2")
                                            .arg(file.fileName(),
                                                 file.error() != QFileDevice::NoError ? file.errorString()

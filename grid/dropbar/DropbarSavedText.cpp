@@ -3,11 +3,18 @@
 #include "platform/core/Logging.h"
 #include "platform/core/StringHelpers.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/os/FileDescriptor.h"
+#include "platform/os/PrivateDirectory.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace DropbarSavedText {
 
@@ -18,13 +25,15 @@ constexpr qsizetype kBaseNameLength = 50;
 // making the search endless.
 constexpr int kMaximumSuffix = 100000;
 
-// Creates the file, failing when the name exists, so the name is ours before anything is written.
+// Creates the file, failing when the name exists, so the name is ours before anything is written;
+// it is the user's alone from the start.
 bool reserve(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const FileDescriptor file(::open(QFile::encodeName(path).constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (file.isValid())
         return true;
-    *error = file.errorString();
+    *error = QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
 
@@ -63,7 +72,7 @@ QString createTextFileForString(const QString& text)
     if (!path.isEmpty()) {
         const QByteArray bytes = text.toUtf8();
         QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        if (PrivateDirectory::openForWriting(file) && file.write(bytes) == bytes.size() && file.commit())
             return path;
         error = file.errorString();
         QFile::remove(path);

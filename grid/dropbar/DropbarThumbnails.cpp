@@ -4,6 +4,7 @@
 #include "platform/core/Logging.h"
 #include "platform/gui/ImageHelpers.h"
 #include "platform/os/DirectoryLocations.h"
+#include "platform/os/PrivateDirectory.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,14 +25,14 @@ constexpr qsizetype kReadCacheKiB = 32 * 1024;
 
 void writeFile(const QString& path, const QImage& image)
 {
-    if (!QDir().mkpath(QFileInfo(path).path())) {
-        qCWarning(lcGrid).noquote() << QStringLiteral("Error writing Drop Bar thumbnail at %1\n%2")
-                                           .arg(path, QStringLiteral("cannot create its folder"));
+    QString error;
+    if (!PrivateDirectory::make(QFileInfo(path).path(), &error)) {
+        qCWarning(lcGrid).noquote() << QStringLiteral("Error writing Drop Bar thumbnail at %1\n%2").arg(path, error);
         return;
     }
     QSaveFile file(path);
     QImageWriter writer(&file, "png");
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit())
+    if (!PrivateDirectory::openForWriting(file) || !writer.write(image) || !file.commit())
         qCWarning(lcGrid).noquote() << QStringLiteral("Error writing Drop Bar thumbnail at %1\n%2")
                                            .arg(path,
                                                 file.error() != QFileDevice::NoError ? file.errorString()

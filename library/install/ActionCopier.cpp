@@ -27,8 +27,8 @@ bool copyFile(const QString& source, const QString& destination, mode_t mode, QS
         *error = systemError(source);
         return false;
     }
-    // Readable by everyone, executable as the source was; never set-id.
-    const mode_t created = 0644 | (mode & 0111);
+    // The user's alone like the folder of actions, a script still runnable when the source was; never set-id.
+    const mode_t created = S_IRUSR | S_IWUSR | ((mode & 0111) != 0 ? S_IXUSR : 0);
     FileDescriptor out(::open(QFile::encodeName(destination).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, created));
     if (!out.isValid()) {
@@ -78,7 +78,7 @@ bool copyItem(const QString& source, const QString& destination, QString* error)
         *error = QStringLiteral("%1 is a link or a special file, which an action may not hold").arg(source);
         return false;
     }
-    if (::mkdir(QFile::encodeName(destination).constData(), 0755) != 0) {
+    if (::mkdir(QFile::encodeName(destination).constData(), S_IRWXU) != 0) {
         *error = systemError(destination);
         return false;
     }

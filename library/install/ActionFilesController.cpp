@@ -40,7 +40,7 @@ const QString kUpdatesPane = QStringLiteral("Updates");
 const QString kInstallFailedTitle = QStringLiteral("Unable to Install Action");
 const char* const kRewriteOperation = "-[ActionFilesController rewriteMetaData:path:]";
 // Scripts run as the user; nobody else needs to write them.
-constexpr mode_t kScriptMode = 0755;
+constexpr mode_t kScriptMode = S_IRWXU;
 
 bool isFolder(const QString& path)
 {

@@ -43,7 +43,7 @@ QString errnoText(int error)
 // Makes the folder and those missing above it, as "mkdir -p" does, with the system's reason when it
 // cannot. Written on the system calls rather than std::filesystem, whose code would otherwise be
 // loaded at every start for this alone.
-bool makePath(const QString& path, QString* error)
+bool makePath(const QString& path, QString* error, mode_t mode = 0777)
 {
     const QByteArray native = QFile::encodeName(path);
     const auto fail = [&](int code) {
@@ -53,7 +53,7 @@ bool makePath(const QString& path, QString* error)
     };
     for (qsizetype end = native.indexOf('/', 1);; end = native.indexOf('/', end + 1)) {
         const QByteArray folder = end < 0 ? native : native.left(end);
-        if (!folder.isEmpty() && ::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+        if (!folder.isEmpty() && ::mkdir(folder.constData(), mode) != 0 && errno != EEXIST)
             return fail(errno);
         if (end < 0)
             break;
@@ -109,10 +109,10 @@ bool makeSupportFolder(QString* error)
     return makePath(dataHome(), error) && makePrivateFolder(supportPath(), LinkPolicy::Follow, error);
 }
 
-// `path` and its parents, the support folder among them private.
+// `path` and its parents, the support folder among them private, and so is every folder made inside it.
 bool makeSupportPath(const QString& path, QString* error)
 {
-    return makeSupportFolder(error) && makePath(path, error);
+    return makeSupportFolder(error) && makePath(path, error, S_IRWXU);
 }
 
 // mkdir fails when the name exists, so the folder returned is always a new one of ours.

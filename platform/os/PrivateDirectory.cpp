@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -68,6 +69,13 @@ bool make(const QString& path, QString* error)
         return false;
     }
     return (status.st_mode & 07777) == kFolderMode || changeMode(path, kFolderMode, error);
+}
+
+bool openForWriting(QSaveFile& file)
+{
+    // The new contents go to a file of the save's own until the commit, so the mode is set before
+    // anything is written.
+    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void tighten(const QString& path)

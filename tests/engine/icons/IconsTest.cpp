@@ -6,6 +6,7 @@
 #include "engine/database/GridDatabase.h"
 #include "engine/gridaction/GridAction.h"
 #include "platform/os/DirectoryLocations.h"
+#include "support/WaitFor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +26,12 @@ QImage filled(const QColor& color, int side = 40)
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(color);
     return image;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
 QColor centre(const QImage& image)
@@ -179,6 +187,29 @@ TEST(Icons, TheSmallCopyOfAnIconFollowsItsSizeAndItsPicture)
         EXPECT_EQ(copySide(icons, kId), step.copySide);
         EXPECT_EQ(icons.hasShownCopy(kId, step.side), step.copySide == step.side);
     }
+}
+
+// Icons, and the small copies the grid draws, are the user's alone like the folder that holds them.
+TEST(Icons, IconsAndTheirSmallCopiesAreTheUsersAlone)
+{
+    GridTestHome grid;
+    Icons& icons = Icons::sharedIcons();
+    ASSERT_TRUE(icons.saveIcon(filled(Qt::red, 512), 9));
+    ASSERT_FALSE(icons.shownIcon(9, 82).isNull());
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(icons.shownCopyPath(9)); }));
+    const QString folder = grid.home().supportFolder() + "/Icons";
+    const struct
+    {
+        QString path;
+        int mode;
+    } entries[] = {
+        {folder, 0700},
+        {folder + "/9.png", 0600},
+        {folder + "/Shown", 0700},
+        {icons.shownCopyPath(9), 0600},
+    };
+    for (const auto& entry : entries)
+        EXPECT_EQ(modeOf(entry.path), entry.mode) << entry.path.toStdString();
 }
 
 TEST(Icons, RefreshingRedrawsOnlyDefaultIcons)

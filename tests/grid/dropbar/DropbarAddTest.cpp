@@ -3,6 +3,7 @@
 #include "engine/notifications/NotificationController.h"
 #include "grid/dropbar/DropbarAddQueue.h"
 #include "grid/dropbar/DropbarKeys.h"
+#include "grid/dropbar/DropbarPromisedFiles.h"
 #include "grid/dropbar/DropbarSavedText.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "platform/os/DirectoryLocations.h"
@@ -16,9 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <optional>
+#include <sys/stat.h>
 
 using namespace DropbarKeys;
 
@@ -315,6 +318,36 @@ TEST_F(DropbarAddTest, SavedTextNames)
     EXPECT_EQ(DropbarSavedText::createTextFileForString("../escape"), folder + "/escape.txt");
     EXPECT_EQ(DropbarSavedText::createTextFileForString("/escape"), folder + "/escape-1.txt");
     EXPECT_TRUE(QFileInfo(DropbarSavedText::createTextFileForString(" ")).fileName().startsWith("Text Saved at "));
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// The saved copy of a text and a pasted picture are the user's alone, like the folders that hold them.
+TEST_F(DropbarAddTest, SavedTextsAndPastedPicturesAreTheUsersAlone)
+{
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const struct
+    {
+        const char* kind;
+        QString path;
+    } written[] = {
+        {"saved text", DropbarSavedText::createTextFileForString("a secret note")},
+        {"pasted picture", DropbarPromisedFiles::saveImageInNewContainer(picture)},
+    };
+    for (const auto& entry : written) {
+        SCOPED_TRACE(entry.kind);
+        ASSERT_FALSE(entry.path.isEmpty());
+        EXPECT_EQ(modeOf(entry.path), 0600);
+        for (QString folder = QFileInfo(entry.path).path(); folder != DirectoryLocations::applicationSupportDirectory();
+             folder = QFileInfo(folder).path()) {
+            EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
+        }
+    }
 }
 
 TEST_F(DropbarAddTest, ATextWhoseCopyCannotBeWrittenIsAddedWithoutAPath)

@@ -40,12 +40,17 @@ protected:
 TEST_F(ActionFilesControllerTest, ABundleFolderIsInstalledWithAnExecutableScriptAndOffersTheGrid)
 {
     const QString bundle = env.makeBundle("Uploader.qbbundle", "Uploader");
+    QFile notes(bundle + "/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
     env.alerts.queueAnswer(0);
     env.installer().addActionBundlesOrScripts({env.url(bundle)});
 
     const QString installed = env.userActionsFolder() + "/Uploader.qbbundle";
     EXPECT_EQ(readAll(installed + "/action.rb"), readAll(bundle + "/action.rb"));
-    EXPECT_EQ(permissions(installed + "/action.rb"), mode_t(0755));
+    EXPECT_EQ(permissions(installed + "/action.rb"), mode_t(0700));
+    EXPECT_EQ(permissions(installed), mode_t(0700));
+    EXPECT_EQ(permissions(installed + "/notes.txt"), mode_t(0600));
     EXPECT_FALSE(env.installer().isAlreadyInstallingAction());
     EXPECT_EQ(env.notifications, QStringList {"QBReloadUserActionsTable"});
     ASSERT_EQ(env.alerts.alerts().size(), 1u);
@@ -63,7 +68,7 @@ TEST_F(ActionFilesControllerTest, AScriptKeepsItsFileNameAndOkAddsNothing)
     env.installer().addActionBundlesOrScripts({env.url(script)});
 
     EXPECT_EQ(env.userActionsEntries(), QStringList {"Foo.quillbin"});
-    EXPECT_EQ(permissions(env.userActionsFolder() + "/Foo.quillbin"), mode_t(0755));
+    EXPECT_EQ(permissions(env.userActionsFolder() + "/Foo.quillbin"), mode_t(0700));
     ASSERT_EQ(env.alerts.alerts().size(), 1u);
     EXPECT_EQ(env.alerts.alerts().front().title, "Bar Sucessfully Installed");
     EXPECT_TRUE(env.addedToGrid.isEmpty());

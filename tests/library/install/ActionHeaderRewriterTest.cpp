@@ -57,7 +57,7 @@ TEST_P(TemplateInstallTest, TheNewHeaderReplacesTheTemplatesAndTheBodyFollowsThe
     {
     };
     ASSERT_EQ(::lstat(QFile::encodeName(installed).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, mode_t(0755));
+    EXPECT_EQ(status.st_mode & 07777, mode_t(0700));
     EXPECT_EQ(env.notifications, (QStringList {"QBReloadUserActionsTable", "QBActionSingleInstallCompleted"}));
     ASSERT_TRUE(env.installer().lastInstalledActionFile());
     EXPECT_EQ(env.installer().lastInstalledActionFile()->actionName(), "Golden Action");
