@@ -3,6 +3,7 @@
 #include "bus/BusNames.h"
 #include "platform/core/Logging.h"
 #include "shell/instance/ApplicationArguments.h"
+#include "shell/instance/StartNotTakenNotice.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -48,6 +49,7 @@ ApplicationInstance* ApplicationInstance::s_running = nullptr;
 ApplicationInstance::ApplicationInstance(const QDBusConnection& connection)
     : m_connection(connection)
     , m_service(m_queue)
+    , m_pendingStarts(m_queue)
 {
 }
 
@@ -104,18 +106,44 @@ ApplicationInstance::Role ApplicationInstance::claim(const QStringList& argument
             waitWhileOwnedBy(owner);
             continue;
         }
-        if (!ownerDidNotAnswer(error) || ++unanswered == kUnansweredCalls) {
+        if (!ownerDidNotAnswer(error)) {
             qCWarning(lcShell).noquote()
                 << QStringLiteral("The running Quillbin did not take the arguments: %1").arg(error.message());
+            StartNotTakenNotice::refused(m_connection, error.message());
+            return Role::ForwardFailed;
+        }
+        if (++unanswered == kUnansweredCalls) {
+            keepForLater(forwardable, error);
             return Role::ForwardFailed;
         }
     }
 }
 
+// A stopped instance keeps the name and leaves every call unanswered; what this start was given waits
+// where that instance looks once it runs again.
+void ApplicationInstance::keepForLater(const QStringList& arguments, const QDBusError& error)
+{
+    QString notKept;
+    if (PendingStarts::keep(arguments, &notKept)) {
+        qCWarning(lcShell).noquote()
+            << QStringLiteral("The running Quillbin did not answer (%1): the arguments wait until it does")
+                   .arg(error.message());
+    } else {
+        qCWarning(lcShell).noquote()
+            << QStringLiteral("The running Quillbin did not answer (%1), and the arguments could not be kept: %2")
+                   .arg(error.message(), notKept);
+    }
+    StartNotTakenNotice::notAnswered(m_connection, arguments, notKept);
+}
+
 void ApplicationInstance::launchFinished()
 {
-    if (s_running)
-        s_running->m_queue.release();
+    if (!s_running)
+        return;
+    // Read only now: a first launch may have replaced the support folder with an earlier installation's.
+    if (s_running->m_takesKeptStarts)
+        s_running->m_pendingStarts.watch();
+    s_running->m_queue.release();
 }
 
 ApplicationInstance::NameRequest ApplicationInstance::requestName()
@@ -173,6 +201,7 @@ ApplicationInstance::Role ApplicationInstance::run(Role role, const QStringList&
     if (!arguments.isEmpty())
         m_queue.enqueue(arguments);
     s_running = this;
+    m_takesKeptStarts = role == Role::Primary;
     // Quitting can take a while after the event loop has stopped: a later start learns at once that
     // this instance takes nothing more, and waits for the name, rather than waiting for an answer.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_service, [this] { stopTakingArguments(); });

@@ -2,6 +2,7 @@
 
 #include "shell/instance/ApplicationOpenQueue.h"
 #include "shell/instance/ApplicationOpenService.h"
+#include "shell/instance/PendingStarts.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -11,7 +12,8 @@
 // Keeps the application to one running instance per user session: the first start owns the
 // session-bus name, and a later start hands its arguments to it and ends. An instance stops taking
 // arguments when it begins to quit but keeps the name until it has ended, so a start meanwhile waits
-// for the name and then runs in its place.
+// for the name and then runs in its place. A start the running instance leaves unanswered (it is stopped)
+// keeps its arguments in PendingStarts for when that instance runs again.
 class ApplicationInstance
 {
 public:
@@ -42,6 +44,7 @@ private:
     // Returns once the name has left that owner.
     void waitWhileOwnedBy(const QString& owner);
     QDBusError forward(const QString& owner, const QStringList& arguments);
+    void keepForLater(const QStringList& arguments, const QDBusError& error);
     Role run(Role role, const QStringList& arguments);
     void stopTakingArguments();
 
@@ -50,5 +53,7 @@ private:
     QDBusConnection m_connection;
     ApplicationOpenQueue m_queue;
     ApplicationOpenService m_service;
+    PendingStarts m_pendingStarts;
     bool m_registered = false;
+    bool m_takesKeptStarts = false;
 };

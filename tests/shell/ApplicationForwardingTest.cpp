@@ -1,4 +1,5 @@
 #include "bus/BusNames.h"
+#include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/TemporaryHome.h"
@@ -214,3 +215,48 @@ INSTANTIATE_TEST_SUITE_P(
                           "SchemeURL", {"quillbin://openviashare"}, "Opening URL quillbin://openviashare"},
                       StartWhileQuitting {"NoArguments", {}, "Start-up sequence finished"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A start while the running Quillbin is stopped (not quitting: it keeps the name and answers nothing)
+// tells the user, and what it was given is opened by the running one once it runs again, once.
+TEST(StartWhileStoppedTest, TellsTheUserAndTheFileIsOpenedWhenTheRunningOneResumes)
+{
+    TemporaryHome home;
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection observer = bus.connect("observer");
+    FakeNotificationServer notifications(bus.connect("notifications"));
+    ASSERT_TRUE(notifications.isRegistered());
+
+    QuillbinProcess first(bus.address());
+    // The stopped start's calls arrive after it has gone, when no one can say whose they were.
+    first.allowWarning("Refused arguments from");
+    first.allowWarning("Error unzipping action bundle");
+    first.allowWarning("Error reading file at");
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForLog("Start-up sequence finished")) << first.log().toStdString();
+    ASSERT_EQ(ownerPid(observer), first.pid());
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
+
+    QuillbinProcess second(bus.address());
+    second.allowWarning("The running Quillbin did not answer");
+    second.setWorkingDirectory(home.home());
+    ASSERT_TRUE(second.start({"Sorter.quillbin"}));
+    const bool ended = waitFor([&] { return !second.isRunning(); }, 120000);
+    ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
+    ASSERT_TRUE(ended) << second.log().toStdString();
+    EXPECT_EQ(second.exitCode(), 1) << second.log().toStdString();
+    // The running one may have told the user something of its own at its start.
+    QStringList told;
+    for (const FakeNotificationServer::Call& call : notifications.calls()) {
+        if (call.summary == "Quillbin is not responding")
+            told.append(call.body);
+    }
+    EXPECT_EQ(told, QStringList {"Sorter.quillbin will be opened when Quillbin responds again."})
+        << second.log().toStdString();
+
+    const QString opened = "Opening file " + home.home() + "/Sorter.quillbin";
+    EXPECT_TRUE(first.waitForLog(opened)) << first.log().toStdString();
+    EXPECT_TRUE(waitFor([&] { return QDir(home.supportFolder() + "/Pending Starts").isEmpty(); }));
+    EXPECT_TRUE(first.terminate()) << first.log().toStdString();
+    EXPECT_EQ(first.log().count(opened), 1) << first.log().toStdString();
+}
