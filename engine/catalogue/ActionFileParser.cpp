@@ -13,9 +13,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -37,23 +40,6 @@ bool liesInside(const QString& path, const QString& folder)
     return realParent == realFolder || realParent.startsWith(realFolder + QLatin1Char('/'));
 }
 
-// Removes a file, a link (never what it points to) or a folder with everything in it.
-bool removeEntry(const QString& path, QString* error)
-{
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink()) {
-        if (QDir(path).removeRecursively())
-            return true;
-        *error = QStringLiteral("Not every item of the folder could be removed.");
-        return false;
-    }
-    QFile file(path);
-    if (file.remove())
-        return true;
-    *error = file.errorString();
-    return false;
-}
-
 // The names in a folder, read without a status call for each: the cache makes the one it needs.
 QStringList entryNames(const QString& folder)
 {
@@ -68,6 +54,28 @@ QStringList entryNames(const QString& folder)
     }
     ::closedir(directory);
     return names;
+}
+
+// Removes a file, a link (never what it points to) or a folder with everything in it; *error names
+// the first item that stayed and why.
+bool removeEntry(const QString& path, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::lstat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        for (const QString& name : entryNames(path)) {
+            if (!removeEntry(path + QLatin1Char('/') + name, error))
+                return false;
+        }
+        if (::rmdir(native.constData()) == 0)
+            return true;
+    } else if (::unlink(native.constData()) == 0) {
+        return true;
+    }
+    *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
 }
 
 // Where an entry of the catalogue comes from: its file or folder, or the application itself.
@@ -303,9 +311,19 @@ QString ActionFileParser::getUniqueNameForCopiedActionWithPrefix(const QString& 
     }
 }
 
-void ActionFileParser::deleteActionFiles(const ActionFileList& actionFiles)
+bool ActionFileParser::deleteActionFiles(const ActionFileList& actionFiles)
 {
     const QString userFolder = DirectoryLocations::userActionsDirectory();
+    // Each action that stayed, with why.
+    QStringList names;
+    QStringList reasons;
+    const auto stayed
+        = [&](const ActionFile& actionFile, const QString& path, const QString& reason) {
+              qCWarning(lcEngine).noquote()
+                  << QStringLiteral("Error deleting user action with path %1: %2").arg(path, reason);
+              names.append(actionFile.actionName().isEmpty() ? QFileInfo(path).fileName() : actionFile.actionName());
+              reasons.append(reason);
+          };
     for (const ActionFilePtr& actionFile : actionFiles) {
         const QString path = actionFile->taskPath();
         if (path.isEmpty())
@@ -316,15 +334,25 @@ void ActionFileParser::deleteActionFiles(const ActionFileList& actionFiles)
         // Only the user's own actions are ever deleted; a record whose path leads elsewhere (the
         // application's actions, or a folder reached through a link) is refused.
         if (!liesInside(path, userFolder)) {
-            qCWarning(lcEngine).noquote() << QStringLiteral("Error deleting user action with path %1: %2")
-                                                 .arg(path, QStringLiteral("it is not in the user's Actions folder"));
+            stayed(*actionFile, path, QStringLiteral("%1 is not in your Actions folder.").arg(path));
             continue;
         }
         QString error;
         if (!removeEntry(path, &error))
-            qCWarning(lcEngine).noquote()
-                << QStringLiteral("Error deleting user action with path %1: %2").arg(path, error);
+            stayed(*actionFile, path, QStringLiteral("%1 could not be removed: %2.").arg(path, error));
     }
+    if (names.isEmpty())
+        return true;
+    if (names.size() == 1) {
+        AlertHelper::showCriticalAlertWithTitle(QStringLiteral("%1 could not be deleted").arg(names.first()),
+                                                reasons.first());
+        return false;
+    }
+    QString list;
+    for (qsizetype index = 0; index < names.size(); ++index)
+        list += QStringLiteral("- %1: %2\n").arg(names.at(index), reasons.at(index));
+    AlertHelper::showCriticalAlertWithTitle(QStringLiteral("%1 actions could not be deleted").arg(names.size()), list);
+    return false;
 }
 
 ActionFilePtr ActionFileParser::processPath(const QString& path)

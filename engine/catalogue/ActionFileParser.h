@@ -45,7 +45,9 @@ public:
     // The name itself when unused, else the first unused "name N" from N = 2.
     QString getUniqueNameForCopiedActionWithPrefix(const QString& name);
     // Removes the entries' folders and files that lie in the user's Actions folder; the cache stays.
-    void deleteActionFiles(const ActionFileList& actionFiles);
+    // An entry that stays (outside that folder, or not removable) is logged and shown in one alert
+    // with its reason, and the result is false.
+    bool deleteActionFiles(const ActionFileList& actionFiles);
     bool skipDuplicatesCheck() const { return m_skipDuplicatesCheck; }
     void setSkipDuplicatesCheck(bool skip) { m_skipDuplicatesCheck = skip; }
     const QStringList& lastDuplicateActionFileNames() const { return m_lastDuplicateActionFileNames; }

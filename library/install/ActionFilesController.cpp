@@ -311,9 +311,15 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
         return;
     }
     // Rewritten first: the rewrite writes a new file, whose mode is then set.
-    if (!m_rewrittenMetaData.isEmpty())
-        rewriteMetaData(m_rewrittenMetaData, installed->scriptPath());
-    setScriptPermissions(installed->scriptPath());
+    QString rewriteError;
+    if (!m_rewrittenMetaData.isEmpty()
+        && !rewriteMetaData(m_rewrittenMetaData, installed->scriptPath(), &rewriteError)) {
+        removeHeaderlessCopy(rewriteError);
+        abortActionInstall();
+        return;
+    }
+    QString modeError;
+    const bool executable = setScriptPermissions(installed->scriptPath(), &modeError);
 
     parser.setSkipDuplicatesCheck(false);
     NotificationCenter::defaultCenter().post(kReloadUserActionsTable);
@@ -326,7 +332,14 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
     }
     const ActionFilePtr entry = parser.getActionWithTaskPath(m_actionCopyToPath);
     m_lastInstalledActionFile = entry ? entry : installed;
-    m_lastInstalledMessage = QStringLiteral("%1 Sucessfully Installed").arg(m_lastInstalledActionFile->actionName());
+    const QString name = m_lastInstalledActionFile->actionName();
+    m_lastInstalledMessage
+        = (executable ? QStringLiteral("%1 Sucessfully Installed") : QStringLiteral("%1 Installed")).arg(name);
+    if (!executable)
+        AlertHelper::showAlertWithTitle(QStringLiteral("%1 could not be made executable").arg(name),
+                                        QStringLiteral("The mode of its script %1 could not be set: %2.\n\nQuillbin "
+                                                       "runs the action all the same.")
+                                            .arg(installed->scriptPath(), modeError));
     m_isAlreadyInstallingAction = false;
 
     if (m_singleInstall) {
@@ -380,16 +393,44 @@ bool ActionFilesController::placeCopy(const QString& path)
     return true;
 }
 
-void ActionFilesController::setScriptPermissions(const QString& scriptPath)
+bool ActionFilesController::setScriptPermissions(const QString& scriptPath, QString* error)
 {
     // Opened without following a link, so only the script itself ever changes mode.
     const FileDescriptor fd(
         ::open(QFile::encodeName(scriptPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     const bool ok = fd.isValid() && ::fchmod(fd.get(), kScriptMode) == 0;
-    const QString error = QString::fromLocal8Bit(std::strerror(errno));
-    if (!ok)
+    if (ok)
+        return true;
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    qCWarning(lcLibrary).noquote()
+        << QStringLiteral("Error setting file permissions on script %1: %2").arg(scriptPath, *error);
+    return false;
+}
+
+void ActionFilesController::removeHeaderlessCopy(const QString& rewriteError)
+{
+    // Left in place, the copy would keep the header of the action it was made from, and so its name.
+    const QFileInfo copy(m_actionCopyToPath);
+    QString removeError;
+    if (copy.isDir() && !copy.isSymLink()) {
+        if (!QDir(m_actionCopyToPath).removeRecursively())
+            removeError = QStringLiteral("not every item of the folder could be removed");
+    } else {
+        QFile file(m_actionCopyToPath);
+        if (!file.remove())
+            removeError = file.errorString();
+    }
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    EngineHooks::shared().grid.prepareGrid();
+    const QString outcome = removeError.isEmpty()
+        ? QStringLiteral("Nothing was installed.")
+        : QStringLiteral("The copy in your Actions folder could not be removed either (%1): delete it yourself.")
+              .arg(removeError);
+    if (!removeError.isEmpty())
         qCWarning(lcLibrary).noquote()
-            << QStringLiteral("Error setting file permissions on script %1: %2").arg(scriptPath, error);
+            << QStringLiteral("Error deleting action copy %1: %2").arg(m_actionCopyToPath, removeError);
+    showInstallFailure(QStringLiteral("The header of \"%1\" could not be written: %2.\n\n%3")
+                           .arg(copy.fileName(), rewriteError, outcome));
 }
 
 void ActionFilesController::abortActionInstall()
@@ -406,13 +447,14 @@ void ActionFilesController::abortActionInstall()
         processNextPath();
 }
 
-void ActionFilesController::rewriteMetaData(const QString& metaData, const QString& path)
+bool ActionFilesController::rewriteMetaData(const QString& metaData, const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcLibrary).noquote() << QStringLiteral("Error reading file at %1 in %2\n%3")
                                               .arg(path, QLatin1String(kRewriteOperation), file.errorString());
-        return;
+        *error = file.errorString();
+        return false;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString script = decoder.decode(file.readAll());
@@ -421,16 +463,20 @@ void ActionFilesController::rewriteMetaData(const QString& metaData, const QStri
         qCWarning(lcLibrary).noquote() << QStringLiteral("Error reading file at %1 in %2\n%3")
                                               .arg(path, QLatin1String(kRewriteOperation),
                                                    QStringLiteral("The file is not UTF-8 text."));
-        return;
+        *error = QStringLiteral("the script is not UTF-8 text");
+        return false;
     }
     const bool isPython = QFileInfo(path).suffix() == QLatin1String("py");
     const QString rewritten = ActionHeaderRewriter::rewrite(script, metaData, m_disableComments, isPython);
 
     QSaveFile output(path);
     const QByteArray data = rewritten.toUtf8();
-    if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit())
-        qCWarning(lcLibrary).noquote() << QStringLiteral("Error writing action file %1 in %2\n%3")
-                                              .arg(path, QLatin1String(kRewriteOperation), output.errorString());
+    if (output.open(QIODevice::WriteOnly) && output.write(data) == data.size() && output.commit())
+        return true;
+    qCWarning(lcLibrary).noquote() << QStringLiteral("Error writing action file %1 in %2\n%3")
+                                          .arg(path, QLatin1String(kRewriteOperation), output.errorString());
+    *error = output.errorString();
+    return false;
 }
 
 void ActionFilesController::closeUnzipProgress()

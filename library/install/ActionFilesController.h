@@ -49,7 +49,8 @@ public:
     Q_INVOKABLE void cancel();
     void finishInstallingBundleOrScript(const QString& path);
     void abortActionInstall();
-    void rewriteMetaData(const QString& metaData, const QString& path);
+    // False, with why in *error, when the script could not be read or written.
+    bool rewriteMetaData(const QString& metaData, const QString& path, QString* error);
     void setDisableComments(bool disableComments) { m_disableComments = disableComments; }
 
     bool isAlreadyInstallingAction() const { return m_isAlreadyInstallingAction; }
@@ -73,7 +74,9 @@ private:
     void closeUnzipProgress();
     bool isTooNewForApplication(const ActionFile& actionFile);
     bool placeCopy(const QString& path);
-    void setScriptPermissions(const QString& scriptPath);
+    bool setScriptPermissions(const QString& scriptPath, QString* error);
+    // After a failed header rewrite: removes the copy just placed and says why nothing was installed.
+    void removeHeaderlessCopy(const QString& rewriteError);
     void showInstallFailure(const QString& message);
 
     bool m_isAlreadyInstallingAction = false;

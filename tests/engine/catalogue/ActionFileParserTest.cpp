@@ -295,8 +295,9 @@ TEST_F(Catalogue, DeletingRemovesTheUsersActionsAndKeepsTheCache)
     auto missing = std::make_shared<ActionFile>();
     missing->setTaskPath(m_folders.userFolder() + "/Missing.quillbin");
 
-    m_parser.deleteActionFiles(
-        {beta, bundle, internal, linkRecord, escaping, parentRecord, missing, m_parser.getActionWithType("Open URL")});
+    m_alerts.clear();
+    EXPECT_FALSE(m_parser.deleteActionFiles(
+        {beta, bundle, internal, linkRecord, escaping, parentRecord, missing, m_parser.getActionWithType("Open URL")}));
 
     EXPECT_FALSE(QFileInfo::exists(beta->taskPath()));
     EXPECT_FALSE(QFileInfo::exists(bundle->taskPath()));
@@ -306,6 +307,14 @@ TEST_F(Catalogue, DeletingRemovesTheUsersActionsAndKeepsTheCache)
     EXPECT_TRUE(QFileInfo::exists(outside.path() + "/Target.qbbundle/action.rb"));
     EXPECT_TRUE(QFileInfo(m_folders.userFolder()).isDir());
     EXPECT_TRUE(QFileInfo::exists(m_folders.userFolder() + "/Upper.QUILLBIN"));
+    // What stayed is shown in one alert, each with why.
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    EXPECT_EQ(m_alerts.alerts().front().title, "3 actions could not be deleted");
+    EXPECT_EQ(m_alerts.alerts().front().message,
+              "- Alpha: " + internal->taskPath() + " is not in your Actions folder.\n- action.rb: "
+                  + escaping->taskPath() + " is not in your Actions folder.\n- ..: " + parentRecord->taskPath()
+                  + " is not in your Actions folder.\n");
+    EXPECT_TRUE(m_parser.deleteActionFiles({missing}));
 
     // Until invalidated, the catalogue still holds the deleted entries.
     EXPECT_EQ(m_parser.getActionWithType("Beta"), beta);

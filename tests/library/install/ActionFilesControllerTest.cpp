@@ -2,7 +2,9 @@
 
 #include "QuillbinVersion.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "library/install/ActionCopier.h"
 #include "library/progress/DownloadProgressWindowController.h"
+#include "library/support/ImmutableEntry.h"
 #include "library/support/InstallTestEnvironment.h"
 #include "library/support/ZipWriter.h"
 #include "support/WaitFor.h"
@@ -11,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -211,6 +216,65 @@ TEST_F(ActionFilesControllerTest, AFailingCopyLeavesTheInstalledActionWhole)
     EXPECT_EQ(env.alerts.alerts().back().title, "Unable to Install Action");
     EXPECT_TRUE(env.alerts.alerts().back().message.contains("No space left on device"));
     EXPECT_EQ(env.notifications.count("QBActionSingleInstallCompleted"), 1);
+}
+
+// A script whose mode cannot be set is installed, and the user learns why it is not executable
+// instead of reading that all went well.
+TEST_F(ActionFilesControllerTest, AScriptWhoseModeCannotBeSetIsInstalledSayingSo)
+{
+    std::unique_ptr<ImmutableEntry> locked;
+    env.installer().setCopier([&locked](const QString& source, const QString& destination, QString* error) {
+        if (!ActionCopier::copyItem(source, destination, error))
+            return false;
+        locked = std::make_unique<ImmutableEntry>(destination + "/action.rb");
+        return true;
+    });
+    env.alerts.queueAnswer(0);
+    env.alerts.queueAnswer(1);
+    env.installer().addActionBundlesOrScripts({env.url(env.makeBundle("Locked.qbbundle", "Locked"))});
+    ASSERT_TRUE(locked && locked->isSet()) << (locked ? locked->error().toStdString() : "no copy was made");
+
+    const QString script = env.userActionsFolder() + "/Locked.qbbundle/action.rb";
+    EXPECT_TRUE(QFileInfo::exists(script));
+    ASSERT_EQ(env.alerts.alerts().size(), 2u);
+    EXPECT_EQ(env.alerts.alerts()[0].title, "Locked could not be made executable");
+    EXPECT_EQ(env.alerts.alerts()[0].message,
+              "The mode of its script " + script
+                  + " could not be set: Operation not permitted.\n\nQuillbin runs "
+                    "the action all the same.");
+    EXPECT_EQ(env.alerts.alerts()[1].title, "Locked Installed");
+    EXPECT_EQ(env.notifications, (QStringList {"QBReloadUserActionsTable"}));
+}
+
+// A copy whose new header cannot be written would stand beside its original under the original's
+// name: it is removed, and the user reads why nothing was installed. The disk refuses the write
+// because the process may write no file beyond a byte from the copy on.
+TEST_F(ActionFilesControllerTest, AHeaderThatCannotBeWrittenInstallsNothingAndSaysWhy)
+{
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    env.installer().setCopier([saved](const QString& source, const QString& destination, QString* error) {
+        const bool copied = ActionCopier::copyItem(source, destination, error);
+        const rlimit tiny {1, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        return copied;
+    });
+    const QString source = env.makeBundle("Source.qbbundle", "Source");
+    env.installer().addActionBundleOrScriptWithPath(source, true,
+                                                    QString::fromUtf8(InstallTestEnvironment::header("Copy")), "Copy");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_TRUE(env.userActionsEntries().isEmpty()) << env.userActionsEntries().join(", ").toStdString();
+    ASSERT_EQ(env.alerts.alerts().size(), 1u);
+    EXPECT_EQ(env.alerts.alerts()[0].title, "Unable to Install Action");
+    EXPECT_TRUE(env.alerts.alerts()[0].message.startsWith("The header of \"Copy.qbbundle\" could not be written: "))
+        << env.alerts.alerts()[0].message.toStdString();
+    EXPECT_TRUE(env.alerts.alerts()[0].message.endsWith(".\n\nNothing was installed."))
+        << env.alerts.alerts()[0].message.toStdString();
+    EXPECT_TRUE(env.notifications.isEmpty()) << env.notifications.join(", ").toStdString();
+    EXPECT_FALSE(env.installer().isAlreadyInstallingAction());
 }
 
 TEST_F(ActionFilesControllerTest, NamesThatLeaveTheActionsFolderAreRefused)

@@ -7,6 +7,7 @@
 #include "library/installed/UserActionsController.h"
 #include "library/installed/UserActionsTable.h"
 #include "library/server/ActionServer.h"
+#include "library/support/ImmutableEntry.h"
 #include "library/support/InstallTestEnvironment.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/ClickableURLTextField.h"
@@ -403,6 +404,27 @@ TEST_F(UserActionsPaneTest, RemovingAsksFirstAndDeletesOnlyWhatTheUserConfirmed)
         EXPECT_EQ(pane->table()->rowCount(), c.left);
         EXPECT_EQ(m_gridRebuilds, c.answer == 0 ? 1 : 0) << "the grid is rebuilt only after a removal";
     }
+}
+
+// A deletion that fails says which action stayed and why; the others are gone.
+TEST_F(UserActionsPaneTest, AnActionThatCannotBeDeletedIsShownWithItsReason)
+{
+    installNumbered(3);
+    const QString kept = env.userActionsFolder() + "/Action 02.qbbundle";
+    const ImmutableEntry locked(kept + "/action.rb");
+    ASSERT_TRUE(locked.isSet()) << locked.error().toStdString();
+    makePane();
+    select({0, 1});
+    env.alerts.queueAnswer(0);
+    pane->removeUserScript()->click();
+
+    ASSERT_EQ(env.alerts.alerts().size(), 2u);
+    const AlertHelper::Alert& failure = env.alerts.alerts().at(1);
+    EXPECT_EQ(failure.title, "Action 02 could not be deleted");
+    EXPECT_EQ(failure.style, AlertHelper::Style::Critical);
+    EXPECT_EQ(failure.message, kept + " could not be removed: " + kept + "/action.rb: Operation not permitted.");
+    EXPECT_EQ(env.userActionsEntries(), (QStringList {"Action 02.qbbundle", "Action 03.qbbundle"}));
+    EXPECT_EQ(pane->table()->rowCount(), 2);
 }
 
 TEST_F(UserActionsPaneTest, AnInstallWhileThePaneIsOpenAddsItsRow)
