@@ -9,6 +9,7 @@
 #include "library/download/ActionDownloader.h"
 #include "library/server/ActionServer.h"
 #include "library/updates/ActionUpdatesController.h"
+#include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
 #include "platform/os/HttpClient.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QThreadPool>
@@ -47,7 +49,7 @@ const QColor kSelectedTabPlate(0, 122, 255, 51);
 // A catalogue of thousands of actions is a few megabytes; a larger answer is refused unread.
 constexpr qint64 kLargestCatalogueSize = 8 * 1024 * 1024;
 
-enum Page { OfflinePage, LoadingPage, ListPage, NoServerPage };
+enum Page { OfflinePage, LoadingPage, ListPage, NoServerPage, FetchErrorPage };
 
 QFrame* divider(QWidget* parent)
 {
@@ -114,6 +116,17 @@ QWidget* loadingPage()
     return page;
 }
 
+QLabel* messageLabel(const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMargin(24);
+    return label;
+}
+
 } // namespace
 
 AddOnActionsView::AddOnActionsView(Services services, QWidget* parent)
@@ -124,7 +137,8 @@ AddOnActionsView::AddOnActionsView(Services services, QWidget* parent)
     , m_installedTab(tabButton(tr("Installed"), m_tabBar))
     , m_availableTab(tabButton(tr("Available"), m_tabBar))
     , m_mainArea(new QStackedWidget(this))
-    , m_noServerLabel(new QLabel(m_mainArea))
+    , m_noServerLabel(messageLabel(QStringLiteral("noServerText"), m_mainArea))
+    , m_fetchErrorLabel(messageLabel(QStringLiteral("fetchErrorText"), nullptr))
     , m_scrollArea(new QScrollArea(m_mainArea))
     , m_scrollAnimation(new QPropertyAnimation(m_scrollArea->verticalScrollBar(), "value", this))
 {
@@ -162,12 +176,17 @@ AddOnActionsView::AddOnActionsView(Services services, QWidget* parent)
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mainArea->insertWidget(ListPage, m_scrollArea);
-    m_noServerLabel->setObjectName(QStringLiteral("noServerText"));
-    m_noServerLabel->setWordWrap(true);
-    m_noServerLabel->setAlignment(Qt::AlignCenter);
-    m_noServerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_noServerLabel->setMargin(24);
     m_mainArea->insertWidget(NoServerPage, m_noServerLabel);
+    auto* fetchErrorPage = new QWidget;
+    auto* fetchErrorLayout = new QVBoxLayout(fetchErrorPage);
+    fetchErrorLayout->addStretch();
+    fetchErrorLayout->addWidget(m_fetchErrorLabel);
+    auto* tryAgain = new QPushButton(tr("Try Again"), fetchErrorPage);
+    tryAgain->setObjectName(QStringLiteral("tryAgainButton"));
+    connect(tryAgain, &QPushButton::clicked, this, &AddOnActionsView::fetchActions);
+    fetchErrorLayout->addWidget(tryAgain, 0, Qt::AlignHCenter);
+    fetchErrorLayout->addStretch();
+    m_mainArea->insertWidget(FetchErrorPage, fetchErrorPage);
     layout->addWidget(m_mainArea, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -200,16 +219,20 @@ QWidget* AddOnActionsView::sectionHeader(const QString& tab) const
     return tab == kAvailableTab ? m_availableHeader : m_installedHeader;
 }
 
+// The window system shows and hides the whole window again (a restore, a change of desktop), which
+// is no new opening of the pane and fetches nothing.
 void AddOnActionsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    start();
+    if (!event->spontaneous())
+        start();
 }
 
 void AddOnActionsView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    stop();
+    if (!event->spontaneous())
+        stop();
 }
 
 void AddOnActionsView::start()
@@ -240,6 +263,7 @@ void AddOnActionsView::fetchActions()
         return;
     }
     m_noServerMessage.clear();
+    m_fetchError.clear();
     setLoading(true);
     const quint64 fetch = ++m_catalogueFetch;
     m_installedAtFetch = ActionFileParser::sharedActionFileParser().getUserActionFiles();
@@ -260,15 +284,16 @@ void AddOnActionsView::handleCatalogueResponse(quint64 fetch, const QByteArray& 
     // Whatever body came back is read as the catalogue, an error page included; only a request that
     // brought nothing back is a transport error.
     if (failed && body.isEmpty()) {
-        writeLine(QStringLiteral("Error fetching data: ") + error);
-        setLoading(false);
+        fetchFailed(QStringLiteral("Error fetching data: ") + error, error);
         return;
     }
     // A catalogue at the cap takes long enough to decode to hold up the pane and every request the
     // application answers meanwhile; only the decoded list comes back to this thread.
-    QThreadPool::globalInstance()->start([view = QPointer<AddOnActionsView>(this), fetch, body] {
+    QThreadPool::globalInstance()->start([view = QPointer<AddOnActionsView>(this), fetch, body, failed, error] {
         auto decoded = std::make_shared<DecodedCatalogue>();
         decoded->entries = QbAction::decodeList(body, &decoded->error);
+        // An error page is no catalogue; what the server answered says more than why it is none.
+        decoded->requestError = failed ? error : QString();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [view, fetch, decoded] {
@@ -284,8 +309,10 @@ void AddOnActionsView::catalogueDecoded(quint64 fetch, DecodedCatalogue decoded)
     if (fetch != m_catalogueFetch)
         return;
     if (!decoded.entries) {
-        writeLine(QStringLiteral("Failed to decode JSON: ") + decoded.error);
-        setLoading(false);
+        fetchFailed(QStringLiteral("Failed to decode JSON: ") + decoded.error,
+                    decoded.requestError.isEmpty()
+                        ? tr("The server's list is not one Quillbin can read: %1.").arg(decoded.error)
+                        : decoded.requestError);
         return;
     }
     CatalogueMerge::Lists lists = CatalogueMerge::merge(std::move(*decoded.entries), m_installedAtFetch);
@@ -296,6 +323,14 @@ void AddOnActionsView::catalogueDecoded(quint64 fetch, DecodedCatalogue decoded)
         m_selectedTab = kInstalledTab;
     rebuildList();
     showState();
+}
+
+void AddOnActionsView::fetchFailed(const QString& line, const QString& reason)
+{
+    writeLine(line);
+    qCWarning(lcLibrary).noquote() << QStringLiteral("The add-on catalogue could not be loaded: %1").arg(line);
+    m_fetchError = reason;
+    setLoading(false);
 }
 
 void AddOnActionsView::setLoading(bool loading)
@@ -313,10 +348,15 @@ void AddOnActionsView::showState()
         m_mainArea->setCurrentIndex(LoadingPage);
     else if (!m_noServerMessage.isEmpty())
         m_mainArea->setCurrentIndex(NoServerPage);
+    else if (!m_fetchError.isEmpty())
+        m_mainArea->setCurrentIndex(FetchErrorPage);
     else
         m_mainArea->setCurrentIndex(ListPage);
     m_noServerLabel->setText(m_noServerMessage);
-    m_tabBar->setVisible(connected && m_noServerMessage.isEmpty() && !m_installedQbActions.isEmpty());
+    m_fetchErrorLabel->setText(
+        m_fetchError.isEmpty() ? QString() : tr("The add-on actions could not be loaded.\n\n%1").arg(m_fetchError));
+    m_tabBar->setVisible(connected && m_noServerMessage.isEmpty() && m_fetchError.isEmpty()
+                         && !m_installedQbActions.isEmpty());
     rebuildTabBar();
     emit stateChanged();
 }
@@ -489,9 +529,13 @@ void AddOnActionsView::uninstall()
     }
     if (!found) {
         writeLine(QStringLiteral("Action file not found"));
+        AlertHelper::showCriticalAlertWithTitle(tr("%1 could not be uninstalled").arg(m_actionToUninstall->name),
+                                                tr("It is no longer among the actions in your Actions folder."));
         m_actionToUninstall.reset();
+        fetchActions();
         return;
     }
+    // A failure has been shown with its reason; the lists are fetched again either way.
     parser.deleteActionFiles({found});
     // The rebuild drops the catalogue's cache too; dropping it here as well keeps the fetch below from
     // listing the removed action should the grid not rebuild.

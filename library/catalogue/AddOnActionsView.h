@@ -22,9 +22,10 @@ class RoundButton;
 // The add-on catalogue of the settings window's "Add-on Actions" pane: the add-on actions the user has
 // installed and those the action server offers, under two tabs that follow the scrolling, with an
 // offline and a loading state and a bottom bar to check for updates. It fetches the server's catalogue
-// each time it is shown (when the network is up) and whenever an install finishes
-// ("QBReloadUserActionsTable"), and stops listening while hidden. A failed fetch keeps the lists as
-// they were and writes its reason as a line on standard output; no alert reports it.
+// once each time the pane opens (when the network is up) and whenever an install finishes
+// ("QBReloadUserActionsTable"), and stops listening while hidden. A failed fetch shows its reason in
+// place of the lists, with a button that fetches again, and writes it to the log and as a line on
+// standard output.
 class AddOnActionsView : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     const QList<QbAction>& installedQbActions() const { return m_installedQbActions; }
     const QList<QbAction>& availableQbActions() const { return m_availableQbActions; }
     bool isLoading() const { return m_isLoading; }
+    // Why the latest fetch brought no catalogue; empty when it did or while it runs.
+    const QString& fetchError() const { return m_fetchError; }
     const QString& selectedTab() const { return m_selectedTab; }
     NetworkMonitor* networkMonitor() const { return m_networkMonitor; }
     QScrollArea* scrollArea() const { return m_scrollArea; }
@@ -80,11 +83,14 @@ private:
     void start();
     void stop();
     void writeLine(const QString& line);
+    void fetchFailed(const QString& line, const QString& reason);
     // The server's catalogue as decoded away from the main thread: its entries, or why there are none.
     struct DecodedCatalogue
     {
         std::optional<QList<QbAction>> entries;
         QString error;
+        // What the request itself reported, when the server answered with an error.
+        QString requestError;
     };
 
     // Each for the fetch it was started by; an answer to an earlier fetch is dropped.
@@ -111,6 +117,7 @@ private:
     bool m_subscribed = false;
     // Why there is no list when no server can be asked; empty otherwise.
     QString m_noServerMessage;
+    QString m_fetchError;
     quint64 m_catalogueFetch = 0;
     // The installed actions when the latest fetch started, to merge its catalogue with.
     ActionFileList m_installedAtFetch;
@@ -120,6 +127,7 @@ private:
     RoundButton* m_availableTab;
     QStackedWidget* m_mainArea;
     QLabel* m_noServerLabel;
+    QLabel* m_fetchErrorLabel;
     QScrollArea* m_scrollArea;
     QWidget* m_installedHeader = nullptr;
     QWidget* m_availableHeader = nullptr;

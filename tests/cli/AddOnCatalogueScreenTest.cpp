@@ -126,11 +126,15 @@ protected:
     LocalHttpServer m_server {[this](const LocalHttpServer::Request& request) {
         if (request.target.startsWith("/icons/"))
             return LocalHttpServer::Answer {200, iconPng(QString::fromUtf8(request.target)), "image/png"};
+        if (m_catalogueBroken)
+            return LocalHttpServer::Answer {500, "<html><body>Internal Server Error</body></html>", "text/html"};
         QByteArray catalogue = fixture("actions.json");
         return LocalHttpServer::Answer {200, catalogue.replace("{SERVER}", m_server.address().toUtf8()),
                                         "application/json"};
     }};
     ApplicationUnderTest m_application {m_bus.address()};
+    // The catalogue's request is answered with an error page.
+    bool m_catalogueBroken = false;
 };
 
 TEST_F(AddOnCatalogueScreenTest, BothTabsAsTheUserSeesThem)
@@ -158,6 +162,34 @@ TEST_F(AddOnCatalogueScreenTest, InstalledActionsAsTheUserSeesThem)
     ASSERT_TRUE(m_display.click(pane.topLeft() + QPoint(200, kInstalledFirstRowOffset)));
     const QImage installed = keepSettled("installed-actions", "Installed Actions");
     ASSERT_FALSE(installed.isNull());
+}
+
+// The list is fetched once each time the pane opens, however often its item and its tabs are clicked.
+// One the server spoils shows why in the pane (kept for a person to look at) and in the log.
+TEST_F(AddOnCatalogueScreenTest, TheListIsFetchedOncePerOpeningAndAFailureIsShown)
+{
+    const QRect pane = openCatalogue();
+    ASSERT_FALSE(pane.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return catalogueRequests() == 1; })) << m_application.log().toStdString();
+    ASSERT_FALSE(keepSettled("catalogue-opened").isNull());
+    const QPoint toolbarItem = pane.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + kToolbarItemWidth, 24);
+    ASSERT_TRUE(m_display.click(QPoint(pane.center().x() + 50, pane.top() + kTabRowOffset)));
+    ASSERT_TRUE(m_display.click(toolbarItem));
+    ASSERT_TRUE(m_display.click(QPoint(pane.center().x() - 50, pane.top() + kTabRowOffset)));
+    ASSERT_TRUE(m_display.click(toolbarItem));
+    ASSERT_FALSE(keepSettled("catalogue-clicked").isNull());
+    EXPECT_EQ(catalogueRequests(), 1);
+
+    m_catalogueBroken = true;
+    ASSERT_TRUE(m_display.click(pane.topLeft() + QPoint(kToolbarItemWidth / 2 + 4, 24)));
+    ASSERT_TRUE(waitFor([&] { return !windowGeometry(m_display, "^General$").isEmpty(); }));
+    ASSERT_TRUE(m_display.click(toolbarItem));
+    ASSERT_TRUE(waitFor([&] { return catalogueRequests() == 2; })) << m_application.log().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return m_application.log().contains("The add-on catalogue could not be loaded: Failed to decode JSON: ");
+    })) << m_application.log().toStdString();
+    ASSERT_FALSE(keepSettled("catalogue-unreadable").isNull());
+    EXPECT_EQ(catalogueRequests(), 2);
 }
 
 TEST_F(AddOnCatalogueScreenTest, OfflineItSaysSoAndAsksTheServerNothing)

@@ -20,12 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -126,9 +128,14 @@ protected:
     QByteArray m_catalogue = fixture("actions.json");
     // The catalogue's body never ends, announced by no size.
     bool m_endlessCatalogue = false;
+    // The catalogue's request is answered with this status and an HTML page, unless 0.
+    int m_errorStatus = 0;
     LocalHttpServer m_server {[this](const LocalHttpServer::Request& request) {
         if (request.target.startsWith("/icons/"))
             return LocalHttpServer::Answer {200, pngOf(Qt::darkCyan), "image/png"};
+        if (request.target == "/actions/actions.json" && m_errorStatus != 0)
+            return LocalHttpServer::Answer {m_errorStatus, "<html><body>Internal Server Error</body></html>",
+                                            "text/html"};
         if (request.target == "/actions/actions.json" && m_endlessCatalogue)
             return LocalHttpServer::Answer {200, {},           "application/json",
                                             {},  std::nullopt, std::numeric_limits<qint64>::max()};
@@ -181,25 +188,61 @@ TEST_F(AddOnActionsViewTest, ListsTheInstalledActionsAndTheOffersOfTheServer)
     EXPECT_EQ(requestsOf("/icons/bar.png"), 1);
 }
 
-TEST_F(AddOnActionsViewTest, ABadCatalogueWritesWhyAndKeepsTheLists)
+// A catalogue that cannot be read, on the first fetch or on a later one over lists already shown,
+// puts its reason in the pane (and the log), and "Try Again" fetches it anew.
+TEST_F(AddOnActionsViewTest, ACatalogueThatCannotBeReadShowsWhyAndTryAgainFetchesAgain)
 {
-    const auto view = shownView();
-    ASSERT_TRUE(waitForLists(*view, 1));
-    const QUuid fooId = view->installedQbActions().at(0).id;
+    const struct
+    {
+        const char* name;
+        std::function<void()> breakServer;
+        QString line;
+        QString reason;
+    } cases[] = {
+        {"not a catalogue", [this] { m_catalogue = fixture("actions-missing-sandboxed.json"); },
+         "Failed to decode JSON: entry 1: the key \"runs_sandboxed\" is missing",
+         "The server's list is not one Quillbin can read: entry 1: the key \"runs_sandboxed\" is missing."},
+        {"an error page", [this] { m_errorStatus = 500; },
+         "Failed to decode JSON: ", "The server answered with status 500."},
+    };
+    for (const auto& test : cases) {
+        for (const bool listShownBefore : {false, true}) {
+            SCOPED_TRACE(std::string(test.name) + (listShownBefore ? ", over a list" : ", at first"));
+            m_catalogue = fixture("actions.json");
+            m_errorStatus = 0;
+            m_lines.clear();
+            const int before = catalogueRequests();
+            if (!listShownBefore)
+                test.breakServer();
+            const auto view = shownView();
+            if (listShownBefore) {
+                ASSERT_TRUE(waitForLists(*view, before + 1));
+                test.breakServer();
+                NotificationCenter::defaultCenter().post("QBReloadUserActionsTable");
+            }
+            ASSERT_TRUE(waitFor([&] { return !m_lines.isEmpty() && !view->isLoading(); }));
+            EXPECT_TRUE(m_lines.at(0).startsWith(test.line)) << m_lines.at(0).toStdString();
+            EXPECT_EQ(view->fetchError(), test.reason);
+            EXPECT_EQ(shownPage(*view), 4);
+            auto* text = view->findChild<QLabel*>("fetchErrorText");
+            EXPECT_TRUE(text->isVisible());
+            EXPECT_EQ(text->text(), "The add-on actions could not be loaded.\n\n" + test.reason);
+            EXPECT_FALSE(view->findChild<QWidget*>("tabBar")->isVisible());
 
-    m_catalogue = fixture("actions-missing-sandboxed.json");
-    NotificationCenter::defaultCenter().post("QBReloadUserActionsTable");
-    ASSERT_TRUE(waitFor([&] { return !m_lines.isEmpty(); }));
-    EXPECT_EQ(m_lines, QStringList {"Failed to decode JSON: entry 1: the key \"runs_sandboxed\" is missing"});
-    EXPECT_FALSE(view->isLoading());
-    EXPECT_EQ(view->installedQbActions().at(0).id, fooId) << "the lists stay as they were";
-    EXPECT_EQ(names(view->availableQbActions()), kServedAvailable);
-    EXPECT_EQ(shownPage(*view), 2);
+            m_catalogue = fixture("actions.json");
+            m_errorStatus = 0;
+            QTest::mouseClick(view->findChild<QPushButton*>("tryAgainButton"), Qt::LeftButton);
+            ASSERT_TRUE(waitForLists(*view, before + (listShownBefore ? 3 : 2)));
+            EXPECT_TRUE(view->fetchError().isEmpty());
+            EXPECT_EQ(shownPage(*view), 2);
+            EXPECT_EQ(names(view->availableQbActions()), kServedAvailable);
+        }
+    }
 }
 
-// A catalogue that never ends is refused at the cap, which the line states, and the lists stay: the
-// server was held back to little more than the cap.
-TEST_F(AddOnActionsViewTest, ACatalogueOverTheCapIsRefusedSayingWhyAndKeepsTheLists)
+// A catalogue that never ends is refused at the cap, which the line and the pane state: the server
+// was held back to little more than the cap.
+TEST_F(AddOnActionsViewTest, ACatalogueOverTheCapIsRefusedSayingWhy)
 {
     const auto view = shownView();
     ASSERT_TRUE(waitForLists(*view, 1));
@@ -209,8 +252,8 @@ TEST_F(AddOnActionsViewTest, ACatalogueOverTheCapIsRefusedSayingWhyAndKeepsTheLi
     EXPECT_EQ(m_lines, QStringList {"Error fetching data: The answer is larger than 8 MB, the most that is accepted."});
     EXPECT_FALSE(view->isLoading());
     EXPECT_LT(m_server.bodyBytesSent(), qint64(8 + 64) * 1024 * 1024);
-    EXPECT_EQ(names(view->availableQbActions()), kServedAvailable);
-    EXPECT_EQ(shownPage(*view), 2);
+    EXPECT_EQ(view->fetchError(), "The answer is larger than 8 MB, the most that is accepted.");
+    EXPECT_EQ(shownPage(*view), 4);
 }
 
 TEST_F(AddOnActionsViewTest, OfflineItShowsSoAndAsksNothing)
