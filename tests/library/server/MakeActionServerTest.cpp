@@ -1,8 +1,11 @@
+#include "library/install/ActionFilesController.h"
+#include "library/support/InstallTestEnvironment.h"
 #include "library/support/LocalActionServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,5 +90,49 @@ INSTANTIATE_TEST_SUITE_P(Bundles,
                                              "HiddenName", ".hidden", {"Version: 1"}, "cannot be a file name"},
                                          BadBundleCase {"TabInVersion", "Tabbed", {"Version: 1\t2"}, "holds a tab"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The tool serves exactly the bundles the installer takes: one it refuses says the installer's
+// reasons, and one it serves installs. Each header is the same for both, and the installer is the real
+// one.
+TEST(MakeActionServer, RefusesWhatTheInstallerRefusesAndServesWhatItInstalls)
+{
+    const struct
+    {
+        const char* name;
+        QStringList extraLines;
+        QStringList installerProblems;
+    } cases[] = {
+        {"complete", {}, {}},
+        {"text only", {"Handles: Text"}, {}},
+        {"no creator", {"Creator: "}, {"Creator field is missing"}},
+        {"no url or description", {"URL: ", "Description: "}, {"Description field is missing", "URL field is missing"}},
+        {"no handled kind", {"Handles: Pictures"}, {"Handles field is missing and action responds to drag events"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QStringList lines = QStringList {"Version: 1.0", "UniqueID: checked"} + test.extraLines;
+        InstallTestEnvironment environment;
+        environment.installer().addActionBundlesOrScripts(
+            {environment.url(environment.makeBundle("Checked.qbbundle", "Checked", lines))});
+        ASSERT_TRUE(environment.waitUntilIdle());
+        const bool installed = environment.userActionsEntries() == QStringList {"Checked.qbbundle"};
+        EXPECT_EQ(installed, test.installerProblems.isEmpty());
+        for (const QString& problem : test.installerProblems) {
+            ASSERT_FALSE(environment.alerts.alerts().empty());
+            EXPECT_TRUE(environment.alerts.alerts().front().message.contains("-" + problem + "\n"));
+        }
+
+        LocalActionServer server;
+        server.addBundle("Checked", lines);
+        QString output;
+        EXPECT_EQ(server.build(&output), installed) << output.toStdString();
+        if (!installed)
+            EXPECT_TRUE(output.contains("Quillbin would refuse to install it (Invalid Action Meta Data)"))
+                << output.toStdString();
+        for (const QString& problem : test.installerProblems)
+            EXPECT_TRUE(output.contains("-" + problem + "\n")) << output.toStdString();
+        EXPECT_EQ(QFileInfo::exists(server.outputFolder() + "/actions/actions.json"), installed);
+    }
+}
 
 } // namespace
