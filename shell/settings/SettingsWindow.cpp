@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kPaneWidth = 520;
 constexpr QSize kToolbarIconSize(24, 24);
+// The toolbar's labels grow smaller by this much until they fit, and no smaller than the floor.
+constexpr qreal kLabelSizeStep = 0.5;
+constexpr qreal kSmallestLabelPointSize = 6.0;
 
 // Themes offer some icons only in small sizes; every item's icon is drawn at one size.
 QIcon toolbarIcon(const QString& themeName, const QIcon& fallback)
@@ -70,6 +73,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
                    QStringLiteral("utilities-terminal"));
     addToolbarItem(SettingsController::kUpdatesPane, QStringLiteral("updatesToolbarItem"),
                    QStringLiteral("view-refresh"));
+    fitToolbarLabels();
 
     m_generalView = new GeneralPane(m_contentView);
     m_userActionsViewNew = makeAddOnActionsPane(m_contentView);
@@ -110,6 +114,28 @@ void SettingsWindow::addToolbarItem(const QString& identifier, const QString& ob
     m_toolbarGroup->addAction(item);
     connect(item, &QAction::triggered, this, [this, identifier] { emit toolbarItemClicked(identifier); });
     m_toolbarItems.insert(identifier, item);
+}
+
+void SettingsWindow::fitToolbarLabels()
+{
+    // Five equal items share the pane's width, too narrow for "Installed Actions" in most desktop
+    // fonts: the labels take the largest size at which every one reads whole, none below a floor.
+    QList<QWidget*> buttons;
+    for (QAction* item : m_toolbar->actions())
+        buttons.append(m_toolbar->widgetForAction(item));
+    const auto fits = [&buttons] {
+        for (const QWidget* button : buttons) {
+            if (button->sizeHint().width() > kToolbarItemWidth)
+                return false;
+        }
+        return true;
+    };
+    QFont font = m_toolbar->font();
+    while (!fits() && font.pointSizeF() - kLabelSizeStep >= kSmallestLabelPointSize) {
+        font.setPointSizeF(font.pointSizeF() - kLabelSizeStep);
+        for (QWidget* button : buttons)
+            button->setFont(font);
+    }
 }
 
 void SettingsWindow::setSelectedItemIdentifier(const QString& identifier)

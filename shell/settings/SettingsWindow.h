@@ -55,6 +55,7 @@ protected:
 
 private:
     void addToolbarItem(const QString& identifier, const QString& objectName, const QString& iconName);
+    void fitToolbarLabels();
 
     QToolBar* m_toolbar;
     QActionGroup* m_toolbarGroup;

@@ -91,6 +91,25 @@ TEST_F(SettingsWindowTest, EachPaneShowsAloneUnderItsTitleClosesTheGridAndIsAnno
     EXPECT_EQ(window()->windowTitle(), "General") << "the plain command always opens General";
 }
 
+// Every toolbar label reads whole in its item, in one size for all, across the pane's width.
+TEST_F(SettingsWindowTest, EveryToolbarLabelFitsItsItem)
+{
+    settings().showSettingsWithViewIdentifier("Installed Actions");
+    QFont shown;
+    for (QAction* item : window()->toolbar()->actions()) {
+        SCOPED_TRACE(item->text().toStdString());
+        QWidget* button = window()->toolbar()->widgetForAction(item);
+        EXPECT_EQ(button->width(), SettingsWindow::kToolbarItemWidth);
+        EXPECT_LE(button->sizeHint().width(), button->width());
+        EXPECT_LT(button->fontMetrics().horizontalAdvance(item->text()), button->width());
+        EXPECT_GE(button->font().pointSizeF(), 6.0);
+        if (item == window()->toolbar()->actions().constFirst())
+            shown = button->font();
+        EXPECT_EQ(button->font(), shown) << "one size for every label";
+    }
+    EXPECT_LE(window()->toolbar()->actions().size() * SettingsWindow::kToolbarItemWidth, window()->width());
+}
+
 TEST_F(SettingsWindowTest, ASwitchFadesKeepsTheTopLeftCornerAndIgnoresClicksMeanwhile)
 {
     settings().showSettings();
