@@ -13,11 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -247,32 +245,30 @@ TEST_F(ActionFilesControllerTest, AScriptWhoseModeCannotBeSetIsInstalledSayingSo
 }
 
 // A copy whose new header cannot be written would stand beside its original under the original's
-// name: it is removed, and the user reads why nothing was installed. The disk refuses the write
-// because the process may write no file beyond a byte from the copy on.
-TEST_F(ActionFilesControllerTest, AHeaderThatCannotBeWrittenInstallsNothingAndSaysWhy)
+// name: the user reads why it was not installed, and, as here where the script may not be changed
+// at all, that the copy could not be removed either.
+TEST_F(ActionFilesControllerTest, AHeaderThatCannotBeWrittenIsNotInstalledAndSaysWhy)
 {
-    rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    env.installer().setCopier([saved](const QString& source, const QString& destination, QString* error) {
-        const bool copied = ActionCopier::copyItem(source, destination, error);
-        const rlimit tiny {1, saved.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
-        return copied;
+    std::unique_ptr<ImmutableEntry> locked;
+    env.installer().setCopier([&locked](const QString& source, const QString& destination, QString* error) {
+        if (!ActionCopier::copyItem(source, destination, error))
+            return false;
+        locked = std::make_unique<ImmutableEntry>(destination + "/action.rb");
+        return true;
     });
     const QString source = env.makeBundle("Source.qbbundle", "Source");
     env.installer().addActionBundleOrScriptWithPath(source, true,
                                                     QString::fromUtf8(InstallTestEnvironment::header("Copy")), "Copy");
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
+    ASSERT_TRUE(locked && locked->isSet()) << (locked ? locked->error().toStdString() : "no copy was made");
+    locked.reset();
 
-    EXPECT_TRUE(env.userActionsEntries().isEmpty()) << env.userActionsEntries().join(", ").toStdString();
     ASSERT_EQ(env.alerts.alerts().size(), 1u);
     EXPECT_EQ(env.alerts.alerts()[0].title, "Unable to Install Action");
-    EXPECT_TRUE(env.alerts.alerts()[0].message.startsWith("The header of \"Copy.qbbundle\" could not be written: "))
-        << env.alerts.alerts()[0].message.toStdString();
-    EXPECT_TRUE(env.alerts.alerts()[0].message.endsWith(".\n\nNothing was installed."))
-        << env.alerts.alerts()[0].message.toStdString();
+    const QString message = env.alerts.alerts()[0].message;
+    EXPECT_TRUE(message.startsWith("The header of \"Copy.qbbundle\" could not be written: ")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(".\n\nThe copy in your Actions folder could not be removed either (not every item "
+                                 "of the folder could be removed): delete it yourself."))
+        << message.toStdString();
     EXPECT_TRUE(env.notifications.isEmpty()) << env.notifications.join(", ").toStdString();
     EXPECT_FALSE(env.installer().isAlreadyInstallingAction());
 }
