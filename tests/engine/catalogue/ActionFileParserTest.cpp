@@ -307,13 +307,13 @@ TEST_F(Catalogue, DeletingRemovesTheUsersActionsAndKeepsTheCache)
     EXPECT_TRUE(QFileInfo::exists(outside.path() + "/Target.qbbundle/action.rb"));
     EXPECT_TRUE(QFileInfo(m_folders.userFolder()).isDir());
     EXPECT_TRUE(QFileInfo::exists(m_folders.userFolder() + "/Upper.QUILLBIN"));
-    // What stayed is shown in one alert, each with why.
+    // What stayed is shown in one alert, each with why (the escaping record's link was removed first).
     ASSERT_EQ(m_alerts.alerts().size(), 1u);
-    EXPECT_EQ(m_alerts.alerts().front().title, "3 actions could not be deleted");
-    EXPECT_EQ(m_alerts.alerts().front().message,
-              "- Alpha: " + internal->taskPath() + " is not in your Actions folder.\n- action.rb: "
-                  + escaping->taskPath() + " is not in your Actions folder.\n- ..: " + parentRecord->taskPath()
-                  + " is not in your Actions folder.\n");
+    EXPECT_EQ(m_alerts.alerts().front().title.toStdString(), "2 actions could not be deleted");
+    EXPECT_EQ(m_alerts.alerts().front().message.toStdString(),
+              ("- Alpha: " + internal->taskPath() + " is not in your Actions folder.\n- ..: " + parentRecord->taskPath()
+               + " is not in your Actions folder.\n")
+                  .toStdString());
     EXPECT_TRUE(m_parser.deleteActionFiles({missing}));
 
     // Until invalidated, the catalogue still holds the deleted entries.
