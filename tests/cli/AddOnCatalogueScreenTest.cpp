@@ -181,8 +181,11 @@ TEST_F(AddOnCatalogueScreenTest, TheListIsFetchedOncePerOpeningAndAFailureIsShow
     EXPECT_EQ(catalogueRequests(), 1);
 
     m_catalogueBroken = true;
+    m_application.allowWarning("The add-on catalogue could not be loaded: Failed to decode JSON: ");
     ASSERT_TRUE(m_display.click(pane.topLeft() + QPoint(kToolbarItemWidth / 2 + 4, 24)));
     ASSERT_TRUE(waitFor([&] { return !windowGeometry(m_display, "^General$").isEmpty(); }));
+    // A click while the panes cross-fade is ignored.
+    ASSERT_FALSE(keepSettled("settings-general", "General").isNull());
     ASSERT_TRUE(m_display.click(toolbarItem));
     ASSERT_TRUE(waitFor([&] { return catalogueRequests() == 2; })) << m_application.log().toStdString();
     ASSERT_TRUE(waitFor([&] {
