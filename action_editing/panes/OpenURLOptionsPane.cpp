@@ -180,7 +180,9 @@ void OpenURLOptionsPane::retrieveIcon()
         return;
     }
     m_isRetrievingIcon = true;
+    // What an earlier page gave is not this page's: a lookup that gives nothing names the action "Open URL".
     m_image = QImage();
+    m_htmlString.clear();
     if (m_loadingSpinner)
         m_loadingSpinner->show();
     if (m_retrieveIconButton)
@@ -220,7 +222,6 @@ void OpenURLOptionsPane::retrievePageTitle(const QUrl& page)
     HttpClient::shared().get(
         page, m_lookup,
         [this](const HttpResponse& response) {
-            // A failed request leaves the text of an earlier page, as the title step reads the last one received.
             if (response.isSuccess()) {
                 QStringDecoder utf8(QStringDecoder::Utf8);
                 const QString text = utf8.decode(response.body);

@@ -154,6 +154,38 @@ TEST_F(OpenURLPaneTest, APageThatNeverEndsLeavesTheActionsOwnIconAndNameWithinTh
     }
 }
 
+// A second lookup in the same window that gives no title, because the page is too slow or missing,
+// names the action "Open URL" again rather than after the page looked up before it.
+TEST_F(OpenURLPaneTest, ALaterLookupWithoutTitleGivesTheDefaultNameNotTheEarlierPages)
+{
+    const struct
+    {
+        const char* name;
+        int stallFromRequest;
+        std::optional<LocalHttpServer::Answer> pageOverride;
+    } rows[] = {{"too slow", 3, std::nullopt}, {"missing", 0, LocalHttpServer::Answer {404, "missing"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_page = "<html><head><link rel=\"icon\" href=\"/icon.png\"><title>A-Z</title></head></html>";
+        m_pageRequests = 0;
+        m_stallFromRequest = 0;
+        m_pageOverride.reset();
+        PaneHarness harness("OpenURL", {{"url", m_server.address()}});
+        auto& pane = static_cast<OpenURLOptionsPane&>(harness.pane());
+        pane.retrieveIcon();
+        ASSERT_TRUE(waitFor([&] { return harness.transcript().contains("notification:"); }, 30000));
+        ASSERT_TRUE(harness.transcript().contains(",\"title\":\"A\"}")) << harness.transcript().toStdString();
+        const qsizetype firstEnd = harness.transcript().size();
+        m_stallFromRequest = row.stallFromRequest;
+        m_pageOverride = row.pageOverride;
+        pane.retrieveIcon();
+        ASSERT_TRUE(waitFor([&] { return harness.transcript().indexOf("notification:", firstEnd) >= 0; }, 30000));
+        EXPECT_TRUE(harness.transcript().mid(firstEnd).contains(",\"title\":\"Open URL\"}"))
+            << harness.transcript().toStdString();
+    }
+    m_pageOverride.reset();
+}
+
 TEST_F(OpenURLPaneTest, APageWithoutIconGetsTheActionsOwnAfterSayingSo)
 {
     m_page = "<html><head><title>Bare</title></head></html>";
