@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -26,6 +27,14 @@ const QString kBlankPassword = QStringLiteral("blank_password");
 QString tr(const char* text)
 {
     return QCoreApplication::translate("OptionsPane", text);
+}
+
+// The scheme a server field starts with, as typed ("FTP://"), or nothing: the FTP and SSH actions
+// take a host name, whatever the scheme and its case.
+QString leadingScheme(const QString& server)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(server).captured();
 }
 
 } // namespace
@@ -144,6 +153,7 @@ void ExtendedLoginOptionsPane::choosePublicKeyPath()
     FilePicker::Request request;
     request.kind = FilePicker::Kind::Files;
     request.directory = QDir::homePath() + QStringLiteral("/.ssh");
+    request.window = m_useKeyFile;
     request.title = tr("Select your SSH private key file. This is usually a file named id_rsa.");
     // The field goes with the pane; a pane closed meanwhile takes the answers nowhere.
     FilePicker::choose(request, [this, request, field = m_password](const QStringList& privateKey) mutable {
@@ -167,8 +177,10 @@ bool ExtendedLoginOptionsPane::validateFields()
     if (!requireValues({{kServer, "You must enter a server for this action."},
                         {kUsername, "You must enter a username for this action."}}))
         return false;
-    if (isFtpAction() && content().value(kServer).toString().startsWith(QLatin1String("ftp://"))) {
-        AlertHelper::showCriticalAlertWithTitle(tr("Do not include the ftp:// at the start in the server field."));
+    const QString scheme = leadingScheme(content().value(kServer).toString());
+    if ((isFtpAction() || isSshAction()) && !scheme.isEmpty()) {
+        AlertHelper::showCriticalAlertWithTitle(
+            tr("Do not include the %1 at the start in the server field.").arg(scheme));
         return false;
     }
     const bool keyFiles = content().contains(kPrivateKey) && content().contains(kPublicKey);

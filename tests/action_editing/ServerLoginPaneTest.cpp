@@ -79,7 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"serverField", "ftp://example.com"}},
                    "alert: Do not include the ftp:// at the start in the server field.\nvalidate: fail\n"
                    "content: {\"server\":\"ftp://example.com\",\"username\":\"alice\"}"},
-        // Only FTP actions are told: another action's script may take a whole address.
+        // Whatever scheme, in whatever case: the FTP and SSH actions take a host name only.
+        CheckCase {"FtpSchemeInCapitals",
+                   "FTP Upload",
+                   {{"username", "alice"}},
+                   {{"serverField", "FTP://example.com"}},
+                   "alert: Do not include the FTP:// at the start in the server field.\nvalidate: fail\n"
+                   "content: {\"server\":\"FTP://example.com\",\"username\":\"alice\"}"},
+        CheckCase {"FtpSchemeInTheSftpServer",
+                   "SFTP Upload",
+                   {{"username", "alice"}},
+                   {{"serverField", "ftp://h"}},
+                   "alert: Do not include the ftp:// at the start in the server field.\nvalidate: fail\n"
+                   "content: {\"server\":\"ftp://h\",\"username\":\"alice\"}"},
+        CheckCase {"SftpSchemeInTheScpServer",
+                   "SCP Upload",
+                   {{"username", "alice"}},
+                   {{"serverField", "Sftp://h"}},
+                   "alert: Do not include the Sftp:// at the start in the server field.\nvalidate: fail\n"
+                   "content: {\"server\":\"Sftp://h\",\"username\":\"alice\"}"},
+        // Only FTP and SSH actions are told: another action's script may take a whole address.
         CheckCase {"SchemeInAnotherActionsServer",
                    "Upload to Server",
                    {{"username", "alice"}},
