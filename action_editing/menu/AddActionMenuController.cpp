@@ -72,6 +72,9 @@ void AddActionMenuController::popupMenu()
         grid.unhighlightAddActionButton();
         return;
     }
+    // Bundles copied into or taken out of the Actions folders since the last opening count: the
+    // rebuild reads only what changed.
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
     prepareModernActionMenu();
     const QRect gridView = grid.addActionMenuAnchor();
     m_modernMenuController->showMenuAtPoint(gridView.topLeft() + QPointF(kMenuLeft, kMenuTop),

@@ -5,14 +5,18 @@
 #include "action_editing/menu/ModernActionMenuView.h"
 #include "action_editing/menu/PopoverWindowController.h"
 #include "action_editing/support/EditingFixture.h"
+#include "engine/catalogue/ActionFileParser.h"
 #include "engine/dispatch/EventsHandler.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/LayerButton.h"
 #include "grid/window/GridWindow.h"
+#include "platform/os/DirectoryLocations.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
@@ -140,6 +144,42 @@ TEST_F(AddActionMenuTest, ReturnWithoutARowKeepsTheMenuAndEscapeClosesIt)
     EXPECT_FALSE(menu().isMenuVisible());
     EXPECT_FALSE(plusButton()->highlighted());
     EXPECT_TRUE(controller().isGridOpen()) << "Escape belonged to the menu";
+}
+
+// A bundle copied into the user's Actions folder, as a file manager copies it: the catalogue is not told.
+void copyInBundle(const QString& name)
+{
+    const QString bundle = DirectoryLocations::userActionsDirectory() + "/" + name + ".qbbundle";
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    QFile script(bundle + "/action.rb");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("# Quillbin Action Info\n# Name: %1\n# Description: d\n# Handles: Files\n# Creator: c\n"
+                         "# URL: https://example.invalid\n")
+                     .arg(name)
+                     .toUtf8());
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(Qt::green);
+    ASSERT_TRUE(icon.save(bundle + "/icon.png"));
+}
+
+// The menu lists the Actions folders as they are when it opens: a bundle copied in or taken out
+// since the last opening shows or goes without reloading.
+TEST_F(AddActionMenuTest, ListsTheBundlesInTheActionsFolderWhenItOpens)
+{
+    copyInBundle("Early Bird");
+    ActionFileParser::sharedActionFileParser().invalidateActionsCache();
+    clickPlus();
+    ASSERT_TRUE(menu().isMenuVisible());
+    EXPECT_TRUE(titles().contains("Early Bird"));
+    menu().hideMenu();
+    ASSERT_TRUE(waitFor([&] { return !menu().isClosingMenu(); }));
+
+    copyInBundle("Late Comer");
+    ASSERT_TRUE(QDir(DirectoryLocations::userActionsDirectory() + "/Early Bird.qbbundle").removeRecursively());
+    clickPlus();
+    ASSERT_TRUE(menu().isMenuVisible());
+    EXPECT_TRUE(titles().contains("Late Comer")) << titles().join(", ").toStdString();
+    EXPECT_FALSE(titles().contains("Early Bird")) << titles().join(", ").toStdString();
 }
 
 // A second opening during the 0.2 s after a close is dropped, so the click that closed it on "+" does
