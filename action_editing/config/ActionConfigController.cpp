@@ -18,6 +18,7 @@
 #include "platform/widgets/MaxLengthTextFieldFormatter.h"
 #include "platform/widgets/WindowHelpers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QFrame>
@@ -70,6 +71,15 @@ ActionConfigController* ActionConfigController::showAddWindowForAction(const Act
 
 ActionConfigController* ActionConfigController::showEditWindowForAction(const GridActionPtr& gridAction)
 {
+    // One window per grid action: a second Edit brings forward the one open, with what is typed in it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* open = qobject_cast<ActionConfigController*>(window);
+        if (open && open->isVisible() && open->m_configType == kEditConfig
+            && open->m_gridAction->aId() == gridAction->aId()) {
+            WindowHelpers::bringToFront(open);
+            return open;
+        }
+    }
     ActionFileParser& catalogue = ActionFileParser::sharedActionFileParser();
     // Read afresh: the action may have been edited or updated since the catalogue was read.
     catalogue.invalidateActionsCache();
@@ -393,10 +403,11 @@ void ActionConfigController::updateIcon()
             m_actionImage->setImage(m_imageSetFromActionOptionsUpdateNotification);
             m_usingDefaultIcon = false;
             m_imageSetFromActionOptionsUpdateNotification = QImage();
+            // The page's icon is not the action's own, which "Use Default" gives back.
+            m_updateImageButton->setEnabled(true);
         } else {
             setActionImageDefault();
         }
-        m_updateImageButton->setEnabled(false);
     }
     // A single script has no icon of its own: the user drops one.
 }

@@ -9,17 +9,20 @@
 #include "grid/menus/GridActionMenu.h"
 #include "grid/menus/GridActionMenuEntry.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/gui/FilePicker.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -411,7 +414,8 @@ TEST_P(MirroringPaneChanges, NamesTheActionAfterTheChoiceAndShowsItsIcon)
 
     EXPECT_EQ(field(window, "actionName")->text(), change.shownName);
     EXPECT_EQ(window->usingDefaultIcon(), change.usingDefaultIcon);
-    EXPECT_FALSE(window->findChild<QPushButton*>("updateImageButton")->isEnabled());
+    // An icon other than the action's own can be given back for it.
+    EXPECT_EQ(window->findChild<QPushButton*>("updateImageButton")->isEnabled(), !change.usingDefaultIcon);
     press(window, "addUpdateButton");
     ASSERT_TRUE(closed(window));
     const QImage icon = cachedIcon(actionRows().last().value("id").toLongLong());
@@ -477,6 +481,62 @@ TEST_F(ActionConfigWindow, AClickOnAnItemThatDoesNotRunOnClicksAndTheMenusEditOp
     EXPECT_EQ(window->windowTitle(), "Edit Resize Images - Shrink");
     EXPECT_FALSE(controller().isGridOpen());
     GridActionMenu::resetShared();
+}
+
+// A second Edit of a grid action brings forward the window open for it, with what was typed there;
+// another grid action gets a window of its own.
+TEST_F(ActionConfigWindow, ASecondEditOfAnItemRaisesTheWindowAlreadyOpenForIt)
+{
+    const qint64 first = addAction("Shrink", "Resize Images");
+    const qint64 second = addAction("Grow", "Resize Images");
+    Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(first));
+    ASSERT_TRUE(window);
+    field(window, "actionName")->setText("Shrink More");
+    Window* other = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(second));
+    ASSERT_TRUE(other && other != window);
+    ASSERT_TRUE(waitFor([&] { return other->isActiveWindow(); }));
+
+    Window* again = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(first));
+    EXPECT_EQ(again, window);
+    EXPECT_EQ(openWindows().size(), 2);
+    EXPECT_EQ(field(window, "actionName")->text(), "Shrink More");
+    EXPECT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+}
+
+// The folder picker of a pane belongs to the pane's window: modal to it and in front of it, one at a
+// time however often Choose is pressed.
+TEST_F(ActionConfigWindow, APanesFolderPickerIsModalToItsWindowAndOpensOnce)
+{
+    FilePicker::setPresenter({});
+    Window* window = Window::showAddWindowForAction(entry("Move Files"));
+    ASSERT_TRUE(window);
+    QPushButton* choose = window->findChild<QPushButton*>("chooseButton");
+    ASSERT_TRUE(choose);
+    const auto pickers = [] {
+        QList<QFileDialog*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* picker = qobject_cast<QFileDialog*>(widget); picker && picker->isVisible())
+                shown.append(picker);
+        }
+        return shown;
+    };
+    QTest::mouseClick(choose, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return pickers().size() == 1; }));
+    QFileDialog* picker = pickers().first();
+    EXPECT_EQ(picker->parentWidget(), window);
+    EXPECT_EQ(picker->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(picker->windowHandle());
+    EXPECT_EQ(picker->windowHandle()->transientParent(), window->windowHandle());
+
+    QTest::mouseClick(choose, Qt::LeftButton);
+    choose->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pickers().size(), 1);
+    picker->reject();
+    ASSERT_TRUE(waitFor([&] { return pickers().isEmpty(); }));
+    choose->click();
+    EXPECT_TRUE(waitFor([&] { return pickers().size() == 1; })) << "a new picker once the first is gone";
+    pickers().first()->reject();
 }
 
 } // namespace
