@@ -82,6 +82,7 @@ void ChoosePathOptionsPane::showFileOpenDialog()
     FilePicker::Request request;
     request.kind = m_description.kind;
     request.title = tr(m_description.placeholder);
+    request.window = loadedView();
     request.directory = m_description.directory;
     request.nameFilters = m_description.nameFilters;
     // The label goes with the pane; a pane closed meanwhile takes the answer nowhere.

@@ -47,6 +47,7 @@ void InstagramDownloaderOptionsPane::showFileOpenDialog()
     FilePicker::Request request;
     request.kind = FilePicker::Kind::Folder;
     request.directory = QDir::homePath();
+    request.window = loadedView();
     // The label goes with the pane; a pane closed meanwhile takes the answer nowhere.
     FilePicker::choose(request, [this, label = m_folderName](const QStringList& paths) {
         if (!label || paths.isEmpty())

@@ -104,6 +104,7 @@ void OutputFolderGroup::chooseFolder()
     FilePicker::Request request;
     request.kind = FilePicker::Kind::Folder;
     request.directory = QDir::homePath();
+    request.window = m_chooseFolderButton;
     FilePicker::choose(request, [this, label = m_folderPathLabel](const QStringList& paths) {
         // The label goes with the pane; a pane closed meanwhile takes the answer nowhere.
         if (!label || paths.isEmpty())

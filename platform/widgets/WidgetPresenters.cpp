@@ -50,8 +50,19 @@ void presentWithMessageBox(const AlertHelper::Alert& alert, AlertHelper::Answer 
 
 void presentWithFileDialog(const FilePicker::Request& request, FilePicker::Callback done)
 {
-    auto* dialog = new QFileDialog(nullptr, request.title, request.directory);
+    QWidget* window = request.window ? request.window->window() : nullptr;
+    if (window) {
+        if (auto* open = window->findChild<QFileDialog*>(QString(), Qt::FindDirectChildrenOnly);
+            open && open->isVisible()) {
+            WindowHelpers::bringToFront(open);
+            return;
+        }
+    }
+    auto* dialog = new QFileDialog(window, request.title, request.directory);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A click on its window leaves the panel in front rather than hiding it behind.
+    if (window)
+        dialog->setWindowModality(Qt::WindowModal);
     if (request.kind == FilePicker::Kind::Folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
