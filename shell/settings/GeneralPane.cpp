@@ -205,6 +205,10 @@ void GeneralPane::minimumSizeChanged()
 {
     if (GridPreview& grid = GridPreview::shared(); grid.exists())
         m_minGridSize = grid.minGridIconSize();
+    // The stored size may have been written since, by a build raising it to the minimum or by another
+    // copy of the settings; while the user holds the slider its value is the one that counts.
+    if (!m_isDraggingGridSlider)
+        m_gridSize = double(UserDefaults::standardUserDefaults().integerForKey(MainGrid::kGridIconSizeKey));
     m_gridSize = GridSizeRange::clamped(m_gridSize, m_minGridSize);
     showGridSize();
 }

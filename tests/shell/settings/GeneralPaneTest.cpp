@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QSlider>
 
+#include <functional>
+
 namespace {
 
 TEST(GridSizeRangeTable, TheBadgeRunsFromOneToAHundredPercent)
@@ -108,6 +110,33 @@ TEST_F(GeneralPaneTest, TheBadgeShowsTheSizeBetweenTheGridsSmallestAndLargest)
     for (const auto& c : cases) {
         drag({c.size});
         EXPECT_EQ(badge(), c.badge) << c.size;
+    }
+}
+
+// The slider and badge show the stored "GridIconSize" whenever the pane shows or the grid is built
+// again, also when something other than the slider wrote it since the pane was made.
+TEST_F(GeneralPaneTest, TheSliderShowsTheStoredSizeWrittenSinceThePaneWasMade)
+{
+    const int smallest = grid().minGridIconSize();
+    ASSERT_LE(smallest, 90);
+    const struct
+    {
+        const char* name;
+        int stored;
+        std::function<void()> reshow;
+    } rows[] = {{"settings opened again", smallest + 30,
+                 [this] {
+                     window()->close();
+                     settings().showSettings();
+                 }},
+                {"grid built again", smallest + 50, [this] { grid().prepareGrid(); }}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridIconSize", qint64(row.stored)));
+        row.reshow();
+        EXPECT_EQ(slider().value(), row.stored);
+        EXPECT_EQ(badge(), GridSizeRange::badgeText(row.stored, smallest));
+        EXPECT_EQ(setting("GridIconSize").toLongLong(), row.stored) << "showing it wrote nothing";
     }
 }
 
