@@ -159,6 +159,7 @@ void GridLayout::addToolbar()
     // divider hangs under it while the special-actions section is collapsed.
     m_addActionDropdown = new LayerButton(QStringLiteral("dropdown"), dark, picture, m_gridLayer);
     m_addActionDropdown->setName(kAddActionDropdownName);
+    m_addActionDropdown->setToolTip(QCoreApplication::translate("GridLayout", "Add Action"));
     m_addActionDropdown->setAction([] { EngineHooks::shared().editing.popupAddActionMenu(); });
 
     m_toggleButton = new LayerButton(kToggleExpanded, dark, picture, m_gridLayer);
@@ -169,6 +170,7 @@ void GridLayout::addToolbar()
 
     m_gridLockButton = new LayerButton(QStringLiteral("pin-dropbar"), dark, picture, m_gridLayer);
     m_gridLockButton->setName(kGridLockButtonName);
+    m_gridLockButton->setToolTip(QCoreApplication::translate("GridLayout", "Pin Drop Bar"));
     m_gridLockButton->setUnhighlightsOnMouseUp(true);
     m_gridLockButton->setIsGridLockButton(true);
     m_gridLockButton->setAction([] { EngineHooks::shared().grid.toggleDropBarSecondaryPinned(); });
@@ -435,6 +437,9 @@ void GridLayout::updateGridLockButtonHighlight(bool pinnedGridVisible)
 void GridLayout::updateSpecialActionsButtonImage()
 {
     m_toggleButton->setPictureName(m_contents.specialActionsHidden ? kToggleCollapsed : kToggleExpanded);
+    m_toggleButton->setToolTip(m_contents.specialActionsHidden
+                                   ? QCoreApplication::translate("GridLayout", "Show Drop Bar")
+                                   : QCoreApplication::translate("GridLayout", "Hide Drop Bar"));
 }
 
 void GridLayout::toggleSpecialActionsSection()

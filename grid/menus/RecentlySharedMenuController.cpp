@@ -58,6 +58,7 @@ RecentlySharedMenuController::~RecentlySharedMenuController()
 void RecentlySharedMenuController::addRecentlySharedMenuButton(Layer* layer, bool dark)
 {
     m_recentlySharedButton = new RecentlySharedButton(tr("Recently Shared"), dark, layer);
+    m_recentlySharedButton->setToolTip(tr("Recently Shared"));
     m_recentlySharedButton->setName(kButtonName);
     m_recentlySharedButton->setUnhighlightsOnMouseUp(true);
     m_recentlySharedButton->setAction([this] { popupMenu(); });

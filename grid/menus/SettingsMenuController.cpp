@@ -55,6 +55,7 @@ void SettingsMenuController::addSettingsMenuButton(Layer* layer, bool dark)
 {
     m_settingsButton = new LayerButton(QStringLiteral("gear"), dark, QSizeF(kGearPictureSide, kGearPictureSide), layer);
     m_settingsButton->setName(kButtonName);
+    m_settingsButton->setToolTip(tr("Menu"));
     m_settingsButton->setFrame(QRectF(0, 0, kGearPictureSide + 30, kGearPictureSide + 20));
     m_settingsButton->setAction([this] { popupMenu(); });
     layoutButton();

@@ -59,7 +59,7 @@ void StatusItem::fallBackToEmbeddedTray()
         reportNoTrayHost();
         return;
     }
-    m_embeddedIcon = std::make_unique<EmbeddedTrayIcon>();
+    m_embeddedIcon = std::make_unique<EmbeddedTrayIcon>(m_notifierItem->title());
     connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::activated, this, &StatusItem::clicked);
     connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::contextMenuRequested, this, &StatusItem::rightClicked);
     m_embeddedIcon->setIcon(currentFrame());

@@ -31,6 +31,9 @@ GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* 
     setWindowTitle(title);
     setObjectName(title);
     setFocusPolicy(Qt::StrongFocus);
+    // The grid opens without taking activation from the program the user works in; its buttons'
+    // names still show when the pointer rests on them.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Every layer hangs under the background, which each opening and closing scales step by step:
     // a spatial index would take every item of a grid of thousands of stacks out and back in at each
     // step. Drawing skips what lies outside the exposed part either way.

@@ -52,6 +52,22 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierIco
     return argument;
 }
 
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierToolTip& toolTip)
+{
+    argument.beginStructure();
+    argument << toolTip.iconName << toolTip.iconPixmaps << toolTip.title << toolTip.description;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierToolTip& toolTip)
+{
+    argument.beginStructure();
+    argument >> toolTip.iconName >> toolTip.iconPixmaps >> toolTip.title >> toolTip.description;
+    argument.endStructure();
+    return argument;
+}
+
 StatusNotifierItem::StatusNotifierItem(const QString& id,
                                        const QString& title,
                                        const QDBusConnection& bus,
@@ -63,6 +79,7 @@ StatusNotifierItem::StatusNotifierItem(const QString& id,
 {
     qDBusRegisterMetaType<StatusNotifierIconPixmap>();
     qDBusRegisterMetaType<StatusNotifierIconPixmaps>();
+    qDBusRegisterMetaType<StatusNotifierToolTip>();
 }
 
 StatusNotifierItem::~StatusNotifierItem()

@@ -18,11 +18,22 @@ struct StatusNotifierIconPixmap
     QByteArray bytes;
 };
 using StatusNotifierIconPixmaps = QList<StatusNotifierIconPixmap>;
+// What the host shows when the pointer rests on the item: here its name alone, no picture of its own.
+struct StatusNotifierToolTip
+{
+    QString iconName;
+    StatusNotifierIconPixmaps iconPixmaps;
+    QString title;
+    QString description;
+};
 Q_DECLARE_METATYPE(StatusNotifierIconPixmap)
 Q_DECLARE_METATYPE(StatusNotifierIconPixmaps)
+Q_DECLARE_METATYPE(StatusNotifierToolTip)
 
 QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierIconPixmap& pixmap);
 const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierIconPixmap& pixmap);
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierToolTip& toolTip);
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierToolTip& toolTip);
 
 // The application's tray item as a StatusNotifierItem of its own on the session bus, registered with
 // the desktop's StatusNotifierWatcher. Unlike the toolkit's tray icon it reports where the user
@@ -41,6 +52,7 @@ class StatusNotifierItem : public QObject, protected QDBusContext
     Q_PROPERTY(QString IconName READ iconName)
     Q_PROPERTY(StatusNotifierIconPixmaps IconPixmap READ iconPixmap)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(StatusNotifierToolTip ToolTip READ toolTip)
 public:
     static const QString kPath;
 
@@ -64,6 +76,7 @@ public:
     QString iconName() const { return {}; }
     StatusNotifierIconPixmaps iconPixmap() const { return m_iconPixmaps; }
     bool itemIsMenu() const { return false; }
+    StatusNotifierToolTip toolTip() const { return {{}, {}, m_title, {}}; }
 
 public slots:
     void Activate(int x, int y);

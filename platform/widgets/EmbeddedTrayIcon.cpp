@@ -8,10 +8,11 @@
 
 #include <algorithm>
 
-EmbeddedTrayIcon::EmbeddedTrayIcon(QObject* parent)
+EmbeddedTrayIcon::EmbeddedTrayIcon(const QString& name, QObject* parent)
     : QObject(parent)
     , m_icon(new QSystemTrayIcon(this))
 {
+    m_icon->setToolTip(name);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Context)
             emit contextMenuRequested(QCursor::pos());

@@ -14,7 +14,8 @@ class EmbeddedTrayIcon : public QObject
 {
     Q_OBJECT
 public:
-    explicit EmbeddedTrayIcon(QObject* parent = nullptr);
+    // The name shows when the pointer rests on the item.
+    explicit EmbeddedTrayIcon(const QString& name, QObject* parent = nullptr);
     ~EmbeddedTrayIcon() override;
 
     // Whether an XEmbed tray runs on the display now.

@@ -5,6 +5,7 @@
 #include "grid/geometry/YUpSpace.h"
 #include "grid/tray/StatusItemRenderer.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/os/StatusNotifierItem.h"
 #include "platform/os/UserDefaults.h"
 #include "support/FakeNotificationServer.h"
 #include "support/FakeStatusNotifierWatcher.h"
@@ -15,6 +16,10 @@
 #include "support/TrayIconPicture.h"
 #include "support/WaitFor.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -108,6 +113,27 @@ TEST_F(StatusItemTest, ClicksReachTheShellAndTheClickPlacesTheItem)
     ASSERT_TRUE(waitFor([&] { return menuAt.has_value(); }));
     EXPECT_EQ(*menuAt, QPoint(1210, 14));
     EXPECT_EQ(clicks, 1);
+}
+
+// The panel shows the item's name when the pointer rests on it.
+TEST_F(StatusItemTest, ThePanelReadsTheItemsNameAsItsToolTip)
+{
+    FakeStatusNotifierWatcher panel(m_bus.connect("panel"));
+    const std::unique_ptr<StatusItem> item = makeItem();
+    ASSERT_TRUE(waitFor([&] { return item->isShownByHost(); }));
+    QDBusMessage get = QDBusMessage::createMethodCall(panel.registeredItems().last(), StatusNotifierItem::kPath,
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << "org.kde.StatusNotifierItem"
+        << "ToolTip";
+    QDBusPendingCallWatcher call(m_bus.connect("panel-reader").asyncCall(get));
+    ASSERT_TRUE(waitFor([&] { return call.isFinished(); }));
+    const QDBusPendingReply<QDBusVariant> reply = call;
+    ASSERT_FALSE(reply.isError()) << reply.error().message().toStdString();
+    const QDBusArgument argument = reply.value().variant().value<QDBusArgument>();
+    EXPECT_EQ(argument.currentSignature(), "(sa(iiay)ss)");
+    const auto toolTip = qdbus_cast<StatusNotifierToolTip>(argument);
+    EXPECT_EQ(toolTip.title, "Quillbin");
+    EXPECT_TRUE(toolTip.description.isEmpty());
 }
 
 TEST_F(StatusItemTest, IsShownPressedWhileHighlighted)
