@@ -18,6 +18,7 @@
 #include "grid/menus/GridActionMenu.h"
 #include "grid/window/GridEventsWindow.h"
 #include "grid/window/GridWindow.h"
+#include "grid/window/YieldingToDialogs.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/WindowLevels.h"
 
@@ -42,6 +43,7 @@ SecondaryGridController::SecondaryGridController(MainGrid& mainController, GridS
     , m_gridEventsWindow(std::make_unique<GridEventsWindow>(m_gridWindow.get(), nullptr, mainSwitch))
 {
     m_gridEventsWindow->setIsSecondaryGrid(true);
+    new YieldingToDialogs(m_gridWindow.get(), this);
     m_gridEventsWindow->setObjectName(kEventsWindowTitle);
     connect(m_gridWindow.get(), &GridWindow::escapePressed, this, &SecondaryGridController::closeGrid);
     m_eventsView = std::make_unique<EventsView>(*this, m_gridWindow.get());
