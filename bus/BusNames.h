@@ -16,6 +16,8 @@ inline constexpr char interface[] = "com.velmora.Quillbin.CmdLine";
 inline constexpr char submitMethod[] = "Submit";
 inline constexpr char responseSignal[] = "Response";
 inline constexpr char finishSignal[] = "Finish";
+// What the run is doing meanwhile, for the person at the terminal rather than for the run's output.
+inline constexpr char noticeSignal[] = "Notice";
 inline constexpr char requestIdKey[] = "requestId";
 } // namespace CmdLineBridgeNames
 

@@ -4,6 +4,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/gridaction/OptionValues.h"
+#include "engine/task/CommandLineReplyTarget.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/gui/FilePicker.h"
 #include "platform/os/DirectoryLocations.h"
@@ -91,6 +92,9 @@ void ResizeImages::askForOutputFolder(bool moreThanOneImage)
     // The title may be all the window manager shows of the message, or nothing of it.
     request.fieldLabel = QStringLiteral("Output folder:");
     request.directory = DirectoryLocations::desktopOrHomeDirectory();
+    // Run from a terminal, the run waits on a chooser that may open on a screen nobody watches.
+    if (const std::shared_ptr<CommandLineReplyTarget>& origin = commandLineOrigin())
+        origin->sendNotice(QStringLiteral("Waiting for an output folder to be chosen in Quillbin."));
     FilePicker::choose(request, [weak = weakSelf()](const QStringList& paths) {
         const auto action = weak.lock();
         if (!action)

@@ -25,7 +25,7 @@ constexpr char kBusService[] = "org.freedesktop.DBus";
 constexpr char kBusPath[] = "/org/freedesktop/DBus";
 constexpr char kBusInterface[] = "org.freedesktop.DBus";
 constexpr char kNoReplyError[] = "org.freedesktop.DBus.Error.NoReply";
-constexpr std::uint32_t kMatchCount = 3;
+constexpr std::uint32_t kMatchCount = 4;
 
 bool isReplyTo(const Message& message, std::uint32_t serial)
 {
@@ -121,11 +121,14 @@ bool BridgeClient::sendRequest(Dictionary request)
                    CmdLineBridgeNames::responseSignal, m_requestId};
     m_finishes = m_responses;
     m_finishes.member = CmdLineBridgeNames::finishSignal;
+    m_notices = m_responses;
+    m_notices.member = CmdLineBridgeNames::noticeSignal;
     m_ownerChanges = {kBusService, kBusPath, kBusInterface, "NameOwnerChanged", m_owner};
     std::string messages;
     m_firstMatchSerial = m_connection.nextSerial();
     messages += busCall("AddMatch", m_responses.rule()).marshal(m_firstMatchSerial);
     messages += busCall("AddMatch", m_finishes.rule()).marshal(m_connection.nextSerial());
+    messages += busCall("AddMatch", m_notices.rule()).marshal(m_connection.nextSerial());
     messages += busCall("AddMatch", m_ownerChanges.rule()).marshal(m_connection.nextSerial());
 
     request.insert_or_assign(CmdLineBridgeNames::requestIdKey, m_requestId);
@@ -225,6 +228,8 @@ void BridgeClient::dispatch(const Message& message)
         handleResponse(message);
     } else if (m_finishes.admits(message)) {
         handleFinish(message);
+    } else if (m_notices.admits(message)) {
+        handleNotice(message);
     } else if (m_ownerChanges.admits(message)) {
         handleOwnerChange(message);
     }
@@ -281,6 +286,13 @@ void BridgeClient::handleResponse(const Message& signal)
         m_responseHandler.handleUnreadableResponse();
     else
         m_responseHandler.handleResponse((*arguments)[1]);
+}
+
+void BridgeClient::handleNotice(const Message& signal)
+{
+    const std::optional<std::vector<std::string_view>> arguments = texts(signal, "ss");
+    if (arguments && !Utf8Text::holdsNoncharacter((*arguments)[1]))
+        m_responseHandler.handleNotice((*arguments)[1]);
 }
 
 void BridgeClient::handleFinish(const Message& signal)

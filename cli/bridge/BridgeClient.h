@@ -42,6 +42,7 @@ private:
     void handleSubmitReply(const Message& reply);
     void handleSubmitError(std::string_view name, std::string_view text);
     void handleResponse(const Message& signal);
+    void handleNotice(const Message& signal);
     void handleFinish(const Message& signal);
     void handleOwnerChange(const Message& signal);
     void handleOwnerLost();
@@ -54,6 +55,7 @@ private:
     std::string m_requestId;
     SignalMatch m_responses;
     SignalMatch m_finishes;
+    SignalMatch m_notices;
     SignalMatch m_ownerChanges;
     // The serials of the three match rules' calls, from the first on.
     std::uint32_t m_firstMatchSerial = 0;

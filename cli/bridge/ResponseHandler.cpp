@@ -3,6 +3,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/StandardOutput.h"
 
+#include <string>
+
 void ResponseHandler::handleResponse(std::string_view response)
 {
     if (m_receivedFinish)
@@ -10,6 +12,13 @@ void ResponseHandler::handleResponse(std::string_view response)
     if (response.starts_with("Error: "))
         m_receivedErrorResponse = true;
     StandardOutput::printLine(response);
+}
+
+void ResponseHandler::handleNotice(std::string_view notice)
+{
+    if (m_receivedFinish)
+        return;
+    StandardOutput::printError(std::string(notice) + "\n");
 }
 
 void ResponseHandler::handleUnreadableResponse()

@@ -10,6 +10,8 @@ class ResponseHandler
 {
 public:
     void handleResponse(std::string_view response);
+    // Goes to the error stream, so the run's output stays what the run gave.
+    void handleNotice(std::string_view notice);
     // A reply whose text could not be read; the run counts as failed rather than cut short in silence.
     void handleUnreadableResponse();
     // The exit status the run ends with, or nothing when it had ended already.

@@ -15,6 +15,8 @@ public:
 
     // One text for the tool to print.
     virtual void sendResponse(const QString& response) = 0;
+    // A word to the person at the terminal, not part of the run's output: the run waits for them.
+    virtual void sendNotice(const QString& notice) = 0;
     // The run is over; a run may end more than once (a result, then the process's exit), and the
     // tool stops at the first.
     virtual void sendFinish(bool success) = 0;

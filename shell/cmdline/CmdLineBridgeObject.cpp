@@ -31,9 +31,12 @@ QString CmdLineBridgeObject::introspect(const QString& /*path*/) const
                           "type=\"s\"/></signal>"
                           "<signal name=\"%4\"><arg name=\"requestId\" type=\"s\"/><arg name=\"success\" "
                           "type=\"b\"/></signal>"
+                          "<signal name=\"%5\"><arg name=\"requestId\" type=\"s\"/><arg name=\"notice\" "
+                          "type=\"s\"/></signal>"
                           "</interface>")
         .arg(QLatin1String(CmdLineBridgeNames::interface), QLatin1String(CmdLineBridgeNames::submitMethod),
-             QLatin1String(CmdLineBridgeNames::responseSignal), QLatin1String(CmdLineBridgeNames::finishSignal));
+             QLatin1String(CmdLineBridgeNames::responseSignal), QLatin1String(CmdLineBridgeNames::finishSignal),
+             QLatin1String(CmdLineBridgeNames::noticeSignal));
 }
 
 bool CmdLineBridgeObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)

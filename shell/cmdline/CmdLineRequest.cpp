@@ -25,6 +25,12 @@ void CmdLineRequest::sendResponse(const QString& response)
         sendSignal(CmdLineBridgeNames::responseSignal, response);
 }
 
+void CmdLineRequest::sendNotice(const QString& notice)
+{
+    if (!m_finished)
+        sendSignal(CmdLineBridgeNames::noticeSignal, notice);
+}
+
 void CmdLineRequest::sendFinish(bool success)
 {
     if (m_finished)

@@ -20,6 +20,7 @@ public:
     CmdLineRequest& operator=(const CmdLineRequest&) = delete;
 
     void sendResponse(const QString& response) override;
+    void sendNotice(const QString& notice) override;
     void sendFinish(bool success) override;
     // Sends the text, then a Finish that fails when the text is an "Error: " reply.
     void reply(const QString& response);

@@ -28,6 +28,7 @@ class OrderedReplyTarget : public CommandLineReplyTarget
 {
 public:
     void sendResponse(const QString& response) override { replies.append("response: " + response); }
+    void sendNotice(const QString& notice) override { replies.append("notice: " + notice); }
     void sendFinish(bool success) override { replies.append(success ? "finish: success" : "finish: failure"); }
 
     QStringList replies;

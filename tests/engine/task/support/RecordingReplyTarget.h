@@ -10,6 +10,7 @@ class RecordingReplyTarget : public CommandLineReplyTarget
 {
 public:
     void sendResponse(const QString& response) override { responses.append(response); }
+    void sendNotice(const QString& notice) override { notices.append(notice); }
     void sendFinish(bool success) override
     {
         if (finishes.isEmpty())
@@ -18,6 +19,7 @@ public:
     }
 
     QStringList responses;
+    QStringList notices;
     QList<bool> finishes;
     // How many responses had arrived when the first finish did, which is when the tool stops listening.
     qsizetype responsesBeforeFinish = -1;
