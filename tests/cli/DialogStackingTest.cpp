@@ -40,11 +40,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startOnDisplay());
     }
 
-    // The X ids of the visible windows whose titles match, as xdotool finds them.
+    // The X ids of the visible windows whose titles match, as xdotool finds them; xdotool fails when
+    // none does.
     QStringList windowIds(const QString& titlePattern) const
     {
-        const QString found = QString::fromUtf8(
-            m_display.run("xdotool", {"search", "--onlyvisible", "--name", titlePattern}).trimmed());
+        QProcess search;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display.name());
+        search.setProcessEnvironment(environment);
+        search.start("xdotool", {"search", "--onlyvisible", "--name", titlePattern});
+        if (!search.waitForFinished(30000))
+            return {};
+        const QString found = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
         return found.isEmpty() ? QStringList() : found.split('\n');
     }
 
@@ -105,16 +112,24 @@ TEST_F(DialogStackingTest, AFolderPickerStaysInFrontOfItsWindowAndOpensOnce)
     ASSERT_TRUE(waitFor([&] { return !(picker = windowGeometry(m_display, kFolderPickerTitle)).isEmpty(); }))
         << m_application.log().toStdString();
 
-    // A click on the edit window where the picker does not cover it.
-    const QPoint away = picker.top() > edit.top() + 20 ? QPoint(edit.center().x(), edit.top() + 10)
-                                                       : QPoint(edit.center().x(), edit.bottom() - 10);
-    ASSERT_FALSE(picker.contains(away)) << "the picker covers the whole window";
+    // The picker opens over the middle of its window: moved to the screen's corner, it leaves the
+    // window's middle uncovered, where the user clicks.
+    const QStringList pickerIds = windowIds(kFolderPickerTitle);
+    ASSERT_EQ(pickerIds.size(), 1);
+    ASSERT_FALSE(m_display.run("xdotool", {"windowmove", pickerIds.first(), "0", "0"}).isNull());
+    ASSERT_TRUE(waitFor([&] {
+        picker = windowGeometry(m_display, kFolderPickerTitle);
+        return !picker.isEmpty() && picker.top() < 100 && picker.left() < 100;
+    }));
+    const QPoint away = edit.bottomRight() - QPoint(20, 20);
+    ASSERT_FALSE(picker.adjusted(-8, -30, 8, 8).contains(away)) << "the picker still covers the window";
     ASSERT_TRUE(m_display.click(away));
     ASSERT_TRUE(m_display.pressKey("alt+c"));
     EXPECT_TRUE(waitFor([&] { return stackingPlace(kFolderPickerTitle) > stackingPlace(kCopierTitle); }))
         << stackingPlace(kFolderPickerTitle) << " under " << stackingPlace(kCopierTitle);
     EXPECT_EQ(windowIds(kFolderPickerTitle).size(), 1);
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "folder-picker-modal");
+    ASSERT_TRUE(m_display.click(picker.center()));
     ASSERT_TRUE(m_display.pressKey("Escape"));
     EXPECT_TRUE(waitFor([&] { return windowIds(kFolderPickerTitle).isEmpty(); }));
 }
