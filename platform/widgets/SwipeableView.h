@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
-// A view that turns a two-finger horizontal swipe on a touchpad into a move back or forward, as
-// slides and pages turn: when the gesture ends, a total horizontal movement beyond about 10 pixels
-// turns one way (a positive total goes back, a negative one forward). A mostly vertical gesture turns
-// nothing, nothing scrolls by wheel, and the left and right arrow keys are dropped so that only the
-// view's own controls and swipes move it. Plain mouse wheels, which report no gesture, do nothing.
+// A view that turns a horizontal swipe into a move back or forward, as slides and pages turn: when
+// the swipe ends, a total horizontal movement beyond about 10 pixels turns one way (a positive total
+// goes back, a negative one forward). A touchpad's two-finger gesture is one swipe from its start to
+// its end. On X11 a touchpad's or a mouse's horizontal scrolling comes as wheel events without
+// gesture phases: each run of them, until they pause or change direction, is one swipe, which turns
+// as soon as it has gone far enough. A mostly vertical movement turns nothing and is left to the
+// view's parents, which may scroll it.
 class SwipeableView : public QWidget
 {
     Q_OBJECT
@@ -22,10 +24,19 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void beginSwipe();
+    // False for a mostly vertical movement that has not become a swipe.
+    bool addToSwipe(const QWheelEvent& event);
+    void endSwipe();
+    // False for a mostly vertical movement, which is the parents' to use.
+    bool phaselessWheel(const QWheelEvent& event);
+
     float m_currentSum = 0;
     float m_scrollDeltaX = 0;
     float m_scrollDeltaY = 0;
+    // For wheel events without phases: when the last came, and whether this run has turned already.
+    quint64 m_lastPhaselessTime = 0;
+    bool m_phaselessRunTurned = false;
 };
