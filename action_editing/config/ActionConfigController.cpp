@@ -14,6 +14,7 @@
 #include "platform/gui/AlertHelper.h"
 #include "platform/widgets/AutoSelectingTextField.h"
 #include "platform/widgets/ClickableURLTextField.h"
+#include "platform/widgets/ContentScrollArea.h"
 #include "platform/widgets/HyperlinkHelpers.h"
 #include "platform/widgets/MaxLengthTextFieldFormatter.h"
 #include "platform/widgets/WindowHelpers.h"
@@ -196,26 +197,30 @@ void ActionConfigController::buildWindow()
     auto* optionsLayout = new QVBoxLayout(m_optionsView);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* cancel = new QPushButton(tr("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    m_cancelButton = new QPushButton(tr("Cancel"));
+    m_cancelButton->setObjectName(QStringLiteral("cancel"));
+    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
     m_addUpdateButton = new QPushButton;
     m_addUpdateButton->setObjectName(QStringLiteral("addUpdateButton"));
     m_addUpdateButton->setDefault(true);
     connect(m_addUpdateButton, &QPushButton::clicked, this, &ActionConfigController::saveAction);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_addUpdateButton);
 
-    auto* window = new QVBoxLayout(this);
-    window->setSizeConstraint(QLayout::SetFixedSize);
-    window->addLayout(top);
-    window->addWidget(m_optionsView);
-    window->addLayout(buttons);
+    // All but the buttons scrolls on a screen too small for a long description or a tall pane.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("configContent"));
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->addLayout(top);
+    contentColumn->addWidget(m_optionsView);
+    contentColumn->addStretch();
 
-    connect(m_actionName, &QLineEdit::returnPressed, this, &ActionConfigController::saveAction);
-    connect(m_servicesKey, &QLineEdit::returnPressed, this, &ActionConfigController::saveAction);
+    auto* window = new QVBoxLayout(this);
+    window->addWidget(new ContentScrollArea(content, this), 1);
+    window->addLayout(buttons);
 }
 
 // The image host's account pane is not offered here. The catalogue entry keeps its pane name all the
@@ -232,8 +237,22 @@ void ActionConfigController::open()
 {
     loadOptionsPane();
     populateActionInfoFields();
-    adjustSize();
+    orderTabs();
+    WindowHelpers::fitToContent(this);
     WindowHelpers::showCentred(this);
+}
+
+void ActionConfigController::orderTabs()
+{
+    // The name's row and the key's stand at the top, beside the icon and above its button.
+    QList<QWidget*> order {m_actionName, m_servicesKey, m_updateImageButton};
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (!order.contains(widget) && widget != m_cancelButton && widget != m_addUpdateButton)
+            order.append(widget);
+    }
+    order << m_cancelButton << m_addUpdateButton;
+    for (qsizetype index = 1; index < order.size(); ++index)
+        setTabOrder(order[index - 1], order[index]);
 }
 
 void ActionConfigController::populateActionInfoFields()
@@ -468,6 +487,12 @@ void ActionConfigController::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
+        return;
+    }
+    // A one-line field leaves Return to its window; a button or a text area uses it itself.
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && qobject_cast<QLineEdit*>(focusWidget())) {
+        m_addUpdateButton->click();
         return;
     }
     QWidget::keyPressEvent(event);

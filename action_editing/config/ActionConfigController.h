@@ -62,7 +62,7 @@ public:
     void closeActionConfigWindows();
 
 protected:
-    // Escape cancels, as in a dialog.
+    // Escape cancels and Return in a one-line field presses Add or Update, as in a dialog.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -72,6 +72,8 @@ private:
     void buildWindow();
     void loadOptionsPane();
     void open();
+    // Tab goes through the window from top to bottom, the pane's fields included, to the buttons.
+    void orderTabs();
     void populateActionInfoFields();
     void showActionMetaInfo();
     bool validateFields();
@@ -100,6 +102,7 @@ private:
     ClickableURLTextField* m_actionCreator = nullptr;
     QLabel* m_actionVersion = nullptr;
     ActionImageWell* m_actionImage = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     QPushButton* m_addUpdateButton = nullptr;
     QPushButton* m_updateImageButton = nullptr;
     QWidget* m_userActionControls = nullptr;

@@ -78,8 +78,6 @@ void ExtendedLoginOptionsPane::buildView(QWidget& view, OptionContentBinder& bin
     auto* form = new QFormLayout(&view);
     addTextField(*form, binder, "Server:", kServer, QStringLiteral("serverField"));
     m_port = addTextField(*form, binder, "Port:", kPort, QStringLiteral("port"));
-    // The cursor starts in the server field, not in the port that most users leave as it is.
-    m_port->setFocusPolicy(Qt::ClickFocus);
     addTextField(*form, binder, "Username:", kUsername, QStringLiteral("usernameField"));
 
     auto* passwordRow = new QHBoxLayout;

@@ -3,13 +3,63 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// More than the title bar and borders of the common window managers' themes take.
+const QMargins kFrameAllowance(8, 40, 8, 8);
+
+const QScreen* screenOf(const QWidget* window)
+{
+    if (const QWindow* handle = window->windowHandle(); handle && handle->screen())
+        return handle->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
 
 namespace WindowHelpers {
 
+QMargins frameMargins(const QWidget* window)
+{
+    if (const QWindow* handle = window->windowHandle(); handle && window->isVisible()) {
+        const QMargins framed = handle->frameMargins();
+        if (!framed.isNull())
+            return framed;
+    }
+    return kFrameAllowance;
+}
+
+QRect clientArea(const QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    return screen ? screen->availableGeometry().marginsRemoved(frameMargins(window)) : QRect();
+}
+
+void fitToContent(QWidget* window)
+{
+    // Not adjustSize(), which keeps a window within two thirds of the screen.
+    const QSize wanted = window->sizeHint().expandedTo(window->minimumSize());
+    const QRect area = clientArea(window);
+    window->resize(area.isEmpty() ? wanted : wanted.boundedTo(area.size()));
+}
+
 void centreOnScreen(QWidget* window)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    // The size showing would give it, to be bounded before it shows.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    const QSize fitting = window->size().boundedTo(area.marginsRemoved(frame).size());
+    if (fitting != window->size())
+        window->resize(fitting);
+    const QRect framed(QPoint(0, 0), window->size().grownBy(frame));
+    window->move(area.center() - framed.center());
 }
 
 void bringToFront(QWidget* window)

@@ -1,12 +1,15 @@
 #include "SplashScreenWindow.h"
 
 #include "grid/controller/GridAppearance.h"
+#include "platform/core/Logging.h"
+#include "platform/widgets/ContentScrollArea.h"
 #include "platform/widgets/RoundButton.h"
 #include "platform/widgets/SwipeableView.h"
 #include "shell/introduction/IntroductionSlides.h"
 #include "shell/introduction/IntroductionThankYouSlide.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -39,7 +42,9 @@ SplashScreenWindow::SplashScreenWindow()
 {
     setObjectName(kObjectName);
     setWindowTitle(tr("Welcome to Quillbin"));
-    setFixedSize(kWidth, kHeight);
+    // Shorter or narrower only where the screen is: the slide scrolls then, and the arrows stay.
+    setMaximumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
 
     auto* swipeLayout = new QVBoxLayout(m_swipeable);
     swipeLayout->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +54,8 @@ SplashScreenWindow::SplashScreenWindow()
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 20);
-    column->addWidget(m_swipeable, 1);
+    column->setSpacing(6);
+    column->addWidget(new ContentScrollArea(m_swipeable, this), 1);
     auto* navigation = new QHBoxLayout;
     navigation->setContentsMargins(24, 0, 24, 0);
     navigation->addWidget(m_previous);
@@ -59,6 +65,8 @@ SplashScreenWindow::SplashScreenWindow()
     navigation->addStretch(1);
     navigation->addWidget(m_next);
     column->addLayout(navigation);
+    m_swipeable->setMinimumSize(kWidth,
+                                kHeight - column->contentsMargins().bottom() - column->spacing() - m_next->height());
     connect(m_previous, &QPushButton::clicked, this, &SplashScreenWindow::goBack);
     connect(m_next, &QPushButton::clicked, this, &SplashScreenWindow::goForward);
 }
@@ -107,6 +115,24 @@ int SplashScreenWindow::slideCount() const
     return m_slides->count();
 }
 
+void SplashScreenWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A field that uses the arrows (the sign-up's address) has taken them before they come here.
+    switch (event->key()) {
+    case Qt::Key_Left:
+        goBack();
+        return;
+    case Qt::Key_Right:
+        goForward();
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void SplashScreenWindow::showSlide(int index)
 {
     if (index < 0 || index >= m_slides->count())
@@ -118,4 +144,5 @@ void SplashScreenWindow::showSlide(int index)
     for (int slide = 0; slide < m_slides->count(); ++slide)
         dots += slide == index ? QStringLiteral("●") : QStringLiteral("○");
     m_dots->setText(dots);
+    qCInfo(lcShell) << "Introduction slide" << index + 1 << "of" << m_slides->count();
 }

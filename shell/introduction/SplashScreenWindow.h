@@ -8,8 +8,9 @@ class QStackedWidget;
 class RoundButton;
 class SwipeableView;
 
-// The introduction's window: one slide at a time, turned by the arrow buttons under it or by a
-// horizontal swipe, with a dot per slide. Reused for every showing; loadSlides starts it afresh.
+// The introduction's window: one slide at a time, turned by the arrow buttons under it, the left and
+// right arrow keys or a horizontal swipe, with a dot per slide; Escape closes it. Reused for every showing; loadSlides
+// starts it afresh.
 class SplashScreenWindow : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
 signals:
     void joinRequested(const QString& email);
     void followRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showSlide(int index);

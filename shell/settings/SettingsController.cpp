@@ -5,6 +5,7 @@
 #include "grid/geometry/YUpSpace.h"
 #include "library/installed/UserActionsPane.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/widgets/WindowHelpers.h"
 #include "shell/AppDelegate.h"
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/settings/CommandLinePane.h"
@@ -14,9 +15,7 @@
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QPropertyAnimation>
-#include <QScreen>
 #include <QToolBar>
 
 namespace {
@@ -160,13 +159,8 @@ QRect SettingsController::frameForView(const QWidget* view) const
 
 QRect SettingsController::screenArea() const
 {
-    const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
     // The window manager's frame (title bar, borders) must fit on the screen too.
-    const QRect inner = m_window->geometry();
-    const QRect outer = m_window->frameGeometry();
-    const QMargins frameMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                                outer.bottom() - inner.bottom());
-    return screen->availableGeometry().marginsRemoved(frameMargins);
+    return WindowHelpers::clientArea(m_window.get());
 }
 
 QRect SettingsController::onScreen(const QRect& frame) const

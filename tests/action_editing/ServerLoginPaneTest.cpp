@@ -173,7 +173,7 @@ TEST(ServerLoginPane, ShowsTheActionsDefaultPortAsPlaceholderOnly)
         ASSERT_TRUE(port);
         EXPECT_EQ(port->placeholderText(), row.placeholder) << row.action.toStdString();
         EXPECT_EQ(port->text(), "");
-        EXPECT_EQ(port->focusPolicy(), Qt::ClickFocus);
+        EXPECT_EQ(port->focusPolicy(), Qt::StrongFocus);
         EXPECT_FALSE(harness.pane().content().contains("port"));
     }
 }

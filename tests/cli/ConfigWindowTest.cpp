@@ -8,7 +8,6 @@
 #include "support/ScreenCapture.h"
 #include "support/WaitFor.h"
 
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -53,24 +52,6 @@ protected:
         action.close();
         ASSERT_TRUE(startKeyring());
         ASSERT_NO_FATAL_FAILURE(startOnDisplay());
-    }
-
-    // An unlocked keyring on the test's own bus, as the desktop's session has one; it ends with the bus.
-    bool startKeyring()
-    {
-        QProcess keyring;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
-        keyring.setProcessEnvironment(environment);
-        keyring.start("gnome-keyring-daemon", {"--unlock", "--components=secrets"});
-        if (!keyring.waitForStarted())
-            return false;
-        keyring.write("pw");
-        keyring.closeWriteChannel();
-        if (!waitFor([&] { return keyring.state() == QProcess::NotRunning; }))
-            return false;
-        QDBusConnection bus = m_bus.connect("keyring-check");
-        return waitFor([&] { return bus.interface()->isServiceRegistered("org.freedesktop.secrets").value(); });
     }
 };
 

@@ -16,12 +16,19 @@
 class ManagedDesktopTest : public ::testing::Test
 {
 protected:
+    explicit ManagedDesktopTest(const QSize& screenSize = {1600, 1000})
+        : m_display(screenSize)
+    {
+    }
+
     void TearDown() override;
 
     // The display, its window manager, the bus and the panel all came up.
     void assertDesktopRunning();
     // Starts the application on the display and waits until its tray item is on the panel.
     void startOnDisplay();
+    // An unlocked keyring on the test's own bus, as the desktop's session has one; it ends with the bus.
+    bool startKeyring();
 
     TestDisplay m_display;
     WindowManager m_windowManager {m_display};

@@ -46,6 +46,24 @@ bool writeGrid(const TemporaryHome& home, const QList<GridRow>& rows)
     return sqlite.waitForFinished(30000) && sqlite.exitStatus() == QProcess::NormalExit && sqlite.exitCode() == 0;
 }
 
+QVariantMap storedOptions(const TemporaryHome& home, int actionId)
+{
+    QProcess sqlite;
+    sqlite.start(
+        "sqlite3",
+        {"-separator", "\t", home.supportFolder() + "/Actions.qbdb",
+         QString("SELECT variable_name, variable_value FROM action_variables WHERE action_id = %1;").arg(actionId)});
+    QVariantMap options;
+    if (!sqlite.waitForFinished(30000) || sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
+        return options;
+    for (const QString& line : QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0)
+            options.insert(line.left(tab), line.mid(tab + 1));
+    }
+    return options;
+}
+
 bool installFixtureActions(const TemporaryHome& home)
 {
     const QDir fixtures(QUILLBIN_TEST_FIXTURES "/cmdline/Actions");

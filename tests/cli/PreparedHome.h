@@ -21,6 +21,8 @@ struct GridRow
 
 // The shipped initial database with these rows, in this order.
 bool writeGrid(const TemporaryHome& home, const QList<GridRow>& rows);
+// The options the grid database holds for the grid action with that id, as the application saved them.
+QVariantMap storedOptions(const TemporaryHome& home, int actionId);
 bool installFixtureActions(const TemporaryHome& home);
 // The options of an SFTP Upload item that logs in to the server with the test user's key and
 // answers with addresses under "https://files.example.com/".

@@ -35,6 +35,38 @@ QRect windowGeometry(const TestDisplay& display, const QString& titlePattern)
     return searchedGeometries(display, QStringLiteral("--name '%1'").arg(titlePattern)).value(0);
 }
 
+QRect framedWindowGeometry(const TestDisplay& display, const QString& titlePattern)
+{
+    const QByteArray id
+        = display
+              .run("sh",
+                   {"-c", QStringLiteral("xdotool search --onlyvisible --name '%1' | head -n 1").arg(titlePattern)})
+              .trimmed();
+    if (id.isEmpty())
+        return {};
+    // The client's place on the root window, and the extents the window manager set on it.
+    const QString info = QString::fromUtf8(display.run("xwininfo", {"-id", QString::fromLatin1(id)}));
+    static const QRegularExpression field("(Absolute upper-left X|Absolute upper-left Y|Width|Height):\\s+(-?\\d+)");
+    QMap<QString, int> values;
+    QRegularExpressionMatchIterator match = field.globalMatch(info);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch next = match.next();
+        values.insert(next.captured(1), next.captured(2).toInt());
+    }
+    if (values.size() != 4)
+        return {};
+    const QRect client(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"],
+                       values["Height"]);
+    const QString extents
+        = QString::fromUtf8(display.run("xprop", {"-id", QString::fromLatin1(id), "_NET_FRAME_EXTENTS"}));
+    static const QRegularExpression numbers("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)");
+    const QRegularExpressionMatch frame = numbers.match(extents);
+    if (!frame.hasMatch())
+        return client;
+    return client.marginsAdded(QMargins(frame.captured(1).toInt(), frame.captured(3).toInt(), frame.captured(2).toInt(),
+                                        frame.captured(4).toInt()));
+}
+
 QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& classNamePattern)
 {
     return searchedGeometries(display, QStringLiteral("--classname '%1'").arg(classNamePattern));

@@ -9,6 +9,9 @@ class TestDisplay;
 // The visible window whose title matches the pattern (xdotool's regular expression) on a test
 // display, as the X server sees it; an empty rectangle when none is mapped.
 QRect windowGeometry(const TestDisplay& display, const QString& titlePattern);
+// The visible window whose title matches the pattern with the frame its window manager drew around it
+// (title bar, borders), as the user sees it on the screen; an empty rectangle when none is mapped.
+QRect framedWindowGeometry(const TestDisplay& display, const QString& titlePattern);
 // Every visible window whose class name matches the pattern, such as a program's untitled menus.
 QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& classNamePattern);
 // Whether the X server sends the pointer's events to the visible window whose title matches the

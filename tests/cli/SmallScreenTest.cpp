@@ -1,0 +1,238 @@
+#include "GridPointer.h"
+#include "GridWindowProbe.h"
+#include "ManagedDesktopTest.h"
+#include "PreparedHome.h"
+#include "QbRunner.h"
+#include "support/ScreenCapture.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize kScreen(1024, 600);
+const QString kIntroduction = QStringLiteral("^Welcome to Quillbin$");
+const QString kEditTitle = QStringLiteral("^Edit Long Upload - Long$");
+
+// A user's action whose description runs to 45 lines, with the server login pane of an upload.
+QByteArray longAction()
+{
+    QStringList lines;
+    for (int line = 1; line <= 45; ++line)
+        lines.append(QStringLiteral("Line %1 of what this action does.").arg(line));
+    return "# Quillbin Action Info\n"
+           "# Name: Long Upload\n"
+           "# Description: "
+        + lines.join("\\n").toUtf8()
+        + "\n"
+          "# Handles: Files\n"
+          "# Events: Dragged\n"
+          "# Creator: Quillbin tests\n"
+          "# OptionsNIB: ExtendedLogin\n"
+          "\n"
+          "def dragged\n"
+          "  Quillbin.text('uploaded')\n"
+          "end\n";
+}
+
+struct ScaleCase
+{
+    const char* name;
+    const char* scaleFactor;
+};
+
+// The real application on a small laptop's 1024 x 600 screen managed by openbox, at the scale a
+// user gives it with QT_SCALE_FACTOR (2 makes it 512 x 300 points): every window keeps its title
+// bar and its buttons on the screen, and what does not fit scrolls.
+class SmallScreenTest : public ManagedDesktopTest
+{
+protected:
+    SmallScreenTest()
+        : ManagedDesktopTest(kScreen)
+    {
+    }
+
+    void startAt(const char* scaleFactor)
+    {
+        m_application.setEnvironmentVariable("QT_SCALE_FACTOR", scaleFactor);
+        ASSERT_NO_FATAL_FAILURE(startOnDisplay());
+    }
+
+    // A grid with the long action, which logs in to a server with a password the keyring lacks.
+    void prepareLongAction()
+    {
+        ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"Long", "Long Upload", {{"server", "h"}, {"username", "ann"}}}}));
+        ASSERT_TRUE(QDir().mkpath(m_home.supportFolder() + "/Actions"));
+        QFile action(m_home.supportFolder() + "/Actions/Long Upload.quillbin");
+        ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+        action.write(longAction());
+        action.close();
+        ASSERT_TRUE(startKeyring());
+    }
+
+    // A run of the action without its password opens its edit window; its frame once it has settled.
+    QRect openEditWindow()
+    {
+        QTemporaryDir files;
+        QFile dropped(files.filePath("report.txt"));
+        if (!dropped.open(QIODevice::WriteOnly))
+            return {};
+        dropped.close();
+        runQb({"run", "Long", "dragged", "report.txt"}, m_bus.address(), files.path());
+        return settledFrame(kEditTitle);
+    }
+
+    // The window's frame, title bar and borders included, once it has stopped moving.
+    QRect settledFrame(const QString& titlePattern) const
+    {
+        QRect previous;
+        QRect shown;
+        waitFor([&] {
+            previous = shown;
+            shown = framedWindowGeometry(m_display, titlePattern);
+            return !shown.isEmpty() && shown == previous;
+        });
+        return shown;
+    }
+
+    // The slide the introduction last showed, counted from 1; 0 before it showed one.
+    int introductionSlide()
+    {
+        static const QRegularExpression shown("Introduction slide (\\d+) of");
+        int slide = 0;
+        QRegularExpressionMatchIterator match = shown.globalMatch(m_application.log());
+        while (match.hasNext())
+            slide = match.next().captured(1).toInt();
+        return slide;
+    }
+
+    static std::string describe(const QRect& frame)
+    {
+        return QStringLiteral("(%1, %2) %3 x %4")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .toStdString();
+    }
+
+    void expectOnScreen(const QRect& frame, const QString& picture)
+    {
+        EXPECT_FALSE(frame.isEmpty()) << m_application.log().toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(frame)) << describe(frame);
+        ScreenCapture::keep(ScreenCapture::grab(m_display.name()), picture);
+    }
+};
+
+class SmallScreenScaleTest : public SmallScreenTest, public ::testing::WithParamInterface<ScaleCase>
+{
+protected:
+    QString picture(const QString& window) const
+    {
+        return QStringLiteral("small-screen-%1-%2").arg(window, QString::fromLatin1(GetParam().name).toLower());
+    }
+};
+
+// A new user's first launch opens the introduction.
+TEST_P(SmallScreenScaleTest, TheIntroductionKeepsItsTitleBarAndArrowsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
+    expectOnScreen(settledFrame(kIntroduction), picture("introduction"));
+}
+
+TEST_P(SmallScreenScaleTest, TheSettingsKeepTheirTitleBarOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"Template", "Custom Action Ruby Template"}}));
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
+    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), {500, 40});
+    ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
+    ASSERT_TRUE(m_display.movePointer(grid.center()));
+    ASSERT_TRUE(m_display.pressKey("ctrl+comma"));
+    expectOnScreen(settledFrame("^General$"), picture("settings"));
+}
+
+TEST_P(SmallScreenScaleTest, AnActionWithALongDescriptionKeepsItsButtonsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_NO_FATAL_FAILURE(prepareLongAction());
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
+    expectOnScreen(openEditWindow(), picture("long-description"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales,
+                         SmallScreenScaleTest,
+                         ::testing::Values(ScaleCase {"Unscaled", "1"}, ScaleCase {"ScaledTwice", "2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The keys of the introduction, and a mouse's horizontal wheel (buttons 6 and 7), which X11 sends
+// the way it sends a touchpad's horizontal scrolling.
+TEST_F(SmallScreenTest, TheIntroductionTurnsWithTheArrowKeysAndHorizontalWheelsAndClosesWithEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_NO_FATAL_FAILURE(startAt("1"));
+    const QRect frame = settledFrame(kIntroduction);
+    ASSERT_FALSE(frame.isEmpty()) << m_application.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "Welcome to Quillbin"; }))
+        << m_display.activeWindowName().toStdString();
+    ASSERT_EQ(introductionSlide(), 1);
+
+    ASSERT_TRUE(m_display.pressKey("Right"));
+    EXPECT_TRUE(waitFor([&] { return introductionSlide() == 2; })) << introductionSlide();
+    ASSERT_TRUE(m_display.pressKey("Right"));
+    EXPECT_TRUE(waitFor([&] { return introductionSlide() == 3; })) << introductionSlide();
+    ASSERT_TRUE(m_display.pressKey("Left"));
+    EXPECT_TRUE(waitFor([&] { return introductionSlide() == 2; })) << introductionSlide();
+
+    // Over the slide: rightwards turns forward, leftwards back; a vertical wheel turns nothing, so
+    // the turn after it is the horizontal wheel's alone.
+    ASSERT_TRUE(m_display.movePointer(frame.center()));
+    ASSERT_TRUE(!m_display.run("xdotool", {"click", "5"}).isNull());
+    ASSERT_TRUE(!m_display.run("xdotool", {"click", "7"}).isNull());
+    EXPECT_TRUE(waitFor([&] { return introductionSlide() == 3; })) << introductionSlide();
+    ASSERT_TRUE(!m_display.run("xdotool", {"click", "6"}).isNull());
+    EXPECT_TRUE(waitFor([&] { return introductionSlide() == 2; })) << introductionSlide();
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "small-screen-introduction-turned");
+
+    ASSERT_TRUE(m_display.pressKey("Escape"));
+    EXPECT_TRUE(waitFor([&] { return framedWindowGeometry(m_display, kIntroduction).isEmpty(); }));
+}
+
+// Tab from the name field: each stop's field is filled with the stop's number, so what is saved
+// tells the order. Return in the last field presses Update.
+TEST_F(SmallScreenTest, TabGoesFromTopToBottomThroughThePaneAndReturnInAFieldSaves)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_NO_FATAL_FAILURE(prepareLongAction());
+    ASSERT_NO_FATAL_FAILURE(startAt("1"));
+    ASSERT_FALSE(openEditWindow().isEmpty()) << m_application.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "Edit Long Upload - Long"; }))
+        << m_display.activeWindowName().toStdString();
+    constexpr int kStops = 8;
+    for (int stop = 1; stop <= kStops; ++stop) {
+        ASSERT_TRUE(m_display.pressKey("Tab"));
+        ASSERT_TRUE(m_display.pressKey(QString::number(stop)));
+    }
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "small-screen-tabbed");
+    ASSERT_TRUE(m_display.pressKey("Return"));
+    ASSERT_TRUE(waitFor([&] { return framedWindowGeometry(m_display, kEditTitle).isEmpty(); }))
+        << "Return did not save";
+
+    const QVariantMap saved = PreparedHome::storedOptions(m_home, 1);
+    const int server = saved.value("server").toInt();
+    EXPECT_GT(server, 0) << "Tab never reached the server field";
+    const QStringList below {"port", "username"};
+    for (qsizetype index = 0; index < below.size(); ++index)
+        EXPECT_EQ(saved.value(below[index]).toInt(), server + index + 1) << below[index].toStdString();
+    EXPECT_EQ(saved.value("remote_path").toInt(), server + 4);
+    EXPECT_EQ(saved.value("root_url").toInt(), server + 5);
+}
+
+} // namespace
