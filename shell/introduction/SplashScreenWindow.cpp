@@ -9,8 +9,8 @@
 #include "shell/introduction/IntroductionThankYouSlide.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +69,12 @@ SplashScreenWindow::SplashScreenWindow()
                                 kHeight - column->contentsMargins().bottom() - column->spacing() - m_next->height());
     connect(m_previous, &QPushButton::clicked, this, &SplashScreenWindow::goBack);
     connect(m_next, &QPushButton::clicked, this, &SplashScreenWindow::goForward);
+
+    // Shortcuts rather than key presses: the scroll area around a slide too large for the screen
+    // would take the arrows to scroll it. A field that edits with the arrows keeps them.
+    connect(new QShortcut(Qt::Key_Left, this), &QShortcut::activated, this, &SplashScreenWindow::goBack);
+    connect(new QShortcut(Qt::Key_Right, this), &QShortcut::activated, this, &SplashScreenWindow::goForward);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void SplashScreenWindow::loadSlides()
@@ -113,24 +119,6 @@ int SplashScreenWindow::currentSlide() const
 int SplashScreenWindow::slideCount() const
 {
     return m_slides->count();
-}
-
-void SplashScreenWindow::keyPressEvent(QKeyEvent* event)
-{
-    // A field that uses the arrows (the sign-up's address) has taken them before they come here.
-    switch (event->key()) {
-    case Qt::Key_Left:
-        goBack();
-        return;
-    case Qt::Key_Right:
-        goForward();
-        return;
-    case Qt::Key_Escape:
-        close();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }
 
 void SplashScreenWindow::showSlide(int index)

@@ -39,9 +39,6 @@ signals:
     void joinRequested(const QString& email);
     void followRequested();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void showSlide(int index);
 

@@ -34,6 +34,7 @@ QByteArray longAction()
           "# Handles: Files\n"
           "# Events: Dragged\n"
           "# Creator: Quillbin tests\n"
+          "# URL: https://velmora.com/quillbin\n"
           "# OptionsNIB: ExtendedLogin\n"
           "\n"
           "def dragged\n"
