@@ -206,20 +206,24 @@ TEST_F(SmallScreenTest, TheIntroductionTurnsWithTheArrowKeysAndHorizontalWheelsA
     EXPECT_TRUE(waitFor([&] { return framedWindowGeometry(m_display, kIntroduction).isEmpty(); }));
 }
 
-// Tab from the name field: each stop's field is filled with the stop's number, so what is saved
-// tells the order. Return in the last field presses Update.
+// Tab from the name field: each stop's field is filled with the last digit of the stop's number, so
+// what is saved tells the order. Return in the last field presses Update.
 TEST_F(SmallScreenTest, TabGoesFromTopToBottomThroughThePaneAndReturnInAFieldSaves)
 {
     ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
     ASSERT_NO_FATAL_FAILURE(prepareLongAction());
     ASSERT_NO_FATAL_FAILURE(startAt("1"));
     ASSERT_FALSE(openEditWindow().isEmpty()) << m_application.log().toStdString();
+    // The keyring's lack of the password is told first, over the window.
+    ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "Quillbin"; }))
+        << m_display.activeWindowName().toStdString();
+    ASSERT_TRUE(m_display.pressKey("Return"));
     ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "Edit Long Upload - Long"; }))
         << m_display.activeWindowName().toStdString();
-    constexpr int kStops = 8;
+    constexpr int kStops = 10;
     for (int stop = 1; stop <= kStops; ++stop) {
         ASSERT_TRUE(m_display.pressKey("Tab"));
-        ASSERT_TRUE(m_display.pressKey(QString::number(stop)));
+        ASSERT_TRUE(m_display.pressKey(QString::number(stop % 10)));
     }
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "small-screen-tabbed");
     ASSERT_TRUE(m_display.pressKey("Return"));
@@ -231,9 +235,9 @@ TEST_F(SmallScreenTest, TabGoesFromTopToBottomThroughThePaneAndReturnInAFieldSav
     EXPECT_GT(server, 0) << "Tab never reached the server field";
     const QStringList below {"port", "username"};
     for (qsizetype index = 0; index < below.size(); ++index)
-        EXPECT_EQ(saved.value(below[index]).toInt(), server + index + 1) << below[index].toStdString();
-    EXPECT_EQ(saved.value("remote_path").toInt(), server + 4);
-    EXPECT_EQ(saved.value("root_url").toInt(), server + 5);
+        EXPECT_EQ(saved.value(below[index]).toInt(), (server + index + 1) % 10) << below[index].toStdString();
+    EXPECT_EQ(saved.value("remote_path").toInt(), (server + 4) % 10);
+    EXPECT_EQ(saved.value("root_url").toInt(), (server + 5) % 10);
 }
 
 } // namespace
