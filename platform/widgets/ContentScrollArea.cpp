@@ -1,5 +1,7 @@
 #include "ContentScrollArea.h"
 
+#include <QScrollBar>
+
 ContentScrollArea::ContentScrollArea(QWidget* content, QWidget* parent)
     : QScrollArea(parent)
 {
@@ -19,5 +21,7 @@ QSize ContentScrollArea::sizeHint() const
     if (!content)
         return QScrollArea::sizeHint();
     const QMargins margins = contentsMargins() + viewportMargins();
-    return content->sizeHint().expandedTo(content->minimumSize()).grownBy(margins);
+    // Room for the vertical scroll bar, so that a window shrunk only in height scrolls only that way.
+    const QSize room(verticalScrollBar()->sizeHint().width(), 0);
+    return content->sizeHint().expandedTo(content->minimumSize()).grownBy(margins) + room;
 }

@@ -43,7 +43,7 @@ SplashScreenWindow::SplashScreenWindow()
     setObjectName(kObjectName);
     setWindowTitle(tr("Welcome to Quillbin"));
     // Shorter or narrower only where the screen is: the slide scrolls then, and the arrows stay.
-    setMaximumSize(kWidth, kHeight);
+    setMaximumHeight(kHeight);
     resize(kWidth, kHeight);
 
     auto* swipeLayout = new QVBoxLayout(m_swipeable);
