@@ -12,7 +12,6 @@
 #include "library/download/ActionDownloader.h"
 #include "library/install/ActionFilesController.h"
 #include "platform/core/Logging.h"
-#include "platform/os/Workspace.h"
 #include "shell/AboutWindow.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationKeyEquivalents.h"
@@ -140,9 +139,7 @@ void ApplicationEvents::contactSupport()
     // Without a mail program the opener would fail, or open something else, without a word.
     if (!EmailSharingService::hasMailApplication())
         return;
-    if (!Workspace::openWithDefaultApplication(
-            QStringLiteral("mailto:%1?subject=%2").arg(kSupportAddress, kSupportSubject)))
-        EmailSharingService::showLaunchFailedAlert();
+    EmailSharingService::openMailAddress(QStringLiteral("mailto:%1?subject=%2").arg(kSupportAddress, kSupportSubject));
 }
 
 void ApplicationEvents::showAPIDocs()

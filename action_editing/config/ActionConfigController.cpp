@@ -8,6 +8,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "engine/icons/Icons.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
@@ -144,6 +145,10 @@ void ActionConfigController::buildWindow()
     m_actionHandles->setObjectName(QStringLiteral("actionHandles"));
     m_actionCreator = new ClickableURLTextField;
     m_actionCreator->setObjectName(QStringLiteral("actionCreator"));
+    m_actionCreator->setOpenURLHandler([](const QUrl& url) {
+        DesktopOpener::openAddress(url.toString());
+        return true;
+    });
     m_actionVersion = new QLabel;
     m_actionVersion->setObjectName(QStringLiteral("actionVersion"));
 

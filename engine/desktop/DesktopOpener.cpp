@@ -25,11 +25,13 @@ void showFailure(const QString& title, const QString& message)
 
 } // namespace
 
-void openAddress(const QString& address)
+void openAddress(const QString& address, std::function<void(bool opened)> completion)
 {
-    Workspace::openWithDefaultApplication(address, [address](const QString& error) {
+    Workspace::openWithDefaultApplication(address, [address, completion](const QString& error) {
         if (!error.isEmpty())
             showFailure(tr("Could not open %1").arg(address), error);
+        if (completion)
+            completion(error.isEmpty());
     });
 }
 

@@ -1,11 +1,11 @@
 #include "NotificationController.h"
 
+#include "engine/desktop/DesktopOpener.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
 #include "platform/gui/AlertHelper.h"
 #include "platform/os/DesktopNotifications.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/os/Workspace.h"
 
 #include <chrono>
 #include <utility>
@@ -23,7 +23,7 @@ constexpr auto kActivationMemory = 2s;
 
 void openWithDesktop(const QUrl& url)
 {
-    Workspace::openWithDefaultApplication(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+    DesktopOpener::openAddress(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
 }
 
 } // namespace

@@ -18,8 +18,9 @@ class DesktopNotifications;
 
 // The one place through which the application posts system notifications: finished tasks, results,
 // Drop Bar additions. It honours "NotificationsEnabled", shows a picture when given one and acts on a
-// click: it opens the URL or file the caller gave. It also remembers for a short while that the user
-// answered one of its notifications, so that the reopen this causes does not open the grid.
+// click: it opens the URL or file the caller gave, and says in an alert why when nothing could. It
+// also remembers for a short while that the user answered one of its notifications, so that the
+// reopen this causes does not open the grid.
 class NotificationController : public QObject, public SharedInstance<NotificationController>
 {
     Q_OBJECT

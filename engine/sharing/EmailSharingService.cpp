@@ -62,7 +62,17 @@ void EmailSharingService::shareTextItem(const QString& text)
 
 void EmailSharingService::handleClick()
 {
-    Workspace::openWithDefaultApplication(kMailtoScheme + QLatin1Char(':'));
+    openMailAddress(kMailtoScheme + QLatin1Char(':'));
+}
+
+void EmailSharingService::openMailAddress(const QString& address)
+{
+    Workspace::openWithDefaultApplication(address, [](const QString& error) {
+        if (error.isEmpty())
+            return;
+        qCWarning(lcEngine).noquote() << QStringLiteral("Could not open the mail application: ") + error;
+        showLaunchFailedAlert(error);
+    });
 }
 
 void EmailSharingService::composeWithAttachments(const QStringList& paths, const QString& temporaryFolder)
@@ -90,14 +100,16 @@ bool EmailSharingService::hasMailApplication()
     return false;
 }
 
-void EmailSharingService::showLaunchFailedAlert()
+void EmailSharingService::showLaunchFailedAlert(const QString& reason)
 {
-    showMailAlert(QObject::tr("Failed to launch your Mail application."));
+    showMailAlert(QObject::tr("Failed to launch your Mail application."), reason);
 }
 
-void EmailSharingService::showMailAlert(const QString& title)
+void EmailSharingService::showMailAlert(const QString& title, const QString& reason)
 {
-    AlertHelper::showAlertWithTitle(
-        title,
-        QObject::tr("Check it is installed correctly or change your default email reader in your desktop's settings."));
+    QString message = QObject::tr(
+        "Check it is installed correctly or change your default email reader in your desktop's settings.");
+    if (!reason.isEmpty())
+        message += QStringLiteral("\n\n") + reason;
+    AlertHelper::showAlertWithTitle(title, message);
 }

@@ -16,11 +16,13 @@ public:
     static void handleClick();
     // Whether an application handles "mailto:" addresses; tells the user when none does.
     static bool hasMailApplication();
-    // Tells the user that the mail application could not be started.
-    static void showLaunchFailedAlert();
+    // Opens a "mailto:" address in the mail application; tells the user why when it could not.
+    static void openMailAddress(const QString& address);
+    // Tells the user that the mail application could not be started, and why when that is known.
+    static void showLaunchFailedAlert(const QString& reason = {});
 
 private:
     // Removes the text file's folder once the composer reports it did not start.
     static void composeWithAttachments(const QStringList& paths, const QString& temporaryFolder);
-    static void showMailAlert(const QString& title);
+    static void showMailAlert(const QString& title, const QString& reason = {});
 };

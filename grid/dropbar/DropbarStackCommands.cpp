@@ -6,7 +6,6 @@
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStore.h"
 #include "platform/os/Pasteboard.h"
-#include "platform/os/Workspace.h"
 #include "platform/widgets/TextFieldAlert.h"
 
 #include <QCoreApplication>
@@ -40,7 +39,7 @@ void DropbarStackCommands::openItem(qint64 id)
     if (DropbarStacks::hasMissingSource(stack))
         return;
     for (const QUrl& url : DropbarStacks::itemUrls(stack))
-        Workspace::openWithDefaultApplication(url.toLocalFile());
+        DesktopOpener::openAddress(url.toLocalFile());
     closeGrid();
 }
 

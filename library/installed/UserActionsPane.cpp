@@ -2,6 +2,7 @@
 
 #include "UserActionsController.h"
 #include "UserActionsTable.h"
+#include "engine/desktop/DesktopOpener.h"
 #include "library/installed/UserActionDetailsDelegate.h"
 #include "library/installed/UserActionIconDelegate.h"
 #include "library/server/ActionServer.h"
@@ -67,10 +68,11 @@ UserActionsPane::UserActionsPane(QWidget* parent)
         new UserActionDetailsDelegate([table = m_table](int row) { return table->entryAt(row); }, this));
 
     m_downloadActionsLink->setObjectName(QStringLiteral("downloadActionsLink"));
-    m_downloadActionsLink->setOpenURLHandler([](const QUrl&) {
+    m_downloadActionsLink->setOpenURLHandler([](const QUrl& url) {
         // Usage events never leave the machine: they are only written to the debug log.
         qCDebug(lcLibrary) << "Usage event \"Get More Actions From Settings\"";
-        return false;
+        DesktopOpener::openAddress(url.toString());
+        return true;
     });
     updateDownloadActionsLink();
 

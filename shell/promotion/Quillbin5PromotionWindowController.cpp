@@ -1,16 +1,17 @@
 #include "Quillbin5PromotionWindowController.h"
 
+#include "engine/desktop/DesktopOpener.h"
 #include "grid/controller/GridAppearance.h"
 #include "platform/core/Logging.h"
 #include "platform/os/PortalSettings.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/os/Workspace.h"
 #include "platform/widgets/WindowHelpers.h"
 #include "shell/promotion/PromotionSchedule.h"
 #include "shell/promotion/Quillbin5PromotionView.h"
 #include "shell/promotion/Quillbin5PromotionWindow.h"
 
 #include <QApplication>
+#include <QPointer>
 
 Quillbin5PromotionWindowController::Quillbin5PromotionWindowController()
     : m_window(std::make_unique<Quillbin5PromotionWindow>())
@@ -64,12 +65,20 @@ void Quillbin5PromotionWindowController::presentWindow()
 void Quillbin5PromotionWindowController::openUpgradePage()
 {
     const QString address = UserDefaults::standardUserDefaults().stringForKey(kUpgradePageAddressKey);
-    if (!Workspace::openWithDefaultApplication(address)) {
-        QApplication::beep();
-        return;
-    }
-    m_openedUpgradePage = true;
-    m_window->close();
+    // The window stays until a browser has the page: without one, the user hears a beep, reads why
+    // in an alert, and can still choose "Not Now".
+    DesktopOpener::openAddress(address, [alive = QPointer<Quillbin5PromotionWindowController>(this)](bool opened) {
+        if (!alive)
+            return;
+        if (!opened) {
+            QApplication::beep();
+            return;
+        }
+        if (!alive->m_window->isVisible())
+            return;
+        alive->m_openedUpgradePage = true;
+        alive->m_window->close();
+    });
 }
 
 void Quillbin5PromotionWindowController::dismissPromotion()

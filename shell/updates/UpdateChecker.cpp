@@ -1,11 +1,11 @@
 #include "UpdateChecker.h"
 
+#include "engine/desktop/DesktopOpener.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/Logging.h"
 #include "platform/gui/AlertHelper.h"
 #include "platform/os/HttpClient.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/os/Workspace.h"
 #include "shell/startup/AppVersion.h"
 #include "shell/updates/UpdateFeed.h"
 
@@ -113,6 +113,6 @@ void UpdateChecker::handleResponse(const HttpResponse& response, bool userInitia
     alert.buttons = release->page.isEmpty() ? QStringList {tr("OK")} : QStringList {tr("Show Release"), tr("Later")};
     AlertHelper::open(alert, [page = release->page](int pressed) {
         if (pressed == 0 && !page.isEmpty())
-            Workspace::openWithDefaultApplication(page);
+            DesktopOpener::openAddress(page);
     });
 }

@@ -10,6 +10,8 @@
 #include "grid/menus/GridActionMenuEntry.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/FilePicker.h"
+#include "platform/widgets/ClickableURLTextField.h"
+#include "support/BareDesktop.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
@@ -372,6 +374,28 @@ TEST_F(ActionConfigWindow, OnlyAUsersOwnActionOffersTheUpdateCheckWhichAsksTheLi
     press(own, "checkForUpdates");
 
     EXPECT_EQ(checks, QStringList {"Plain Script Mine 2"});
+}
+
+// With nothing to open the action's web page, a click on its creator tells the user why.
+TEST_F(ActionConfigWindow, TheCreatorLinkWithNothingToOpenItSaysWhy)
+{
+    installUserScript(
+        "Plain Script",
+        {"# Description: Prints a line.", "# Handles: Files", "# Creator: Tester", "# URL: https://example.com/plain"});
+    const qint64 id = addAction("Mine", "Plain Script");
+    const BareDesktop desktop(m_home.root());
+    ASSERT_TRUE(desktop.hasOpener()) << "the system has xdg-open";
+    Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
+    ASSERT_TRUE(window);
+    auto* creator = window->findChild<ClickableURLTextField*>("actionCreator");
+    ASSERT_TRUE(creator && creator->isVisible());
+    QTest::mouseClick(creator, Qt::LeftButton, {},
+                      QPoint(creator->contentsRect().left() + 10, creator->contentsRect().center().y()));
+    ASSERT_TRUE(waitFor([&] { return !m_alerts.alerts().empty(); }));
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    EXPECT_EQ(m_alerts.alerts().front().title, "Could not open https://example.com/plain");
+    EXPECT_TRUE(m_alerts.alerts().front().message.contains(BareDesktop::kNoMethod))
+        << m_alerts.alerts().front().message.toStdString();
 }
 
 // What a pane reports of the user's choice shows in the window's name and icon.

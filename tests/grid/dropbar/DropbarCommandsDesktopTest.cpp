@@ -1,3 +1,4 @@
+#include "support/BareDesktop.h"
 #include "support/FakeFileManager.h"
 #include "support/FakeNotificationServer.h"
 #include "support/HelperProcess.h"
@@ -242,6 +243,30 @@ TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackOpensEachFileUnlessOneIsGon
     ASSERT_EQ(ask("click 1"), "clicked");
     EXPECT_TRUE(waitFor([&] { return opened().size() >= 3 && runningOpeners() == 0; }, 10000));
     EXPECT_EQ(opened(), QStringList({a, b, b}));
+}
+
+// On a desktop with nothing to open the files, each file's alert names it and gives xdg-open's reason.
+TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackWithNothingToOpenItSaysWhyForEachFile)
+{
+    const BareDesktop bare(m_folder.filePath("bare"));
+    ASSERT_TRUE(bare.hasOpener()) << "the system has xdg-open";
+    QProcessEnvironment path;
+    path.insert("PATH", bare.bin());
+    ASSERT_TRUE(start(path));
+    const QString a = file("a.txt");
+    const QString b = file("b.txt");
+    ASSERT_EQ(ask("files " + a.toUtf8() + "|" + b.toUtf8()), "stored");
+    ASSERT_EQ(ask("click 1"), "clicked");
+    // The two openers run side by side, so their alerts come in either order.
+    QStringList alerts {nextLine(), nextLine()};
+    alerts.sort();
+    for (const QString& opened : {a, b}) {
+        SCOPED_TRACE(opened.toStdString());
+        const QString alert = alerts.takeFirst();
+        EXPECT_TRUE(alert.startsWith("alert Could not open " + opened + ": ")) << alert.toStdString();
+        EXPECT_TRUE(alert.contains(BareDesktop::kNoMethod)) << alert.toStdString();
+    }
+    EXPECT_EQ(m_gridCloses, 1);
 }
 
 TEST_F(DropbarCommandsDesktopTest, ShowInFinderAsksTheFileManagerForTheStacksFiles)

@@ -11,6 +11,7 @@
 #include "library/support/InstallTestEnvironment.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/ClickableURLTextField.h"
+#include "support/BareDesktop.h"
 #include "support/FakeFileManager.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScreenCapture.h"
@@ -309,6 +310,25 @@ INSTANTIATE_TEST_SUITE_P(Addresses,
                                                    "https://actions.example.org/quillbin/"},
                                          LinkCase {"PlainHttpElsewhere", "http://actions.example.org", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With nothing to open the link, a click on it tells the user why, naming the address.
+TEST_F(UserActionsPaneTest, TheLinkWithNothingToOpenItSaysWhy)
+{
+    const QString address = "https://actions.example.org/quillbin/";
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(ActionServer::kAddressKey, address));
+    const BareDesktop desktop(env.home.root());
+    ASSERT_TRUE(desktop.hasOpener()) << "the system has xdg-open";
+    makePane();
+    pane->show();
+    ClickableURLTextField* link = pane->downloadActionsLink();
+    const QPoint onText(link->contentsRect().left() + 10, link->contentsRect().center().y());
+    QTest::mouseClick(link, Qt::LeftButton, {}, onText);
+    ASSERT_TRUE(waitFor([&] { return !env.alerts.alerts().empty(); }));
+    ASSERT_EQ(env.alerts.alerts().size(), 1u);
+    EXPECT_EQ(env.alerts.alerts().front().title, "Could not open " + address);
+    EXPECT_TRUE(env.alerts.alerts().front().message.contains(BareDesktop::kNoMethod))
+        << env.alerts.alerts().front().message.toStdString();
+}
 
 TEST_F(UserActionsPaneTest, WithNothingInstalledTheTableIsEmptyAndNoButtonWorks)
 {

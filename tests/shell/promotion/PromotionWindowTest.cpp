@@ -1,9 +1,11 @@
 #include "engine/catalogue/FakeDesktop.h"
+#include "platform/gui/AlertHelper.h"
 #include "platform/os/UserDefaults.h"
 #include "shell/promotion/Quillbin5PromotionIcon.h"
 #include "shell/promotion/Quillbin5PromotionView.h"
 #include "shell/promotion/Quillbin5PromotionWindow.h"
 #include "shell/promotion/Quillbin5PromotionWindowController.h"
+#include "support/BareDesktop.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
@@ -95,6 +97,38 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {kUpgradePage}}),
     [](const ::testing::TestParamInfo<Closing>& info) { return info.param.name; });
+
+// Without a program to open the page, the user hears why and the window stays for "Not Now".
+TEST(PromotionWindow, UpgradeNowWithNothingToOpenThePageSaysWhyAndKeepsTheWindow)
+{
+    TemporaryHome home;
+    const BareDesktop desktop(home.root());
+    ASSERT_TRUE(desktop.hasOpener()) << "the system has xdg-open";
+    AlertRecorder alerts;
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setValue("Quillbin5UpgradePageAddress", kUpgradePage);
+    defaults.setValue("Quillbin5PromotionLaunchCount", qint64(2));
+    Quillbin5PromotionWindowController& controller = Quillbin5PromotionWindowController::shared();
+    std::optional<bool> answer;
+    controller.showOnLaunchWithCompletion([&](bool continueLaunch) { answer = continueLaunch; });
+    ASSERT_TRUE(controller.view());
+
+    click(*controller.view(), "upgradeNowButton");
+    ASSERT_TRUE(waitFor([&] { return !alerts.alerts().empty(); }));
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts().front().title, "Could not open " + kUpgradePage);
+    EXPECT_TRUE(alerts.alerts().front().message.contains(BareDesktop::kNoMethod))
+        << alerts.alerts().front().message.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_FALSE(answer);
+
+    ASSERT_TRUE(controller.view());
+    click(*controller.view(), "notNowButton");
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    Quillbin5PromotionWindowController::resetShared();
+}
 
 TEST(PromotionWindow, TickingDontShowAgainIsStoredAtOnceAndClosesNothing)
 {

@@ -4,6 +4,7 @@
 #include "shell/settings/UpdatesPane.h"
 #include "shell/updates/UpdateChecker.h"
 #include "shell/updates/UpdateFeed.h"
+#include "support/BareDesktop.h"
 #include "support/LocalHttpServer.h"
 #include "support/WaitFor.h"
 
@@ -68,6 +69,25 @@ TEST_F(UpdatesTest, ACheckAgainstTheFeedAnnouncesANewerVersionAndRecordsTheTime)
     ASSERT_EQ(feed.requests().size(), 1);
     EXPECT_EQ(feed.requests().front().target, "/linux.json");
     EXPECT_TRUE(UpdateChecker::shared().lastUpdateCheckDate().has_value());
+}
+
+// Without a program to open the release page, the user hears why after choosing "Show Release".
+TEST_F(UpdatesTest, ShowReleaseWithNothingToOpenThePageSaysWhy)
+{
+    LocalHttpServer feed(200, R"({"version": "99.0.0", "page": "https://example.com/99"})");
+    ASSERT_TRUE(setSetting("UpdateFeedAddress", feed.address() + "/linux.json"));
+    const BareDesktop desktop(m_home.root());
+    ASSERT_TRUE(desktop.hasOpener()) << "the system has xdg-open";
+    settings().showSettingsWithViewIdentifier("Updates");
+
+    m_alerts.queueAnswer(0);
+    control<QPushButton>("checkForUpdates")->click();
+    ASSERT_TRUE(waitFor([&] { return m_alerts.alerts().size() == 2; }));
+    EXPECT_EQ(m_alerts.alerts().front().title, "Quillbin 99.0.0 is available");
+    const AlertHelper::Alert& failure = m_alerts.alerts().back();
+    EXPECT_EQ(failure.style, AlertHelper::Style::Critical);
+    EXPECT_EQ(failure.title, "Could not open https://example.com/99");
+    EXPECT_TRUE(failure.message.contains(BareDesktop::kNoMethod)) << failure.message.toStdString();
 }
 
 TEST_F(UpdatesTest, TheAutomaticSwitchGovernsTheIntervalAndBetasAreOffUntilChosen)

@@ -1,0 +1,40 @@
+#include "BareDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+BareDesktop::BareDesktop(const QString& root)
+    : m_bin(root + QStringLiteral("/bin"))
+{
+    QDir().mkpath(m_bin);
+    // The tools xdg-open itself runs on, and none of the programs it would hand things to.
+    for (const char* tool : {"xdg-open", "xdg-mime", "grep",    "egrep",    "sed",      "cut", "tr",    "head",  "tail",
+                             "awk",      "basename", "dirname", "readlink", "realpath", "cat", "which", "uname", "ls",
+                             "env",      "printf",   "test",    "expr",     "mkdir",    "id",  "file"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        if (!found.isEmpty())
+            QFile::link(found, m_bin + QLatin1Char('/') + QString::fromLatin1(tool));
+    }
+    for (const char* name : {"PATH", "BROWSER", "XDG_CURRENT_DESKTOP"})
+        m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    qputenv("PATH", QFile::encodeName(m_bin));
+    qunsetenv("BROWSER");
+    qunsetenv("XDG_CURRENT_DESKTOP");
+}
+
+BareDesktop::~BareDesktop()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+bool BareDesktop::hasOpener() const
+{
+    return QFileInfo(m_bin + QStringLiteral("/xdg-open")).isExecutable();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+// A desktop with no program that opens files or addresses, as a bare window manager session is: the
+// system's real xdg-open is alone on PATH, with the tools it runs on but no browser, editor or file
+// manager to hand things to. While it lives, PATH is that folder and BROWSER and XDG_CURRENT_DESKTOP
+// are unset, for this process and for the programs it starts afterwards. A session bus is started
+// before it, while PATH still finds dbus-daemon.
+class BareDesktop
+{
+public:
+    // How xdg-open's own last word begins when nothing can open what it was given.
+    static inline const QString kNoMethod = QStringLiteral("no method available for opening");
+
+    // root: a folder of the test's own, which gets the "bin" folder put on PATH.
+    explicit BareDesktop(const QString& root);
+    ~BareDesktop();
+
+    BareDesktop(const BareDesktop&) = delete;
+    BareDesktop& operator=(const BareDesktop&) = delete;
+
+    // Whether the system has an xdg-open to put there.
+    bool hasOpener() const;
+    QString bin() const { return m_bin; }
+
+private:
+    QString m_bin;
+    std::map<QByteArray, std::optional<QByteArray>> m_saved;
+};
