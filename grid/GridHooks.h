@@ -25,9 +25,10 @@ struct GridHooks
     // The built-in actions' tools.
     struct Tools
     {
-        // Starts the shortcuts tool showing that shortcut, without waiting for it; false when the tool
-        // could not start.
-        Hook<bool(const QString& shortcutName)> viewShortcut {"grid.tools.viewShortcut", false};
+        // Starts the shortcuts tool showing that shortcut; the completion learns once it has ended
+        // whether it was shown: an empty text, or why not.
+        Hook<void(const QString& shortcutName, std::function<void(const QString& error)> completion)> viewShortcut {
+            "grid.tools.viewShortcut"};
     };
 
     // The tray item's clicks belong to the application: they may raise a window instead of the grid.

@@ -79,9 +79,9 @@ QStringList runArguments(const QString& name, const std::optional<QStringList>& 
     return arguments;
 }
 
-bool viewShortcut(const QString& name)
+void viewShortcut(const QString& name, std::function<void(const QString& error)> completion)
 {
-    return Workspace::launchProgram(toolPath(), {QStringLiteral("view"), name});
+    Workspace::runProgram(toolPath(), {QStringLiteral("view"), name}, std::move(completion));
 }
 
 } // namespace ShortcutsTool

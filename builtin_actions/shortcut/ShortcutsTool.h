@@ -20,7 +20,8 @@ QString toolPath();
 void listInstalledShortcutNames(std::function<void(const QStringList& names)> done);
 // "run NAME", and for dropped items "--input-path" with their paths (even when there are none).
 QStringList runArguments(const QString& name, const std::optional<QStringList>& inputPaths);
-// Starts "view NAME", which shows the shortcut to the user; false when the tool could not start.
-bool viewShortcut(const QString& name);
+// Runs "view NAME", which shows the shortcut to the user, and tells the completion once it has
+// ended: an empty text, or why the shortcut could not be shown (at once when the tool is not there).
+void viewShortcut(const QString& name, std::function<void(const QString& error)> completion);
 
 } // namespace ShortcutsTool

@@ -221,10 +221,11 @@ void GridActionMenu::viewInShortcuts() const
     const QString name = m_gridAction->extraVariables().value(kShortcutNameKey).toString();
     if (name.isEmpty())
         return;
-    if (GridHooks::shared().tools.viewShortcut(name))
-        return;
-    const QString error = QCoreApplication::translate("GridActionMenu", "The shortcuts tool could not be started.");
-    qCWarning(lcGrid).noquote() << QStringLiteral("Failed to launch task: %1").arg(error);
-    AlertHelper::showCriticalAlertWithTitle(
-        QCoreApplication::translate("GridActionMenu", "Failed to View in Shortcuts"), error);
+    GridHooks::shared().tools.viewShortcut(name, [](const QString& error) {
+        if (error.isEmpty())
+            return;
+        qCWarning(lcGrid).noquote() << QStringLiteral("Failed to launch task: %1").arg(error);
+        AlertHelper::showCriticalAlertWithTitle(
+            QCoreApplication::translate("GridActionMenu", "Failed to View in Shortcuts"), error);
+    });
 }

@@ -322,6 +322,15 @@ bool launchProgram(const QString& program, const QStringList& arguments)
     return true;
 }
 
+void runProgram(const QString& path, const QStringList& arguments, std::function<void(const QString& error)> completion)
+{
+    if (!QFileInfo(path).isExecutable()) {
+        completion(QStringLiteral("%1 is not an executable program").arg(path));
+        return;
+    }
+    runAndReport(path, arguments, std::move(completion));
+}
+
 void launchDesktopEntry(const QString& desktopFilePath,
                         const QStringList& paths,
                         std::function<void(const QString& error)> completion)

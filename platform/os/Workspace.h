@@ -43,6 +43,12 @@ void openWithDefaultApplication(const QString& pathOrUrl, std::function<void(con
 // Starts a program found on PATH, or given by path, detached from the application; false when it
 // could not be started.
 bool launchProgram(const QString& program, const QStringList& arguments);
+// Runs a program given by path and tells the completion on the main thread once it has ended: an
+// empty text when it succeeded, else what went wrong (the last line of its standard error when it
+// wrote any). A program that is not there is told at once, before this returns.
+void runProgram(const QString& path,
+                const QStringList& arguments,
+                std::function<void(const QString& error)> completion);
 
 // Starts the application of a desktop entry file ("gio launch"), with the files it is to open. The
 // completion, when given, runs on the main thread once gio has handed the files over: with an empty

@@ -4,6 +4,7 @@
 //   quillbin-shortcuts run NAME [--input-path P...]  runs it with the paths as its arguments and
 //                                                    ends with its status
 //   quillbin-shortcuts view NAME                     opens it with the desktop's default application
+//                                                    and fails, saying why, when nothing could
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,11 +84,24 @@ int view(const QString& name)
     const QString path = findShortcut(name);
     if (path.isEmpty())
         return 1;
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {path})) {
-        printError(QStringLiteral("The shortcut \"%1\" could not be opened.").arg(name));
-        return 1;
-    }
-    return 0;
+    // Waited for, since only its end tells whether any application took the shortcut.
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({path});
+    opener.setStandardInputFile(QProcess::nullDevice());
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.start();
+    if (opener.waitForFinished(-1) && opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0)
+        return 0;
+    // Its last line says why; the ones before are the steps that led there.
+    QString reason
+        = QString::fromLocal8Bit(opener.readAllStandardError()).trimmed().split(QLatin1Char('\n')).constLast();
+    if (reason.isEmpty())
+        reason = opener.error() == QProcess::FailedToStart
+            ? opener.errorString()
+            : QStringLiteral("xdg-open ended with status %1").arg(opener.exitCode());
+    printError(QStringLiteral("The shortcut \"%1\" could not be opened: %2").arg(name, reason));
+    return 1;
 }
 
 int usage()

@@ -3,6 +3,8 @@
 #include "../support/BuiltInRunFixture.h"
 #include "builtin_actions/shortcut/ShortcutsTool.h"
 #include "platform/os/UserDefaults.h"
+#include "support/BareDesktop.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -106,12 +109,33 @@ TEST_F(RunShortcutTest, AClickDoesNotWaitForTheToolToList)
     EXPECT_EQ(toolLaunches(), QStringList({"list", "run|Collect Files"}));
 }
 
+// The error the tool's view ends with; empty when it showed the shortcut.
+QString viewShortcut(const QString& name)
+{
+    std::optional<QString> error;
+    ShortcutsTool::viewShortcut(name, [&error](const QString& said) { error = said; });
+    EXPECT_TRUE(waitFor([&] { return error.has_value(); }));
+    return error.value_or("not ended");
+}
+
 TEST_F(RunShortcutTest, ViewOpensTheShortcutWithTheDesktopsDefaultApplication)
 {
-    ASSERT_TRUE(ShortcutsTool::viewShortcut("Explode"));
+    EXPECT_EQ(viewShortcut("Explode"), "");
     ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
     EXPECT_EQ(desktop.recordedArguments("xdg-open"),
               QStringList {dispatch.env.home.supportFolder() + "/Shortcuts/Explode"});
+    EXPECT_EQ(toolLaunches(), QStringList {"view|Explode"});
+}
+
+// With nothing to open the shortcut, the view ends saying why.
+TEST_F(RunShortcutTest, ViewWithNothingToOpenTheShortcutSaysWhy)
+{
+    const BareDesktop bare(dispatch.env.home.root() + "/bare");
+    ASSERT_TRUE(bare.hasOpener()) << "the system has xdg-open";
+    const QString path = dispatch.env.home.supportFolder() + "/Shortcuts/Explode";
+    EXPECT_EQ(viewShortcut("Explode"),
+              QString("Error: The shortcut \"Explode\" could not be opened: xdg-open: %1 '%2'")
+                  .arg(BareDesktop::kNoMethod, path));
     EXPECT_EQ(toolLaunches(), QStringList {"view|Explode"});
 }
 

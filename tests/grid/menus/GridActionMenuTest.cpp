@@ -144,6 +144,29 @@ TEST_F(GridActionMenuTest, AToolThatCannotStartIsReportedInACriticalAlert)
     EXPECT_EQ(m_alerts.alerts().front().title, "Failed to View in Shortcuts");
 }
 
+// A tool that could not show the shortcut says why, and the alert passes it on.
+TEST_F(GridActionMenuTest, AToolThatCouldNotShowTheShortcutIsReportedWithItsReason)
+{
+    const QString tool = m_tools.filePath("failing");
+    QFile file(tool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nprintf 'Opening\\nError: nothing opens it\\n' >&2\nexit 1\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(ShortcutsTool::kToolPathKey, tool));
+    auto action = std::make_shared<GridAction>();
+    action->setAId(7);
+    action->setType("Run Shortcut");
+    action->extraVariables().insert(GridActionMenu::kShortcutNameKey, "Make GIF");
+
+    item(popUp(action), "View in Shortcuts")->trigger();
+
+    ASSERT_TRUE(waitFor([&] { return !m_alerts.alerts().empty(); }, 10000));
+    ASSERT_EQ(m_alerts.alerts().size(), 1u);
+    EXPECT_EQ(m_alerts.alerts().front().title, "Failed to View in Shortcuts");
+    EXPECT_EQ(m_alerts.alerts().front().message, "Error: nothing opens it");
+}
+
 // The stack commands act on the stack whose menu is open, and only while the grid shows it: after a
 // rebuild its old id may name another stack.
 TEST_F(GridActionMenuTest, AStacksMenuActsOnItsStackAndOnNoOtherAfterARebuild)
