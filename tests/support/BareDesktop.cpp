@@ -9,11 +9,13 @@ BareDesktop::BareDesktop(const QString& root)
     : m_bin(root + QStringLiteral("/bin"))
 {
     QDir().mkpath(m_bin);
-    // The tools xdg-open itself runs on, and none of the programs it would hand things to.
+    // The tools xdg-open itself runs on, and none of the programs it would hand things to: the
+    // system's own, never a test's stand-ins that may be first on PATH.
+    const QStringList system {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
     for (const char* tool : {"xdg-open", "xdg-mime", "grep",    "egrep",    "sed",      "cut", "tr",    "head",  "tail",
                              "awk",      "basename", "dirname", "readlink", "realpath", "cat", "which", "uname", "ls",
                              "env",      "printf",   "test",    "expr",     "mkdir",    "id",  "file"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool), system);
         if (!found.isEmpty())
             QFile::link(found, m_bin + QLatin1Char('/') + QString::fromLatin1(tool));
     }

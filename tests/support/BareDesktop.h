@@ -8,8 +8,9 @@
 
 // A desktop with no program that opens files or addresses, as a bare window manager session is: the
 // system's real xdg-open is alone on PATH, with the tools it runs on but no browser, editor or file
-// manager to hand things to. While it lives, PATH is that folder and BROWSER and XDG_CURRENT_DESKTOP
-// are unset, for this process and for the programs it starts afterwards. A session bus is started
+// manager to hand things to. A file type may still have a handler that needs a program left out
+// (a terminal): xdg-open then fails naming that program. While it lives, PATH is that folder and BROWSER and
+// XDG_CURRENT_DESKTOP are unset, for this process and for the programs it starts afterwards. A session bus is started
 // before it, while PATH still finds dbus-daemon.
 class BareDesktop
 {

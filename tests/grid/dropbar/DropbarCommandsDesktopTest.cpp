@@ -230,7 +230,10 @@ TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackOpensEachFileUnlessOneIsGon
     ASSERT_EQ(ask("files " + a.toUtf8() + "|" + b.toUtf8()), "stored");
     ASSERT_EQ(ask("click 1"), "clicked");
     EXPECT_TRUE(waitFor([&] { return opened().size() == 2; }, 10000));
-    EXPECT_EQ(opened(), QStringList({a, b}));
+    // The openers run side by side, so they write in either order.
+    QStringList first = opened();
+    first.sort();
+    EXPECT_EQ(first, QStringList({a, b}));
     EXPECT_EQ(m_gridCloses, 1);
 
     // A stack showing the question mark opens nothing. Every opener a click starts has started when the
@@ -242,7 +245,9 @@ TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackOpensEachFileUnlessOneIsGon
     ASSERT_EQ(ask("files " + b.toUtf8()), "stored");
     ASSERT_EQ(ask("click 1"), "clicked");
     EXPECT_TRUE(waitFor([&] { return opened().size() >= 3 && runningOpeners() == 0; }, 10000));
-    EXPECT_EQ(opened(), QStringList({a, b, b}));
+    QStringList all = opened();
+    all.sort();
+    EXPECT_EQ(all, QStringList({a, b, b}));
 }
 
 // On a desktop with nothing to open the files, each file's alert names it and gives xdg-open's reason.
@@ -264,7 +269,8 @@ TEST_F(DropbarCommandsDesktopTest, ClickingAFileStackWithNothingToOpenItSaysWhyF
         SCOPED_TRACE(opened.toStdString());
         const QString alert = alerts.takeFirst();
         EXPECT_TRUE(alert.startsWith("alert Could not open " + opened + ": ")) << alert.toStdString();
-        EXPECT_TRUE(alert.contains(BareDesktop::kNoMethod)) << alert.toStdString();
+        // xdg-open's own last word, whichever program it found missing.
+        EXPECT_TRUE(alert.contains("xdg-open")) << alert.toStdString();
     }
     EXPECT_EQ(m_gridCloses, 1);
 }
