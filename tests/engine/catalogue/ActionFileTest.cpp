@@ -357,7 +357,12 @@ TEST_F(Editing, WithoutTheCodeEditorTheDesktopOpensTheScript)
     ActionFileParser::processPath(m_bundle)->editScript();
     ActionFileParser::processPath(m_script)->editScript();
     ASSERT_TRUE(m_desktop.waitForLaunches("xdg-open", 2));
-    EXPECT_EQ(m_desktop.recordedArguments("xdg-open"), QStringList({m_bundle + "/action.py", m_script}));
+    // The two openers run side by side, so either may be recorded first.
+    QStringList opened = m_desktop.recordedArguments("xdg-open");
+    opened.sort();
+    QStringList expected {m_bundle + "/action.py", m_script};
+    expected.sort();
+    EXPECT_EQ(opened, expected);
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/pwned"));
     EXPECT_FALSE(QFileInfo::exists(m_home.root() + "/pwned"));
 }
