@@ -24,6 +24,18 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
         qunsetenv(m_name.constData());
 }
 
+namespace {
+
+// Each launch appends its arguments, each ended by NUL, then a line feed, in one write: launches side
+// by side never mix their records.
+const QString kRecordLaunch = QStringLiteral("record=\"$0.$$\"\n"
+                                             "printf '%s\\0' \"$@\" > \"$record\"\n"
+                                             "printf '\\n' >> \"$record\"\n"
+                                             "cat \"$record\" >> \"$0.launches\"\n"
+                                             "rm -f \"$record\"\n");
+
+} // namespace
+
 FakeDesktop::FakeDesktop(const QString& root, const QString& dataHome)
     : m_bin(root + QStringLiteral("/bin"))
     , m_dataHome(dataHome)
@@ -36,20 +48,18 @@ FakeDesktop::FakeDesktop(const QString& root, const QString& dataHome)
                        "printf '%s\\n' \"$3\" >> \"$0.queries\"\n"
                        "while [ -e \"$0.held\" ]; do sleep 0.02; done\n"
                        "sed -n \"s|^$3=||p\" \"$XDG_CONFIG_HOME/mimeapps.list\" 2>/dev/null | cut -d';' -f1\n"));
-    writeProgram(QStringLiteral("xdg-open"),
-                 QStringLiteral("printf '%s\\0' \"$@\" >> \"$0.launches\"\n"
-                                "printf '\\n' >> \"$0.launches\"\n"));
+    writeProgram(QStringLiteral("xdg-open"), kRecordLaunch);
     // gio fails, as when the application cannot take the files, while QUILLBIN_TEST_GIO_ERROR is set.
     writeProgram(
         QStringLiteral("gio"),
-        QStringLiteral("printf '%s\\0' \"$@\" >> \"$0.launches\"\n"
-                       "printf '\\n' >> \"$0.launches\"\n"
-                       "[ -z \"$QUILLBIN_TEST_GIO_ERROR\" ] || { echo \"$QUILLBIN_TEST_GIO_ERROR\" >&2; exit 1; }\n"));
+        kRecordLaunch
+            + QStringLiteral(
+                "[ -z \"$QUILLBIN_TEST_GIO_ERROR\" ] || { echo \"$QUILLBIN_TEST_GIO_ERROR\" >&2; exit 1; }\n"));
     // Only the stand-ins and the few tools they use are on PATH, so no real editor or opener on this
     // machine can ever be started by a test.
     const QString tools = root + QStringLiteral("/tools");
     QDir().mkpath(tools);
-    for (const char* tool : {"sed", "cut", "cat", "dirname", "sleep"})
+    for (const char* tool : {"sed", "cut", "cat", "dirname", "sleep", "rm"})
         QFile::link(QStandardPaths::findExecutable(QLatin1String(tool)),
                     tools + QLatin1Char('/') + QLatin1String(tool));
     m_path.emplace("PATH", m_bin + QLatin1Char(':') + tools);
