@@ -1,6 +1,7 @@
 #include "AlternatingRuns.h"
 #include "BenchApplication.h"
 #include "BenchHome.h"
+#include "ParkedFileStacks.h"
 #include "engine/bookmarks/URLBookmarks.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -44,33 +45,6 @@ constexpr double kManyTargetSeconds = 10;
 constexpr double kManyTargetMiB = 200;
 
 QString s_filesFolder;
-
-QString writeFile(const QString& name)
-{
-    const QString path = s_filesFolder + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("parked for later\n");
-    return path;
-}
-
-QVariantList parkedStacks()
-{
-    QVariantList stacks;
-    for (int index = 0; index < kStackCount; ++index) {
-        const QString name = QStringLiteral("parked-%1.txt").arg(index);
-        stacks.append(QVariantMap {
-            {DropbarKeys::kItems,
-             QVariantList {
-                 DropbarStacks::fileItem(URLBookmarks::getBookmarkData(QUrl::fromLocalFile(writeFile(name))))}},
-            {DropbarKeys::kTitle, name},
-            {DropbarKeys::kId, qint64(index + 1 + 100000)},
-            {DropbarKeys::kLocked, false},
-            {DropbarKeys::kUuid, UUIDGenerator::uuid()},
-        });
-    }
-    return stacks;
-}
 
 qint64 cpuNanoseconds(clockid_t clock)
 {
@@ -155,9 +129,9 @@ const char* verdict(bool met)
 
 void measureOneAdd()
 {
-    const QVariantList parked = parkedStacks();
+    const QVariantList parked = ParkedFileStacks::make(s_filesFolder, kStackCount);
     DropbarController controller(std::make_unique<IconStackThumbnailMaker>());
-    const QUrl file = QUrl::fromLocalFile(writeFile(QStringLiteral("report.odt")));
+    const QUrl file = QUrl::fromLocalFile(ParkedFileStacks::writeFile(s_filesFolder, QStringLiteral("report.odt")));
     std::vector<double> emptyMain, emptyCpu, emptyWriter, fullMain, fullCpu, fullWriter;
     for (int round = 0; round < kAddRounds + 1; ++round) {
         setStacks(controller, {});
@@ -219,8 +193,8 @@ void measureManyFiles()
 {
     QStringList many;
     for (int index = 0; index < kManyFiles; ++index)
-        many.append(writeFile(QStringLiteral("many-%1.txt").arg(index)));
-    const QStringList one {writeFile(QStringLiteral("one.txt"))};
+        many.append(ParkedFileStacks::writeFile(s_filesFolder, QStringLiteral("many-%1.txt").arg(index)));
+    const QStringList one {ParkedFileStacks::writeFile(s_filesFolder, QStringLiteral("one.txt"))};
     std::vector<double> oneSeconds, oneMiB, manySeconds, manyMiB;
     for (int round = 0; round < kManyRounds; ++round) {
         const QbAddFigures a = qbAdd(one);

@@ -1,5 +1,6 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "ParkedFileStacks.h"
 #include "engine/bookmarks/URLBookmarks.h"
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
@@ -32,33 +33,6 @@ constexpr int kRounds = 10;
 constexpr double kTargetRatio = 1.5;
 
 QString s_filesFolder;
-
-QString writeFile(const QString& name)
-{
-    const QString path = s_filesFolder + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("parked for later\n");
-    return path;
-}
-
-QVariantList parkedStacks(int count)
-{
-    QVariantList stacks;
-    for (int index = 0; index < count; ++index) {
-        const QString name = QStringLiteral("parked-%1.txt").arg(index);
-        stacks.append(QVariantMap {
-            {DropbarKeys::kItems,
-             QVariantList {
-                 DropbarStacks::fileItem(URLBookmarks::getBookmarkData(QUrl::fromLocalFile(writeFile(name))))}},
-            {DropbarKeys::kTitle, name},
-            {DropbarKeys::kId, qint64(index + 1 + 100000)},
-            {DropbarKeys::kLocked, false},
-            {DropbarKeys::kUuid, UUIDGenerator::uuid()},
-        });
-    }
-    return stacks;
-}
 
 void setStacks(DropbarController& controller, const QVariantList& stacks)
 {
@@ -97,9 +71,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     s_filesFolder = home.path() + QStringLiteral("/files");
 
-    const QVariantList few = parkedStacks(kFewStacks);
-    const QVariantList many = parkedStacks(kManyStacks);
-    const QUrl file = QUrl::fromLocalFile(writeFile(QStringLiteral("report.odt")));
+    const QVariantList few = ParkedFileStacks::make(s_filesFolder, kFewStacks);
+    const QVariantList many = ParkedFileStacks::make(s_filesFolder, kManyStacks);
+    const QUrl file = QUrl::fromLocalFile(ParkedFileStacks::writeFile(s_filesFolder, QStringLiteral("report.odt")));
     DropbarController controller(std::make_unique<IconStackThumbnailMaker>());
     std::vector<double> fewMs, manyMs;
     for (int round = 0; round < kRounds + 1; ++round) {
