@@ -19,11 +19,6 @@ void showAlert(AlertHelper::Style style, const QString& title, const QString& me
 
 } // namespace
 
-QString AlertHelper::Alert::text() const
-{
-    return message.isEmpty() ? title : title + QStringLiteral("\n\n") + message;
-}
-
 void AlertHelper::showAlertWithTitle(const QString& title, const QString& message)
 {
     showAlert(Style::Informational, title, message);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/gui/Alert.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 // The application's alerts. None of them blocks: the alert stands in front of the application's other
@@ -15,21 +15,10 @@
 class AlertHelper
 {
 public:
-    enum class Style { Informational, Critical };
+    using Alert = ::Alert;
+    using Style = Alert::Style;
+    using Answer = Alert::Answer;
 
-    struct Alert
-    {
-        Style style = Style::Informational;
-        QString title;
-        QString message; // empty when the alert has none
-        QStringList buttons; // in the order shown, the first is the default
-
-        // The title, and the message after a blank line when there is one: the alert as a reply reads it.
-        QString text() const;
-    };
-
-    // The index of the button pressed.
-    using Answer = std::function<void(int buttonIndex)>;
     // Answers an alert with the index of the button pressed, at once.
     using Presenter = std::function<int(const Alert&)>;
 

@@ -22,7 +22,7 @@ AlertWatch::~AlertWatch()
     activeWatches().removeOne(this);
 }
 
-void AlertWatch::alertShown(const AlertHelper::Alert& alert)
+void AlertWatch::alertShown(const Alert& alert)
 {
     for (AlertWatch* watch : std::as_const(activeWatches())) {
         if (!watch->m_firstAlert)

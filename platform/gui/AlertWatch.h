@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/AlertHelper.h"
+#include "platform/gui/Alert.h"
 
 #include <optional>
 
@@ -17,11 +17,11 @@ public:
     AlertWatch& operator=(const AlertWatch&) = delete;
 
     // The first alert shown since the watch began, if any.
-    const std::optional<AlertHelper::Alert>& firstAlert() const { return m_firstAlert; }
+    const std::optional<Alert>& firstAlert() const { return m_firstAlert; }
 
     // Called by AlertHelper for every alert it shows.
-    static void alertShown(const AlertHelper::Alert& alert);
+    static void alertShown(const Alert& alert);
 
 private:
-    std::optional<AlertHelper::Alert> m_firstAlert;
+    std::optional<Alert> m_firstAlert;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Hook.h"
-#include "platform/gui/AlertHelper.h"
-#include "platform/gui/FilePicker.h"
+#include "platform/gui/Alert.h"
+#include "platform/gui/FilePickerRequest.h"
 
 #include <QIcon>
 
@@ -14,11 +14,11 @@ struct GuiHooks
 {
     // Shows the alert in a window in front of the application's others; the answer runs once the user
     // has pressed a button.
-    Hook<void(const AlertHelper::Alert& alert, AlertHelper::Answer answer)> showAlert {"platform.gui.showAlert"};
+    Hook<void(const Alert& alert, Alert::Answer answer)> showAlert {"platform.gui.showAlert"};
     // Opens the panel choosing folders or files; done runs with the paths chosen, none when cancelled.
     // Unset, the request is answered as cancelled, so that no caller waits for ever.
-    Hook<void(const FilePicker::Request& request, FilePicker::Callback done)> showFilePicker {
-        "platform.gui.showFilePicker", [](const FilePicker::Request&, const FilePicker::Callback& done) {
+    Hook<void(const FilePickerRequest& request, FilePickerRequest::Callback done)> showFilePicker {
+        "platform.gui.showFilePicker", [](const FilePickerRequest&, const FilePickerRequest::Callback& done) {
             done({});
         }};
     // The widget style's picture of a file or a folder, for a type the icon theme has no icon of.

@@ -17,11 +17,11 @@ namespace {
 
 const QString kCancelTitle = QStringLiteral("Cancel");
 
-void presentWithMessageBox(const AlertHelper::Alert& alert, AlertHelper::Answer answer)
+void presentWithMessageBox(const Alert& alert, Alert::Answer answer)
 {
     auto* box = new QMessageBox;
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(alert.style == AlertHelper::Style::Critical ? QMessageBox::Critical : QMessageBox::Information);
+    box->setIcon(alert.style == Alert::Style::Critical ? QMessageBox::Critical : QMessageBox::Information);
     box->setText(alert.title);
     if (!alert.message.isEmpty())
         box->setInformativeText(alert.message);
@@ -48,7 +48,7 @@ void presentWithMessageBox(const AlertHelper::Alert& alert, AlertHelper::Answer 
     WindowHelpers::bringToFront(box);
 }
 
-void presentWithFileDialog(const FilePicker::Request& request, FilePicker::Callback done)
+void presentWithFileDialog(const FilePickerRequest& request, FilePickerRequest::Callback done)
 {
     QWidget* window = request.window ? request.window->window() : nullptr;
     if (window) {
@@ -63,7 +63,7 @@ void presentWithFileDialog(const FilePicker::Request& request, FilePicker::Callb
     // A click on its window leaves the panel in front rather than hiding it behind.
     if (window)
         dialog->setWindowModality(Qt::WindowModal);
-    if (request.kind == FilePicker::Kind::Folder) {
+    if (request.kind == FilePickerRequest::Kind::Folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
     } else {

@@ -10,6 +10,7 @@
 #include "grid/dropbar/DropbarController.h"
 #include "grid/dropbar/DropbarKeys.h"
 #include "platform/core/Logging.h"
+#include "platform/gui/Alert.h"
 #include "platform/gui/AlertWatch.h"
 #include "shell/cmdline/CallerDepartures.h"
 #include "shell/cmdline/CmdLineBridgeObject.h"
@@ -60,7 +61,7 @@ QString uuidOf(const QVariantMap& stack)
     return stack.value(DropbarKeys::kUuid).toString();
 }
 
-QString alertReply(const AlertHelper::Alert& alert)
+QString alertReply(const Alert& alert)
 {
     return QStringLiteral("Error: ") + alert.text();
 }

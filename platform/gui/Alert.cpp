@@ -1,0 +1,6 @@
+#include "Alert.h"
+
+QString Alert::text() const
+{
+    return message.isEmpty() ? title : title + QStringLiteral("\n\n") + message;
+}
