@@ -1,6 +1,6 @@
 #include "BinaryPropertyListCheck.h"
 
-#include "platform/os/PropertyList.h"
+#include "platform/os/PropertyListLimits.h"
 
 #include <cstdint>
 #include <span>

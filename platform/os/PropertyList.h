@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/PropertyListLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -13,14 +15,6 @@ namespace PropertyList {
 // Settings hold a few megabytes at most; a larger file is damaged, and reading it would cost the
 // application several times its size in memory at every start.
 constexpr qint64 kMaximumFileSize = qint64(64) * 1024 * 1024;
-// Deep enough for any settings value, shallow enough that a hostile file cannot exhaust the stack:
-// the root is at depth 0, and nothing deeper than this is read.
-constexpr int kMaximumDepth = 256;
-// Far more values than any settings file or list holds; a binary file whose shared objects stand for
-// more would take the library gigabytes to read.
-constexpr int kMaximumValues = 1000000;
-// Dates count seconds from 2001-01-01 00:00:00 UTC.
-constexpr qint64 kReferenceDateOffset = 978307200;
 
 // Parses an XML or binary property list; nothing, with *error set, when the bytes are not one.
 std::optional<QVariant> fromData(const QByteArray& bytes, QString* error = nullptr);

@@ -23,6 +23,10 @@ public:
     // Direct entry, and one ends the list when the system named none. Waits for the answer; once only.
     QList<QList<SystemProxy>> proxies();
 
+    // The proxies of libproxy's answer ("http://host:port", "socks5://host", "direct://", ...): schemes
+    // other than http, socks, socks5, ftp and direct are left out.
+    static QList<SystemProxy> proxiesFromAnswer(const QList<QByteArray>& answer);
+
 private:
     std::future<QList<QList<QByteArray>>> m_answer;
 };

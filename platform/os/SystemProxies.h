@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/os/ProxyLookup.h"
-#include "platform/os/SystemProxy.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QUrl>
 
@@ -18,8 +16,5 @@ void startLookupThread();
 // Starts looking up the proxies for each of urls and returns at once, so that the caller can do
 // other work meanwhile: on a session's first lookup, libproxy's loading. Any thread.
 [[nodiscard]] ProxyLookup lookUp(const QList<QUrl>& urls);
-// The proxies of libproxy's answer ("http://host:port", "socks5://host", "direct://", ...): schemes
-// other than http, socks, socks5, ftp and direct are left out.
-QList<SystemProxy> proxiesFromAnswer(const QList<QByteArray>& answer);
 
 } // namespace SystemProxies

@@ -1,6 +1,6 @@
 #include "XmlPropertyListCheck.h"
 
-#include "platform/os/PropertyList.h"
+#include "platform/os/PropertyListLimits.h"
 
 namespace XmlPropertyListCheck {
 

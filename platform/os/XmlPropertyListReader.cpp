@@ -1,6 +1,6 @@
 #include "XmlPropertyListReader.h"
 
-#include "platform/os/PropertyList.h"
+#include "platform/os/PropertyListLimits.h"
 
 #include <QDateTime>
 #include <QSet>

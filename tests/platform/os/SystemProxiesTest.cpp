@@ -139,5 +139,5 @@ TEST(SystemProxiesTest, AnswersBecomeProxiesWithADirectConnectionLast)
          {{T::Http, "xn--bcher-kva.example", 8080}, SystemProxy {}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SystemProxies::proxiesFromAnswer(c.answer), c.expected) << c.name;
+        EXPECT_EQ(ProxyLookup::proxiesFromAnswer(c.answer), c.expected) << c.name;
 }
