@@ -5,7 +5,7 @@
 #include "engine/catalogue/LazyIcon.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
-#include "engine/catalogue/SharingServiceActions.h"
+#include "engine/catalogue/SharingServices.h"
 #include "engine/desktop/DesktopOpener.h"
 #include "platform/core/Logging.h"
 #include "platform/gui/AlertHelper.h"
@@ -96,7 +96,7 @@ QImage ActionFile::icon(int side) const
             return image;
     } else if (m_isSharingService) {
         // Drawn over the whole square, so a mail application's oblong icon fills its grid cell too.
-        QImage image = ImageHelpers::recomposite(SharingServiceActions::iconForActionName(m_header.actionName), side);
+        QImage image = ImageHelpers::recomposite(SharingServices::iconForActionName(m_header.actionName), side);
         if (!image.isNull())
             return image;
     }

@@ -2,7 +2,6 @@
 
 #include "engine/catalogue/LazyIcon.h"
 #include "engine/catalogue/ResourceImages.h"
-#include "engine/gridaction/GridAction.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -169,12 +168,4 @@ std::shared_ptr<ActionInfo> BuiltInActions::getActionWithName(const QString& nam
         if (!info->name().isEmpty() && info->name() == name)
             return info;
     return nullptr;
-}
-
-std::shared_ptr<ActionInfo> BuiltInActions::getActionWithGridAction(const GridAction& gridAction) const
-{
-    const ActionFilePtr actionFile = gridAction.actionFile();
-    if (!actionFile || actionFile->actionName().isEmpty())
-        return nullptr;
-    return getActionWithName(actionFile->actionName());
 }

@@ -6,8 +6,6 @@
 
 #include <memory>
 
-class GridAction;
-
 // The fixed table of the eight built-in actions, kept as data: one entry per action with its name,
 // class, handled types and events, options pane, icon and description. Each holder (the catalogue, the
 // runner) makes its own; the rows are built by the constructor and never change. A row's icon is drawn
@@ -23,8 +21,6 @@ public:
     const QList<std::shared_ptr<ActionInfo>>& availableActions() const { return m_availableActions; }
     // The first row whose name equals the text exactly, or nothing.
     std::shared_ptr<ActionInfo> getActionWithName(const QString& name) const;
-    // The row named like the grid action's catalogue entry; nothing when it has no (named) entry.
-    std::shared_ptr<ActionInfo> getActionWithGridAction(const GridAction& gridAction) const;
 
 private:
     QList<std::shared_ptr<ActionInfo>> m_availableActions;

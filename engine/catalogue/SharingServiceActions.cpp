@@ -1,22 +1,14 @@
 #include "SharingServiceActions.h"
 
 #include "engine/catalogue/DragTypes.h"
-#include "platform/os/Workspace.h"
-
-namespace {
-
-const QString kMailtoScheme = QStringLiteral("mailto");
-const QString kEmailName = QStringLiteral("Email");
-constexpr int kIconSide = 512;
-
-} // namespace
+#include "engine/catalogue/SharingServices.h"
 
 ActionFileList SharingServiceActions::sharingServiceActionFiles()
 {
     ActionFileList actionFiles;
-    if (Workspace::knownDefaultApplicationForUrlScheme(kMailtoScheme)) {
+    if (SharingServices::emailHandler()) {
         ActionFilePtr email = sharingServiceActionFileTemplate();
-        email->setActionName(kEmailName);
+        email->setActionName(SharingServices::emailName());
         email->setActionDescription(
             QStringLiteral("Allows you the share the dropped items using your default Email client."));
         email->processEvents(QStringLiteral("Dragged,Clicked"));
@@ -34,17 +26,4 @@ ActionFilePtr SharingServiceActions::sharingServiceActionFileTemplate()
     actionFile->setRunsSandboxed(true);
     actionFile->setIsUserScript(false);
     return actionFile;
-}
-
-QImage SharingServiceActions::iconForActionName(const QString& name)
-{
-    if (name == kEmailName)
-        return emailIcon();
-    return {};
-}
-
-QImage SharingServiceActions::emailIcon()
-{
-    const std::optional<DesktopEntry> handler = Workspace::knownDefaultApplicationForUrlScheme(kMailtoScheme);
-    return handler ? handler->icon(kIconSide) : QImage();
 }

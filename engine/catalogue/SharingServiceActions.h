@@ -2,11 +2,7 @@
 
 #include "engine/catalogue/ActionFile.h"
 
-#include <QImage>
-#include <QString>
-
-// The sharing actions' catalogue entries and icons. Of the three sharing services only Email exists
-// on the Linux desktop (the default "mailto:" handler); AirDrop and Messages have no entry.
+// The sharing actions' catalogue entries, one for each service the desktop offers (SharingServices).
 class SharingServiceActions
 {
 public:
@@ -14,8 +10,4 @@ public:
     static ActionFileList sharingServiceActionFiles();
     // A new entry with the values every sharing entry starts from.
     static ActionFilePtr sharingServiceActionFileTemplate();
-    // The icon of the sharing action of that name, or a null image.
-    static QImage iconForActionName(const QString& name);
-    // The icon of the desktop's "mailto:" handler, or a null image.
-    static QImage emailIcon();
 };

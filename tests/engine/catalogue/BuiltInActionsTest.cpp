@@ -1,12 +1,7 @@
 #include "engine/catalogue/BuiltInActions.h"
 
-#include "FakeDesktop.h"
 #include "engine/catalogue/ActionFile.h"
-#include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/DragTypes.h"
-#include "engine/gridaction/GridAction.h"
-#include "platform/gui/AlertHelper.h"
-#include "support/TemporaryHome.h"
 
 #include <QTemporaryDir>
 
@@ -273,28 +268,6 @@ TEST(BuiltInActionTable, LookupByNameIsExact)
     }
     for (const char* name : {"", "Email"})
         EXPECT_FALSE(table.getActionWithName(name)) << name;
-}
-
-TEST(BuiltInActionTable, LookupByGridActionGoesThroughItsCatalogueEntry)
-{
-    TemporaryHome home;
-    FakeDesktop desktop(home.root(), home.dataHome());
-    AlertRecorder alerts;
-    ActionFileParser::resetShared();
-    const BuiltInActions table;
-    const struct
-    {
-        QString type;
-        bool found;
-    } cases[] = {{"Move to Trash", true}, {"SFTP Upload", true}, {"Not Installed", false}, {"", false}};
-    for (const auto& c : cases) {
-        GridAction gridAction;
-        gridAction.setType(c.type);
-        const std::shared_ptr<ActionInfo> row = table.getActionWithGridAction(gridAction);
-        EXPECT_EQ(row, c.found ? table.getActionWithName(c.type) : nullptr) << c.type.toStdString();
-        EXPECT_EQ(row != nullptr, c.found) << c.type.toStdString();
-    }
-    ActionFileParser::resetShared();
 }
 
 TEST(BuiltInActionTable, ARecordMadeByHandFollowsTheSameRules)

@@ -2,6 +2,7 @@
 
 #include "FakeDesktop.h"
 #include "engine/catalogue/DragTypes.h"
+#include "engine/catalogue/SharingServices.h"
 #include "platform/os/Workspace.h"
 #include "support/TemporaryHome.h"
 
@@ -81,9 +82,9 @@ TEST_F(SharingEntries, WithoutAMailHandlerThereIsNoSharingEntry)
 TEST_F(SharingEntries, OnlyEmailHasAnIcon)
 {
     m_desktop.setMailHandler("test-mail.desktop", "Test Mail");
-    EXPECT_FALSE(SharingServiceActions::iconForActionName("Email").isNull());
+    EXPECT_FALSE(SharingServices::iconForActionName("Email").isNull());
     for (const char* name : {"AirDrop", "Messages", "email", ""})
-        EXPECT_TRUE(SharingServiceActions::iconForActionName(name).isNull()) << name;
+        EXPECT_TRUE(SharingServices::iconForActionName(name).isNull()) << name;
 }
 
 // The catalogue never waits for xdg-mime: the answer is asked for in the background, and whoever
@@ -97,7 +98,7 @@ TEST_F(SharingEntries, TheMailHandlerIsLearnedInTheBackground)
     int changes = 0;
     Workspace::setDefaultApplicationsChangedHandler([&changes] { ++changes; });
     EXPECT_EQ(SharingServiceActions::sharingServiceActionFiles().size(), 1);
-    EXPECT_FALSE(SharingServiceActions::iconForActionName("Email").isNull());
+    EXPECT_FALSE(SharingServices::iconForActionName("Email").isNull());
     EXPECT_EQ(changes, 0);
 
     m_desktop.holdAnswers(false);
