@@ -13,6 +13,16 @@ constexpr int kNameBufferSize = 4096;
 
 } // namespace
 
+std::unique_ptr<SFTPSession> SFTPSession::open(SSHSession& session, SFTPError* error)
+{
+    LIBSSH2_SFTP* sftp = SSHLibrary::shared().sftpInit(session.handle());
+    if (!sftp) {
+        *error = session.lastError();
+        return nullptr;
+    }
+    return std::make_unique<SFTPSession>(session, sftp);
+}
+
 SFTPSession::SFTPSession(SSHSession& session, LIBSSH2_SFTP* sftp)
     : m_session(session)
     , m_sftp(sftp)

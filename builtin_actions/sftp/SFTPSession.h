@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct _LIBSSH2_SFTP;
@@ -18,6 +19,8 @@ public:
     // Whole percentages of the file written so far, rising, each at most once.
     using Progress = std::function<void(int percent)>;
 
+    // Opens the channel over the session; nothing, with *error set, when the server refuses it.
+    static std::unique_ptr<SFTPSession> open(SSHSession& session, SFTPError* error);
     SFTPSession(SSHSession& session, _LIBSSH2_SFTP* sftp);
     ~SFTPSession();
     SFTPSession(const SFTPSession&) = delete;

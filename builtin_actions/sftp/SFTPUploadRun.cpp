@@ -3,9 +3,9 @@
 #include "builtin_actions/sftp/SFTPConnector.h"
 #include "builtin_actions/sftp/SFTPMainThread.h"
 #include "builtin_actions/sftp/SFTPSession.h"
-#include "builtin_actions/sftp/SFTPUpload.h"
 #include "builtin_actions/sftp/SFTPUploadPlan.h"
 #include "builtin_actions/sftp/SSHSession.h"
+#include "engine/builtin/BuiltInAction.h"
 #include "library/zip/ZipArchiveWriter.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
@@ -26,7 +26,7 @@ const QString kCheckPermissions
 
 } // namespace
 
-SFTPUploadRun::SFTPUploadRun(SFTPUpload& action,
+SFTPUploadRun::SFTPUploadRun(BuiltInAction& action,
                              const QVariantMap& variables,
                              const QList<QUrl>& droppedURLs,
                              const std::atomic_bool& cancelled)
@@ -64,7 +64,7 @@ void SFTPUploadRun::run()
     SFTPError error;
     m_sshSession = connector.connect(m_variables, &error);
     if (m_sshSession)
-        m_sftpSession = m_sshSession->openSFTP(&error);
+        m_sftpSession = SFTPSession::open(*m_sshSession, &error);
     if (!m_sftpSession)
         return failWithError(error);
 
@@ -185,7 +185,7 @@ void SFTPUploadRun::reportProgress(const SFTPFile& file, int percent)
     const int overall
         = m_totalSize > 0 ? int((m_currentBytes + m_completedBytes) / float(m_totalSize) * 100.0f) : percent;
     m_action.setProgress(std::clamp(overall, 0, 100));
-    SFTPUpload::advanceStatusItemAnimation();
+    BuiltInAction::advanceStatusItemAnimation();
 }
 
 void SFTPUploadRun::failWithError(const SFTPError& error)

@@ -11,8 +11,8 @@
 #include <atomic>
 #include <memory>
 
+class BuiltInAction;
 class SFTPSession;
-class SFTPUpload;
 class SSHSession;
 
 // One upload, from the drop to its report, on the run's work thread: the optional zip step, the
@@ -22,7 +22,8 @@ class SSHSession;
 class SFTPUploadRun
 {
 public:
-    SFTPUploadRun(SFTPUpload& action,
+    // The action is the SFTP Upload action whose drop this is; the run reports through it.
+    SFTPUploadRun(BuiltInAction& action,
                   const QVariantMap& variables,
                   const QList<QUrl>& droppedURLs,
                   const std::atomic_bool& cancelled);
@@ -46,7 +47,7 @@ private:
     void removeTemporaryZipFolder();
     void end(Outcome outcome);
 
-    SFTPUpload& m_action;
+    BuiltInAction& m_action;
     const QVariantMap m_variables;
     const QList<QUrl> m_droppedURLs;
     const std::atomic_bool& m_cancelled;

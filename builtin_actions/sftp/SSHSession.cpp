@@ -1,6 +1,5 @@
 #include "SSHSession.h"
 
-#include "builtin_actions/sftp/SFTPSession.h"
 #include "builtin_actions/sftp/SSHLibrary.h"
 #include "builtin_actions/sftp/TcpConnector.h"
 
@@ -131,16 +130,6 @@ std::optional<SFTPError> SSHSession::authenticateWithAgent(const QString& user)
     ssh.agentDisconnect(agent);
     ssh.agentFree(agent);
     return failure;
-}
-
-std::unique_ptr<SFTPSession> SSHSession::openSFTP(SFTPError* error)
-{
-    LIBSSH2_SFTP* sftp = SSHLibrary::shared().sftpInit(m_session);
-    if (!sftp) {
-        *error = lastError();
-        return nullptr;
-    }
-    return std::make_unique<SFTPSession>(*this, sftp);
 }
 
 SFTPError SSHSession::lastError(std::optional<int> code) const

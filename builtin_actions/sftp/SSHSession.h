@@ -10,7 +10,6 @@
 #include <optional>
 
 struct _LIBSSH2_SESSION;
-class SFTPSession;
 
 // One SSH connection: a TCP socket and a libssh2 session over it in blocking mode. Every operation
 // blocks its thread until done, bounded by a time-out, so it runs only on a run's work thread, one
@@ -42,7 +41,6 @@ public:
                                                       const QString& passphrase);
     // Offers the identities of the agent at $SSH_AUTH_SOCK one by one, in its order.
     std::optional<SFTPError> authenticateWithAgent(const QString& user);
-    std::unique_ptr<SFTPSession> openSFTP(SFTPError* error);
 
     _LIBSSH2_SESSION* handle() const { return m_session; }
     // The session's last error with the given code's kind, or with the code libssh2 recorded.
