@@ -22,7 +22,6 @@
 #include "platform/core/ApplicationQuit.h"
 #include "platform/core/Logging.h"
 #include "platform/os/DirectoryLocations.h"
-#include "platform/os/LoginItem.h"
 #include "platform/os/PrivateDirectory.h"
 #include "platform/os/ResourceLocations.h"
 #include "platform/os/SystemProxies.h"
@@ -37,10 +36,10 @@
 #include "shell/services/ServiceHandler.h"
 #include "shell/startup/AppVersion.h"
 #include "shell/startup/FirstLaunchGridActions.h"
+#include "shell/startup/LaunchAtLogin.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QFileInfo>
@@ -95,7 +94,7 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     BuiltInActionsStartup::applicationDidFinishLaunching();
     ActionEditingStartup::applicationDidFinishLaunching();
     awakeFromNib();
-    m_applicationEvents = std::make_unique<ApplicationEvents>(*this);
+    m_applicationEvents = std::make_unique<ApplicationEvents>([this] { return m_isJustLaunched; });
 }
 
 AppDelegate::~AppDelegate()
@@ -257,25 +256,15 @@ void AppDelegate::setInitialDefaults()
 void AppDelegate::setupLaunchAtLogin()
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    if (!defaults.hasStoredValue(kLaunchAtLoginKey)) {
-        defaults.setValue(kLaunchAtLoginKey, true);
-        toggleLaunchAtLogin(true);
+    if (!defaults.hasStoredValue(LaunchAtLogin::kSettingKey)) {
+        defaults.setValue(LaunchAtLogin::kSettingKey, true);
+        LaunchAtLogin::apply(true);
         return;
     }
     // Applied again later with whatever is stored then, so a change made meanwhile is what counts.
     DelayScheduler::shared().schedule(kLaunchAtLoginReapplyDelay, this, [this] {
-        toggleLaunchAtLogin(UserDefaults::standardUserDefaults().boolForKey(kLaunchAtLoginKey));
+        LaunchAtLogin::apply(UserDefaults::standardUserDefaults().boolForKey(LaunchAtLogin::kSettingKey));
     });
-}
-
-void AppDelegate::toggleLaunchAtLogin(bool enabled)
-{
-    QString error;
-    if (LoginItem::setEnabled(enabled, QCoreApplication::applicationFilePath(), &error))
-        return;
-    const QString text = enabled ? QStringLiteral("Couldn't add Helper App to launch at login item list.")
-                                 : QStringLiteral("Couldn't remove Helper App from launch at login item list.");
-    qCWarning(lcShell).noquote() << text + QLatin1Char('\n') + error;
 }
 
 void AppDelegate::performPostUpdateTasks()

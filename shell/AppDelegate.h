@@ -22,7 +22,6 @@ class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString kLaunchAtLoginKey = QStringLiteral("LaunchAtLogin");
     static inline const QString kNumLaunchesKey = QStringLiteral("NumLaunches");
     static inline const QString kCurrentAppVersionKey = QStringLiteral("CurrentAppVersion");
 
@@ -35,8 +34,6 @@ public:
     // Registers the DefaultUserDefaults.plist resource before any setting is read.
     void setInitialDefaults();
     void setupLaunchAtLogin();
-    // Also called by the settings' "launch at login" switch; changes no setting itself.
-    void toggleLaunchAtLogin(bool enabled);
     void performPostUpdateTasks();
     void trackNumberOfLaunches();
     // The first-run introduction, with the grid closed behind it.

@@ -13,7 +13,6 @@
 #include "library/install/ActionFilesController.h"
 #include "platform/core/Logging.h"
 #include "shell/AboutWindow.h"
-#include "shell/AppDelegate.h"
 #include "shell/ApplicationKeyEquivalents.h"
 #include "shell/ShellHooks.h"
 #include "shell/introduction/SplashScreenController.h"
@@ -25,8 +24,8 @@
 #include <QUrl>
 #include <QWidget>
 
-ApplicationEvents::ApplicationEvents(AppDelegate& delegate)
-    : m_delegate(delegate)
+ApplicationEvents::ApplicationEvents(std::function<bool()> isJustLaunched)
+    : m_isJustLaunched(std::move(isJustLaunched))
 {
     m_keyEquivalents = std::make_unique<ApplicationKeyEquivalents>(ApplicationKeyEquivalents::Handlers {
         [] { SettingsController::sharedSettingsController().showSettings(); },
@@ -40,7 +39,6 @@ ApplicationEvents::ApplicationEvents(AppDelegate& delegate)
         if (state != Qt::ApplicationActive)
             applicationDidResignActive();
     });
-    SettingsController::sharedSettingsController().setAppDelegate(&delegate);
     fillHooks();
     UpdateChecker::shared().scheduleAutomaticCheck();
 }
@@ -91,7 +89,7 @@ bool ApplicationEvents::applicationShouldHandleReopen()
 {
     // A start right after launch is usually the same start seen twice, and one caused by a click on
     // a notification only meant to bring the application forward.
-    if (m_delegate.isJustLaunched())
+    if (m_isJustLaunched())
         return false;
     if (NotificationController::shared().isActivatedByNotification())
         return false;
@@ -146,9 +144,4 @@ void ApplicationEvents::showAPIDocs()
 {
     DesktopOpener::openAddress(kDocumentationAddress);
     GridSwitch::shared().closeGrid();
-}
-
-void ApplicationEvents::showSplashScreen()
-{
-    m_delegate.showSplashScreen();
 }

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AboutWindow;
-class AppDelegate;
 class ApplicationKeyEquivalents;
 
 // How the running application answers the user outside the grid: its three application-wide keys,
@@ -25,7 +25,8 @@ public:
     // The object name of the Drop Bar's preview window.
     static inline const QString kPreviewWindowName = QStringLiteral("DropBarPreviewWindow");
 
-    explicit ApplicationEvents(AppDelegate& delegate);
+    // isJustLaunched answers whether launch ended a moment ago (AppDelegate::isJustLaunched).
+    explicit ApplicationEvents(std::function<bool()> isJustLaunched);
     ~ApplicationEvents() override;
 
     // The application was started again with nothing to open; answers whether the grid opened.
@@ -37,12 +38,11 @@ public:
     void showAboutWindow();
     void contactSupport();
     void showAPIDocs();
-    void showSplashScreen();
 
 private:
     void fillHooks();
 
-    AppDelegate& m_delegate;
+    std::function<bool()> m_isJustLaunched;
     std::unique_ptr<ApplicationKeyEquivalents> m_keyEquivalents;
     QPointer<AboutWindow> m_aboutWindow;
 };

@@ -8,10 +8,9 @@
 #include "grid/hotkeys/HotKeys.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
-#include "shell/AppDelegate.h"
 #include "shell/settings/GridSizeRange.h"
-#include "shell/settings/SettingsController.h"
 #include "shell/settings/ShortcutRecorder.h"
+#include "shell/startup/LaunchAtLogin.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -57,8 +56,7 @@ void themeChanged(bool)
 
 void toggleLaunchAtLogin(bool on)
 {
-    if (AppDelegate* delegate = SettingsController::sharedSettingsController().appDelegate())
-        delegate->toggleLaunchAtLogin(on);
+    LaunchAtLogin::apply(on);
     UserDefaults::standardUserDefaults().synchronize();
 }
 
@@ -110,7 +108,7 @@ GeneralPane::GeneralPane(QWidget* parent)
 
     column->addWidget(makeHeading(tr("System"), content));
     makeGroup(column,
-              {makeSwitchRow({AppDelegate::kLaunchAtLoginKey, tr("Launch at login"), toggleLaunchAtLogin}),
+              {makeSwitchRow({LaunchAtLogin::kSettingKey, tr("Launch at login"), toggleLaunchAtLogin}),
                makeSwitchRow({kNotificationsKey, tr("Notifications"), {}}),
                makeSwitchRow({kPlaySoundsKey, tr("Play sounds"), {}})});
 
@@ -123,8 +121,6 @@ GeneralPane::GeneralPane(QWidget* parent)
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, GridPreview::kMinIconSizeDidChangeNotification,
                        [this](const QString&, const QVariantMap&) { minimumSizeChanged(); });
-    center.addObserver(this, SettingsController::kDidShowNotification,
-                       [this](const QString&, const QVariantMap&) { scrollToTop(); });
 }
 
 GeneralPane::~GeneralPane() = default;

@@ -6,7 +6,6 @@
 #include "library/installed/UserActionsPane.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/widgets/WindowHelpers.h"
-#include "shell/AppDelegate.h"
 #include "shell/analytics/UsageAnalytics.h"
 #include "shell/settings/CommandLinePane.h"
 #include "shell/settings/GeneralPane.h"
@@ -45,20 +44,10 @@ SettingsController::SettingsController() = default;
 
 SettingsController::~SettingsController() = default;
 
-void SettingsController::setAppDelegate(AppDelegate* delegate)
-{
-    m_appDelegate = delegate;
-}
-
-AppDelegate* SettingsController::appDelegate() const
-{
-    return m_appDelegate;
-}
-
 void SettingsController::showSettings()
 {
     UsageAnalytics::shared().trackEvent(QStringLiteral("Open Settings"));
-    showSettingsWithViewIdentifier(kGeneralPane);
+    showSettingsWithViewIdentifier(SettingsWindow::kGeneralPane);
 }
 
 void SettingsController::showSettingsWithViewIdentifier(const QString& identifier)
@@ -83,16 +72,17 @@ void SettingsController::showSettingsWithViewIdentifier(const QString& identifie
     m_window->raise();
     m_window->activateWindow();
     GridSwitch::shared().closeGrid();
+    m_window->generalView()->scrollToTop();
     NotificationCenter::defaultCenter().post(kDidShowNotification);
 }
 
 void SettingsController::setupToolbar()
 {
-    addView(m_window->generalView(), kGeneralPane);
-    addView(m_window->userActionsViewNew(), kAddOnActionsPane);
-    addView(m_window->userActionsView(), kInstalledActionsPane);
-    addView(m_window->updatesView(), kUpdatesPane);
-    addView(m_window->cmdLineHelperView(), kCommandLinePane);
+    addView(m_window->generalView(), SettingsWindow::kGeneralPane);
+    addView(m_window->userActionsViewNew(), SettingsWindow::kAddOnActionsPane);
+    addView(m_window->userActionsView(), SettingsWindow::kInstalledActionsPane);
+    addView(m_window->updatesView(), SettingsWindow::kUpdatesPane);
+    addView(m_window->cmdLineHelperView(), SettingsWindow::kCommandLinePane);
 }
 
 void SettingsController::addView(QWidget* view, const QString& identifier)
@@ -110,7 +100,7 @@ void SettingsController::toggleActiveSettingsView(const QString& identifier)
     }
     m_currentToolbarItem = identifier;
     updateWindowTitle();
-    if (identifier == kUpdatesPane)
+    if (identifier == SettingsWindow::kUpdatesPane)
         m_window->updatesView()->prepareUpdatesPanel();
     displayViewForIdentifier(identifier, true);
 }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <memory>
 
-class AppDelegate;
 class SettingsWindow;
 class QWidget;
 
@@ -25,11 +24,6 @@ class SettingsController : public QObject, public SharedInstance<SettingsControl
 {
     Q_OBJECT
 public:
-    static inline const QString kGeneralPane = QStringLiteral("General");
-    static inline const QString kAddOnActionsPane = QStringLiteral("Add-on Actions");
-    static inline const QString kInstalledActionsPane = QStringLiteral("Installed Actions");
-    static inline const QString kCommandLinePane = QStringLiteral("Command Line");
-    static inline const QString kUpdatesPane = QStringLiteral("Updates");
     static inline const QString kDidShowNotification = QStringLiteral("QBSettingsWindowDidShowNotification");
     static constexpr std::chrono::milliseconds kFadeDuration {150};
 
@@ -37,10 +31,6 @@ public:
 
     SettingsController();
     ~SettingsController() override;
-
-    // The delegate whose login item the General pane switches; none in a process without one.
-    void setAppDelegate(AppDelegate* delegate);
-    AppDelegate* appDelegate() const;
 
     // Always on the General pane.
     void showSettings();
@@ -68,7 +58,6 @@ private:
     void updateWindowTitle();
 
     std::unique_ptr<SettingsWindow> m_window;
-    QPointer<AppDelegate> m_appDelegate;
     QHash<QString, QWidget*> m_toolbarViews;
     QPointer<QWidget> m_currentView;
     QString m_currentToolbarItem;

@@ -6,7 +6,6 @@
 #include "library/installed/UserActionsPane.h"
 #include "shell/settings/CommandLinePane.h"
 #include "shell/settings/GeneralPane.h"
-#include "shell/settings/SettingsController.h"
 #include "shell/settings/UpdatesPane.h"
 
 #include <QAction>
@@ -63,16 +62,12 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     m_contentView->setObjectName(QStringLiteral("contentView"));
 
     // The toolbar reads General, Add-on Actions, Installed Actions, Command Line, Updates.
-    addToolbarItem(SettingsController::kGeneralPane, QStringLiteral("generalToolbarItem"),
-                   QStringLiteral("preferences-system"));
-    addToolbarItem(SettingsController::kAddOnActionsPane, QStringLiteral("userActionsToolbarItem"),
-                   QStringLiteral("folder-download"));
-    addToolbarItem(SettingsController::kInstalledActionsPane, QStringLiteral("installedActionsToolbarItem"),
+    addToolbarItem(kGeneralPane, QStringLiteral("generalToolbarItem"), QStringLiteral("preferences-system"));
+    addToolbarItem(kAddOnActionsPane, QStringLiteral("userActionsToolbarItem"), QStringLiteral("folder-download"));
+    addToolbarItem(kInstalledActionsPane, QStringLiteral("installedActionsToolbarItem"),
                    QStringLiteral("system-software-install"));
-    addToolbarItem(SettingsController::kCommandLinePane, QStringLiteral("commandLineToolbarItem"),
-                   QStringLiteral("utilities-terminal"));
-    addToolbarItem(SettingsController::kUpdatesPane, QStringLiteral("updatesToolbarItem"),
-                   QStringLiteral("view-refresh"));
+    addToolbarItem(kCommandLinePane, QStringLiteral("commandLineToolbarItem"), QStringLiteral("utilities-terminal"));
+    addToolbarItem(kUpdatesPane, QStringLiteral("updatesToolbarItem"), QStringLiteral("view-refresh"));
     fitToolbarLabels();
 
     m_generalView = new GeneralPane(m_contentView);

@@ -23,6 +23,12 @@ class SettingsWindow : public QWidget
     Q_OBJECT
 public:
     static inline const QString kObjectName = QStringLiteral("SettingsWindow");
+    // The panes' identifiers, which are also their toolbar items' labels.
+    static inline const QString kGeneralPane = QStringLiteral("General");
+    static inline const QString kAddOnActionsPane = QStringLiteral("Add-on Actions");
+    static inline const QString kInstalledActionsPane = QStringLiteral("Installed Actions");
+    static inline const QString kCommandLinePane = QStringLiteral("Command Line");
+    static inline const QString kUpdatesPane = QStringLiteral("Updates");
     // Every toolbar item is as wide, so the row reads as a preference-style bar of equal buttons.
     static constexpr int kToolbarItemWidth = 96;
 
