@@ -2,8 +2,8 @@
 #include "engine/gridaction/GridAction.h"
 #include "engine/icons/Icons.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 

@@ -130,7 +130,8 @@ const ListingCase kListings[] = {
     {"NeverListed", TypeList::Never, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sources, GlobalDragMonitorTypes, ::testing::ValuesIn(kListings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, GlobalDragMonitorTypes, ::testing::ValuesIn(kListings), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../../support/BuiltInRunFixture.h"
-#include "support/SshServer.h"
 #include "builtin_actions/sftp/SFTPError.h"
+#include "support/SshServer.h"
 
 #include <QByteArray>
 #include <QString>
