@@ -214,6 +214,60 @@ TEST_F(ActionConfigWindow, UpdatingStoresTheChangesAndTheDroppedIconAndRebuildsT
     EXPECT_EQ(finishedPosts(), 1);
 }
 
+// Saving rebuilds the grid, and every build asks the configuration windows to close: the saving
+// window stays open through its own save's rebuild and ends only after it, so that whoever hears its
+// end finds the saved action on a finished grid.
+struct SaveCase
+{
+    const char* name;
+    bool edit;
+};
+
+class SavingThroughARebuild : public ActionConfigWindow, public ::testing::WithParamInterface<SaveCase>
+{
+};
+
+TEST_P(SavingThroughARebuild, TheWindowEndsOnlyAfterTheRebuildItsSaveCaused)
+{
+    const qint64 earlier = addAction("Earlier", "Open URL", "E");
+    controller().prepareGrid();
+    Window* window = GetParam().edit
+        ? Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(earlier))
+        : Window::showAddWindowForAction(entry("Open URL"));
+    ASSERT_TRUE(window);
+    // Registered after the window's own observer, so each sees the window as the window left it.
+    QList<bool> openAtRebuild;
+    QList<bool> builtAtEnd;
+    QList<QList<qint64>> loadedAtEnd;
+    QObject observer;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(&observer, Window::kCloseWindowsNotification,
+                       [&](const QString&, const QVariantMap&) { openAtRebuild.append(window->isVisible()); });
+    center.addObserver(&observer, Window::kFinishedNotification, [&](const QString&, const QVariantMap&) {
+        builtAtEnd.append(controller().gridInitialized());
+        loadedAtEnd.append(controller().lastLoadedActionIds());
+    });
+
+    field(window, "actionName")->setText("Docs");
+    field(window, "servicesKey")->setText("D");
+    fillPane(window);
+    press(window, "addUpdateButton");
+
+    ASSERT_TRUE(closed(window));
+    const QList<QVariantMap> rows = actionRows();
+    ASSERT_EQ(rows.size(), GetParam().edit ? 1 : 2);
+    EXPECT_EQ(rows.last().value("name"), "Docs");
+    EXPECT_EQ(openAtRebuild, QList<bool> {true}) << "the save's rebuild asked once, and the window stayed";
+    ASSERT_EQ(builtAtEnd.size(), 1);
+    EXPECT_TRUE(builtAtEnd.first()) << "the window ended in the middle of the grid's build";
+    EXPECT_TRUE(loadedAtEnd.first().contains(rows.last().value("id").toLongLong()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes,
+                         SavingThroughARebuild,
+                         ::testing::Values(SaveCase {"Add", false}, SaveCase {"Edit", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Every way a window ends posts its end once; the grid's request closes it too.
 struct CloseCase
 {
