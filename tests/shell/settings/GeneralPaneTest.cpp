@@ -129,7 +129,9 @@ TEST_F(GeneralPaneTest, TheSliderShowsTheStoredSizeWrittenSinceThePaneWasMade)
                      window()->close();
                      settings().showSettings();
                  }},
-                {"grid built again", smallest + 50, [this] { grid().prepareGrid(); }}};
+                {"grid built again", smallest + 50, [this] {
+                     grid().prepareGrid();
+                 }}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridIconSize", qint64(row.stored)));
