@@ -44,8 +44,15 @@ QRect framedWindowGeometry(const TestDisplay& display, const QString& titlePatte
               .trimmed();
     if (id.isEmpty())
         return {};
-    // The client's place on the root window, and the extents the window manager set on it.
-    const QString info = QString::fromUtf8(display.run("xwininfo", {"-id", QString::fromLatin1(id)}));
+    // The client's place on the root window, and the extents the window manager set on it. A window
+    // that closes between the search and these questions gives no answer, as one never mapped.
+    const auto ask = [&](const QString& program, const QString& property) {
+        return QString::fromUtf8(display.run(
+            "sh",
+            {"-c",
+             QStringLiteral("%1 -id %2 %3 2>/dev/null || true").arg(program, QString::fromLatin1(id), property)}));
+    };
+    const QString info = ask(QStringLiteral("xwininfo"), QString());
     static const QRegularExpression field("(Absolute upper-left X|Absolute upper-left Y|Width|Height):\\s+(-?\\d+)");
     QMap<QString, int> values;
     QRegularExpressionMatchIterator match = field.globalMatch(info);
@@ -57,8 +64,7 @@ QRect framedWindowGeometry(const TestDisplay& display, const QString& titlePatte
         return {};
     const QRect client(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"],
                        values["Height"]);
-    const QString extents
-        = QString::fromUtf8(display.run("xprop", {"-id", QString::fromLatin1(id), "_NET_FRAME_EXTENTS"}));
+    const QString extents = ask(QStringLiteral("xprop"), QStringLiteral("_NET_FRAME_EXTENTS"));
     static const QRegularExpression numbers("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)");
     const QRegularExpressionMatch frame = numbers.match(extents);
     if (!frame.hasMatch())
