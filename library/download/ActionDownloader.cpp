@@ -2,14 +2,11 @@
 
 #include "library/install/ActionFilesController.h"
 #include "library/server/ActionServer.h"
-#include "library/temporary/TemporaryWorkFolder.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/HttpClient.h"
 
 #include <QDateTime>
-#include <QLabel>
 #include <QProgressBar>
 
 #include <chrono>
@@ -19,24 +16,14 @@ namespace {
 const QString kSingleInstallCompleted = QStringLiteral("QBActionSingleInstallCompleted");
 const QString kSingleInstallAborted = QStringLiteral("QBActionSingleInstallAborted");
 const QString kBundleExtension = QStringLiteral(".qbbundle");
-constexpr qint64 kLargestBundleSize = qint64(256) * 1024 * 1024;
-
-HttpRequestOptions downloadOptions()
-{
-    HttpRequestOptions options;
-    options.timeout = std::chrono::seconds(30);
-    // Far above any real bundle, which is a few megabytes, and the time such a bundle takes on a slow
-    // line: a server that sends without end, or a byte at a time, is refused rather than waited on.
-    options.maxBodySize = kLargestBundleSize;
-    options.deadline = std::chrono::minutes(10);
-    // What comes down is code the user will run.
-    options.certificates = HttpRequestOptions::Certificates::NeverIgnoreErrors;
-    return options;
-}
+// Far above any real bundle, which is a few megabytes, and the time such a bundle takes on a slow
+// line: a server that sends without end, or a byte at a time, is refused rather than waited on.
+constexpr ActionServerDownload::Limits kBundleLimits {qint64(256) * 1024 * 1024, std::chrono::minutes(10)};
 
 } // namespace
 
 ActionDownloader::ActionDownloader()
+    : m_download(this, kBundleLimits)
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kSingleInstallCompleted,
@@ -48,9 +35,6 @@ ActionDownloader::ActionDownloader()
 ActionDownloader::~ActionDownloader()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    if (m_downloadOperation)
-        m_downloadOperation->cancel();
-    closeProgress();
 }
 
 void ActionDownloader::downloadAction(const QString& name)
@@ -98,20 +82,15 @@ void ActionDownloader::beginProgress()
     else
         label = QStringLiteral("Updating %1 Action...").arg(currentName());
 
-    if (!m_isUpdatingActions || m_currentlyUpdatingActionIndex == 0 || !m_downloadProgress) {
-        closeProgress();
-        m_downloadProgress = new DownloadProgressWindowController;
-        m_downloadProgress->setAttribute(Qt::WA_DeleteOnClose);
-        m_downloadProgress->setDeterminate(false);
-    }
-    m_downloadProgress->setDelegate(this);
-    m_downloadProgress->progressLabel()->setText(label);
-    m_downloadProgress->showProgressWindow();
+    // An update run keeps its one window from the first action to the last.
+    if (!m_isUpdatingActions || m_currentlyUpdatingActionIndex == 0)
+        m_download.openProgress(label);
+    else
+        m_download.continueProgress(label);
 }
 
 void ActionDownloader::startDownload()
 {
-    m_downloadWasCancelled = false;
     const QString name = currentName();
     const std::optional<QUrl> server = ActionServer::address();
     if (!server) {
@@ -119,40 +98,29 @@ void ActionDownloader::startDownload()
         fail(ActionServer::noServerMessage(), false);
         return;
     }
-    QString folderError;
-    m_folder = TemporaryWorkFolder::create(&folderError);
-    if (!m_folder) {
-        fail(QStringLiteral("No temporary folder could be made to download the action into: %1.").arg(folderError));
-        return;
-    }
     const QUrl url = ActionServer::bundleURL(*server, name, QDateTime::currentDateTimeUtc());
     const qint64 count = m_isUpdatingActions ? m_numActionsBeingUpdated : 1;
     const qint64 index = m_isUpdatingActions ? m_currentlyUpdatingActionIndex : 0;
-    m_downloadOperation = HttpClient::shared().download(
-        url, m_folder->path(), name + kBundleExtension, this,
+    QString folderError;
+    const bool started = m_download.start(
+        url, name + kBundleExtension,
         [this, count, index](qint64 received, std::optional<qint64> expected) {
-            if (!m_downloadProgress || !expected || *expected <= 0)
+            DownloadProgressWindowController* progress = m_download.progress();
+            if (!progress || !expected || *expected <= 0)
                 return;
             const double percentage = double(received) / double(*expected) * 100.0;
-            m_downloadProgress->setDeterminate(true);
+            progress->setDeterminate(true);
             // Each action of a run has an equal share of the bar.
-            m_downloadProgress->progressIndicator()->setValue(
-                int((percentage + double(index) * 100.0) / double(count)));
+            progress->progressIndicator()->setValue(int((percentage + double(index) * 100.0) / double(count)));
         },
-        [this, url, request = ++m_requestSerial](const HttpResponse& response) {
-            // A cancelled request reports after the next one may have started.
-            if (request == m_requestSerial)
-                downloadFinished(url, response);
-        },
-        downloadOptions());
+        [this, url](const HttpResponse& response) { downloadFinished(url, response); }, &folderError);
+    if (!started)
+        fail(QStringLiteral("No temporary folder could be made to download the action into: %1.").arg(folderError));
 }
 
 void ActionDownloader::downloadFinished(const QUrl& url, const HttpResponse& response)
 {
-    m_downloadOperation = nullptr;
     if (!response.isSuccess()) {
-        if (m_downloadWasCancelled)
-            return;
         QUrl logged = url;
         logged.setQuery(QString());
         qCWarning(lcLibrary).noquote()
@@ -161,13 +129,13 @@ void ActionDownloader::downloadFinished(const QUrl& url, const HttpResponse& res
         return;
     }
     if (!m_isUpdatingActions) {
-        closeProgress();
+        m_download.closeProgress();
         ActionFilesController& installer = ActionFilesController::sharedActionFilesController();
         if (installer.isAlreadyInstallingAction()) {
             AlertHelper::showCriticalAlertWithTitle(
                 QStringLiteral("%1 could not be installed").arg(m_actionNameToDownload),
                 QStringLiteral("Another action is being installed. Download it again once that has finished."));
-            m_folder.reset();
+            m_download.removeFolder();
             endRun();
             startNextWaiting();
             return;
@@ -181,7 +149,7 @@ void ActionDownloader::downloadFinished(const QUrl& url, const HttpResponse& res
 void ActionDownloader::installUpdate(const QString& path)
 {
     if (m_currentlyUpdatingActionIndex >= m_numActionsBeingUpdated - 1)
-        closeProgress();
+        m_download.closeProgress();
     // The installer would drop it silently, and the run would wait for an install that never comes.
     if (ActionFilesController::sharedActionFilesController().isAlreadyInstallingAction()) {
         fail(QStringLiteral("Another action is being installed. Check for updates again once that has finished."));
@@ -202,7 +170,7 @@ void ActionDownloader::actionUpdateInstallCompleted()
         return;
     m_isWaitingForInstall = false;
     // The installer has unpacked its own copy.
-    m_folder.reset();
+    m_download.removeFolder();
     if (!m_isUpdatingActions) {
         ActionFilesController::sharedActionFilesController().showSingleActionInstallSucccessAlert();
         endRun();
@@ -236,11 +204,11 @@ void ActionDownloader::actionUpdateInstallAborted()
     if (!m_isWaitingForInstall)
         return;
     m_isWaitingForInstall = false;
-    m_folder.reset();
+    m_download.removeFolder();
     // The installer has said why; what the run did before stays installed.
     if (m_isUpdatingActions && m_currentlyUpdatingActionIndex > 0)
         showRunStopped(QStringLiteral("installed"));
-    closeProgress();
+    m_download.closeProgress();
     endRun();
     startNextWaiting();
 }
@@ -249,8 +217,8 @@ void ActionDownloader::fail(const QString& reason, bool askForSupport)
 {
     const QString name = currentName();
     const bool stoppedRun = m_isUpdatingActions && m_numActionsBeingUpdated > 1;
-    m_folder.reset();
-    closeProgress();
+    m_download.removeFolder();
+    m_download.closeProgress();
     AlertHelper::showCriticalAlertWithTitle(QStringLiteral("%1 could not be downloaded").arg(name),
                                             askForSupport ? ActionServer::problemMessage(reason) : reason);
     if (stoppedRun)
@@ -273,22 +241,9 @@ void ActionDownloader::showRunStopped(const QString& failure)
 
 void ActionDownloader::cancel()
 {
-    m_downloadWasCancelled = true;
     endRun();
-    if (m_downloadOperation)
-        m_downloadOperation->cancel();
-    m_folder.reset();
-    closeProgress();
+    m_download.cancel();
     startNextWaiting();
-}
-
-void ActionDownloader::closeProgress()
-{
-    if (m_downloadProgress) {
-        m_downloadProgress->setDelegate(nullptr);
-        m_downloadProgress->close();
-    }
-    m_downloadProgress = nullptr;
 }
 
 void ActionDownloader::startNextWaiting()

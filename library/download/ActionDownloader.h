@@ -1,20 +1,16 @@
 #pragma once
 
 #include "library/progress/DownloadProgressWindowController.h"
+#include "library/server/ActionServerDownload.h"
 #include "platform/core/SharedInstance.h"
-#include "platform/os/HttpOperation.h"
 #include "platform/os/HttpResponse.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
-#include <memory>
-
-class TemporaryWorkFolder;
 
 // Fetches add-on actions from the action server and hands each archive to the installer: one action
 // by name (the "quillbin://" address, the catalogue's Install button), or an update run over several,
@@ -52,8 +48,7 @@ public:
     bool isBusy() const { return m_isCurrentlyDoingTask || m_isUpdatingActions; }
     // The names waiting for the download under way, in turn.
     const QStringList& waitingNames() const { return m_waitingNames; }
-    bool isUpdatingActions() const { return m_isUpdatingActions; }
-    DownloadProgressWindowController* downloadProgress() const { return m_downloadProgress; }
+    DownloadProgressWindowController* downloadProgress() const { return m_download.progress(); }
 
 private:
     void beginProgress();
@@ -65,22 +60,17 @@ private:
     void install(const QString& path);
     void fail(const QString& reason, bool askForSupport = true);
     void showRunStopped(const QString& failure);
-    void closeProgress();
     void endRun();
     void startNextWaiting();
     QString currentName() const;
 
-    QPointer<DownloadProgressWindowController> m_downloadProgress;
-    QPointer<HttpOperation> m_downloadOperation;
-    quint64 m_requestSerial = 0;
+    ActionServerDownload m_download;
     bool m_isUpdatingActions = false;
     std::function<void()> m_afterSingleUpdate;
     bool m_isCurrentlyDoingTask = false;
-    bool m_downloadWasCancelled = false;
     // Between handing an archive to the installer and its notice: the installer also posts it for
     // the installs of others, such as the Develop Action dialog's.
     bool m_isWaitingForInstall = false;
-    std::unique_ptr<TemporaryWorkFolder> m_folder;
     QString m_actionNameToDownload;
     QStringList m_waitingNames;
     QStringList m_actionNamesToUpdate;

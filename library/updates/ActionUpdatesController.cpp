@@ -4,20 +4,16 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "library/download/ActionDownloader.h"
 #include "library/server/ActionServer.h"
-#include "library/temporary/TemporaryWorkFolder.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringHelpers.h"
 #include "platform/gui/AlertHelper.h"
-#include "platform/os/HttpClient.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QLabel>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -27,29 +23,16 @@ const QString kManifestFileName = QStringLiteral("versions.txt");
 const QString kFailureTitle = QStringLiteral("Failed to check for action updates.");
 constexpr qsizetype kManifestFields = 5;
 // A line per action of some hundred bytes: thousands of actions come to a few hundred kilobytes.
-constexpr qint64 kLargestManifestSize = 4 * 1024 * 1024;
-
-HttpRequestOptions manifestOptions()
-{
-    HttpRequestOptions options;
-    options.timeout = std::chrono::seconds(30);
-    // A server that sends without end is refused at the cap rather than filling the disk.
-    options.maxBodySize = kLargestManifestSize;
-    // The list decides which code the user is offered to install.
-    options.certificates = HttpRequestOptions::Certificates::NeverIgnoreErrors;
-    return options;
-}
+constexpr ActionServerDownload::Limits kManifestLimits {4 * 1024 * 1024, std::nullopt};
 
 } // namespace
 
-ActionUpdatesController::ActionUpdatesController() = default;
-
-ActionUpdatesController::~ActionUpdatesController()
+ActionUpdatesController::ActionUpdatesController()
+    : m_download(this, kManifestLimits)
 {
-    if (m_downloadOperation)
-        m_downloadOperation->cancel();
-    closeProgress();
 }
+
+ActionUpdatesController::~ActionUpdatesController() = default;
 
 QList<ActionUpdatesController::ManifestLine> ActionUpdatesController::parseManifest(const QString& text)
 {
@@ -125,21 +108,8 @@ void ActionUpdatesController::startCheck(const ActionFilePtr& actionFile, bool t
     m_actionNameToCheckForUpdates = actionFile ? actionFile->actionName() : QString();
     m_actionName = m_actionNameToCheckForUpdates;
     m_updateCheckInProgress = true;
-    m_downloadWasCancelled = false;
-    beginProgress();
+    m_download.openProgress(QStringLiteral("Checking for action updates..."), m_toResolveConsoleError);
     actualCheckForActionUpdates();
-}
-
-void ActionUpdatesController::beginProgress()
-{
-    closeProgress();
-    m_downloadProgress = new DownloadProgressWindowController;
-    m_downloadProgress->setAttribute(Qt::WA_DeleteOnClose);
-    m_downloadProgress->setDeterminate(false);
-    m_downloadProgress->setDelegate(this);
-    m_downloadProgress->progressLabel()->setText(QStringLiteral("Checking for action updates..."));
-    if (!m_toResolveConsoleError)
-        m_downloadProgress->showProgressWindow();
 }
 
 void ActionUpdatesController::actualCheckForActionUpdates()
@@ -149,36 +119,24 @@ void ActionUpdatesController::actualCheckForActionUpdates()
         showFailure(ActionServer::noServerMessage(), false);
         return;
     }
+    const QUrl url = ActionServer::versionsURL(*server, QDateTime::currentDateTimeUtc());
     QString folderError;
-    m_folder = TemporaryWorkFolder::create(&folderError);
-    if (!m_folder) {
+    if (!m_download.start(
+            url, kManifestFileName, {},
+            [this, url](const HttpResponse& response) { manifestDownloaded(url, response); }, &folderError))
         showFailure(QStringLiteral("No temporary folder could be made to download the versions list into: %1.")
                         .arg(folderError));
-        return;
-    }
-    const QUrl url = ActionServer::versionsURL(*server, QDateTime::currentDateTimeUtc());
-    m_downloadOperation = HttpClient::shared().download(
-        url, m_folder->path(), kManifestFileName, this, {},
-        [this, url, request = ++m_requestSerial](const HttpResponse& response) {
-            // A cancelled request reports after the next one may have started.
-            if (request == m_requestSerial)
-                manifestDownloaded(url, response);
-        },
-        manifestOptions());
 }
 
 void ActionUpdatesController::manifestDownloaded(const QUrl& url, const HttpResponse& response)
 {
-    m_downloadOperation = nullptr;
     if (!response.isSuccess()) {
-        if (m_downloadWasCancelled)
-            return;
         qCWarning(lcLibrary).noquote()
             << QStringLiteral("Error downloading manifest with URL %1\n%2").arg(url.toString(), response.error);
         showFailure(response.error);
         return;
     }
-    closeProgress();
+    m_download.closeProgress();
     processManifestFile(response.filePath);
 }
 
@@ -192,7 +150,7 @@ void ActionUpdatesController::processManifestFile(const QString& path)
     }
     const QByteArray data = file.readAll();
     file.close();
-    m_folder.reset();
+    m_download.removeFolder();
     QStringDecoder decoder(QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(data);
     if (decoder.hasError()) {
@@ -271,8 +229,8 @@ void ActionUpdatesController::processManifestFile(const QString& path)
 
 void ActionUpdatesController::showFailure(const QString& reason, bool askForSupport)
 {
-    m_folder.reset();
-    closeProgress();
+    m_download.removeFolder();
+    m_download.closeProgress();
     if (!m_toResolveConsoleError)
         AlertHelper::showCriticalAlertWithTitle(kFailureTitle,
                                                 askForSupport ? ActionServer::problemMessage(reason) : reason);
@@ -302,19 +260,6 @@ void ActionUpdatesController::reopenConfig(int configType,
 
 void ActionUpdatesController::cancel()
 {
-    m_downloadWasCancelled = true;
     finishCheck();
-    if (m_downloadOperation)
-        m_downloadOperation->cancel();
-    m_folder.reset();
-    closeProgress();
-}
-
-void ActionUpdatesController::closeProgress()
-{
-    if (m_downloadProgress) {
-        m_downloadProgress->setDelegate(nullptr);
-        m_downloadProgress->close();
-    }
-    m_downloadProgress = nullptr;
+    m_download.cancel();
 }

@@ -2,13 +2,12 @@
 
 #include "engine/catalogue/ActionFile.h"
 #include "library/progress/DownloadProgressWindowController.h"
+#include "library/server/ActionServerDownload.h"
 #include "platform/core/SharedInstance.h"
-#include "platform/os/HttpOperation.h"
 #include "platform/os/HttpResponse.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -16,7 +15,6 @@
 #include <memory>
 
 class GridAction;
-class TemporaryWorkFolder;
 
 // Finds out whether the action server has newer versions of the user's installed actions, from its
 // versions list ("versions.txt"), and offers to install them through the downloader's update run.
@@ -63,7 +61,7 @@ public:
     Q_INVOKABLE void cancel();
 
     bool isCheckInProgress() const { return m_updateCheckInProgress; }
-    DownloadProgressWindowController* downloadProgress() const { return m_downloadProgress; }
+    DownloadProgressWindowController* downloadProgress() const { return m_download.progress(); }
 
     // The lines of a versions list; lines with fewer than five fields have no reading and are skipped.
     static QList<ManifestLine> parseManifest(const QString& text);
@@ -77,21 +75,15 @@ private:
     void startCheck(const ActionFilePtr& actionFile, bool toResolveConsoleError);
     // Closes the open configuration windows and opens the one that asked for the check again.
     static void reopenConfig(int configType, const std::shared_ptr<GridAction>& gridAction, const QString& actionName);
-    void beginProgress();
     void actualCheckForActionUpdates();
     void manifestDownloaded(const QUrl& url, const HttpResponse& response);
     void processManifestFile(const QString& path);
     void showFailure(const QString& reason, bool askForSupport = true);
     void finishCheck();
-    void closeProgress();
 
-    QPointer<DownloadProgressWindowController> m_downloadProgress;
-    QPointer<HttpOperation> m_downloadOperation;
-    // Holds the versions list until it has been read.
-    std::unique_ptr<TemporaryWorkFolder> m_folder;
-    quint64 m_requestSerial = 0;
+    // Its folder holds the versions list until it has been read.
+    ActionServerDownload m_download;
     QString m_actionNameToCheckForUpdates;
-    bool m_downloadWasCancelled = false;
     bool m_updateCheckInProgress = false;
     bool m_toResolveConsoleError = false;
     int m_configType = 0;
