@@ -54,10 +54,7 @@ public:
     void setDisableComments(bool disableComments) { m_disableComments = disableComments; }
 
     bool isAlreadyInstallingAction() const { return m_isAlreadyInstallingAction; }
-    bool isZippedBundle() const { return m_isZippedBundle; }
     quint64 numActionFilesAdded() const { return m_numActionFilesAdded; }
-    const QString& actionCopyToPath() const { return m_actionCopyToPath; }
-    const QString& lastInstalledMessage() const { return m_lastInstalledMessage; }
     const ActionFilePtr& lastInstalledActionFile() const { return m_lastInstalledActionFile; }
     DownloadProgressWindowController* unzipProgress() const { return m_unzipProgress; }
 
