@@ -206,4 +206,37 @@ TEST_F(AddOnActionLinkFixture, TheNextStartRemovesWhatACrashedDownloadLeft)
     EXPECT_TRUE(restarted.stop()) << restarted.log().toStdString();
 }
 
+// Bundles handed to the application together, as a file manager does: one that cannot be unpacked
+// fails alone with its reason, the served bundles after it still install, and their unpacking
+// leaves no folder behind.
+TEST_F(AddOnActionLinkFixture, ADamagedArchiveAmongOthersFailsAloneAndTheRestInstall)
+{
+    QTemporaryDir items(QDir::temp().filePath("items-XXXXXX"));
+    ASSERT_TRUE(items.isValid());
+    const QString bad = items.filePath("Bad.qbbundle");
+    QFile damaged(bad);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    ASSERT_EQ(damaged.write("not a zip archive"), 17);
+    damaged.close();
+    QStringList paths {bad};
+    for (const QString& name : {QString("Foo"), QString("Image Resizer")}) {
+        const QString served = m_server.outputFolder() + "/actions/quillbin4-actions-zipped/" + name + ".qbbundle";
+        paths.append(items.filePath(name + ".qbbundle"));
+        ASSERT_TRUE(QFile::copy(served, paths.last())) << served.toStdString();
+    }
+
+    m_application.allowWarning("Error unzipping action bundle at path");
+    ASSERT_TRUE(m_application.start(paths)) << m_application.log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(answer("Unable to Install Action", {"Return"}));
+    ASSERT_NO_FATAL_FAILURE(answer("New Actions Installed", {}));
+
+    const QString actions = m_home.supportFolder() + "/Actions";
+    EXPECT_EQ(QDir(actions).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList {"Foo.qbbundle", "Image Resizer.qbbundle"}));
+    EXPECT_EQ(m_application.log().count("Showing the alert"), 2) << m_application.log().toStdString();
+    EXPECT_EQ(workFolders(), QStringList {});
+    EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString();
+    EXPECT_EQ(workFolders(), QStringList {});
+}
+
 } // namespace
