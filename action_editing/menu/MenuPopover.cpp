@@ -5,7 +5,7 @@
 MenuPopover::MenuPopover(bool dark)
     : QWidget(nullptr,
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                  | Qt::NoDropShadowWindowHint)
+                  | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint)
     , m_dark(dark)
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -5,7 +5,10 @@
 
 // A borderless, translucent window of the add-action menu that never takes the focus: the menu's own
 // window and the description beside it. It paints the menu's background inside its outline; its
-// class name tells the grid that such a window does not keep the grid open.
+// class name tells the grid that such a window does not keep the grid open. Like every menu on X11 the
+// window manager does not manage it: it frames nothing of it and grabs none of its clicks, so the
+// Alt-click that chooses "Develop Action..." reaches it where the window manager binds Alt with a
+// button to moving windows.
 class MenuPopover : public QWidget
 {
     Q_OBJECT

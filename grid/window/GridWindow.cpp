@@ -62,6 +62,8 @@ GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* 
     m_firstFrameWait.setSingleShot(true);
     m_firstFrameWait.setInterval(kFirstFrameWait);
     connect(&m_firstFrameWait, &QTimer::timeout, this, &GridWindow::endFirstFrameWait);
+    // Alt held as the grid opens sends the window no key: it is read once the window is on the screen.
+    connect(this, &GridWindow::firstFrameShown, &m_altHeldPointerGrab, &AltHeldPointerGrab::refresh);
 }
 
 GridWindow::~GridWindow() = default;
@@ -114,6 +116,7 @@ void GridWindow::keyPressEvent(QKeyEvent* event)
 void GridWindow::focusOutEvent(QFocusEvent* event)
 {
     TransparentWindow::focusOutEvent(event);
+    m_altHeldPointerGrab.release();
     if (event->reason() == Qt::ActiveWindowFocusReason)
         emit focusLost();
 }
@@ -149,6 +152,7 @@ void GridWindow::showEvent(QShowEvent* event)
 void GridWindow::hideEvent(QHideEvent* event)
 {
     TransparentWindow::hideEvent(event);
+    m_altHeldPointerGrab.release();
     if (event->spontaneous())
         return;
     m_awaitingFirstFrame = false;
@@ -181,6 +185,9 @@ void GridWindow::endFirstFrameWait()
 
 bool GridWindow::event(QEvent* event)
 {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+        m_altHeldPointerGrab.refresh();
     if (event->type() == QEvent::ScreenChangeInternal)
         NotificationCenter::defaultCenter().post(kBackingPropertiesDidChangeNotification,
                                                  {{QStringLiteral("window"), QVariant::fromValue<QObject*>(this)}});

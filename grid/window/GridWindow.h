@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/window/TransparentWindow.h"
+#include "platform/widgets/AltHeldPointerGrab.h"
 
 #include <QRect>
 #include <QTimer>
@@ -19,6 +20,9 @@ class QGraphicsView;
 // A grid window titled "GridWindow" or "SecondaryGridWindow" keeps the frame the application gave
 // it: a window manager that moves or resizes it is undone, except for the steps of an animated
 // resize. Before the first frame is given it takes any frame.
+//
+// While Alt is held over it, it holds the pointer for the application: the window manager's Alt-click
+// would otherwise take the clicks that delete its items and that choose "Develop Action...".
 class GridWindow : public TransparentWindow
 {
     Q_OBJECT
@@ -76,4 +80,5 @@ private:
     // Counts the showings, so that a frame of an earlier one ends no later one's wait.
     quint64 m_showing = 0;
     QTimer m_firstFrameWait;
+    AltHeldPointerGrab m_altHeldPointerGrab {this};
 };
