@@ -1,13 +1,18 @@
 #include "WindowHelpers.h"
 
+#include "platform/widgets/FramedWindowFit.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 
 namespace {
 
-// More than the title bar and borders of the common window managers' themes take.
+// More than the title bar and borders of the common window managers' themes take, in the screen's
+// own pixels: a window manager draws its frame at its own scale, not at the one the application
+// gives itself (QT_SCALE_FACTOR).
 const QMargins kFrameAllowance(8, 40, 8, 8);
 
 const QScreen* screenOf(const QWidget* window)
@@ -28,7 +33,13 @@ QMargins frameMargins(const QWidget* window)
         if (!framed.isNull())
             return framed;
     }
-    return kFrameAllowance;
+    const QScreen* screen = screenOf(window);
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    const auto scaled = [ratio](int pixels) {
+        return qCeil(pixels / ratio);
+    };
+    return {scaled(kFrameAllowance.left()), scaled(kFrameAllowance.top()), scaled(kFrameAllowance.right()),
+            scaled(kFrameAllowance.bottom())};
 }
 
 QRect clientArea(const QWidget* window)
@@ -43,6 +54,8 @@ void fitToContent(QWidget* window)
     const QSize wanted = window->sizeHint().expandedTo(window->minimumSize());
     const QRect area = clientArea(window);
     window->resize(area.isEmpty() ? wanted : wanted.boundedTo(area.size()));
+    if (window->size() != wanted)
+        FramedWindowFit::fitOnceFramed(window, wanted);
 }
 
 void centreOnScreen(QWidget* window)
@@ -56,8 +69,11 @@ void centreOnScreen(QWidget* window)
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
     const QSize fitting = window->size().boundedTo(area.marginsRemoved(frame).size());
-    if (fitting != window->size())
+    if (fitting != window->size()) {
+        if (!window->isVisible())
+            FramedWindowFit::fitOnceFramed(window, window->size());
         window->resize(fitting);
+    }
     const QRect framed(QPoint(0, 0), window->size().grownBy(frame));
     window->move(area.center() - framed.center());
 }

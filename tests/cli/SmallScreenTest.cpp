@@ -46,7 +46,14 @@ struct ScaleCase
 {
     const char* name;
     const char* scaleFactor;
+    // Whether the long action's edit window is larger than the screen's free area at this scale, in
+    // height and in width: it then takes the whole of it, and scrolls.
+    bool longActionOverflows;
 };
+
+// How far from the screen's edges a window that takes the whole free area stands at most: openbox
+// keeps its frame on whole points of the application's scale.
+constexpr int kEdgeSlack = 4;
 
 // The real application on a small laptop's 1024 x 600 screen managed by openbox, at the scale a
 // user gives it with QT_SCALE_FACTOR (2 makes it 512 x 300 points): every window keeps its title
@@ -123,6 +130,16 @@ protected:
             .toStdString();
     }
 
+    // A window larger than the screen's free area in that direction takes all of it, whatever room it
+    // left for a frame before the window manager drew the real one.
+    void expectFills(const QRect& frame, Qt::Orientations directions)
+    {
+        if (directions.testFlag(Qt::Vertical))
+            EXPECT_GE(frame.bottom(), kScreen.height() - 1 - kEdgeSlack) << describe(frame);
+        if (directions.testFlag(Qt::Horizontal))
+            EXPECT_GE(frame.width(), kScreen.width() - kEdgeSlack) << describe(frame);
+    }
+
     void expectOnScreen(const QRect& frame, const QString& picture)
     {
         EXPECT_FALSE(frame.isEmpty()) << m_application.log().toStdString();
@@ -145,7 +162,10 @@ TEST_P(SmallScreenScaleTest, TheIntroductionKeepsItsTitleBarAndArrowsOnTheScreen
 {
     ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
     ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
-    expectOnScreen(settledFrame(kIntroduction), picture("introduction"));
+    const QRect frame = settledFrame(kIntroduction);
+    expectOnScreen(frame, picture("introduction"));
+    // Its slide is 628 high.
+    expectFills(frame, Qt::Vertical);
 }
 
 TEST_P(SmallScreenScaleTest, TheSettingsKeepTheirTitleBarOnTheScreen)
@@ -165,12 +185,15 @@ TEST_P(SmallScreenScaleTest, AnActionWithALongDescriptionKeepsItsButtonsOnTheScr
     ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
     ASSERT_NO_FATAL_FAILURE(prepareLongAction());
     ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
-    expectOnScreen(openEditWindow(), picture("long-description"));
+    const QRect frame = openEditWindow();
+    expectOnScreen(frame, picture("long-description"));
+    if (GetParam().longActionOverflows)
+        expectFills(frame, Qt::Vertical | Qt::Horizontal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales,
                          SmallScreenScaleTest,
-                         ::testing::Values(ScaleCase {"Unscaled", "1"}, ScaleCase {"ScaledTwice", "2"}),
+                         ::testing::Values(ScaleCase {"Unscaled", "1", false}, ScaleCase {"ScaledTwice", "2", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The keys of the introduction, and a mouse's horizontal wheel (buttons 6 and 7), which X11 sends
