@@ -3,6 +3,7 @@
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/develop/DevelopActionMaker.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/widgets/ContentScrollArea.h"
 #include "platform/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -65,7 +66,11 @@ DevelopActionController::DevelopActionController(QWidget* parent)
     types->addWidget(m_supportsText);
     types->addStretch();
 
-    auto* form = new QFormLayout;
+    // The fields scroll on a screen too small for them; the buttons stay in view below.
+    auto* fields = new QWidget;
+    fields->setObjectName(QStringLiteral("developFields"));
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
     form->addRow(tr("Name:"), m_actionName);
     form->addRow(tr("Description:"), m_actionDescription);
     form->addRow(tr("Creator:"), m_actionCreator);
@@ -83,7 +88,7 @@ DevelopActionController::DevelopActionController(QWidget* parent)
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(new ContentScrollArea(fields, this), 1);
     layout->addWidget(buttons);
 
     connect(m_supportsDrags, &QCheckBox::clicked, this, &DevelopActionController::dragsClicked);
@@ -222,6 +227,6 @@ void DevelopActionController::cancel()
 
 void DevelopActionController::showWindow()
 {
-    adjustSize();
+    WindowHelpers::fitToContent(this);
     WindowHelpers::showCentred(this);
 }

@@ -65,9 +65,15 @@ void centreOnScreen(QWidget* window)
         return;
     const QRect area = screen->availableGeometry();
     const QMargins frame = frameMargins(window);
-    // The size showing would give it, to be bounded before it shows.
-    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized))
-        window->adjustSize();
+    // The size its content asks for, to be bounded before it shows. adjustSize() would keep a window
+    // with a layout within two thirds of the screen, and a window that scrolls would then scroll on a
+    // screen that has room for it.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
+        if (window->sizeHint().isValid())
+            fitToContent(window);
+        else
+            window->adjustSize();
+    }
     const QSize fitting = window->size().boundedTo(area.marginsRemoved(frame).size());
     if (fitting != window->size()) {
         if (!window->isVisible())

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +20,10 @@ namespace {
 const QSize kScreen(1024, 600);
 const QString kIntroduction = QStringLiteral("^Welcome to Quillbin$");
 const QString kEditTitle = QStringLiteral("^Edit Long Upload - Long$");
+// The middle of the grid's "+" button from the top-left corner of a grid window whose arrow points up
+// at the tray item above it, and the add-action menu's width, in points.
+const QPoint kPlusButton(33, 52);
+constexpr int kMenuWidth = 240;
 
 // A user's action whose description runs to 45 lines, with the server login pane of an upload.
 QByteArray longAction()
@@ -49,6 +54,8 @@ struct ScaleCase
     // Whether the long action's edit window is larger than the screen's free area at this scale, in
     // height and in width: it then takes the whole of it, and scrolls.
     bool longActionOverflows;
+    // Whether the Develop Action window's fields are taller than the screen's free area.
+    bool developActionOverflows;
 };
 
 // How far from the screen's edges a window that takes the whole free area stands at most: openbox
@@ -151,6 +158,46 @@ protected:
 class SmallScreenScaleTest : public SmallScreenTest, public ::testing::WithParamInterface<ScaleCase>
 {
 protected:
+    int scale() const { return QString::fromLatin1(GetParam().scaleFactor).toInt(); }
+
+    // The grid, opened under the pointer, with the keyboard: keys pressed now go to it.
+    QRect openFocusedGrid()
+    {
+        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), {500, 40});
+        EXPECT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
+        EXPECT_TRUE(waitFor([&] { return m_display.activeWindowName() == "GridWindow"; }))
+            << m_display.activeWindowName().toStdString();
+        return grid;
+    }
+
+    // Starts qb with the arguments in a folder of files without waiting for it: a run that asks the
+    // user something ends only once answered.
+    void startQb(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
+        m_qb.setProcessEnvironment(environment);
+        m_qb.setWorkingDirectory(m_files.path());
+        m_qb.start(QStringLiteral(QUILLBIN_BIN_DIR "/qb"), arguments);
+        ASSERT_TRUE(m_qb.waitForStarted());
+    }
+
+    void TearDown() override
+    {
+        m_display.run("xdotool", {"keyup", "alt"});
+        SmallScreenTest::TearDown();
+    }
+
+    bool menuShown() const
+    {
+        const QList<QRect> windows = windowGeometriesOfClass(m_display, "^Quillbin$");
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const QRect& window) { return window.width() == kMenuWidth * scale(); });
+    }
+
+    QTemporaryDir m_files;
+    QProcess m_qb;
+
     QString picture(const QString& window) const
     {
         return QStringLiteral("small-screen-%1-%2").arg(window, QString::fromLatin1(GetParam().name).toLower());
@@ -191,9 +238,55 @@ TEST_P(SmallScreenScaleTest, AnActionWithALongDescriptionKeepsItsButtonsOnTheScr
         expectFills(frame, Qt::Vertical | Qt::Horizontal);
 }
 
+TEST_P(SmallScreenScaleTest, TheActionConsoleKeepsItsTitleBarAndButtonsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
+    ASSERT_FALSE(openFocusedGrid().isEmpty());
+    ASSERT_TRUE(m_display.pressKey("ctrl+shift+d"));
+    expectOnScreen(settledFrame("^Action Console$"), picture("action-console"));
+}
+
+// A drop on a Rename & Move Files item asks for the file's new name first.
+TEST_P(SmallScreenScaleTest, TheRenameWindowKeepsItsTitleBarAndButtonsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_TRUE(
+        PreparedHome::writeGrid(m_home, {{"Renamer", "Rename & Move Files", {{"path", m_files.filePath("out")}}}}));
+    ASSERT_TRUE(QDir(m_files.path()).mkpath("out"));
+    QFile dropped(m_files.filePath("report.txt"));
+    ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
+    dropped.close();
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
+    ASSERT_NO_FATAL_FAILURE(startQb({"run", "Renamer", "dragged", "report.txt"}));
+    expectOnScreen(settledFrame("^Rename and Move File$"), picture("rename"));
+}
+
+// "Develop Action..." of the add-action menu, chosen with the keys while Alt is held.
+TEST_P(SmallScreenScaleTest, TheDevelopActionWindowKeepsItsTitleBarAndButtonsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
+    const QRect grid = openFocusedGrid();
+    ASSERT_FALSE(grid.isEmpty());
+    ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton * scale()));
+    ASSERT_TRUE(waitFor([&] { return menuShown(); })) << m_application.log().toStdString();
+    ASSERT_FALSE(m_display.run("xdotool", {"keydown", "alt"}).isNull());
+    // Up goes to the last row, "Get More Actions...", and on to the one above it.
+    ASSERT_TRUE(m_display.pressKey("Up"));
+    ASSERT_TRUE(m_display.pressKey("Up"));
+    ASSERT_TRUE(m_display.pressKey("Return"));
+    ASSERT_FALSE(m_display.run("xdotool", {"keyup", "alt"}).isNull());
+    const QRect frame = settledFrame("^Develop Action$");
+    expectOnScreen(frame, picture("develop-action"));
+    if (GetParam().developActionOverflows)
+        expectFills(frame, Qt::Vertical);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales,
                          SmallScreenScaleTest,
-                         ::testing::Values(ScaleCase {"Unscaled", "1", false}, ScaleCase {"ScaledTwice", "2", true}),
+                         ::testing::Values(ScaleCase {"Unscaled", "1", false, false},
+                                           ScaleCase {"ScaledTwice", "2", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The keys of the introduction, and a mouse's horizontal wheel (buttons 6 and 7), which X11 sends
