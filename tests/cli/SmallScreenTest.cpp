@@ -3,6 +3,8 @@
 #include "ManagedDesktopTest.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
+#include "library/support/LocalActionServer.h"
+#include "support/QuillbinProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/WaitFor.h"
 
@@ -197,6 +199,8 @@ protected:
 
     QTemporaryDir m_files;
     QProcess m_qb;
+    // Lives until the application has stopped: a download cut off before would be logged as failed.
+    LocalActionServer m_actionServer;
 
     QString picture(const QString& window) const
     {
@@ -281,6 +285,36 @@ TEST_P(SmallScreenScaleTest, TheDevelopActionWindowKeepsItsTitleBarAndButtonsOnT
     expectOnScreen(frame, picture("develop-action"));
     if (GetParam().developActionOverflows)
         expectFills(frame, Qt::Vertical);
+}
+
+// An add-on action's link opened on the desktop downloads the action once the user agrees; the
+// server stalls, so the download's progress stays up.
+TEST_P(SmallScreenScaleTest, TheDownloadProgressKeepsItsTitleBarAndButtonOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
+    LocalActionServer& server = m_actionServer;
+    server.addBundle("Foo", {"Version: 1.0"});
+    QString error;
+    ASSERT_TRUE(server.build(&error)) << error.toStdString();
+    ASSERT_TRUE(server.makeCurrent());
+    server.setOverride([](const QString& path) -> std::optional<LocalHttpServer::Answer> {
+        if (!path.endsWith("/Foo.qbbundle"))
+            return std::nullopt;
+        return LocalHttpServer::Answer {200, QByteArray(4096, 'x'), "application/octet-stream", {}, 100};
+    });
+    ASSERT_TRUE(PreparedHome::writeGrid(m_home, {}));
+    ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
+    QuillbinProcess opening(m_bus.address());
+    ASSERT_TRUE(opening.start({"quillbin://Foo"}));
+    ASSERT_TRUE(opening.waitForExit());
+    ASSERT_TRUE(waitFor([&] { return m_application.log().contains("Showing the alert \"Download the action"); }))
+        << m_application.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "Quillbin"; }))
+        << m_display.activeWindowName().toStdString();
+    ASSERT_TRUE(m_display.pressKey("Return"));
+    ASSERT_TRUE(waitFor([&] { return !server.targets().filter("Foo.qbbundle").isEmpty(); }))
+        << m_application.log().toStdString();
+    expectOnScreen(settledFrame("^Quillbin$"), picture("download-progress"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales,
