@@ -42,9 +42,10 @@ SplashScreenWindow::SplashScreenWindow()
 {
     setObjectName(kObjectName);
     setWindowTitle(tr("Welcome to Quillbin"));
-    // Shorter or narrower only where the screen is: the slide scrolls then, and the arrows stay.
+    // Shorter or narrower only where the screen is: the slide scrolls then, and the arrows stay. Its
+    // size comes from its content as it opens, with room beside the slide for the scroll bar a shorter
+    // window shows, so that a window shrunk only in height does not scroll sideways too.
     setMaximumHeight(kHeight);
-    resize(kWidth, kHeight);
 
     auto* swipeLayout = new QVBoxLayout(m_swipeable);
     swipeLayout->setContentsMargins(0, 0, 0, 0);

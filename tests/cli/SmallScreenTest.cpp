@@ -4,6 +4,7 @@
 #include "PreparedHome.h"
 #include "QbRunner.h"
 #include "library/support/LocalActionServer.h"
+#include "shell/introduction/SplashScreenWindow.h"
 #include "support/QuillbinProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/WaitFor.h"
@@ -63,6 +64,8 @@ struct ScaleCase
 // How far from the screen's edges a window that takes the whole free area stands at most: openbox
 // keeps its frame on whole points of the application's scale.
 constexpr int kEdgeSlack = 4;
+// Narrower than any style's vertical scroll bar, in points.
+constexpr int kNarrowestScrollBar = 8;
 
 // The real application on a small laptop's 1024 x 600 screen managed by openbox, at the scale a
 // user gives it with QT_SCALE_FACTOR (2 makes it 512 x 300 points): every window keeps its title
@@ -217,6 +220,10 @@ TEST_P(SmallScreenScaleTest, TheIntroductionKeepsItsTitleBarAndArrowsOnTheScreen
     expectOnScreen(frame, picture("introduction"));
     // Its slide is 628 high.
     expectFills(frame, Qt::Vertical);
+    // On a screen wide enough for its 720-point slide, there is room beside the slide for the scroll
+    // bar: it scrolls only up and down.
+    if (SplashScreenWindow::kWidth * scale() + 2 * kEdgeSlack < kScreen.width())
+        EXPECT_GE(frame.width(), (SplashScreenWindow::kWidth + kNarrowestScrollBar) * scale()) << describe(frame);
 }
 
 TEST_P(SmallScreenScaleTest, TheSettingsKeepTheirTitleBarOnTheScreen)
