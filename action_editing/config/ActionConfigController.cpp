@@ -5,6 +5,7 @@
 #include "action_editing/config/ServicesKeyInUse.h"
 #include "action_editing/panes/PanePaths.h"
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/database/GridDatabase.h"
@@ -112,9 +113,9 @@ ActionConfigController::ActionConfigController(int configType, ActionFilePtr act
     m_actionOptionsController->setGridAction(m_gridAction);
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kOptionsChangedNotification,
+    center.addObserver(this, NotificationNames::kActionOptionsChanged,
                        [this](const QString&, const QVariantMap& userInfo) { actionOptionsChanged(userInfo); });
-    center.addObserver(this, kCloseWindowsNotification,
+    center.addObserver(this, NotificationNames::kCloseActionConfigWindows,
                        [this](const QString&, const QVariantMap&) { closeActionConfigWindows(); });
 }
 
@@ -507,5 +508,5 @@ void ActionConfigController::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     if (!std::exchange(m_finished, true))
-        NotificationCenter::defaultCenter().post(kFinishedNotification);
+        NotificationCenter::defaultCenter().post(NotificationNames::kActionConfigFinished);
 }

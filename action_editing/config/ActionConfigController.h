@@ -33,9 +33,6 @@ public:
     static constexpr int kAddConfig = 1;
     static constexpr int kEditConfig = 2;
     static inline const QString kWindowName = QStringLiteral("ActionConfigWindow");
-    static inline const QString kFinishedNotification = QStringLiteral("QBActionConfigFinished");
-    static inline const QString kCloseWindowsNotification = QStringLiteral("QBCloseActionConfigWindows");
-    static inline const QString kOptionsChangedNotification = QStringLiteral("QBActionOptionsChanged");
 
     // A new window that adds the entry to the grid, shown at once; nothing, after an alert, when the
     // entry's metadata is invalid.

@@ -1,6 +1,7 @@
 #include "ChoosePathOptionsPane.h"
 
 #include "action_editing/panes/PanePaths.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFile.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -92,6 +93,6 @@ void ChoosePathOptionsPane::showFileOpenDialog()
         const QString path = paths.first();
         mutableContent().insert(kPath, path);
         label->setText(shown(path));
-        NotificationCenter::defaultCenter().post(QStringLiteral("QBActionOptionsChanged"), {{kPath, path}});
+        NotificationCenter::defaultCenter().post(NotificationNames::kActionOptionsChanged, {{kPath, path}});
     });
 }

@@ -1,5 +1,6 @@
 #include "ConnectionTest.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/task/TasksController.h"
 #include "engine/timing/DelayScheduler.h"
@@ -42,8 +43,8 @@ ConnectionTest::ConnectionTest(QPushButton* button, QProgressBar* spinner)
     const auto finished = [this](const QString&, const QVariantMap& userInfo) {
         testFinished(userInfo);
     };
-    center.addObserver(this, QStringLiteral("QBTaskFinished"), finished);
-    center.addObserver(this, QStringLiteral("QBTaskShowedAlert"), finished);
+    center.addObserver(this, NotificationNames::kTaskFinished, finished);
+    center.addObserver(this, NotificationNames::kTaskShowedAlert, finished);
     setRunning(false);
 }
 

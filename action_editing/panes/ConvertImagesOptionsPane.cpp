@@ -1,5 +1,6 @@
 #include "ConvertImagesOptionsPane.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/gridaction/OptionValues.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
@@ -39,7 +40,7 @@ void ConvertImagesOptionsPane::outputFormatSelected(bool fade)
 {
     ImageFormatOptionsPane::outputFormatSelected(fade);
     const QString format = formatName(OptionValues::integerValue(content().value(QStringLiteral("output_format"))));
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBActionOptionsChanged"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kActionOptionsChanged,
                                              {{QStringLiteral("title"), tr("Convert to %1").arg(format)}});
 }
 

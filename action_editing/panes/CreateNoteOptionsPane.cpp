@@ -1,5 +1,6 @@
 #include "CreateNoteOptionsPane.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -43,7 +44,7 @@ void CreateNoteOptionsPane::displayView()
 void CreateNoteOptionsPane::folderSelected()
 {
     const QString title = m_folderSelector->currentText();
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBActionOptionsChanged"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kActionOptionsChanged,
                                              {{QStringLiteral("title"), title}});
     mutableContent().insert(kFolderName, title);
 }

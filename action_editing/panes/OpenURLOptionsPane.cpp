@@ -1,6 +1,7 @@
 #include "OpenURLOptionsPane.h"
 
 #include "action_editing/EditingHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
@@ -255,7 +256,7 @@ void OpenURLOptionsPane::handleFinishedRetrievingIconAndTitle()
         m_image = ResourceImages::imageNamed(QStringLiteral("openurl"), kIconSide);
     }
     NotificationCenter::defaultCenter().post(
-        QStringLiteral("QBActionOptionsChanged"),
+        NotificationNames::kActionOptionsChanged,
         {{QStringLiteral("image"), m_image},
          {QStringLiteral("title"), m_fileURLName.isEmpty() ? title : m_fileURLName}});
     m_hasRetrievedIconForCurrentURL = true;

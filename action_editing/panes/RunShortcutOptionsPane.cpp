@@ -1,6 +1,7 @@
 #include "RunShortcutOptionsPane.h"
 
 #include "action_editing/EditingHooks.h"
+#include "engine/NotificationNames.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
 
@@ -55,7 +56,7 @@ void RunShortcutOptionsPane::populateShortcutsList()
 void RunShortcutOptionsPane::shortcutSelected()
 {
     const QString title = m_shortcutSelector->currentText();
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBActionOptionsChanged"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kActionOptionsChanged,
                                              {{QStringLiteral("title"), title}});
     mutableContent().insert(kShortcutName, title);
 }

@@ -1,6 +1,7 @@
 #include "TaskRuns.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFile.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/task/Task.h"
@@ -58,7 +59,7 @@ double timedTaskRun(const GridActionPtr& gridAction)
     bool handled = false;
     QElapsedTimer timer;
     double elapsed = 0;
-    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("QBTaskFinished"),
+    NotificationCenter::defaultCenter().addObserver(&observer, NotificationNames::kTaskFinished,
                                                     [&](const QString&, const QVariantMap&) {
                                                         elapsed = double(timer.nsecsElapsed()) / 1e6;
                                                         handled = true;

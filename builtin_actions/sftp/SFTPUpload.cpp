@@ -3,6 +3,7 @@
 #include "builtin_actions/sftp/SFTPConnector.h"
 #include "builtin_actions/sftp/SFTPMainThread.h"
 #include "builtin_actions/sftp/SFTPUploadRun.h"
+#include "engine/NotificationNames.h"
 #include "engine/gridaction/GridAction.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
@@ -108,7 +109,7 @@ void SFTPUpload::runTestConnection(const QVariantMap& variables, const std::atom
     const bool connected = connector.connect(variables, &error) != nullptr;
     const bool wasCancelled = cancelled.load();
     SFTPMainThread::post([connected, error, wasCancelled] {
-        NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskFinished"));
+        NotificationCenter::defaultCenter().post(NotificationNames::kTaskFinished);
         if (wasCancelled)
             return;
         if (connected)

@@ -1,5 +1,6 @@
 #include "ShortenURL.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/dispatch/EventsHandler.h"
@@ -30,7 +31,7 @@ QString failedTitle()
 
 void postShowExitStatus(bool success)
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowExitStatus"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kTaskShowExitStatus,
                                              {{QStringLiteral("success"), success}});
 }
 
@@ -79,7 +80,7 @@ std::optional<QString> ShortenURL::shortenURLUsingBuiltInMethod(const QString& t
         finishTaskWithSuccess(false);
         return kInvalidURL;
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksDeterminateUpdated"));
+    NotificationCenter::defaultCenter().post(NotificationNames::kTasksDeterminateUpdated);
 
     const QString baseAddress = UserDefaults::standardUserDefaults().stringForKey(kServiceBaseAddressKey);
     QUrl request = QUrl(baseAddress).resolved(QUrl(QStringLiteral("api-create.php")));

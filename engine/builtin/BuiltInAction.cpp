@@ -1,6 +1,7 @@
 #include "BuiltInAction.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionInfo.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
@@ -168,5 +169,5 @@ void BuiltInAction::showActionConfig()
 void BuiltInAction::advanceStatusItemAnimation()
 {
     postToMainThread(
-        [] { NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksStatusItemAnimationAdvance")); });
+        [] { NotificationCenter::defaultCenter().post(NotificationNames::kTasksStatusItemAnimationAdvance); });
 }

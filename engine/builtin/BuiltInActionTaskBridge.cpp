@@ -1,5 +1,6 @@
 #include "BuiltInActionTaskBridge.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionInfo.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/catalogue/ResourceImages.h"
@@ -37,14 +38,14 @@ void BuiltInActionTaskBridge::setIndeterminate(bool indeterminate)
 {
     if (m_taskStatus)
         m_taskStatus->setIndeterminate(indeterminate);
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksDeterminateUpdated"));
+    NotificationCenter::defaultCenter().post(NotificationNames::kTasksDeterminateUpdated);
 }
 
 void BuiltInActionTaskBridge::completeTaskWithSuccess(bool success)
 {
     if (m_taskStatus)
         std::exchange(m_taskStatus, nullptr)->finishWithFade(false);
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowExitStatus"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kTaskShowExitStatus,
                                              {{QStringLiteral("success"), success}});
 }
 

@@ -1,6 +1,7 @@
 #include "EventsHandler.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/dispatch/ModifierKeys.h"
@@ -215,7 +216,7 @@ void EventsHandler::performActionClick(const GridActionPtr& action)
 void EventsHandler::openActionConfigForGridAction(const GridActionPtr& action)
 {
     EngineHooks::shared().grid.closeGrid();
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBCloseActionConfigWindows"));
+    NotificationCenter::defaultCenter().post(NotificationNames::kCloseActionConfigWindows);
     EngineHooks::shared().editing.showEditWindowForAction(action);
 }
 

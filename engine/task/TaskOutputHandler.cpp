@@ -1,6 +1,7 @@
 #include "TaskOutputHandler.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/LocalizedActionNames.h"
 #include "engine/notifications/NotificationController.h"
 #include "engine/recentlyshared/RecentlySharedController.h"
@@ -178,7 +179,7 @@ bool TaskOutputHandler::applyCommand(const QString& command, const QString& mess
         else
             qCWarning(lcEngine).noquote()
                 << QStringLiteral("Invalid value for Determinate: - expecting '1' or '0', but got '%1'").arg(message);
-        NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksDeterminateUpdated"));
+        NotificationCenter::defaultCenter().post(NotificationNames::kTasksDeterminateUpdated);
         break;
     case Command::BeginMessage:
         createTaskStatus();
@@ -311,7 +312,7 @@ void TaskOutputHandler::completeTaskWithCancel(bool cancelled)
     if (cancelled)
         sendCommandLineError(CommandLineReplyTarget::kCancelledReason);
     sendCommandLineFinish(!m_taskFailed && !cancelled);
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowExitStatus"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kTaskShowExitStatus,
                                              {{QStringLiteral("success"), m_taskFailed ? 0 : 1}});
 }
 
@@ -353,7 +354,7 @@ void TaskOutputHandler::scheduleAlert(AlertHelper::Style style, const QString& t
     DelayScheduler::shared().schedule(
         kAlertDelay, QCoreApplication::instance(), [task = m_task.lock(), style, title, message] {
             if (task)
-                NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowedAlert"),
+                NotificationCenter::defaultCenter().post(NotificationNames::kTaskShowedAlert,
                                                          {{QStringLiteral("task"), QVariant::fromValue(task)}});
             if (style == AlertHelper::Style::Critical)
                 AlertHelper::showCriticalAlertWithTitle(title, message);

@@ -1,6 +1,7 @@
 #include "TaskRunner.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/task/CommandLineReplyTarget.h"
 #include "engine/task/ScriptOutputPipe.h"
 #include "engine/task/Task.h"
@@ -307,7 +308,7 @@ void TaskRunner::completeTask()
         {QStringLiteral("lastMessage"), m_taskOutputHandler->lastMessage()},
     };
     TaskConsole::shared().appendBoldDebugOutput(QStringLiteral("\n[Task completed]\n"));
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskFinished"), userInfo);
+    NotificationCenter::defaultCenter().post(NotificationNames::kTaskFinished, userInfo);
     disconnect(m_nsTask, nullptr, this, nullptr);
     disconnect(m_output, nullptr, this, nullptr);
     m_output->stopWatching();

@@ -1,5 +1,6 @@
 #include "TaskStatus.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/task/CancellableAction.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/NotificationCenter.h"
@@ -22,7 +23,7 @@ void TaskStatus::cancel()
     if (m_taskFinishing)
         return;
     finishWithFade(true);
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTaskShowExitStatus"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kTaskShowExitStatus,
                                              {{QStringLiteral("success"), false}});
 }
 

@@ -1,5 +1,6 @@
 #include "TaskStatusController.h"
 
+#include "engine/NotificationNames.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -60,7 +61,7 @@ void TaskStatusController::updateOverallProgress()
     for (const std::shared_ptr<TaskStatus>& row : std::as_const(m_taskStatuses))
         sum += row->indeterminate() ? 100.0 : row->progress();
     const double progress = sum / (double(numTasks()) * 100.0) * 100.0;
-    NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksOverallProgressUpdated"),
+    NotificationCenter::defaultCenter().post(NotificationNames::kTasksOverallProgressUpdated,
                                              {{QStringLiteral("progress"), progress}});
 }
 

@@ -1,5 +1,6 @@
 #include "TasksController.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/task/CommandLineReplyTarget.h"
 #include "engine/task/TaskConsole.h"
@@ -66,7 +67,7 @@ void TasksController::removeTask(const TaskPtr& task)
     task->cleanup();
     m_tasks.removeAll(task);
     if (m_tasks.isEmpty())
-        NotificationCenter::defaultCenter().post(QStringLiteral("QBAllTasksCompleted"));
+        NotificationCenter::defaultCenter().post(NotificationNames::kAllTasksCompleted);
 }
 
 void TasksController::stopAllTasks()

@@ -1,6 +1,7 @@
 #include "GridController.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/task/TaskStatusController.h"
@@ -78,9 +79,9 @@ GridController::GridController(GridServicesActivation* servicesActivation,
     , m_detectMouseChangedScreen(std::make_unique<DetectMouseChangedScreen>())
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kEnterGridEditModeNotification,
+    center.addObserver(this, NotificationNames::kEnterGridEditMode,
                        [this](const QString&, const QVariantMap&) { enterGridEditMode(); });
-    center.addObserver(this, kExitGridEditModeNotification,
+    center.addObserver(this, NotificationNames::kExitGridEditMode,
                        [this](const QString&, const QVariantMap&) { exitGridEditMode(); });
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     const auto watchScreen = [this](QScreen* screen) {
@@ -190,7 +191,7 @@ void GridController::buildGrid(bool openingFollows)
     m_gridInitialized = false;
     hideAddActionMenu();
     ActionFileParser::sharedActionFileParser().invalidateActionsCache();
-    NotificationCenter::defaultCenter().post(kCloseActionConfigWindowsNotification);
+    NotificationCenter::defaultCenter().post(NotificationNames::kCloseActionConfigWindows);
 
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
     readGridContents(categories);
@@ -304,7 +305,7 @@ void GridController::raiseMinimumIconSize()
     const int minSize = minGridIconSize();
     if (defaults.integerForKey(kGridIconSizeKey) < minSize)
         defaults.setValue(kGridIconSizeKey, qint64(minSize));
-    NotificationCenter::defaultCenter().post(kMinIconSizeDidChangeNotification, {{kMinSizeKey, minSize}});
+    NotificationCenter::defaultCenter().post(NotificationNames::kGridMinIconSizeDidChange, {{kMinSizeKey, minSize}});
 }
 
 int GridController::minGridIconSize() const

@@ -50,8 +50,6 @@ class GridController : public QObject,
 {
     Q_OBJECT
 public:
-    static inline const QString kCloseActionConfigWindowsNotification = QStringLiteral("QBCloseActionConfigWindows");
-
     static constexpr std::chrono::milliseconds kRebuildAfterScreenChange {1000};
     static constexpr std::chrono::milliseconds kReloadFadeDelay {100};
     static constexpr std::chrono::milliseconds kReloadFadeDuration {250};

@@ -13,9 +13,7 @@
 class GridPreview : public SharedInstance<GridPreview>
 {
 public:
-    // Posted when a build finds the smallest icon size changed, with it under kMinSizeKey.
-    static inline const QString kMinIconSizeDidChangeNotification
-        = QStringLiteral("QBGridMinIconSizeDidChangeNotification");
+    // The key of NotificationNames::kGridMinIconSizeDidChange's smallest icon size.
     static inline const QString kMinSizeKey = QStringLiteral("minSize");
 
     // The preview of a program without a grid.

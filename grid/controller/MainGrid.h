@@ -28,8 +28,6 @@ public:
     static inline const QString kSpecialActionsHiddenKey = QStringLiteral("SpecialActionsHidden");
     static inline const QString kServiceKeyOverlaysKey = QStringLiteral("ServiceKeyOverlays");
     static inline const QString kServiceKeyOverlaysPositionKey = QStringLiteral("ServiceKeyOverlaysPosition");
-    static inline const QString kEnterGridEditModeNotification = QStringLiteral("QBEnterGridEditMode");
-    static inline const QString kExitGridEditModeNotification = QStringLiteral("QBExitGridEditMode");
     static constexpr std::chrono::milliseconds kResizeDuration {250};
     // The window follows a collapsing or expanding special-actions section more briskly.
     static constexpr std::chrono::milliseconds kSectionToggleResizeDuration {150};

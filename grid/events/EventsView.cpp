@@ -1,5 +1,6 @@
 #include "EventsView.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFile.h"
 #include "engine/dispatch/DragAcceptance.h"
 #include "engine/dispatch/PasteboardTypes.h"
@@ -424,7 +425,7 @@ void EventsView::enterGridEditMode()
 {
     if (!m_cancelEnterGridEditMode && !m_gridDragReorder->dragInProgress()) {
         m_enteredGridEditMode = true;
-        NotificationCenter::defaultCenter().post(MainGrid::kEnterGridEditModeNotification);
+        NotificationCenter::defaultCenter().post(NotificationNames::kEnterGridEditMode);
     }
     m_waitingForEnterGridEditMode = false;
 }
@@ -478,7 +479,7 @@ void EventsView::mouseUp(QMouseEvent* event)
             button->performAction();
     } else if (!isIcon(last) && !isButton(last)) {
         if (mainController().inGridEditMode()) {
-            NotificationCenter::defaultCenter().post(MainGrid::kExitGridEditModeNotification);
+            NotificationCenter::defaultCenter().post(NotificationNames::kExitGridEditMode);
         } else if (!m_ignoreNextClick && !m_enteredGridEditMode) {
             collapseGrid();
         }
@@ -590,7 +591,7 @@ void EventsView::enterOrExitGridEditMode(bool altDown)
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (altDown)
-        center.post(MainGrid::kEnterGridEditModeNotification);
+        center.post(NotificationNames::kEnterGridEditMode);
     else if (mainController().inGridEditMode())
-        center.post(MainGrid::kExitGridEditModeNotification);
+        center.post(NotificationNames::kExitGridEditMode);
 }

@@ -1,5 +1,6 @@
 #include "StatusItemAnimation.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/NotificationCenter.h"
@@ -24,15 +25,15 @@ StatusItemAnimation::StatusItemAnimation(ChangeHandler changed, QObject* parent)
     })
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, QStringLiteral("QBTasksOverallProgressUpdated"),
+    center.addObserver(this, NotificationNames::kTasksOverallProgressUpdated,
                        [this](const QString&, const QVariantMap& userInfo) { updateProgress(userInfo); });
-    center.addObserver(this, QStringLiteral("QBTasksStatusItemAnimationAdvance"),
+    center.addObserver(this, NotificationNames::kTasksStatusItemAnimationAdvance,
                        [this](const QString&, const QVariantMap&) { advanceAnimation(); });
-    center.addObserver(this, QStringLiteral("QBTasksDeterminateUpdated"),
+    center.addObserver(this, NotificationNames::kTasksDeterminateUpdated,
                        [this](const QString&, const QVariantMap&) { updateDeterminate(); });
-    center.addObserver(this, QStringLiteral("QBTaskShowExitStatus"),
+    center.addObserver(this, NotificationNames::kTaskShowExitStatus,
                        [this](const QString&, const QVariantMap& userInfo) { taskCompleted(userInfo); });
-    center.addObserver(this, QStringLiteral("QBAllTasksCompleted"),
+    center.addObserver(this, NotificationNames::kAllTasksCompleted,
                        [this](const QString&, const QVariantMap&) { tasksCleanup(); });
 }
 

@@ -1,5 +1,6 @@
 #include "DetectMouseChangedScreen.h"
 
+#include "engine/NotificationNames.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/widgets/ScreenHelpers.h"
 
@@ -32,6 +33,6 @@ void DetectMouseChangedScreen::checkForMouseScreenChange()
     if (!screen || screen == m_lastScreen)
         return;
     m_lastScreen = screen;
-    NotificationCenter::defaultCenter().post(kMouseChangedScreenNotification,
+    NotificationCenter::defaultCenter().post(NotificationNames::kMouseChangedScreen,
                                              {{kScreenKey, QVariant::fromValue(screen)}});
 }

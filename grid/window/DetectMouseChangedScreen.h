@@ -12,7 +12,6 @@ class DetectMouseChangedScreen : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString kMouseChangedScreenNotification = QStringLiteral("QBMouseChangedScreen");
     static inline const QString kScreenKey = QStringLiteral("screen");
 
     explicit DetectMouseChangedScreen(QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "GridWindow.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -189,7 +190,7 @@ bool GridWindow::event(QEvent* event)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
         m_altHeldPointerGrab.refresh();
     if (event->type() == QEvent::ScreenChangeInternal)
-        NotificationCenter::defaultCenter().post(kBackingPropertiesDidChangeNotification,
+        NotificationCenter::defaultCenter().post(NotificationNames::kGridWindowBackingPropertiesDidChange,
                                                  {{QStringLiteral("window"), QVariant::fromValue<QObject*>(this)}});
     return TransparentWindow::event(event);
 }

@@ -29,8 +29,6 @@ class GridWindow : public TransparentWindow
 public:
     static inline const QString kMainTitle = QStringLiteral("GridWindow");
     static inline const QString kSecondaryTitle = QStringLiteral("SecondaryGridWindow");
-    static inline const QString kBackingPropertiesDidChangeNotification
-        = QStringLiteral("GridWindowBackingPropertiesDidChangeNotification");
     static constexpr std::chrono::milliseconds kFirstFrameWait {250};
 
     GridWindow(const QRect& contentRect, const QString& title, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "AddOnActionsView.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/desktop/DesktopOpener.h"
 #include "library/catalogue/CatalogueMerge.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-const QString kReloadNotification = QStringLiteral("QBReloadUserActionsTable");
 constexpr int kMainAreaMaxHeight = 550;
 constexpr int kHorizontalPadding = 16;
 // After a tab click the scroll position may not move the selection back for this long, so that the
@@ -240,7 +240,7 @@ void AddOnActionsView::start()
     if (m_networkMonitor->isConnected())
         fetchActions();
     if (!m_subscribed) {
-        NotificationCenter::defaultCenter().addObserver(this, kReloadNotification,
+        NotificationCenter::defaultCenter().addObserver(this, NotificationNames::kReloadUserActionsTable,
                                                         [this](const QString&, const QVariantMap&) { fetchActions(); });
         m_subscribed = true;
     }
@@ -248,7 +248,7 @@ void AddOnActionsView::start()
 
 void AddOnActionsView::stop()
 {
-    NotificationCenter::defaultCenter().removeObserver(this, kReloadNotification);
+    NotificationCenter::defaultCenter().removeObserver(this, NotificationNames::kReloadUserActionsTable);
     m_subscribed = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "QuillbinVersion.h"
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "library/install/ActionArchive.h"
 #include "library/install/ActionCopier.h"
@@ -32,10 +33,6 @@ namespace {
 
 const QString kBundleExtension = QStringLiteral("qbbundle");
 const QString kScriptExtension = QStringLiteral("quillbin");
-const QString kReloadUserActionsTable = QStringLiteral("QBReloadUserActionsTable");
-const QString kSingleInstallCompleted = QStringLiteral("QBActionSingleInstallCompleted");
-// Posted instead when a single install fails, so that whoever waits for it (an update run) ends.
-const QString kSingleInstallAborted = QStringLiteral("QBActionSingleInstallAborted");
 const QString kUpdatesPane = QStringLiteral("Updates");
 const QString kInstallFailedTitle = QStringLiteral("Unable to Install Action");
 const char* const kRewriteOperation = "-[ActionFilesController rewriteMetaData:path:]";
@@ -322,7 +319,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
     const bool executable = setScriptPermissions(installed->scriptPath(), &modeError);
 
     parser.setSkipDuplicatesCheck(false);
-    NotificationCenter::defaultCenter().post(kReloadUserActionsTable);
+    NotificationCenter::defaultCenter().post(NotificationNames::kReloadUserActionsTable);
     parser.invalidateActionsCache();
     EngineHooks::shared().grid.prepareGrid();
 
@@ -343,7 +340,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
     m_isAlreadyInstallingAction = false;
 
     if (m_singleInstall) {
-        NotificationCenter::defaultCenter().post(kSingleInstallCompleted);
+        NotificationCenter::defaultCenter().post(NotificationNames::kActionSingleInstallCompleted);
         return;
     }
     ++m_numActionFilesAdded;
@@ -442,7 +439,7 @@ void ActionFilesController::abortActionInstall()
         m_unzipFolder.reset();
     }
     if (m_singleInstall)
-        NotificationCenter::defaultCenter().post(kSingleInstallAborted);
+        NotificationCenter::defaultCenter().post(NotificationNames::kActionSingleInstallAborted);
     else
         processNextPath();
 }

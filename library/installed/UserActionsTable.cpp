@@ -1,5 +1,6 @@
 #include "UserActionsTable.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringHelpers.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const QString kReloadUserActionsTable = QStringLiteral("QBReloadUserActionsTable");
-
 void setEnabled(const QPointer<QAbstractButton>& button, bool enabled)
 {
     if (button)
@@ -25,7 +24,7 @@ void setEnabled(const QPointer<QAbstractButton>& button, bool enabled)
 UserActionsTable::UserActionsTable(QObject* parent)
     : QAbstractTableModel(parent)
 {
-    NotificationCenter::defaultCenter().addObserver(this, kReloadUserActionsTable,
+    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::kReloadUserActionsTable,
                                                     [this](const QString&, const QVariantMap&) { reloadData(); });
 }
 

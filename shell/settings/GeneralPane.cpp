@@ -1,5 +1,6 @@
 #include "GeneralPane.h"
 
+#include "engine/NotificationNames.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/controller/GridAnimation.h"
 #include "grid/controller/GridAppearance.h"
@@ -119,7 +120,7 @@ GeneralPane::GeneralPane(QWidget* parent)
 
     showGridSize();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, GridPreview::kMinIconSizeDidChangeNotification,
+    center.addObserver(this, NotificationNames::kGridMinIconSizeDidChange,
                        [this](const QString&, const QVariantMap&) { minimumSizeChanged(); });
 }
 
@@ -246,7 +247,7 @@ void GeneralPane::gridSizeChanged(int value)
 void GeneralPane::applyGridSize(int size)
 {
     UserDefaults::standardUserDefaults().setValue(MainGrid::kGridIconSizeKey, qint64(size));
-    NotificationCenter::defaultCenter().post(MainGrid::kExitGridEditModeNotification);
+    NotificationCenter::defaultCenter().post(NotificationNames::kExitGridEditMode);
     GridPreview::shared().previewIconSize(size);
 }
 

@@ -1,5 +1,6 @@
 #include "SettingsController.h"
 
+#include "engine/NotificationNames.h"
 #include "grid/controller/GridSwitch.h"
 #include "grid/geometry/GridPlacement.h"
 #include "grid/geometry/YUpSpace.h"
@@ -73,7 +74,7 @@ void SettingsController::showSettingsWithViewIdentifier(const QString& identifie
     m_window->activateWindow();
     GridSwitch::shared().closeGrid();
     m_window->generalView()->scrollToTop();
-    NotificationCenter::defaultCenter().post(kDidShowNotification);
+    NotificationCenter::defaultCenter().post(NotificationNames::kSettingsWindowDidShow);
 }
 
 void SettingsController::setupToolbar()

@@ -24,7 +24,6 @@ class SettingsController : public QObject, public SharedInstance<SettingsControl
 {
     Q_OBJECT
 public:
-    static inline const QString kDidShowNotification = QStringLiteral("QBSettingsWindowDidShowNotification");
     static constexpr std::chrono::milliseconds kFadeDuration {150};
 
     static SettingsController& sharedSettingsController() { return shared(); }

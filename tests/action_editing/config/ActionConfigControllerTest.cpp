@@ -2,6 +2,7 @@
 
 #include "action_editing/support/EditingFixture.h"
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/OptionsPane.h"
 #include "engine/catalogue/OptionsPaneRegistry.h"
 #include "engine/database/GridDatabase.h"
@@ -66,7 +67,7 @@ protected:
     {
         return waitFor([&] { return !openWindows().contains(window); });
     }
-    int finishedPosts() const { return int(posts(Window::kFinishedNotification).size()); }
+    int finishedPosts() const { return int(posts(NotificationNames::kActionConfigFinished).size()); }
 };
 
 // The window's own checks, in add and in edit mode. "Earlier" holds the key "E" and "Second" the key "S".
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ActionConfigWindow, AddingThroughTheWindowStoresTheRowAndItsIconLastInTheActions)
 {
     addAction("Earlier", "Open URL", "E");
-    observe(Window::kCloseWindowsNotification);
+    observe(NotificationNames::kCloseActionConfigWindows);
     Window* window = Window::showAddWindowForAction(entry("Open URL"));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Add Open URL Action");
@@ -175,13 +176,13 @@ TEST_F(ActionConfigWindow, AddingThroughTheWindowStoresTheRowAndItsIconLastInThe
     EXPECT_EQ(finishedPosts(), 1);
     // The grid's rebuild after the save asked every configuration window to close; this one stayed
     // until it had saved.
-    EXPECT_EQ(posts(Window::kCloseWindowsNotification).size(), 1);
+    EXPECT_EQ(posts(NotificationNames::kCloseActionConfigWindows).size(), 1);
 }
 
 TEST_F(ActionConfigWindow, UpdatingStoresTheChangesAndTheDroppedIconAndRebuildsTheGrid)
 {
     const qint64 id = addAction("Earlier", "Open URL", "E");
-    observe(Window::kCloseWindowsNotification);
+    observe(NotificationNames::kCloseActionConfigWindows);
     Window* window = Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->findChild<QPushButton*>("addUpdateButton")->text(), "Update");
@@ -210,7 +211,7 @@ TEST_F(ActionConfigWindow, UpdatingStoresTheChangesAndTheDroppedIconAndRebuildsT
     const QImage icon = cachedIcon(id);
     EXPECT_EQ(icon.size(), QSize(512, 512));
     EXPECT_EQ(icon.pixelColor(256, 256), QColor(Qt::red));
-    EXPECT_EQ(posts(Window::kCloseWindowsNotification).size(), 1) << "the grid was rebuilt once";
+    EXPECT_EQ(posts(NotificationNames::kCloseActionConfigWindows).size(), 1) << "the grid was rebuilt once";
     EXPECT_EQ(finishedPosts(), 1);
 }
 
@@ -241,9 +242,9 @@ TEST_P(SavingThroughARebuild, TheWindowEndsOnlyAfterTheRebuildItsSaveCaused)
     QList<QList<qint64>> loadedAtEnd;
     QObject observer;
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(&observer, Window::kCloseWindowsNotification,
+    center.addObserver(&observer, NotificationNames::kCloseActionConfigWindows,
                        [&](const QString&, const QVariantMap&) { openAtRebuild.append(window->isVisible()); });
-    center.addObserver(&observer, Window::kFinishedNotification, [&](const QString&, const QVariantMap&) {
+    center.addObserver(&observer, NotificationNames::kActionConfigFinished, [&](const QString&, const QVariantMap&) {
         builtAtEnd.append(controller().gridInitialized());
         loadedAtEnd.append(controller().lastLoadedActionIds());
     });
@@ -311,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Ways,
                                            CloseCase {"GridRebuilt",
                                                       [](Window*) {
                                                           NotificationCenter::defaultCenter().post(
-                                                              Window::kCloseWindowsNotification);
+                                                              NotificationNames::kCloseActionConfigWindows);
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -488,7 +489,7 @@ TEST_P(MirroringPaneChanges, NamesTheActionAfterTheChoiceAndShowsItsIcon)
         userInfo["path"] = userInfo["path"].toString().replace("HOME/", QDir::homePath() + "/");
 
     fillPane(window);
-    NotificationCenter::defaultCenter().post(Window::kOptionsChangedNotification, userInfo);
+    NotificationCenter::defaultCenter().post(NotificationNames::kActionOptionsChanged, userInfo);
 
     EXPECT_EQ(field(window, "actionName")->text(), change.shownName);
     EXPECT_EQ(window->usingDefaultIcon(), change.usingDefaultIcon);

@@ -3,6 +3,7 @@
 #include "action_editing/ActionEditingStartup.h"
 #include "action_editing/adding/AddActionController.h"
 #include "action_editing/config/ActionConfigController.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
@@ -18,7 +19,7 @@ EditingFixture::EditingFixture()
     Icons::resetShared();
     AddActionController::resetShared();
     ActionEditingStartup::applicationDidFinishLaunching();
-    observe(ActionConfigController::kFinishedNotification);
+    observe(NotificationNames::kActionConfigFinished);
 }
 
 EditingFixture::~EditingFixture()

@@ -1,4 +1,5 @@
 #include "GridControllerFixture.h"
+#include "engine/NotificationNames.h"
 #include "platform/os/PortalSettings.h"
 #include "support/FakeSettingsPortal.h"
 #include "support/PrivateSessionBus.h"
@@ -33,7 +34,7 @@ class GridAppearanceTest : public SlowSettingsPortal, public GridControllerFixtu
 TEST_F(GridAppearanceTest, TheGridAsksForTheColourSchemeOnceAndFollowsTheDesktopsChanges)
 {
     ASSERT_TRUE(m_portal.isRegistered());
-    observe(GridController::kMinIconSizeDidChangeNotification);
+    observe(NotificationNames::kGridMinIconSizeDidChange);
     for (int build = 0; build < 3; ++build) {
         controller().prepareGrid();
         controller().openGrid();
@@ -45,12 +46,12 @@ TEST_F(GridAppearanceTest, TheGridAsksForTheColourSchemeOnceAndFollowsTheDesktop
     ASSERT_TRUE(waitFor([&] { return controller().isDarkMode(); })) << "the portal's answer never reached the grid";
     EXPECT_EQ(m_portal.calls(), 1);
     advance(10ms);
-    const qsizetype builds = posts(GridController::kMinIconSizeDidChangeNotification).size();
+    const qsizetype builds = posts(NotificationNames::kGridMinIconSizeDidChange).size();
 
     m_portal.announce(2);
     ASSERT_TRUE(waitFor([&] { return !controller().isDarkMode(); }));
     advance(10ms);
-    EXPECT_EQ(posts(GridController::kMinIconSizeDidChangeNotification).size(), builds + 1)
+    EXPECT_EQ(posts(NotificationNames::kGridMinIconSizeDidChange).size(), builds + 1)
         << "the grid is built again in the new colour scheme";
     EXPECT_EQ(m_portal.calls(), 1) << "the announcement is taken as it is, not asked for again";
 }

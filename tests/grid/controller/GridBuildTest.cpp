@@ -1,4 +1,5 @@
 #include "GridControllerFixture.h"
+#include "engine/NotificationNames.h"
 #include "engine/database/GridDatabase.h"
 #include "grid/content/GridLayout.h"
 #include "grid/content/IconLayer.h"
@@ -77,7 +78,7 @@ class GridIconSizeTest : public GridControllerFixture, public ::testing::WithPar
 
 TEST_P(GridIconSizeTest, EveryBuildRaisesTheIconSizeToTheMinimumAndAnnouncesTheMinimum)
 {
-    observe(GridController::kMinIconSizeDidChangeNotification);
+    observe(NotificationNames::kGridMinIconSizeDidChange);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     ASSERT_TRUE(defaults.setValue(GridController::kGridIconSizeKey, GetParam().storedSize));
 
@@ -89,7 +90,7 @@ TEST_P(GridIconSizeTest, EveryBuildRaisesTheIconSizeToTheMinimumAndAnnouncesTheM
     EXPECT_EQ(minimum, 90);
     EXPECT_EQ(defaults.integerForKey(GridController::kGridIconSizeKey),
               GetParam().raised ? minimum : GetParam().storedSize);
-    const QList<QVariantMap> posted = posts(GridController::kMinIconSizeDidChangeNotification);
+    const QList<QVariantMap> posted = posts(NotificationNames::kGridMinIconSizeDidChange);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.first().value(GridController::kMinSizeKey).toInt(), minimum);
 }
@@ -111,11 +112,11 @@ TEST_F(GridControllerTest, TheEngineRebuildsTheOpenGridWhenTheStoredActionsChang
     controller().openGrid();
     advance(300ms);
     const qint64 second = addAction("Second");
-    observe(GridController::kCloseActionConfigWindowsNotification);
+    observe(NotificationNames::kCloseActionConfigWindows);
     EngineHooks::shared().grid.prepareGrid();
 
     EXPECT_TRUE(controller().lastLoadedActionIds().contains(second));
-    EXPECT_EQ(posts(GridController::kCloseActionConfigWindowsNotification).size(), 1);
+    EXPECT_EQ(posts(NotificationNames::kCloseActionConfigWindows).size(), 1);
     advance(300ms);
     EXPECT_TRUE(controller().isGridOpen());
     EXPECT_TRUE(controller().gridWindow()->isVisible());
@@ -172,14 +173,14 @@ TEST_F(GridControllerTest, AScreenChangeClosesTheGridAndRebuildsItASecondLater)
 {
     controller().prepareGrid();
     controller().openGrid();
-    observe(GridController::kCloseActionConfigWindowsNotification);
+    observe(NotificationNames::kCloseActionConfigWindows);
 
     controller().didChangeScreenParameters();
     EXPECT_FALSE(controller().isGridOpen());
     advance(990ms);
-    EXPECT_TRUE(posts(GridController::kCloseActionConfigWindowsNotification).isEmpty());
+    EXPECT_TRUE(posts(NotificationNames::kCloseActionConfigWindows).isEmpty());
     advance(10ms);
-    EXPECT_EQ(posts(GridController::kCloseActionConfigWindowsNotification).size(), 1);
+    EXPECT_EQ(posts(NotificationNames::kCloseActionConfigWindows).size(), 1);
 }
 
 TEST_F(GridControllerTest, OpeningBeforeTheFirstBuildDoesNothingAndClosingAlwaysEndsAServicesRequest)
@@ -198,15 +199,15 @@ TEST_F(GridControllerTest, AFirstBuildWaitingToShowReadsTheGridAndDrawsItWhenThe
 {
     controller().deferFirstBuildUntilShown();
     const qint64 first = addAction("First");
-    observe(GridController::kMinIconSizeDidChangeNotification);
+    observe(NotificationNames::kGridMinIconSizeDidChange);
     EngineHooks::shared().grid.prepareGrid();
 
     EXPECT_TRUE(controller().gridInitialized());
     EXPECT_EQ(controller().gridLayout(), nullptr);
     EXPECT_EQ(controller().gridBackground(), nullptr);
     EXPECT_TRUE(controller().categoryActions().value(0).size() + controller().categoryActions().value(1).size() > 0);
-    ASSERT_EQ(posts(GridController::kMinIconSizeDidChangeNotification).size(), 1);
-    EXPECT_EQ(posts(GridController::kMinIconSizeDidChangeNotification).first().value(GridController::kMinSizeKey),
+    ASSERT_EQ(posts(NotificationNames::kGridMinIconSizeDidChange).size(), 1);
+    EXPECT_EQ(posts(NotificationNames::kGridMinIconSizeDidChange).first().value(GridController::kMinSizeKey),
               controller().minGridIconSize());
 
     // Changes while it waits are read by the build the opening makes.

@@ -1,6 +1,7 @@
 // Watches which screen the pointer is on, as the grid does, and prints "screen NAME" for every
 // announcement. Each line read on standard input ("X Y") moves the pointer there. It starts by
 // printing whether it polls at all ("polling yes" or "polling no").
+#include "engine/NotificationNames.h"
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "platform/core/NotificationCenter.h"
 #include "support/StandardInputLines.h"
@@ -17,8 +18,7 @@ int main(int argc, char** argv)
     DetectMouseChangedScreen detector;
     QObject observer;
     NotificationCenter::defaultCenter().addObserver(
-        &observer, DetectMouseChangedScreen::kMouseChangedScreenNotification,
-        [](const QString&, const QVariantMap& userInfo) {
+        &observer, NotificationNames::kMouseChangedScreen, [](const QString&, const QVariantMap& userInfo) {
             const auto* screen = userInfo.value(DetectMouseChangedScreen::kScreenKey).value<QScreen*>();
             std::printf("screen %s\n", screen ? qPrintable(screen->name()) : "none");
             std::fflush(stdout);

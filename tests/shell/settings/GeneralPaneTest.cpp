@@ -1,6 +1,7 @@
 #include "shell/settings/GeneralPane.h"
 
 #include "SettingsFixture.h"
+#include "engine/NotificationNames.h"
 #include "grid/controller/GridController.h"
 #include "grid/controller/SecondaryGridController.h"
 #include "grid/geometry/GridMetrics.h"
@@ -53,7 +54,7 @@ protected:
         buildGrid();
         settings().showSettings();
         NotificationCenter::defaultCenter().addObserver(
-            &m_observer, GridController::kExitGridEditModeNotification,
+            &m_observer, NotificationNames::kExitGridEditMode,
             [this](const QString&, const QVariantMap&) { ++m_exitEditModePosts; });
     }
 

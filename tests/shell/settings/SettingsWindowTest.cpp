@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine_windows/develop/DevelopActionController.h"
 #include "grid/controller/GridController.h"
@@ -31,7 +32,7 @@ class SettingsWindowTest : public SettingsFixture
 protected:
     SettingsWindowTest()
     {
-        NotificationCenter::defaultCenter().addObserver(&m_observer, SettingsController::kDidShowNotification,
+        NotificationCenter::defaultCenter().addObserver(&m_observer, NotificationNames::kSettingsWindowDidShow,
                                                         [this](const QString&, const QVariantMap&) { ++m_shown; });
     }
 
