@@ -41,7 +41,8 @@ void ActionOptionsController::setGridAction(std::shared_ptr<GridAction> gridActi
     m_gridAction = std::move(gridAction);
 }
 
-void ActionOptionsController::showOptionsForActionFile(std::shared_ptr<const ActionFile> actionFile, int configType)
+void ActionOptionsController::showOptionsForActionFile(std::shared_ptr<const ActionFile> actionFile,
+                                                       ActionConfigType configType)
 {
     m_optionsViewController = actionFile ? actionFile->newOptionsViewController() : nullptr;
     if (!m_optionsViewController)
@@ -100,7 +101,7 @@ void ActionOptionsController::prepareObjectController()
 {
     QVariantMap content = m_gridAction ? m_gridAction->extraVariables() : QVariantMap();
     m_optionsViewController->setContent(content);
-    if (m_configType != kEditConfig || !m_gridAction || !m_actionFile->optionsNibNeedsKeychain())
+    if (m_configType != ActionConfigType::Edit || !m_gridAction || !m_actionFile->optionsNibNeedsKeychain())
         return;
     OptionsPane& pane = *m_optionsViewController;
     m_originalKeychainServiceName = pane.keychainServiceName();

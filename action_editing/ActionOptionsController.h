@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/catalogue/ActionConfigType.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -21,9 +23,6 @@ class PaneSecretStore;
 class ActionOptionsController
 {
 public:
-    static constexpr int kAddConfig = 1;
-    static constexpr int kEditConfig = 2;
-
     // contentView: an empty widget the window reserves for the pane, with a QVBoxLayout. The pane's
     // bold title and the framed pane are added to that layout; the window then adjusts its size.
     explicit ActionOptionsController(QWidget* contentView);
@@ -35,8 +34,7 @@ public:
 
     void setGridAction(std::shared_ptr<GridAction> gridAction);
     // Creates the pane, lays it out and fills it; nothing happens when the entry has no pane.
-    // configType: kAddConfig or kEditConfig.
-    void showOptionsForActionFile(std::shared_ptr<const ActionFile> actionFile, int configType);
+    void showOptionsForActionFile(std::shared_ptr<const ActionFile> actionFile, ActionConfigType configType);
     // Nothing when the action has no pane.
     OptionsPane* optionsViewController() const;
     // The pane's own checks, skipped when the action says "SkipValidation"; a failing pane has shown
@@ -60,7 +58,7 @@ private:
     std::unique_ptr<OptionsPane> m_optionsViewController;
     std::shared_ptr<GridAction> m_gridAction;
     std::shared_ptr<const ActionFile> m_actionFile;
-    int m_configType = kAddConfig;
+    ActionConfigType m_configType = ActionConfigType::Add;
     // The keyring item as the edit window found it; unset when adding.
     std::optional<QString> m_originalKeychainServiceName;
     std::optional<QString> m_originalKeychainAccountName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/catalogue/ActionConfigType.h"
 #include "engine/dispatch/RenameWindow.h"
 #include "platform/core/Hook.h"
 
@@ -90,11 +91,11 @@ struct EngineHooks
         Hook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {
             "engine.library.checkForUpdatesToResolveConsoleError"};
         // The configuration window's "Check for Updates" of a user's action, telling the user what it
-        // found; after an update it reopens the window in the same mode (1 add, 2 edit) for the same
+        // found; after an update it reopens the window in the same mode for the same
         // grid action or entry.
         Hook<void(const std::shared_ptr<ActionFile>& actionFile,
                   const std::shared_ptr<GridAction>& gridAction,
-                  int configType)>
+                  ActionConfigType configType)>
             checkForUpdatesForActionFile {"engine.library.checkForUpdatesForActionFile"};
     };
 

@@ -67,7 +67,7 @@ ActionConfigController* ActionConfigController::showAddWindowForAction(const Act
 {
     if (!actionFile->checkValidMetadataAndDisplayErrors())
         return nullptr;
-    auto* window = new ActionConfigController(kAddConfig, actionFile, std::make_shared<GridAction>());
+    auto* window = new ActionConfigController(ActionConfigType::Add, actionFile, std::make_shared<GridAction>());
     window->open();
     return window;
 }
@@ -77,7 +77,7 @@ ActionConfigController* ActionConfigController::showEditWindowForAction(const Gr
     // One window per grid action: a second Edit brings forward the one open, with what is typed in it.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* open = qobject_cast<ActionConfigController*>(window);
-        if (open && open->isVisible() && open->m_configType == kEditConfig
+        if (open && open->isVisible() && open->m_configType == ActionConfigType::Edit
             && open->m_gridAction->aId() == gridAction->aId()) {
             WindowHelpers::bringToFront(open);
             return open;
@@ -95,12 +95,14 @@ ActionConfigController* ActionConfigController::showEditWindowForAction(const Gr
     }
     if (!actionFile->checkValidMetadataAndDisplayErrors())
         return nullptr;
-    auto* window = new ActionConfigController(kEditConfig, actionFile, gridAction);
+    auto* window = new ActionConfigController(ActionConfigType::Edit, actionFile, gridAction);
     window->open();
     return window;
 }
 
-ActionConfigController::ActionConfigController(int configType, ActionFilePtr actionFile, GridActionPtr gridAction)
+ActionConfigController::ActionConfigController(ActionConfigType configType,
+                                               ActionFilePtr actionFile,
+                                               GridActionPtr gridAction)
     : m_configType(configType)
     , m_actionFile(std::move(actionFile))
     , m_gridAction(std::move(gridAction))
@@ -266,7 +268,7 @@ void ActionConfigController::populateActionInfoFields()
     if (m_actionFile->metaValidationFailed())
         return;
     const QString actionName = m_actionFile->actionName();
-    if (m_configType == kAddConfig) {
+    if (m_configType == ActionConfigType::Add) {
         m_actionName->setText(LocalizedActionNames::localizedStringForKey(actionName));
         m_servicesKey->setText(GridAction::defaultServicesKeyForName(actionName));
         setWindowTitle(tr("Add %1 Action").arg(actionName));
@@ -279,7 +281,7 @@ void ActionConfigController::populateActionInfoFields()
             updateIcon();
         }
         m_usingDefaultIcon = true;
-    } else if (m_configType == kEditConfig) {
+    } else if (m_configType == ActionConfigType::Edit) {
         const QString name = m_gridAction->name();
         m_actionName->setText(name);
         m_servicesKey->setText(m_gridAction->servicesKey());
@@ -339,7 +341,7 @@ bool ActionConfigController::validateFields()
     if (servicesKey.isEmpty())
         return true;
     const ServicesKeyInUse::Answer answer
-        = ServicesKeyInUse::check(servicesKey, m_configType == kEditConfig ? m_gridAction->aId() : 0);
+        = ServicesKeyInUse::check(servicesKey, m_configType == ActionConfigType::Edit ? m_gridAction->aId() : 0);
     if (answer.readFailed) {
         AlertHelper::showCriticalAlertWithTitle(
             tr("Services Key Not Checked"),
@@ -363,7 +365,7 @@ void ActionConfigController::saveAction()
     // The rebuild that saving causes asks every configuration window to close; this one closes
     // itself once it has saved.
     m_ignoreWindowCloseNotification = true;
-    if (m_configType == kAddConfig ? createAction() : updateAction())
+    if (m_configType == ActionConfigType::Add ? createAction() : updateAction())
         close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/catalogue/ActionConfigType.h"
 #include "engine/catalogue/ActionFile.h"
 #include "engine/gridaction/GridAction.h"
 
@@ -30,8 +31,6 @@ class ActionConfigController : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kAddConfig = 1;
-    static constexpr int kEditConfig = 2;
     static inline const QString kWindowName = QStringLiteral("ActionConfigWindow");
 
     // A new window that adds the entry to the grid, shown at once; nothing, after an alert, when the
@@ -43,7 +42,7 @@ public:
 
     ~ActionConfigController() override;
 
-    int configType() const { return m_configType; }
+    ActionConfigType configType() const { return m_configType; }
     const GridActionPtr& gridAction() const { return m_gridAction; }
     bool usingDefaultIcon() const { return m_usingDefaultIcon; }
     // Set from the first save on, so that the rebuild the save causes does not close the window.
@@ -64,7 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ActionConfigController(int configType, ActionFilePtr actionFile, GridActionPtr gridAction);
+    ActionConfigController(ActionConfigType configType, ActionFilePtr actionFile, GridActionPtr gridAction);
 
     void buildWindow();
     void loadOptionsPane();
@@ -81,7 +80,7 @@ private:
     void iconUpdated();
     void actionOptionsChanged(const QVariantMap& userInfo);
 
-    int m_configType;
+    ActionConfigType m_configType;
     ActionFilePtr m_actionFile;
     GridActionPtr m_gridAction;
     std::unique_ptr<ActionOptionsController> m_actionOptionsController;

@@ -1,6 +1,7 @@
 #include "ActionLibraryStartup.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/catalogue/ActionConfigType.h"
 #include "library/install/ActionFilesController.h"
 #include "library/temporary/TemporaryWorkFolder.h"
 #include "library/updates/ActionUpdatesController.h"
@@ -28,9 +29,11 @@ void applicationDidFinishLaunching()
         ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesForActionFile(actionFile, true);
     });
     library.checkForUpdatesForActionFile.set([](const ActionFilePtr& actionFile,
-                                                const std::shared_ptr<GridAction>& gridAction, int configType) {
-        ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesFromConfigWindow(actionFile, gridAction,
-                                                                                                 configType);
+                                                const std::shared_ptr<GridAction>& gridAction,
+                                                ActionConfigType configType) {
+        // The update check keeps the mode as the number it stands for.
+        ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesFromConfigWindow(
+            actionFile, gridAction, static_cast<int>(configType));
     });
 }
 

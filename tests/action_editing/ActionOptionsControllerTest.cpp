@@ -66,7 +66,7 @@ TEST_P(ActionOptionsHost, ValidatesAndSavesThroughThePaneItNames)
     new QVBoxLayout(&contentView);
     ActionOptionsController host(&contentView);
     host.setGridAction(gridAction);
-    host.showOptionsForActionFile(actionFile, ActionOptionsController::kEditConfig);
+    host.showOptionsForActionFile(actionFile, ActionConfigType::Edit);
 
     EXPECT_EQ(host.optionsViewController() != nullptr, !row.optionsNib.isEmpty());
     EXPECT_EQ(host.validateFields(), row.validates);

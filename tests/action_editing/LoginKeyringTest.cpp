@@ -58,7 +58,7 @@ TEST_F(LoginKeyring, ASavedLoginKeepsItsPasswordInTheKeyringAndRunsWithIt)
     new QVBoxLayout(&contentView);
     ActionOptionsController host(&contentView);
     host.setGridAction(action);
-    host.showOptionsForActionFile(action->actionFile(), ActionOptionsController::kAddConfig);
+    host.showOptionsForActionFile(action->actionFile(), ActionConfigType::Add);
     auto* username = contentView.findChild<QLineEdit*>("usernameField");
     auto* password = contentView.findChild<QLineEdit*>("passwordField");
     ASSERT_TRUE(username && password);
@@ -127,7 +127,7 @@ TEST_P(LegacyApiKey, MovesToTheKeyringOnItsFirstRunOrSave)
         new QVBoxLayout(&contentView);
         ActionOptionsController host(&contentView);
         host.setGridAction(action);
-        host.showOptionsForActionFile(action->actionFile(), ActionOptionsController::kEditConfig);
+        host.showOptionsForActionFile(action->actionFile(), ActionConfigType::Edit);
         auto* key = contentView.findChild<QLineEdit*>("apiKeyField");
         ASSERT_TRUE(key);
         EXPECT_EQ(key->text(), "k3y-0ld");

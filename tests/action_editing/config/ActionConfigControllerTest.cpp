@@ -74,7 +74,7 @@ protected:
 struct CheckCase
 {
     const char* name;
-    int configType;
+    ActionConfigType configType;
     QString actionType; // the catalogue entry added, or the type of the grid action "Second" edited
     QString typedName;
     QString typedKey;
@@ -96,7 +96,7 @@ TEST_P(WindowChecks, RefusesToSaveUntilNameIconAndAFreeKeyAreGiven)
     const qint64 second = addAction("Second", check.actionType, "S");
     const QList<QVariantMap> before = actionRows();
 
-    Window* window = check.configType == Window::kAddConfig
+    Window* window = check.configType == ActionConfigType::Add
         ? Window::showAddWindowForAction(entry(check.actionType))
         : Window::showEditWindowForAction(GridDatabase::sharedGridDatabase().getGridActionWithId(second));
     ASSERT_TRUE(window);
@@ -131,15 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
     Fields,
     WindowChecks,
     ::testing::Values(
-        CheckCase {"AddWithAFreeKey", Window::kAddConfig, "Open URL", "Docs", "D"},
-        CheckCase {"AddWithoutKey", Window::kAddConfig, "Open URL", "Docs", ""},
-        CheckCase {"AddWithAKeyInUse", Window::kAddConfig, "Open URL", "Docs", "E", "Services Key In Use", kKeyInUse},
-        CheckCase {"EditKeepingItsOwnKey", Window::kEditConfig, "Open URL", "Renamed", "S"},
-        CheckCase {"EditTakingAKeyInUse", Window::kEditConfig, "Open URL", "Renamed", "E", "Services Key In Use",
+        CheckCase {"AddWithAFreeKey", ActionConfigType::Add, "Open URL", "Docs", "D"},
+        CheckCase {"AddWithoutKey", ActionConfigType::Add, "Open URL", "Docs", ""},
+        CheckCase {"AddWithAKeyInUse", ActionConfigType::Add, "Open URL", "Docs", "E", "Services Key In Use",
                    kKeyInUse},
-        CheckCase {"EditWithoutName", Window::kEditConfig, "Open URL", "", "S", "Name Required",
+        CheckCase {"EditKeepingItsOwnKey", ActionConfigType::Edit, "Open URL", "Renamed", "S"},
+        CheckCase {"EditTakingAKeyInUse", ActionConfigType::Edit, "Open URL", "Renamed", "E", "Services Key In Use",
+                   kKeyInUse},
+        CheckCase {"EditWithoutName", ActionConfigType::Edit, "Open URL", "", "S", "Name Required",
                    "You must enter a name for this action."},
-        CheckCase {"AddAScriptWithoutIcon", Window::kAddConfig, "Plain Script", "Plain", "P", "No Icon Chosen",
+        CheckCase {"AddAScriptWithoutIcon", ActionConfigType::Add, "Plain Script", "Plain", "P", "No Icon Chosen",
                    "You must choose an icon for this action.\n\nDrag an image into the box or click 'Use Default' "
                    "to use the actions default icon."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -416,8 +417,10 @@ TEST_F(ActionConfigWindow, OnlyAUsersOwnActionOffersTheUpdateCheckWhichAsksTheLi
         {"# Description: Prints a line.", "# Handles: Files", "# Creator: Tester", "# URL: https://example.com/plain"});
     QStringList checks;
     EngineHooks::shared().library.checkForUpdatesForActionFile.set(
-        [&](const ActionFilePtr& actionFile, const GridActionPtr& gridAction, int configType) {
-            checks.append(QStringLiteral("%1 %2 %3").arg(actionFile->actionName(), gridAction->name()).arg(configType));
+        [&](const ActionFilePtr& actionFile, const GridActionPtr& gridAction, ActionConfigType configType) {
+            checks.append(QStringLiteral("%1 %2 %3")
+                              .arg(actionFile->actionName(), gridAction->name(),
+                                   configType == ActionConfigType::Edit ? "edit" : "add"));
         });
     const qint64 id = addAction("Mine", "Plain Script");
 
@@ -428,7 +431,7 @@ TEST_F(ActionConfigWindow, OnlyAUsersOwnActionOffersTheUpdateCheckWhichAsksTheLi
     ASSERT_TRUE(own->findChild<QWidget*>("userActionControls")->isVisible());
     press(own, "checkForUpdates");
 
-    EXPECT_EQ(checks, QStringList {"Plain Script Mine 2"});
+    EXPECT_EQ(checks, QStringList {"Plain Script Mine edit"});
 }
 
 // With nothing to open the action's web page, a click on its creator tells the user why.
@@ -544,7 +547,7 @@ TEST_F(ActionConfigWindow, AClickOnAnItemThatDoesNotRunOnClicksAndTheMenusEditOp
     handler.performActionClick(GridDatabase::sharedGridDatabase().getGridActionWithId(id));
     Window* window = onlyWindow();
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->configType(), Window::kEditConfig);
+    EXPECT_EQ(window->configType(), ActionConfigType::Edit);
     EXPECT_EQ(window->windowTitle(), "Edit Resize Images - Shrink");
     EXPECT_FALSE(controller().isGridOpen());
 

@@ -45,7 +45,7 @@ PaneHarness::PaneHarness(std::shared_ptr<const ActionFile> actionFile, const QVa
         [this](const QString&, const QVariantMap& userInfo) { m_lines.append("notification: " + printed(userInfo)); });
     m_host = std::make_unique<ActionOptionsController>(&m_contentView);
     m_host->setGridAction(m_gridAction);
-    m_host->showOptionsForActionFile(std::move(actionFile), ActionOptionsController::kAddConfig);
+    m_host->showOptionsForActionFile(std::move(actionFile), ActionConfigType::Add);
 }
 
 PaneHarness::~PaneHarness()

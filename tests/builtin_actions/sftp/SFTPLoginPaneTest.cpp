@@ -29,7 +29,7 @@ protected:
         const ActionFilePtr entry = ActionFileParser::sharedActionFileParser().getActionWithType("SFTP Upload");
         ASSERT_TRUE(entry);
         m_host.setGridAction(m_gridAction);
-        m_host.showOptionsForActionFile(entry, ActionOptionsController::kAddConfig);
+        m_host.showOptionsForActionFile(entry, ActionConfigType::Add);
         type("serverField", "127.0.0.1");
         type("port", QString::number(server.port()));
         type("usernameField", SshServer::user());

@@ -179,7 +179,7 @@ TEST_F(ActionUpdatesTest, ConfigurationWindowCheckReportsItsActionAndReopensTheW
         [&](const QString& name, const QVariantMap&) { closeNotices.append(name); });
     const auto gridAction = std::make_shared<GridAction>();
 
-    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Foo"), gridAction, 2);
+    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Foo"), gridAction, ActionConfigType::Edit);
     ASSERT_TRUE(waitFor([&] { return reopened.size() == 1; }));
     EXPECT_EQ(reopened[0], gridAction);
     EXPECT_EQ(closeNotices, QStringList {"QBCloseActionConfigWindows"});
@@ -211,8 +211,9 @@ TEST_F(ActionUpdatesTest, ACheckAskedForWhileOneRunsIsRefusedAndTheFirstKeepsIts
         [&](const ActionFilePtr& actionFile) { added.append(actionFile->actionName()); });
     const auto first = std::make_shared<GridAction>();
 
-    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Foo"), first, 2);
-    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Bar"), std::make_shared<GridAction>(), 1);
+    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Foo"), first, ActionConfigType::Edit);
+    EngineHooks::shared().library.checkForUpdatesForActionFile(entry("Bar"), std::make_shared<GridAction>(),
+                                                               ActionConfigType::Add);
     updates.checkForActionUpdates();
     ASSERT_EQ(env.alerts.alerts().size(), 2u);
     for (const AlertHelper::Alert& alert : env.alerts.alerts()) {
