@@ -29,7 +29,12 @@ AddActionMenuController::AddActionMenuController()
     : m_modernMenuController(std::make_unique<ModernActionMenuController>())
 {
     existingController() = this;
-    m_modernMenuController->setDelegate(this);
+    // The menu belongs to this controller, so its calls never outlive it.
+    m_modernMenuController->setDelegate({.menuDidClose = [this] { menuDidClose(); },
+                                         .altKeyChanged =
+                                             [this] {
+                                                 prepareModernActionMenu();
+                                             }});
 }
 
 AddActionMenuController::~AddActionMenuController() = default;
@@ -42,7 +47,6 @@ AddActionMenuController* AddActionMenuController::existing()
 void AddActionMenuController::prepareModernActionMenu()
 {
     m_modernMenuController->setIsDarkMode(EngineHooks::shared().grid.isDarkMode());
-    m_modernMenuController->setDelegate(this);
     const bool holdsMoveToTrash
         = GridDatabase::sharedGridDatabase().hasAddedActionWithType(AddActionMenuBuilder::kMoveToTrash);
     const ActionFileList entries = ActionFileParser::sharedActionFileParser().getActionsWithPreferredOrder(

@@ -42,11 +42,12 @@ public:
     ModernActionMenuController& modernMenuController() { return *m_modernMenuController; }
 
     // Builds the rows again from the catalogue and the grid.
-    Q_INVOKABLE void prepareModernActionMenu();
-    // The popup closed: the "+" button loses its highlight.
-    Q_INVOKABLE void menuDidClose();
+    void prepareModernActionMenu();
 
 private:
+    // The popup closed: the "+" button loses its highlight.
+    void menuDidClose();
+
     friend class SharedInstance<AddActionMenuController>;
     AddActionMenuController();
 

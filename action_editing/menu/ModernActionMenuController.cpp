@@ -58,22 +58,6 @@ void ModernActionMenuController::setMenuItems(ModernMenuItems items)
     updateMenuView();
 }
 
-void ModernActionMenuController::addMenuItem(ModernMenuItemPtr item)
-{
-    m_items.append(std::move(item));
-    updateMenuView();
-}
-
-void ModernActionMenuController::addSeparator()
-{
-    addMenuItem(ModernMenuItemData::separator());
-}
-
-void ModernActionMenuController::addSectionWithTitle(const QString& title)
-{
-    addMenuItem(ModernMenuItemData::sectionWithTitle(title));
-}
-
 void ModernActionMenuController::clearItems()
 {
     m_items.clear();
@@ -243,22 +227,9 @@ void ModernActionMenuController::closeMenu()
         // The list may be the one that asked to close: it goes when control is back in the event loop.
         m_menuWindow.release()->deleteLater();
     }
-    tellDelegate("menuDidClose()");
-    QPointer<ModernActionMenuController> self(this);
-    QTimer::singleShot(kClosingGuardMilliseconds, this, [self] {
-        if (!self)
-            return;
-        self->tellDelegate("menuDidClose()");
-        self->m_isClosingMenu = false;
-    });
-}
-
-void ModernActionMenuController::tellDelegate(const char* method)
-{
-    if (!m_delegate || m_delegate->metaObject()->indexOfMethod(method) < 0)
-        return;
-    const QByteArray name = QByteArray(method).chopped(2);
-    QMetaObject::invokeMethod(m_delegate, name.constData(), Qt::DirectConnection);
+    QTimer::singleShot(kClosingGuardMilliseconds, this, [this] { m_isClosingMenu = false; });
+    if (m_delegate.menuDidClose)
+        m_delegate.menuDidClose();
 }
 
 void ModernActionMenuController::optionKeyChanged(bool held)
@@ -271,7 +242,8 @@ void ModernActionMenuController::optionKeyChanged(bool held)
         m_popoverController->hidePopover();
         m_coordinator.setActivePopoverItem(nullptr);
     }
-    tellDelegate("prepareModernActionMenu()");
+    if (m_delegate.altKeyChanged)
+        m_delegate.altKeyChanged();
     // A delegate that rebuilt nothing still gets the row shown or hidden.
     updateMenuView();
 }

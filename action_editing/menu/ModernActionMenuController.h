@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class AltKeyPoller;
@@ -23,9 +24,8 @@ class QScreen;
 // moves or chooses; the window never takes the focus from the grid. For kClosingGuardMilliseconds
 // after it closes it does not open again, so the click on "+" that closed it does not reopen it.
 //
-// The delegate is told "menuDidClose()" when the menu closes and again when the guard ends, and
-// "prepareModernActionMenu()" when Alt changes while the menu is open, each when it has that method
-// (Q_INVOKABLE or a slot). Main thread only.
+// The delegate is told once when the menu closes, and when Alt changes while the menu is open so that
+// it can build the rows again. Main thread only.
 class ModernActionMenuController : public QObject
 {
     Q_OBJECT
@@ -34,19 +34,23 @@ public:
     static constexpr int kClosingGuardMilliseconds = 200;
     static constexpr qreal kCornerRadius = 12;
 
+    // What the menu tells whoever opened it; an empty call is skipped.
+    struct Delegate
+    {
+        std::function<void()> menuDidClose;
+        std::function<void()> altKeyChanged;
+    };
+
     ModernActionMenuController();
     ~ModernActionMenuController() override;
 
-    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
     bool isDarkMode() const { return m_isDarkMode; }
     void setIsDarkMode(bool dark);
     bool isMenuVisible() const;
 
     const ModernMenuItems& items() const { return m_items; }
     void setMenuItems(ModernMenuItems items);
-    void addMenuItem(ModernMenuItemPtr item);
-    void addSeparator();
-    void addSectionWithTitle(const QString& title);
     void clearItems();
 
     // Opens the menu with its top-left corner near the point (global coordinates) on that screen (the
@@ -79,7 +83,6 @@ private:
     void closeMenu();
     void optionKeyChanged(bool held);
     void handleGlobalButtonPress();
-    void tellDelegate(const char* method);
     QScreen* capScreen() const;
 
     std::unique_ptr<MenuPopover> m_menuWindow;
@@ -91,7 +94,7 @@ private:
     bool m_monitoring = false;
     bool m_isOptionKeyDown = false;
     MenuViewCoordinator m_coordinator;
-    QPointer<QObject> m_delegate;
+    Delegate m_delegate;
     QPointer<QScreen> m_screen;
     bool m_isClosingMenu = false;
     bool m_isDarkMode = false;

@@ -245,6 +245,19 @@ TEST_F(AddActionMenuTest, ClosingTheGridHidesTheMenu)
     EXPECT_FALSE(plusButton()->highlighted());
 }
 
+// Whoever opened the menu hears of its closing once, not again when the reopening guard ends.
+TEST_F(AddActionMenuTest, ClosingTellsTheDelegateOnce)
+{
+    clickPlus();
+    ASSERT_TRUE(menu().isMenuVisible());
+    int closes = 0;
+    menu().setDelegate({.menuDidClose = [&] { ++closes; }, .altKeyChanged = {}});
+    key(Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    ASSERT_TRUE(waitFor([&] { return !menu().isClosingMenu(); }));
+    EXPECT_EQ(closes, 1);
+}
+
 // A click on the grid closes the menu and goes no further: the grid stays open.
 TEST_F(AddActionMenuTest, AClickOnTheGridClosesOnlyTheMenu)
 {
