@@ -1,10 +1,10 @@
 #include "AddActionController.h"
 
+#include "action_editing/adding/GridActionAdder.h"
 #include "action_editing/config/ActionConfigController.h"
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/LocalizedActionNames.h"
-#include "engine/database/GridDatabase.h"
 #include "engine/dispatch/EventsHandler.h"
 #include "engine/gridaction/GridAction.h"
 #include "engine/timing/DelayScheduler.h"
@@ -44,21 +44,13 @@ void AddActionController::addAction(const ActionFilePtr& actionFile)
     const bool opensWindowOrPanel = !actionFile->skipConfig();
     if (actionFile->skipConfig()) {
         const QString name = LocalizedActionNames::localizedStringForKey(actionFile->actionName());
-        bool ok = false;
-        const qint64 position
-            = GridDatabase::sharedGridDatabase().getNumActionsForCategoryId(GridAction::kActionsCategory, &ok);
-        auto gridAction = std::make_shared<GridAction>();
-        gridAction->setName(name);
-        gridAction->setServicesKey(GridAction::defaultServicesKeyForName(name));
-        gridAction->setIcon(actionFile->icon());
-        gridAction->setType(actionFile->actionName());
-        gridAction->setCategory(GridAction::kActionsCategory);
-        gridAction->setPosition(position);
-        gridAction->setUsingDefaultIcon(true);
-        if (!ok || !gridAction->create()) {
-            showNotAdded(actionFile);
+        GridAction gridAction;
+        gridAction.setName(name);
+        gridAction.setServicesKey(GridAction::defaultServicesKeyForName(name));
+        gridAction.setIcon(actionFile->icon());
+        gridAction.setUsingDefaultIcon(true);
+        if (!GridActionAdder::add(gridAction, *actionFile))
             return;
-        }
     } else if (pane == QLatin1String("ChooseFolder") || pane == QLatin1String("ChooseFolderRename")) {
         createActionWithFolder(actionFile);
     } else if (pane == QLatin1String("ChooseApplication")) {
@@ -105,13 +97,7 @@ void AddActionController::handlePanelCompletion(const QStringList& paths, const 
     // A path that is gone by now, or a file that is no application, adds nothing.
     const GridActionPtr gridAction = GridAction::initWithPath(paths.first(), actionFile);
     if (gridAction && !gridAction->create())
-        showNotAdded(actionFile);
-}
-
-void AddActionController::showNotAdded(const ActionFilePtr& actionFile)
-{
-    AlertHelper::showCriticalAlertWithTitle(
-        tr("Action Not Added"), tr("'%1' could not be written to the grid's database.").arg(actionFile->actionName()));
+        GridActionAdder::showNotAdded(*actionFile);
 }
 
 void AddActionController::showAlertLater(const QString& title, const QString& message)

@@ -31,6 +31,5 @@ private:
     AddActionController() = default;
 
     void handlePanelCompletion(const QStringList& paths, const ActionFilePtr& actionFile);
-    void showNotAdded(const ActionFilePtr& actionFile);
     void showAlertLater(const QString& title, const QString& message = {});
 };

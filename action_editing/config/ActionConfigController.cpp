@@ -1,6 +1,7 @@
 #include "ActionConfigController.h"
 
 #include "action_editing/ActionOptionsController.h"
+#include "action_editing/adding/GridActionAdder.h"
 #include "action_editing/config/ActionImageWell.h"
 #include "action_editing/config/ServicesKeyInUse.h"
 #include "action_editing/panes/PanePaths.h"
@@ -8,7 +9,6 @@
 #include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/catalogue/LocalizedActionNames.h"
-#include "engine/database/GridDatabase.h"
 #include "engine/desktop/DesktopOpener.h"
 #include "engine/icons/Icons.h"
 #include "platform/core/Logging.h"
@@ -371,34 +371,13 @@ void ActionConfigController::saveAction()
 
 bool ActionConfigController::createAction()
 {
-    bool ok = false;
-    const qint64 position
-        = GridDatabase::sharedGridDatabase().getNumActionsForCategoryId(GridAction::kActionsCategory, &ok);
-    if (!ok) {
-        showNotAdded();
-        return false;
-    }
     GridAction& gridAction = *m_gridAction;
     gridAction.setName(m_actionName->text());
     gridAction.setServicesKey(m_servicesKey->text());
     gridAction.setIcon(m_actionImage->image());
-    gridAction.setType(m_actionFile->actionName());
-    gridAction.setPosition(position);
-    gridAction.setCategory(GridAction::kActionsCategory);
     gridAction.setUsingDefaultIcon(m_usingDefaultIcon);
-    if (!m_actionOptionsController->saveOptions(gridAction))
-        return false;
-    if (!gridAction.create()) {
-        showNotAdded();
-        return false;
-    }
-    return true;
-}
-
-void ActionConfigController::showNotAdded()
-{
-    AlertHelper::showCriticalAlertWithTitle(tr("Action Not Added"),
-                                            tr("The action could not be written to the grid's database."));
+    return GridActionAdder::add(gridAction, *m_actionFile,
+                                [this](GridAction& toSave) { return m_actionOptionsController->saveOptions(toSave); });
 }
 
 bool ActionConfigController::updateAction()

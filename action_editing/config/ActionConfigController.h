@@ -74,7 +74,6 @@ private:
     void showActionMetaInfo();
     bool validateFields();
     bool createAction();
-    void showNotAdded();
     bool updateAction();
     void setActionImageDefault();
     void iconUpdated();
