@@ -2,6 +2,7 @@
 
 #include "engine/EngineHooks.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "engine/catalogue/ActionNameRule.h"
 #include "engine/database/GridDatabase.h"
 #include "platform/gui/AlertHelper.h"
 
@@ -9,12 +10,6 @@ namespace {
 
 const QString kRubyTemplate = QStringLiteral("Custom Action Ruby Template");
 const QString kPythonTemplate = QStringLiteral("Custom Action Python Template");
-
-// An action's name becomes its file name in the user's Actions folder.
-bool isUsableFileName(const QString& name)
-{
-    return !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'));
-}
 
 } // namespace
 
@@ -38,7 +33,7 @@ bool DevelopActionMaker::passesChecks(const DevelopActionHeader& header)
         problem = tr("Action must handle at least one dragging type.");
     else if (ActionFileParser::sharedActionFileParser().getActionWithType(header.name))
         problem = tr("An action already exists with the same name. Action names must be unique.");
-    else if (!isUsableFileName(header.name))
+    else if (!ActionNameRule::isPlainFileName(header.name))
         problem = tr("Action names cannot contain \"/\" or begin with \".\".");
     if (problem.isEmpty())
         return true;

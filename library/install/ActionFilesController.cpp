@@ -4,6 +4,7 @@
 #include "engine/EngineHooks.h"
 #include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
+#include "engine/catalogue/ActionNameRule.h"
 #include "library/install/ActionArchive.h"
 #include "library/install/ActionCopier.h"
 #include "library/install/ActionHeaderRewriter.h"
@@ -83,12 +84,6 @@ ActionFilesController::~ActionFilesController()
         delete m_unzipProgress.data();
 }
 
-bool ActionFilesController::isPlainActionName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
-        && !name.startsWith(QLatin1Char('.'));
-}
-
 void ActionFilesController::addActionBundlesOrScripts(const QList<QUrl>& urls)
 {
     if (m_isAlreadyInstallingAction)
@@ -158,7 +153,7 @@ void ActionFilesController::addActionBundleOrScriptWithPath(const QString& path,
         = DirectoryLocations::userActionsDirectory() + QLatin1Char('/') + baseName + QLatin1Char('.') + extension;
     m_isZippedBundle = extension == kBundleExtension && !isFolder(path);
 
-    if (!isPlainActionName(baseName)) {
+    if (!ActionNameRule::isPlainFileName(baseName)) {
         showInstallFailure(QStringLiteral("\"%1\" cannot be the name of an action file: a name may not contain "
                                           "\"/\" or begin with \".\".")
                                .arg(baseName));
@@ -279,7 +274,7 @@ void ActionFilesController::finishInstallingBundleOrScript(const QString& path)
 
     if (m_isZippedBundle) {
         const QString name = source->actionName();
-        if (!isPlainActionName(name)) {
+        if (!ActionNameRule::isPlainFileName(name)) {
             showInstallFailure(QStringLiteral("\"%1\" cannot be the name of an action file: a name may not contain "
                                               "\"/\" or begin with \".\".")
                                    .arg(name));

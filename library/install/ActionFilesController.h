@@ -61,9 +61,6 @@ public:
     // Tests replace the copier to make a copy fail.
     void setCopier(ActionPlacement::Copier copier) { m_copier = std::move(copier); }
 
-    // A plain file name inside the Actions folder: no "/" or NUL, not "." or "..", no leading ".".
-    static bool isPlainActionName(const QString& name);
-
 private:
     void unzipPath(const QString& path);
     void unzipFinished(const QString& path, ZipArchive::Outcome outcome, const QString& error);
