@@ -41,8 +41,8 @@ const QString kImage = QStringLiteral("image");
 // Panes whose "title" names the grid action.
 const QStringList& titledPanes()
 {
-    static const QStringList panes = {QStringLiteral("RunShortcut"), QStringLiteral("RunAppleScript"),
-                                      QStringLiteral("ConvertImages"), QStringLiteral("CreateNote")};
+    static const QStringList panes
+        = {QStringLiteral("RunShortcut"), QStringLiteral("ConvertImages"), QStringLiteral("CreateNote")};
     return panes;
 }
 
@@ -308,12 +308,7 @@ void ActionConfigController::showActionMetaInfo()
     m_actionDescription->setText(tr(description.toUtf8().constData()));
     HyperlinkHelpers::detectAndAddLinks(m_actionDescription);
 
-    if (m_actionFile->actionName() == QLatin1String("Run AppleScript")) {
-        m_actionHandlesLabel->hide();
-        m_actionHandles->clear();
-    } else {
-        m_actionHandles->setText(m_actionFile->handlesString());
-    }
+    m_actionHandles->setText(m_actionFile->handlesString());
 
     if (!m_actionFile->url().isEmpty() && !m_actionFile->creator().isEmpty()) {
         m_actionCreator->addLink(m_actionFile->url(), m_actionFile->creator());

@@ -45,8 +45,6 @@ public:
     ActionConfigType configType() const { return m_configType; }
     const GridActionPtr& gridAction() const { return m_gridAction; }
     bool usingDefaultIcon() const { return m_usingDefaultIcon; }
-    // Set from the first save on, so that the rebuild the save causes does not close the window.
-    bool ignoresCloseNotification() const { return m_ignoreWindowCloseNotification; }
 
     // "Add" or "Update": checks the fields and the pane, then stores the grid action and closes.
     void saveAction();

@@ -86,11 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"Open Application+", "-", "[Add-on Actions]", "Tweet+", "Develop Action...", "Get More Actions..."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The order names only actions that can be in the catalogue here: no AirDrop, Messages or Run AppleScript.
 TEST(AddActionMenuOrder, LeavesMoveToTrashOutOfThePreferredOrderWhileTheGridHoldsOne)
 {
-    EXPECT_EQ(AddActionMenuBuilder::preferredOrder(false).size(), 20);
+    EXPECT_EQ(AddActionMenuBuilder::preferredOrder(false).size(), 17);
     EXPECT_EQ(AddActionMenuBuilder::preferredOrder(false).last(), "Move to Trash");
-    EXPECT_EQ(AddActionMenuBuilder::preferredOrder(true).size(), 19);
+    EXPECT_EQ(AddActionMenuBuilder::preferredOrder(true).size(), 16);
+    for (const char* absent : {"AirDrop", "Messages", "Run AppleScript"})
+        EXPECT_FALSE(AddActionMenuBuilder::preferredOrder(false).contains(absent)) << absent;
     EXPECT_FALSE(AddActionMenuBuilder::preferredOrder(true).contains("Move to Trash"));
 }
 
