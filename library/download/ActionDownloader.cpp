@@ -1,5 +1,6 @@
 #include "ActionDownloader.h"
 
+#include "engine/NotificationNames.h"
 #include "library/install/ActionFilesController.h"
 #include "library/server/ActionServer.h"
 #include "platform/core/Logging.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString kSingleInstallCompleted = QStringLiteral("QBActionSingleInstallCompleted");
-const QString kSingleInstallAborted = QStringLiteral("QBActionSingleInstallAborted");
 const QString kBundleExtension = QStringLiteral(".qbbundle");
 // Far above any real bundle, which is a few megabytes, and the time such a bundle takes on a slow
 // line: a server that sends without end, or a byte at a time, is refused rather than waited on.
@@ -26,9 +25,9 @@ ActionDownloader::ActionDownloader()
     : m_download(this, kBundleLimits)
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kSingleInstallCompleted,
+    center.addObserver(this, NotificationNames::kActionSingleInstallCompleted,
                        [this](const QString&, const QVariantMap&) { actionUpdateInstallCompleted(); });
-    center.addObserver(this, kSingleInstallAborted,
+    center.addObserver(this, NotificationNames::kActionSingleInstallAborted,
                        [this](const QString&, const QVariantMap&) { actionUpdateInstallAborted(); });
 }
 

@@ -31,9 +31,8 @@ void applicationDidFinishLaunching()
     library.checkForUpdatesForActionFile.set([](const ActionFilePtr& actionFile,
                                                 const std::shared_ptr<GridAction>& gridAction,
                                                 ActionConfigType configType) {
-        // The update check keeps the mode as the number it stands for.
-        ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesFromConfigWindow(
-            actionFile, gridAction, static_cast<int>(configType));
+        ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesFromConfigWindow(actionFile, gridAction,
+                                                                                                 configType);
     });
 }
 

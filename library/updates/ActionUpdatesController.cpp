@@ -1,6 +1,7 @@
 #include "ActionUpdatesController.h"
 
 #include "engine/EngineHooks.h"
+#include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "library/download/ActionDownloader.h"
 #include "library/server/ActionServer.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString kCloseActionConfigWindows = QStringLiteral("QBCloseActionConfigWindows");
 const QString kManifestFileName = QStringLiteral("versions.txt");
 const QString kFailureTitle = QStringLiteral("Failed to check for action updates.");
 constexpr qsizetype kManifestFields = 5;
@@ -64,7 +64,7 @@ void ActionUpdatesController::checkForActionUpdates()
 {
     if (refuseWhileChecking())
         return;
-    m_configType = 0;
+    m_configType.reset();
     m_gridAction.reset();
     startCheck(nullptr, false);
 }
@@ -76,14 +76,14 @@ void ActionUpdatesController::checkForUpdatesForActionFile(const ActionFilePtr& 
     // The quiet check shows nothing of its own, a refusal included.
     if (toResolveConsoleError ? m_updateCheckInProgress : refuseWhileChecking())
         return;
-    m_configType = 0;
+    m_configType.reset();
     m_gridAction.reset();
     startCheck(actionFile, toResolveConsoleError);
 }
 
 void ActionUpdatesController::checkForUpdatesFromConfigWindow(const ActionFilePtr& actionFile,
                                                               const std::shared_ptr<GridAction>& gridAction,
-                                                              int configType)
+                                                              ActionConfigType configType)
 {
     if (!actionFile || refuseWhileChecking())
         return;
@@ -208,8 +208,8 @@ void ActionUpdatesController::processManifestFile(const QString& path)
     // The check stays under way until the user has answered; the window to reopen is this check's,
     // whatever check runs by the time the update is installed.
     std::function<void()> reopen;
-    if (singleAction && m_configType != 0)
-        reopen = [configType = m_configType, gridAction = m_gridAction, actionName = m_actionName] {
+    if (singleAction && m_configType)
+        reopen = [configType = *m_configType, gridAction = m_gridAction, actionName = m_actionName] {
             reopenConfig(configType, gridAction, actionName);
         };
     AlertHelper::open(alert, [this, names, reopen](int pressed) {
@@ -244,15 +244,15 @@ void ActionUpdatesController::finishCheck()
     m_actionNameToCheckForUpdates.clear();
 }
 
-void ActionUpdatesController::reopenConfig(int configType,
+void ActionUpdatesController::reopenConfig(ActionConfigType configType,
                                            const std::shared_ptr<GridAction>& gridAction,
                                            const QString& actionName)
 {
-    NotificationCenter::defaultCenter().post(kCloseActionConfigWindows);
+    NotificationCenter::defaultCenter().post(NotificationNames::kCloseActionConfigWindows);
     EngineHooks& hooks = EngineHooks::shared();
-    if (configType == kEditConfigType && gridAction) {
+    if (configType == ActionConfigType::Edit && gridAction) {
         hooks.editing.showEditWindowForAction(gridAction);
-    } else if (configType == kAddConfigType) {
+    } else if (configType == ActionConfigType::Add) {
         if (const ActionFilePtr entry = ActionFileParser::sharedActionFileParser().getActionWithType(actionName))
             hooks.editing.showAddWindowForAction(entry);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/catalogue/ActionConfigType.h"
 #include "engine/catalogue/ActionFile.h"
 #include "library/progress/DownloadProgressWindowController.h"
 #include "library/server/ActionServerDownload.h"
@@ -13,6 +14,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class GridAction;
 
@@ -38,10 +40,6 @@ public:
         QString description;
     };
 
-    // The configuration window modes an update reopens.
-    static constexpr int kAddConfigType = 1;
-    static constexpr int kEditConfigType = 2;
-
     static ActionUpdatesController& sharedActionUpdatesController() { return shared(); }
 
     ActionUpdatesController();
@@ -51,11 +49,11 @@ public:
     void checkForActionUpdates();
     // Checks the one action; in console-error mode nothing is shown unless an update is found.
     void checkForUpdatesForActionFile(const ActionFilePtr& actionFile, bool toResolveConsoleError);
-    // Checks the action of a configuration window (kAddConfigType or kEditConfigType, with the grid
-    // action it edits), which is reopened once the action's update is installed.
+    // Checks the action of a configuration window (adding it, or editing the grid action given), which
+    // is reopened once the action's update is installed.
     void checkForUpdatesFromConfigWindow(const ActionFilePtr& actionFile,
                                          const std::shared_ptr<GridAction>& gridAction,
-                                         int configType);
+                                         ActionConfigType configType);
 
     // The progress window's Cancel: ends the check without an alert.
     Q_INVOKABLE void cancel();
@@ -74,7 +72,8 @@ private:
     bool refuseWhileChecking();
     void startCheck(const ActionFilePtr& actionFile, bool toResolveConsoleError);
     // Closes the open configuration windows and opens the one that asked for the check again.
-    static void reopenConfig(int configType, const std::shared_ptr<GridAction>& gridAction, const QString& actionName);
+    static void
+    reopenConfig(ActionConfigType configType, const std::shared_ptr<GridAction>& gridAction, const QString& actionName);
     void actualCheckForActionUpdates();
     void manifestDownloaded(const QUrl& url, const HttpResponse& response);
     void processManifestFile(const QString& path);
@@ -86,7 +85,8 @@ private:
     QString m_actionNameToCheckForUpdates;
     bool m_updateCheckInProgress = false;
     bool m_toResolveConsoleError = false;
-    int m_configType = 0;
+    // The window to reopen after a single update; none for checks not started from one.
+    std::optional<ActionConfigType> m_configType;
     std::shared_ptr<GridAction> m_gridAction;
     QString m_actionName;
 };
