@@ -3,6 +3,7 @@
 #include "platform/os/UnixSignalWatcher.h"
 #include "platform/widgets/WidgetPresenters.h"
 #include "shell/AppDelegate.h"
+#include "shell/WindowSystemChoice.h"
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "shell/instance/ApplicationArguments.h"
 #include "shell/instance/ApplicationInstance.h"
@@ -28,9 +29,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Native on X11 and through XWayland: the grid's window placement and key grabs need X11.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!WindowSystemChoice::chooseX11())
+        return 1;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbin"));

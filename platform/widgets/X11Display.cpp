@@ -36,6 +36,16 @@ bool speakXInput2(xcb_connection_t* connection, X11Display::UnderOtherGrabs unde
 
 } // namespace
 
+bool X11Display::isServerReachable()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return reachable;
+}
+
 std::optional<X11Display::Connection> X11Display::connect(const char* purpose)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))

@@ -11,6 +11,10 @@ struct xcb_connection_t;
 // pointer as the server sees it now.
 namespace X11Display {
 
+// Whether an X server answers at $DISPLAY; asked before Qt starts, so that the application can say
+// what it needs rather than let the toolkit abort.
+bool isServerReachable();
+
 struct Connection
 {
     xcb_connection_t* connection = nullptr;
