@@ -15,6 +15,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
 StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFolder, QObject* parent)
@@ -31,7 +32,7 @@ StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFol
     connect(m_notifierItem.get(), &StatusNotifierItem::activated, this, &StatusItem::clicked);
     connect(m_notifierItem.get(), &StatusNotifierItem::contextMenuRequested, this, &StatusItem::rightClicked);
     connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, [this] { m_pacer.frameChanged(); });
-    m_notifierItem->setIcon(currentFrame());
+    m_notifierItem->setIcon(notifierRenderings(), themedIconName());
 }
 
 StatusItem::~StatusItem() = default;
@@ -182,11 +183,28 @@ QImage StatusItem::currentFrame() const
         .render(m_animation, kHeight, m_highlighted);
 }
 
+QList<QImage> StatusItem::notifierRenderings() const
+{
+    // A host picks its size itself, whatever the screen's scale: the artwork drawn in advance at one
+    // and at two pixels a point gives every usual side, each drawn down from the nearer.
+    const bool dark = GridAppearance::isDarkModeIgnoringDefault(true);
+    return {StatusItemRenderer(dark, 1).render(m_animation, kHeight, m_highlighted),
+            StatusItemRenderer(dark, 2).render(m_animation, kHeight, m_highlighted)};
+}
+
+QString StatusItem::themedIconName() const
+{
+    // A host draws a themed icon in place of the pictures: only while they show nothing of a task or
+    // of the open grid, and only where the icon is installed.
+    const bool atRest = !m_animation.isTimerRunning() && !m_animation.showProgressBarAnimation()
+        && !m_animation.showIndeterminateProgressBarAnimation() && !m_animation.animatingShowArrow() && !m_highlighted;
+    return atRest && QIcon::hasThemeIcon(kThemedIconName) ? kThemedIconName : QString();
+}
+
 void StatusItem::showFrame()
 {
-    const QImage frame = currentFrame();
     if (m_embeddedIcon)
-        m_embeddedIcon->setIcon(frame);
+        m_embeddedIcon->setIcon(currentFrame());
     else
-        m_notifierItem->setIcon(frame);
+        m_notifierItem->setIcon(notifierRenderings(), themedIconName());
 }

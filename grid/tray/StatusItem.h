@@ -7,7 +7,10 @@
 #include "grid/tray/StatusItemPositionLog.h"
 
 #include <QDBusConnection>
+#include <QImage>
+#include <QList>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -23,6 +26,8 @@ class StatusItem : public QObject, public TrayItemFrameSource
 public:
     static constexpr std::chrono::milliseconds kRegridDelay {200};
     static constexpr int kHeight = 22;
+    // The application's icon in the desktop's icon theme, as its desktop entry names it.
+    static inline const QString kThemedIconName = QStringLiteral("quillbin");
 
     // positionLogFolder: where the position log goes when it is on; empty for the user's Desktop.
     explicit StatusItem(const QDBusConnection& bus = QDBusConnection::sessionBus(),
@@ -54,6 +59,9 @@ private:
     void frameChanged();
     void showFrame();
     QImage currentFrame() const;
+    // The picture for a StatusNotifierItem host, at the scales it is drawn at in advance.
+    QList<QImage> notifierRenderings() const;
+    QString themedIconName() const;
 
     std::unique_ptr<StatusNotifierItem> m_notifierItem;
     std::unique_ptr<EmbeddedTrayIcon> m_embeddedIcon;

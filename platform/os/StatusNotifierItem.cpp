@@ -8,13 +8,58 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QMap>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kWatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+int largerSide(const QImage& image)
+{
+    return std::max(image.width(), image.height());
+}
+
+// The smallest rendering that covers the side, else the largest: a picture drawn down stays sharper
+// than one drawn up.
+const QImage* sourceForSide(const QList<QImage>& renderings, int side)
+{
+    const QImage* best = nullptr;
+    for (const QImage& rendering : renderings) {
+        if (rendering.isNull())
+            continue;
+        const int candidate = largerSide(rendering);
+        const int current = best ? largerSide(*best) : 0;
+        if (!best || (current < side ? candidate > current : candidate >= side && candidate < current))
+            best = &rendering;
+    }
+    return best;
+}
+
+// The picture centred on a transparent square of that side, drawn down to fit when it is larger: never
+// stretched, as a host would stretch a picture that is not square to fill its square. Its pixels are
+// copied, not painted, so that they reach the host as they were drawn.
+QImage onSquare(const QImage& picture, int side)
+{
+    QImage fitted = picture;
+    if (fitted.width() > side || fitted.height() > side)
+        fitted = fitted.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted = fitted.convertToFormat(QImage::Format_ARGB32);
+    QImage square(side, side, QImage::Format_ARGB32);
+    square.fill(Qt::transparent);
+    const int left = (side - fitted.width()) / 2;
+    const int top = (side - fitted.height()) / 2;
+    for (int y = 0; y < fitted.height(); ++y) {
+        std::memcpy(square.scanLine(top + y) + qsizetype(left) * 4, fitted.constScanLine(y),
+                    qsizetype(fitted.width()) * 4);
+    }
+    return square;
+}
 
 StatusNotifierIconPixmap pixmapFromImage(const QImage& image)
 {
@@ -35,6 +80,7 @@ StatusNotifierIconPixmap pixmapFromImage(const QImage& image)
 } // namespace
 
 const QString StatusNotifierItem::kPath = QStringLiteral("/StatusNotifierItem");
+const QList<int> StatusNotifierItem::kUsualSides {16, 22, 24, 32, 48};
 
 QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierIconPixmap& pixmap)
 {
@@ -156,9 +202,24 @@ void StatusNotifierItem::finishRegistration(bool shown)
     emit registrationFinished(shown);
 }
 
-void StatusNotifierItem::setIcon(const QImage& image)
+void StatusNotifierItem::setIcon(const QList<QImage>& renderings, const QString& themedName)
 {
-    m_iconPixmaps = {pixmapFromImage(image)};
+    // Hosts pick the picture nearest the side they draw at; one side is sent once.
+    QMap<int, QImage> squares;
+    for (const QImage& rendering : renderings) {
+        if (!rendering.isNull())
+            squares.insert(largerSide(rendering), onSquare(rendering, largerSide(rendering)));
+    }
+    for (const int side : kUsualSides) {
+        if (squares.contains(side))
+            continue;
+        if (const QImage* source = sourceForSide(renderings, side))
+            squares.insert(side, onSquare(*source, side));
+    }
+    m_iconPixmaps.clear();
+    for (const QImage& square : std::as_const(squares))
+        m_iconPixmaps.append(pixmapFromImage(square));
+    m_iconName = themedName;
     if (m_exported)
         emit NewIcon();
 }

@@ -10,7 +10,8 @@
 
 class QDBusServiceWatcher;
 
-// One picture of the item as the StatusNotifierItem protocol carries it: ARGB32, big-endian.
+// One picture of the item as the StatusNotifierItem protocol carries it: ARGB32 (not premultiplied) in
+// network byte order.
 struct StatusNotifierIconPixmap
 {
     int width = 0;
@@ -65,15 +66,21 @@ public:
     // Puts the item on the bus and asks the watcher to show it; registrationFinished answers.
     void registerItem();
     bool isRegistered() const { return m_registered; }
-    // The picture the host shows from now on, at its own pixel size.
-    void setIcon(const QImage& image);
+    // The picture the host shows from now on. `renderings` are the same picture drawn at several
+    // scales: each is sent as it is, and each of kUsualSides drawn down from the smallest rendering that
+    // covers it, every one padded to a square, as hosts take only square pictures. `themedName` names
+    // an icon of the desktop's theme that hosts draw instead of the pictures; empty for none.
+    void setIcon(const QList<QImage>& renderings, const QString& themedName = {});
+
+    // The sides in pixels at which panels and their settings show tray items.
+    static const QList<int> kUsualSides;
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return m_id; }
     QString title() const { return m_title; }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
-    QString iconName() const { return {}; }
+    QString iconName() const { return m_iconName; }
     StatusNotifierIconPixmaps iconPixmap() const { return m_iconPixmaps; }
     bool itemIsMenu() const { return false; }
     StatusNotifierToolTip toolTip() const { return {{}, {}, m_title, {}}; }
@@ -105,6 +112,7 @@ private:
     QString m_id;
     QString m_title;
     StatusNotifierIconPixmaps m_iconPixmaps;
+    QString m_iconName;
     bool m_exported = false;
     bool m_registered = false;
     QDBusServiceWatcher* m_watcherWatcher = nullptr;

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -250,6 +251,10 @@ TEST_F(EmbeddedTrayTest, ARunningTaskShowsItsProgressAndItsEndInTheItem)
 // and tells where the user clicked.
 TEST_F(TrayItemTest, APanelShowsTheTaskInTheItemAndItsClickOpensTheGridThere)
 {
+    // The application's icon installed in the user's icon theme, as a package installs it for all.
+    const QString themedIcon = m_home.dataHome() + "/icons/hicolor/scalable/apps/quillbin.svg";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(themedIcon).path()));
+    ASSERT_TRUE(QFile::copy(QUILLBIN_SCRIPTS_DIR "/../resources/desktop/quillbin.svg", themedIcon));
     FakeStatusNotifierWatcher panel(m_bus.connect("panel"));
     ASSERT_TRUE(panel.isRegistered());
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
@@ -260,7 +265,7 @@ TEST_F(TrayItemTest, APanelShowsTheTaskInTheItemAndItsClickOpensTheGridThere)
     startTask();
     ASSERT_TRUE(waitFor([&] { return TrayIconPicture::filledBarPoints(panel.icons().back()) == 7; }))
         << "half of the 13-point bar: " << TrayIconPicture::filledBarPoints(panel.icons().back());
-    ScreenCapture::keep(panel.icons().back().scaled(100, 88), "tray-panel-progress");
+    ScreenCapture::keep(panel.icons().back().scaled(100, 100), "tray-panel-progress");
     const qsizetype barFrames = panel.icons().size();
     finishTask();
     ASSERT_TRUE(waitFor([&] { return panel.icons().back() == idle; })) << m_application.log().toStdString();
@@ -274,10 +279,24 @@ TEST_F(TrayItemTest, APanelShowsTheTaskInTheItemAndItsClickOpensTheGridThere)
         const QImage& icon = panel.icons().at(i);
         if (icon != idle && icon != panel.icons().at(fullAt)) {
             ++exitFrames;
-            ScreenCapture::keep(icon.scaled(100, 88), QString("tray-panel-exit-%1").arg(exitFrames));
+            ScreenCapture::keep(icon.scaled(100, 100), QString("tray-panel-exit-%1").arg(exitFrames));
         }
     }
     EXPECT_GT(exitFrames, 0);
+
+    // Every picture of every frame is one a host that takes only squares can draw; the themed icon
+    // stands for the item at rest only, since a host draws it in place of the frames.
+    const QList<QSize> sides {{16, 16}, {22, 22}, {24, 24}, {25, 25}, {32, 32}, {48, 48}, {50, 50}};
+    const QList<FakeStatusNotifierWatcher::Reading>& readings = panel.readings();
+    ASSERT_EQ(readings.size(), panel.icons().size());
+    for (qsizetype i = 0; i < readings.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(readings.at(i).pixmapSizes, sides);
+        if (panel.icons().at(i) != idle)
+            EXPECT_EQ(readings.at(i).iconName, "");
+    }
+    EXPECT_EQ(readings.front().iconName, "quillbin");
+    EXPECT_EQ(readings.back().iconName, "quillbin");
 
     const QPoint click(1000, 12);
     panel.activate(click);

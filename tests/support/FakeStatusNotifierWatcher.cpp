@@ -1,12 +1,13 @@
 #include "FakeStatusNotifierWatcher.h"
 
-#include "platform/os/StatusNotifierItem.h"
-
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -60,19 +61,32 @@ void FakeStatusNotifierWatcher::readIcon()
 {
     if (m_items.isEmpty())
         return;
-    QDBusMessage get
+    // All at once, as a panel reads an item it shows.
+    QDBusMessage getAll
         = QDBusMessage::createMethodCall(m_items.last(), StatusNotifierItem::kPath,
-                                         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kItemInterface << QStringLiteral("IconPixmap");
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
+                                         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    getAll << kItemInterface;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *call;
+        const QDBusPendingReply<QVariantMap> reply = *call;
         if (reply.isError())
             return;
-        const auto pixmaps = qdbus_cast<StatusNotifierIconPixmaps>(reply.value().variant().value<QDBusArgument>());
-        if (!pixmaps.isEmpty())
-            m_icons.append(imageFromPixmap(pixmaps.front()));
+        const QVariantMap properties = reply.value();
+        m_lastPixmaps = qdbus_cast<StatusNotifierIconPixmaps>(
+            properties.value(QStringLiteral("IconPixmap")).value<QDBusArgument>());
+        Reading reading {properties.value(QStringLiteral("IconName")).toString(), {}};
+        for (const StatusNotifierIconPixmap& pixmap : std::as_const(m_lastPixmaps)) {
+            const bool whole = pixmap.bytes.size() == qsizetype(pixmap.width) * pixmap.height * 4;
+            reading.pixmapSizes.append(whole ? QSize(pixmap.width, pixmap.height) : QSize());
+        }
+        m_readings.append(reading);
+        const auto nearest
+            = std::min_element(m_lastPixmaps.cbegin(), m_lastPixmaps.cend(), [](const auto& one, const auto& other) {
+                  return std::abs(one.width - kDrawnSide) < std::abs(other.width - kDrawnSide);
+              });
+        if (nearest != m_lastPixmaps.cend())
+            m_icons.append(imageFromPixmap(*nearest));
     });
 }
 

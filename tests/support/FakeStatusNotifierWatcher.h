@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/os/StatusNotifierItem.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QSize>
+#include <QString>
 #include <QStringList>
 
 // A desktop panel on a test's bus: the StatusNotifierWatcher that items register with, and the host
@@ -28,8 +32,22 @@ public:
     // The bus names of the items, as they gave them.
     QStringList registeredItems() const { return m_items; }
     int protocolVersion() const { return 0; }
-    // Every icon the last registered item has shown, read when it registered and at each NewIcon.
+    // The side this panel draws items at: the item's own picture at one pixel a point, padded to a
+    // square.
+    static constexpr int kDrawnSide = 25;
+    // Every icon the last registered item has shown, read when it registered and at each NewIcon: of
+    // its pictures the one nearest kDrawnSide.
     const QList<QImage>& icons() const { return m_icons; }
+    // What each reading found besides: the themed icon name, and the size of every picture, or an
+    // invalid size for one whose bytes are not four for each pixel.
+    struct Reading
+    {
+        QString iconName;
+        QList<QSize> pixmapSizes;
+    };
+    const QList<Reading>& readings() const { return m_readings; }
+    // All the pictures of the last reading, as the item sent them.
+    const StatusNotifierIconPixmaps& lastPixmaps() const { return m_lastPixmaps; }
 
     // Clicks the last registered item at a point on the screen.
     void activate(QPoint position);
@@ -52,4 +70,6 @@ private:
     bool m_registered = false;
     QStringList m_items;
     QList<QImage> m_icons;
+    QList<Reading> m_readings;
+    StatusNotifierIconPixmaps m_lastPixmaps;
 };

@@ -2,7 +2,8 @@
 
 #include <QImage>
 
-// What a test reads off a picture of the tray item, at one pixel a point as a panel receives it.
+// What a test reads off a picture of the tray item, at one pixel a point as a panel receives it: the
+// 22 points of its height either as they are or centred on a square, the odd row of padding below.
 namespace TrayIconPicture {
 
 // How many points of the bar slot, from its left end, the picture fills at mid-height: 13 for a full

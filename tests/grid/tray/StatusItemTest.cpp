@@ -74,7 +74,8 @@ TEST_F(StatusItemTest, ThePanelShowsTheProgressBarGrowAndTheItemComeBackIdle)
     const std::unique_ptr<StatusItem> item = makeItem();
     ASSERT_TRUE(waitFor([&] { return item->isShownByHost() && panel.icons().size() == 1; }));
     const QImage idle = panel.icons().front();
-    EXPECT_EQ(idle.size(), QSize(StatusItemRenderer::kWidth, StatusItem::kHeight));
+    // At one pixel a point, padded to a square: hosts draw no other.
+    EXPECT_EQ(idle.size(), QSize(StatusItemRenderer::kWidth, StatusItemRenderer::kWidth));
 
     NotificationCenter::defaultCenter().post(QStringLiteral("QBTasksOverallProgressUpdated"), {{"progress", 50}});
     // After one pause of the frame pacer the bar is on its way, 4 points of progress a tick.

@@ -17,6 +17,71 @@ namespace {
 
 using StatusNotifierItemTest = SessionBusTest;
 
+// A picture of 25 by 22 as a host receives it: centred on a square, the odd row of padding below.
+QImage onSquare(const QImage& picture)
+{
+    QImage square(25, 25, QImage::Format_ARGB32);
+    square.fill(Qt::transparent);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            square.setPixel(x, y + 1, picture.pixel(x, y));
+    }
+    return square;
+}
+
+// The rows of a picture that hold an opaque pixel at its middle column, and of those the widest row's
+// opaque pixels.
+QSize opaqueExtent(const StatusNotifierIconPixmap& pixmap)
+{
+    const auto alpha = [&](int x, int y) {
+        return quint8(pixmap.bytes.at((qsizetype(y) * pixmap.width + x) * 4));
+    };
+    int rows = 0;
+    for (int y = 0; y < pixmap.height; ++y)
+        rows += alpha(pixmap.width / 2, y) == 255 ? 1 : 0;
+    int columns = 0;
+    for (int x = 0; x < pixmap.width; ++x)
+        columns += alpha(x, pixmap.height / 2) == 255 ? 1 : 0;
+    return {columns, rows};
+}
+
+// Hosts such as swaybar drop every picture that is not square, and draw the one nearest the side they
+// need: each picture is square, whole, at the usual sides and the renderings' own, and the wide
+// picture is padded above and below, not stretched.
+TEST_F(StatusNotifierItemTest, SendsSquarePicturesAtTheUsualSidesAndTheThemedName)
+{
+    FakeStatusNotifierWatcher panel(m_bus.connect("panel"));
+    ASSERT_TRUE(panel.isRegistered());
+    StatusNotifierItem item("quillbin", "Quillbin", m_bus.connect("application"));
+    QImage single(25, 22, QImage::Format_ARGB32);
+    single.fill(QColor(200, 30, 40));
+    QImage twice(50, 44, QImage::Format_ARGB32);
+    twice.fill(QColor(200, 30, 40));
+    item.setIcon({single, twice}, "quillbin");
+    item.registerItem();
+    ASSERT_TRUE(waitFor([&] { return panel.readings().size() == 1; }));
+
+    EXPECT_EQ(panel.readings().front().iconName, "quillbin");
+    QList<int> sides;
+    for (const StatusNotifierIconPixmap& pixmap : panel.lastPixmaps()) {
+        SCOPED_TRACE(pixmap.width);
+        EXPECT_EQ(pixmap.width, pixmap.height);
+        ASSERT_EQ(pixmap.bytes.size(), qsizetype(pixmap.width) * pixmap.height * 4);
+        sides.append(pixmap.width);
+        const QSize opaque = opaqueExtent(pixmap);
+        EXPECT_EQ(opaque.width(), pixmap.width);
+        EXPECT_NEAR(opaque.height(), pixmap.width * 22.0 / 25.0, 1.0);
+        // The first byte of a pixel is its alpha, the second its red: network byte order.
+        const qsizetype middle = (qsizetype(pixmap.height / 2) * pixmap.width + pixmap.width / 2) * 4;
+        EXPECT_EQ(quint8(pixmap.bytes.at(middle + 1)), 200);
+    }
+    EXPECT_EQ(sides, (QList<int> {16, 22, 24, 25, 32, 48, 50}));
+
+    item.setIcon({single});
+    ASSERT_TRUE(waitFor([&] { return panel.readings().size() == 2; }));
+    EXPECT_EQ(panel.readings().back().iconName, "");
+}
+
 TEST_F(StatusNotifierItemTest, RegistersShowsItsFramesAndReportsWhereItWasClicked)
 {
     FakeStatusNotifierWatcher panel(m_bus.connect("panel"));
@@ -28,19 +93,19 @@ TEST_F(StatusNotifierItemTest, RegistersShowsItsFramesAndReportsWhereItWasClicke
     QImage first(25, 22, QImage::Format_ARGB32);
     first.fill(QColor(10, 20, 30, 200).rgba());
     first.setPixel(3, 4, qRgba(250, 0, 0, 255));
-    item.setIcon(first);
+    item.setIcon({first});
 
     item.registerItem();
     ASSERT_TRUE(waitFor([&] { return finished.count() == 1 && panel.icons().size() == 1; }));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_EQ(panel.registeredItems(), QStringList {application.baseService()});
-    EXPECT_EQ(panel.icons().front(), first);
+    EXPECT_EQ(panel.icons().front(), onSquare(first));
 
     QImage second = first;
     second.fill(Qt::transparent);
-    item.setIcon(second);
+    item.setIcon({second});
     ASSERT_TRUE(waitFor([&] { return panel.icons().size() == 2; }));
-    EXPECT_EQ(panel.icons().back(), second);
+    EXPECT_EQ(panel.icons().back(), onSquare(second));
 
     QSignalSpy activated(&item, &StatusNotifierItem::activated);
     QSignalSpy menu(&item, &StatusNotifierItem::contextMenuRequested);
