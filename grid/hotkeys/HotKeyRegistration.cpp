@@ -1,5 +1,6 @@
 #include "HotKeyRegistration.h"
 
+#include "engine/notifications/NotificationController.h"
 #include "platform/core/Logging.h"
 #include "platform/os/GlobalShortcutsPortal.h"
 #include "platform/os/UserDefaults.h"
@@ -8,6 +9,8 @@
 
 #include <QDBusConnection>
 #include <QKeySequence>
+
+#include <utility>
 
 namespace {
 
@@ -30,9 +33,8 @@ HotKeyRegistration::HotKeyRegistration()
             }
         });
         connect(m_portal.get(), &GlobalShortcutsPortal::unavailable, this, [this] {
-            qCInfo(lcGrid) << "Without global shortcuts from the desktop, a desktop shortcut running \"qb open\""
-                              " opens the grid";
             m_desktopShortcutsUnavailable = true;
+            tellShortcutsUnavailable();
             emit registrationChanged();
         });
     } else {
@@ -55,6 +57,23 @@ HotKeyRegistration::HotKeyRegistration()
 }
 
 HotKeyRegistration::~HotKeyRegistration() = default;
+
+void HotKeyRegistration::tellShortcutsUnavailable()
+{
+    // Every later attempt fails alike: the user hears of it once, as of a missing tray.
+    if (std::exchange(m_toldShortcutsUnavailable, true))
+        return;
+    qCInfo(lcGrid) << "Without global shortcuts from the desktop, a desktop shortcut running \"qb open\""
+                      " opens the grid";
+    // The desktop's notifications are reached over the bus too: without one, the log is all there is.
+    if (!QDBusConnection::sessionBus().isConnected())
+        return;
+    NotificationController::shared().sendNotificationWithTitle(
+        QStringLiteral("Quillbin's hot keys are off"),
+        QStringLiteral("The desktop offers no global shortcuts to programs. To open the grid with a key, bind one "
+                       "to \"qb open\" in the desktop's keyboard settings."),
+        {}, {});
+}
 
 void HotKeyRegistration::registerShortcuts(const QList<Shortcut>& shortcuts)
 {

@@ -41,8 +41,8 @@ public:
     QStringList shortcutsInUse() const { return m_inUse; }
     // Whether the desktop's portal binds the shortcuts, rather than this program's own key grabs.
     bool usesDesktopPortal() const { return m_portal != nullptr; }
-    // The desktop offers no global shortcuts: the settings tell the user to bind a desktop shortcut to
-    // "qb open" instead.
+    // The desktop offers no global shortcuts: the user is told once, in the log and a notification, and
+    // the settings tell the user to bind a desktop shortcut to "qb open" instead.
     bool desktopShortcutsUnavailable() const { return m_desktopShortcutsUnavailable; }
 
 signals:
@@ -52,10 +52,12 @@ signals:
 private:
     void registerAll();
     void grabShortcut(qsizetype index);
+    void tellShortcutsUnavailable();
 
     std::unique_ptr<GlobalKeyGrabber> m_grabber;
     std::unique_ptr<GlobalShortcutsPortal> m_portal;
     QList<Shortcut> m_shortcuts;
     QStringList m_inUse;
     bool m_desktopShortcutsUnavailable = false;
+    bool m_toldShortcutsUnavailable = false;
 };

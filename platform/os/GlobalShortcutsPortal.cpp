@@ -17,6 +17,10 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString kHandleTokenKey = QStringLiteral("handle_token");
+// StartServiceByName's answer when the name had an owner already.
+constexpr uint kAlreadyRunning = 2;
+// As long as the bus itself gives a program it starts, by default.
+constexpr int kStartTimeoutMilliseconds = 25000;
 
 struct PortalShortcut
 {
@@ -86,13 +90,48 @@ GlobalShortcutsPortal::~GlobalShortcutsPortal()
 void GlobalShortcutsPortal::bindShortcuts(const QList<Shortcut>& shortcuts)
 {
     m_shortcuts = shortcuts;
-    const QDBusConnectionInterface* busInterface = m_bus.interface();
-    if (!busInterface || !busInterface->isServiceRegistered(kService))
-        return;
-    if (m_sessionHandle.isEmpty())
+    if (!m_sessionHandle.isEmpty())
+        bindInSession();
+    else if (m_bus.interface() && m_bus.interface()->isServiceRegistered(kService))
         createSession();
     else
-        bindInSession();
+        startPortal();
+}
+
+void GlobalShortcutsPortal::startPortal()
+{
+    if (m_startingPortal)
+        return;
+    if (!m_bus.isConnected()) {
+        reportUnavailable(QStringLiteral("there is no session bus"));
+        return;
+    }
+    // The desktop's portal is started by the bus on demand, often only when a program first asks.
+    m_startingPortal = true;
+    QDBusMessage start = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("StartServiceByName"));
+    start << kService << 0u;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(start, kStartTimeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        m_startingPortal = false;
+        const QDBusPendingReply<uint> reply = *finished;
+        if (reply.isError()) {
+            reportUnavailable(reply.error().message());
+            return;
+        }
+        // A portal the bus started announces itself, and is bound then; one that was running already
+        // (it came between the question and the start) announces nothing more.
+        if (reply.value() == kAlreadyRunning && m_sessionHandle.isEmpty() && !m_shortcuts.isEmpty())
+            createSession();
+    });
+}
+
+void GlobalShortcutsPortal::reportUnavailable(const QString& reason)
+{
+    qCInfo(lcPlatform).noquote() << QStringLiteral("The desktop offers no global shortcuts (%1)").arg(reason);
+    emit unavailable(reason);
 }
 
 QString GlobalShortcutsPortal::triggerForKeySequence(const QString& portableText)
@@ -169,9 +208,7 @@ void GlobalShortcutsPortal::request(const QString& method,
             return;
         m_pendingRequests.remove(path);
         m_creatingSession = false;
-        qCInfo(lcPlatform).noquote()
-            << QStringLiteral("The desktop offers no global shortcuts (%1: %2)").arg(method, reply.error().message());
-        emit unavailable(reply.error().message());
+        reportUnavailable(QStringLiteral("%1: %2").arg(method, reply.error().message()));
     });
 }
 
@@ -191,9 +228,7 @@ void GlobalShortcutsPortal::requestAnswered(uint response, const QVariantMap& re
         return;
     if (response != 0) {
         m_creatingSession = false;
-        const QString reason = QStringLiteral("the desktop refused the shortcuts (response %1)").arg(response);
-        qCInfo(lcPlatform).noquote() << reason;
-        emit unavailable(reason);
+        reportUnavailable(QStringLiteral("the desktop refused the shortcuts (response %1)").arg(response));
         return;
     }
     done(results);

@@ -16,8 +16,9 @@ class QDBusServiceWatcher;
 // The desktop's global shortcuts on Wayland, where no program may grab keys itself: the
 // org.freedesktop.portal.GlobalShortcuts portal. The desktop shows the user the shortcuts asked for,
 // with their preferred keys, and lets the user choose the keys; the application hears only that a
-// shortcut was activated. The portal may start after the application, so the shortcuts are bound
-// whenever its service appears on the bus, as well as at once when it is already there.
+// shortcut was activated. The portal may start after the application: when it is not on the bus the
+// bus is asked to start it, and the shortcuts are bound whenever its service appears, as well as at
+// once when it is already there.
 class GlobalShortcutsPortal : public QObject
 {
     Q_OBJECT
@@ -41,8 +42,9 @@ public:
 
 signals:
     void activated(const QString& id);
-    // The desktop has no such portal, or it refused the shortcuts: the user binds a key to "qb open" in
-    // the desktop's own keyboard settings instead.
+    // The desktop has no such portal (none runs and the bus can start none, or it lacks global
+    // shortcuts), or it refused the shortcuts: the user binds a key to "qb open" in the desktop's own
+    // keyboard settings instead. Each attempt that fails says so again.
     void unavailable(const QString& reason);
 
 private slots:
@@ -50,6 +52,9 @@ private slots:
     void shortcutActivated(const QDBusMessage& message);
 
 private:
+    // Asks the bus to start the portal; its appearance binds the shortcuts.
+    void startPortal();
+    void reportUnavailable(const QString& reason);
     void createSession();
     void bindInSession();
     // Calls a portal method whose answer comes as a Response signal on a request object.
@@ -65,5 +70,6 @@ private:
     QMap<QString, std::function<void(const QVariantMap&)>> m_pendingRequests;
     QString m_sessionHandle;
     bool m_creatingSession = false;
+    bool m_startingPortal = false;
     quint64 m_nextToken = 0;
 };

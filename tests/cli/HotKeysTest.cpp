@@ -3,15 +3,20 @@
 #include "ApplicationUnderTest.h"
 #include "GridWindowProbe.h"
 #include "support/FakeGlobalShortcutsPortal.h"
+#include "support/FakeNotificationServer.h"
 #include "support/HelperProcess.h"
+#include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
 #include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
 
+#include <QDBusConnection>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +107,53 @@ TEST_F(HotKeysPortalTest, ThePortalOnTheBusReceivesBothShortcutsAndItsActivation
 
     portal.activate(HotKeys::kToggleGridShortcutKey);
     EXPECT_TRUE(waitFor([&] { return !gridWindowGeometry(display).isEmpty(); })) << application.log().toStdString();
+    EXPECT_TRUE(application.terminate()) << application.log().toStdString();
+}
+
+// A Wayland session whose desktop has no portal for the bus to start, as with a bare compositor: the
+// user hears once, in the log and a notification, to bind a desktop shortcut to "qb open"; a portal
+// that appears later without global shortcuts is only logged.
+TEST(HotKeysWithoutPortalTest, SaysOnceThatADesktopShortcutRunningQbOpenOpensTheGrid)
+{
+    QTemporaryDir noServices;
+    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, noServices.path());
+    ASSERT_TRUE(busStarted(bus.address()));
+    const FakeNotificationServer notifications(bus.connect("notifications"));
+    ASSERT_TRUE(notifications.isRegistered());
+    TestDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    TemporaryHome home;
+    QuillbinProcess application(bus.address());
+    application.useX11Display(display.name());
+    application.setEnvironmentVariable("WAYLAND_DISPLAY", "wayland-quillbin-test");
+    ASSERT_TRUE(application.start());
+    ASSERT_TRUE(application.waitForLog("Start-up sequence finished")) << application.log().toStdString();
+
+    const QString told
+        = "Without global shortcuts from the desktop, a desktop shortcut running \"qb open\" opens the grid";
+    const auto shortcutNotices = [&] {
+        return std::count_if(
+            notifications.calls().cbegin(), notifications.calls().cend(),
+            [](const FakeNotificationServer::Call& call) { return call.summary == "Quillbin's hot keys are off"; });
+    };
+    ASSERT_TRUE(waitFor([&] { return shortcutNotices() == 1; })) << application.log().toStdString();
+    const auto notice = std::find_if(
+        notifications.calls().cbegin(), notifications.calls().cend(),
+        [](const FakeNotificationServer::Call& call) { return call.summary == "Quillbin's hot keys are off"; });
+    EXPECT_TRUE(notice->body.contains("\"qb open\"")) << notice->body.toStdString();
+    EXPECT_TRUE(application.log().contains(
+        "The desktop offers no global shortcuts (The name org.freedesktop.portal.Desktop was not provided"))
+        << application.log().toStdString();
+    EXPECT_EQ(application.log().count(told), 1) << application.log().toStdString();
+
+    // A portal that starts later and has no global shortcuts: bound again, refused again, told no more.
+    QDBusConnection portal = bus.connect("portal");
+    ASSERT_TRUE(portal.registerService("org.freedesktop.portal.Desktop"));
+    ASSERT_TRUE(waitFor([&] {
+        return application.log().contains("The desktop offers no global shortcuts (CreateSession");
+    })) << application.log().toStdString();
+    EXPECT_EQ(shortcutNotices(), 1);
+    EXPECT_EQ(application.log().count(told), 1) << application.log().toStdString();
     EXPECT_TRUE(application.terminate()) << application.log().toStdString();
 }
 

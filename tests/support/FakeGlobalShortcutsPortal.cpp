@@ -78,6 +78,7 @@ bool FakeGlobalShortcutsPortal::handleMessage(const QDBusMessage& message, const
         shortcuts.endArray();
         ++m_bindCount;
         respond(message, token, {});
+        emit bound();
         return true;
     }
     m_bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));

@@ -34,6 +34,10 @@ public:
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
+signals:
+    // A BindShortcuts call has been answered.
+    void bound();
+
 private:
     // Answers a call with a request object and then its Response signal, as the portal does.
     void respond(const QDBusMessage& call, const QString& token, const QVariantMap& results);

@@ -5,35 +5,43 @@
 
 namespace {
 
-// A session bus that, unlike the usual one, lets any user connect.
-constexpr char kAnyUserConfiguration[]
-    = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+// A session bus on the test's own terms: any user may connect to it, or it starts the services of one
+// folder only (none when no folder is given).
+QByteArray configuration(PrivateSessionBus::Access access, const QString& serviceFolder)
+{
+    const QByteArray anyUser = access == PrivateSessionBus::Access::AnyUser ? "    <allow user=\"*\"/>\n" : "";
+    const QByteArray services = serviceFolder.isEmpty()
+        ? QByteArray()
+        : "  <servicedir>" + serviceFolder.toHtmlEscaped().toUtf8() + "</servicedir>\n";
+    return R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:tmpdir=/tmp</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
+)" + services
+        + R"(  <policy context="default">
+)" + anyUser
+        + R"(    <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
 </busconfig>
 )";
+}
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus(Access access, const QString& listenAddress)
+PrivateSessionBus::PrivateSessionBus(Access access, const QString& listenAddress, const QString& serviceFolder)
 {
-    QString configuration = QStringLiteral("--session");
-    if (access == Access::AnyUser) {
-        QFile file(m_configurationFolder.filePath(QStringLiteral("any-user-bus.conf")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(kAnyUserConfiguration) < 0)
+    QString configurationArgument = QStringLiteral("--session");
+    if (access == Access::AnyUser || !serviceFolder.isEmpty()) {
+        QFile file(m_configurationFolder.filePath(QStringLiteral("bus.conf")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(configuration(access, serviceFolder)) < 0)
             return;
-        configuration = QStringLiteral("--config-file=") + file.fileName();
+        configurationArgument = QStringLiteral("--config-file=") + file.fileName();
     }
-    QStringList arguments {configuration, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")};
+    QStringList arguments {configurationArgument, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")};
     if (!listenAddress.isEmpty())
         arguments.append(QStringLiteral("--address=") + listenAddress);
     m_daemon.setStandardErrorFile(QProcess::nullDevice());

@@ -17,7 +17,11 @@ public:
     };
 
     // Listening where a D-Bus listen address says ("unix:path=..."), or where a session bus listens.
-    explicit PrivateSessionBus(Access access = Access::ThisUser, const QString& listenAddress = {});
+    // With a service folder, the bus starts on demand the services of that folder's .service files and
+    // no other, none of those the machine has installed; without, those a session bus finds.
+    explicit PrivateSessionBus(Access access = Access::ThisUser,
+                               const QString& listenAddress = {},
+                               const QString& serviceFolder = {});
     ~PrivateSessionBus();
 
     bool isRunning() const { return !m_address.isEmpty(); }

@@ -1,10 +1,13 @@
 #include "platform/os/GlobalShortcutsPortal.h"
 
 #include "support/FakeGlobalShortcutsPortal.h"
+#include "support/PrivateSessionBus.h"
 #include "support/SessionBusTest.h"
 #include "support/WaitFor.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,6 +50,67 @@ TEST_F(GlobalShortcutsPortalTest, BindsAtOnceWhenThePortalIsAlreadyThere)
     client.bindShortcuts(kShortcuts);
     ASSERT_TRUE(waitFor([&] { return portal.bindCount() == 1; }));
     EXPECT_EQ(portal.bindings(), kBound);
+}
+
+// A bus that starts the services of a folder of the test's own: the portal when the folder holds its
+// .service file, nothing when it is empty, as on a desktop that installs no portal.
+class GlobalShortcutsPortalActivationTest : public testing::Test
+{
+protected:
+    bool installPortal() const
+    {
+        QFile file(m_services.filePath("org.freedesktop.portal.Desktop.service"));
+        return file.open(QIODevice::WriteOnly)
+            && file.write("[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=" QUILLBIN_TEST_HELPERS_DIR
+                          "/global_shortcuts_portal "
+                          + m_files.filePath("bound").toUtf8() + "\n")
+            > 0;
+    }
+
+    QStringList bound() const
+    {
+        QFile file(m_files.filePath("bound"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_services;
+    QTemporaryDir m_files;
+};
+
+TEST_F(GlobalShortcutsPortalActivationTest, StartsThePortalThroughTheBusAndBindsInIt)
+{
+    ASSERT_TRUE(installPortal());
+    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_services.path());
+    ASSERT_TRUE(busStarted(bus.address()));
+    GlobalShortcutsPortal client(bus.connect("application"));
+    QSignalSpy activated(&client, &GlobalShortcutsPortal::activated);
+    QSignalSpy unavailable(&client, &GlobalShortcutsPortal::unavailable);
+
+    client.bindShortcuts(kShortcuts);
+    // The portal the bus started presses the first shortcut once it is bound.
+    ASSERT_TRUE(waitFor([&] { return activated.size() == 1 || !unavailable.isEmpty(); }))
+        << "bound: " << bound().join(" / ").toStdString();
+    EXPECT_EQ(activated.at(0).at(0).toString(), "Toggle");
+    EXPECT_EQ(bound(), (QStringList {"bound", "Toggle|Show or hide|F3", "PopOut|Pop out|"}));
+    EXPECT_TRUE(unavailable.isEmpty()) << unavailable.value(0).value(0).toString().toStdString();
+}
+
+TEST_F(GlobalShortcutsPortalActivationTest, SaysTheDesktopOffersNoShortcutsWhenTheBusCanStartNoPortal)
+{
+    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_services.path());
+    ASSERT_TRUE(busStarted(bus.address()));
+    GlobalShortcutsPortal client(bus.connect("application"));
+    QSignalSpy unavailable(&client, &GlobalShortcutsPortal::unavailable);
+
+    client.bindShortcuts(kShortcuts);
+    ASSERT_TRUE(waitFor([&] { return unavailable.size() == 1; }));
+    EXPECT_TRUE(unavailable.at(0).at(0).toString().contains("org.freedesktop.portal.Desktop"))
+        << unavailable.at(0).at(0).toString().toStdString();
+    // Each new attempt asks the bus again and hears the same.
+    client.bindShortcuts({{"Toggle", "Show or hide", "ALT+F3"}});
+    EXPECT_TRUE(waitFor([&] { return unavailable.size() == 2; }));
 }
 
 TEST(GlobalShortcutsPortalTrigger, WritesKeysInThePortalsNotation)
