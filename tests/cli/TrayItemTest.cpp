@@ -292,8 +292,9 @@ TEST_F(TrayItemTest, APanelShowsTheTaskInTheItemAndItsClickOpensTheGridThere)
     for (qsizetype i = 0; i < readings.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(readings.at(i).pixmapSizes, sides);
-        if (panel.icons().at(i) != idle)
+        if (panel.icons().at(i) != idle) {
             EXPECT_EQ(readings.at(i).iconName, "");
+        }
     }
     EXPECT_EQ(readings.front().iconName, "quillbin");
     EXPECT_EQ(readings.back().iconName, "quillbin");
