@@ -1,6 +1,7 @@
 #include "AltHeldPointerGrab.h"
 
 #include "platform/core/Logging.h"
+#include "platform/widgets/AltKeyPoller.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -23,11 +24,9 @@ xcb_connection_t* qtConnection()
 
 AltHeldPointerGrab::AltHeldPointerGrab(QWidget* window)
     : m_window(window)
-    , m_poller([this](bool altHeld) {
-        if (!altHeld)
-            release();
-    })
 {
+    m_follower.setInterval(AltKeyPoller::kPollIntervalMilliseconds);
+    connect(&m_follower, &QTimer::timeout, this, &AltHeldPointerGrab::follow);
 }
 
 AltHeldPointerGrab::~AltHeldPointerGrab()
@@ -37,12 +36,38 @@ AltHeldPointerGrab::~AltHeldPointerGrab()
 
 void AltHeldPointerGrab::refresh()
 {
-    if (AltKeyPoller::isAltHeld() && m_window && m_window->isVisible()) {
-        if (!isHeld() && grab())
-            m_poller.start();
-    } else {
+    follow();
+    if (m_window && m_window->isVisible() && AltKeyPoller::isAltHeld() && !m_follower.isActive())
+        m_follower.start();
+}
+
+void AltHeldPointerGrab::follow()
+{
+    if (!m_window || !m_window->isVisible() || !AltKeyPoller::isAltHeld()) {
         release();
+        return;
     }
+    if (!isPointerOverWindow())
+        ungrab();
+    else if (!isHeld())
+        grab();
+}
+
+bool AltHeldPointerGrab::isPointerOverWindow() const
+{
+    xcb_connection_t* connection = qtConnection();
+    if (!connection)
+        return false;
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(m_window->winId())), nullptr);
+    if (!pointer)
+        return false;
+    // The window's own pixels, as the server reports the pointer in them.
+    const QSize size = m_window->size() * m_window->devicePixelRatioF();
+    const bool over = pointer->same_screen && pointer->win_x >= 0 && pointer->win_y >= 0
+        && pointer->win_x < size.width() && pointer->win_y < size.height();
+    std::free(pointer);
+    return over;
 }
 
 bool AltHeldPointerGrab::grab()
@@ -80,7 +105,12 @@ bool AltHeldPointerGrab::grab()
 
 void AltHeldPointerGrab::release()
 {
-    m_poller.stop();
+    m_follower.stop();
+    ungrab();
+}
+
+void AltHeldPointerGrab::ungrab()
+{
     if (!isHeld())
         return;
     if (xcb_connection_t* connection = qtConnection()) {

@@ -98,6 +98,9 @@ TEST_F(AltClickTest, AClickOnAnItemsDeleteButtonWithAltHeldDeletesTheItem)
     const QPoint deleteButton = GridPointer::iconCenter(grid, GridColumns::numCols(2), 1, false) + kDeleteButton;
     ASSERT_FALSE(darkButtonAt(deleteButton)) << "a delete button before Alt";
 
+    // The user's pointer is on the grid when they hold Alt there, as the grid keeps the Alt-clicks
+    // made over it.
+    ASSERT_TRUE(m_display.movePointer(deleteButton));
     ASSERT_FALSE(m_display.run("xdotool", {"keydown", "alt"}).isNull());
     ASSERT_TRUE(waitFor([&] { return darkButtonAt(deleteButton); })) << "Alt did not show edit mode";
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "alt-held-edit-mode");
