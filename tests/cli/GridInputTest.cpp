@@ -14,6 +14,7 @@
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
+#include "support/WindowGeometry.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -60,6 +61,9 @@ protected:
     {
         m_window = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
         ASSERT_FALSE(m_window.isEmpty()) << m_application.log().toStdString();
+        // The grid opens under the pointer and takes its events once its first frame is out: a drag
+        // or click before then goes to what lies below.
+        ASSERT_TRUE(waitFor([&] { return pointerIsOver(m_display, "^GridWindow$"); }));
     }
 
     void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
