@@ -129,7 +129,9 @@ TEST(TinyURLPane, HasNoOptionsAndOpensItsTwoLinksInTheBrowser)
     EXPECT_EQ(harness.pane().localizedTitle(), "TinyURL Shortener Options");
     EXPECT_FALSE(harness.pane().needsKeychainStorage());
 
+    // Each opener is waited for before the next click: openers run side by side, in any order.
     QTest::mouseClick(harness.control<QPushButton>("tinyURLWebsite"), Qt::LeftButton);
+    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
     QTest::mouseClick(harness.control<QPushButton>("tinyURLSetupGuide"), Qt::LeftButton);
     ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 2));
     EXPECT_EQ(desktop.recordedArguments("xdg-open"),
