@@ -8,6 +8,7 @@
 #include "support/QuillbinProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/WaitFor.h"
+#include "support/WindowGeometry.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,14 +112,7 @@ protected:
     // The window's frame, title bar and borders included, once it has stopped moving.
     QRect settledFrame(const QString& titlePattern) const
     {
-        QRect previous;
-        QRect shown;
-        waitFor([&] {
-            previous = shown;
-            shown = framedWindowGeometry(m_display, titlePattern);
-            return !shown.isEmpty() && shown == previous;
-        });
-        return shown;
+        return settledGeometry([&] { return framedWindowGeometry(m_display, titlePattern); });
     }
 
     // The slide the introduction last showed, counted from 1; 0 before it showed one.
@@ -132,30 +126,20 @@ protected:
         return slide;
     }
 
-    static std::string describe(const QRect& frame)
-    {
-        return QStringLiteral("(%1, %2) %3 x %4")
-            .arg(frame.x())
-            .arg(frame.y())
-            .arg(frame.width())
-            .arg(frame.height())
-            .toStdString();
-    }
-
     // A window larger than the screen's free area in that direction takes all of it, whatever room it
     // left for a frame before the window manager drew the real one.
     void expectFills(const QRect& frame, Qt::Orientations directions)
     {
         if (directions.testFlag(Qt::Vertical))
-            EXPECT_GE(frame.bottom(), kScreen.height() - 1 - kEdgeSlack) << describe(frame);
+            EXPECT_GE(frame.bottom(), kScreen.height() - 1 - kEdgeSlack) << describeGeometry(frame);
         if (directions.testFlag(Qt::Horizontal))
-            EXPECT_GE(frame.width(), kScreen.width() - kEdgeSlack) << describe(frame);
+            EXPECT_GE(frame.width(), kScreen.width() - kEdgeSlack) << describeGeometry(frame);
     }
 
     void expectOnScreen(const QRect& frame, const QString& picture)
     {
         EXPECT_FALSE(frame.isEmpty()) << m_application.log().toStdString();
-        EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(frame)) << describe(frame);
+        EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(frame)) << describeGeometry(frame);
         ScreenCapture::keep(ScreenCapture::grab(m_display.name()), picture);
     }
 };
@@ -223,7 +207,8 @@ TEST_P(SmallScreenScaleTest, TheIntroductionKeepsItsTitleBarAndArrowsOnTheScreen
     // On a screen wide enough for its 720-point slide, there is room beside the slide for the scroll
     // bar: it scrolls only up and down.
     if (SplashScreenWindow::kWidth * scale() + 2 * kEdgeSlack < kScreen.width())
-        EXPECT_GE(frame.width(), (SplashScreenWindow::kWidth + kNarrowestScrollBar) * scale()) << describe(frame);
+        EXPECT_GE(frame.width(), (SplashScreenWindow::kWidth + kNarrowestScrollBar) * scale())
+            << describeGeometry(frame);
 }
 
 TEST_P(SmallScreenScaleTest, TheSettingsKeepTheirTitleBarOnTheScreen)

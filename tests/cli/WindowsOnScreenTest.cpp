@@ -8,6 +8,7 @@
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
+#include "support/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -49,24 +50,7 @@ protected:
     // The window's frame once it has stopped moving (its opening resizes it), or an empty rectangle.
     QRect settledWindow(const QString& titlePattern) const
     {
-        QRect previous;
-        QRect shown;
-        waitFor([&] {
-            previous = shown;
-            shown = windowGeometry(m_display, titlePattern);
-            return !shown.isEmpty() && shown == previous;
-        });
-        return shown;
-    }
-
-    static std::string describe(const QRect& frame)
-    {
-        return QStringLiteral("(%1, %2) %3 x %4")
-            .arg(frame.x())
-            .arg(frame.y())
-            .arg(frame.width())
-            .arg(frame.height())
-            .toStdString();
+        return settledGeometry([&] { return windowGeometry(m_display, titlePattern); });
     }
 
     TestDisplay m_display {kScreen};
@@ -84,7 +68,7 @@ TEST_P(WindowsOnScreenTest, TheGridOpensWhollyOnTheScreenWhereverThePointerIs)
         const QRect grid = settledWindow("^GridWindow$");
         ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         EXPECT_TRUE(screen.contains(grid))
-            << "pointer at (" << pointer.x() << ", " << pointer.y() << "): grid at " << describe(grid);
+            << "pointer at (" << pointer.x() << ", " << pointer.y() << "): grid at " << describeGeometry(grid);
         ScreenCapture::keep(ScreenCapture::grab(m_display.name()),
                             QStringLiteral("grid-on-screen-%1-%2-%3")
                                 .arg(QString::fromLatin1(GetParam().name).toLower())
@@ -107,7 +91,7 @@ TEST_P(WindowsOnScreenTest, TheSettingsOpenWhollyOnTheScreenWithTheirPaneButtons
     ASSERT_TRUE(m_display.pressKey("ctrl+comma"));
     const QRect settings = settledWindow("^General$");
     ASSERT_FALSE(settings.isEmpty()) << m_application.log().toStdString();
-    EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(settings)) << "settings at " << describe(settings);
+    EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(settings)) << "settings at " << describeGeometry(settings);
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()),
                         QStringLiteral("settings-on-screen-%1").arg(QString::fromLatin1(GetParam().name).toLower()));
 
@@ -118,7 +102,7 @@ TEST_P(WindowsOnScreenTest, TheSettingsOpenWhollyOnTheScreenWithTheirPaneButtons
     ASSERT_TRUE(m_display.click(updates));
     const QRect shown = settledWindow("^Updates$");
     ASSERT_FALSE(shown.isEmpty()) << m_application.log().toStdString();
-    EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(shown)) << "Updates pane at " << describe(shown);
+    EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(shown)) << "Updates pane at " << describeGeometry(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales,

@@ -1,6 +1,7 @@
 #include "WindowGeometry.h"
 
 #include "support/TestDisplay.h"
+#include "support/WaitFor.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -71,6 +72,28 @@ QRect framedWindowGeometry(const TestDisplay& display, const QString& titlePatte
         return client;
     return client.marginsAdded(QMargins(frame.captured(1).toInt(), frame.captured(3).toInt(), frame.captured(2).toInt(),
                                         frame.captured(4).toInt()));
+}
+
+QRect settledGeometry(const std::function<QRect()>& read)
+{
+    QRect previous;
+    QRect shown;
+    waitFor([&] {
+        previous = shown;
+        shown = read();
+        return !shown.isEmpty() && shown == previous;
+    });
+    return shown;
+}
+
+std::string describeGeometry(const QRect& geometry)
+{
+    return QStringLiteral("(%1, %2) %3 x %4")
+        .arg(geometry.x())
+        .arg(geometry.y())
+        .arg(geometry.width())
+        .arg(geometry.height())
+        .toStdString();
 }
 
 QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& classNamePattern)
