@@ -37,7 +37,21 @@ mode_t permissions(const QString& path)
 class ActionFilesControllerTest : public ::testing::Test
 {
 protected:
+    // Each bundle the installer copies has its script made immutable right after the copy, so that
+    // nothing the installer does next can change it.
+    void lockTheCopiedScript()
+    {
+        env.installer().setCopier([this](const QString& source, const QString& destination, QString* error) {
+            if (!ActionCopier::copyItem(source, destination, error))
+                return false;
+            locked = std::make_unique<ImmutableEntry>(destination + "/action.rb");
+            return true;
+        });
+    }
+
     InstallTestEnvironment env;
+    // The script of the last copy, locked until this is reset.
+    std::unique_ptr<ImmutableEntry> locked;
 };
 
 TEST_F(ActionFilesControllerTest, ABundleFolderIsInstalledWithAnExecutableScriptAndOffersTheGrid)
@@ -220,13 +234,7 @@ TEST_F(ActionFilesControllerTest, AFailingCopyLeavesTheInstalledActionWhole)
 // instead of reading that all went well.
 TEST_F(ActionFilesControllerTest, AScriptWhoseModeCannotBeSetIsInstalledSayingSo)
 {
-    std::unique_ptr<ImmutableEntry> locked;
-    env.installer().setCopier([&locked](const QString& source, const QString& destination, QString* error) {
-        if (!ActionCopier::copyItem(source, destination, error))
-            return false;
-        locked = std::make_unique<ImmutableEntry>(destination + "/action.rb");
-        return true;
-    });
+    lockTheCopiedScript();
     env.alerts.queueAnswer(0);
     env.alerts.queueAnswer(1);
     env.installer().addActionBundlesOrScripts({env.url(env.makeBundle("Locked.qbbundle", "Locked"))});
@@ -249,13 +257,7 @@ TEST_F(ActionFilesControllerTest, AScriptWhoseModeCannotBeSetIsInstalledSayingSo
 // at all, that the copy could not be removed either.
 TEST_F(ActionFilesControllerTest, AHeaderThatCannotBeWrittenIsNotInstalledAndSaysWhy)
 {
-    std::unique_ptr<ImmutableEntry> locked;
-    env.installer().setCopier([&locked](const QString& source, const QString& destination, QString* error) {
-        if (!ActionCopier::copyItem(source, destination, error))
-            return false;
-        locked = std::make_unique<ImmutableEntry>(destination + "/action.rb");
-        return true;
-    });
+    lockTheCopiedScript();
     const QString source = env.makeBundle("Source.qbbundle", "Source");
     env.installer().addActionBundleOrScriptWithPath(source, true,
                                                     QString::fromUtf8(InstallTestEnvironment::header("Copy")), "Copy");
