@@ -81,11 +81,14 @@ struct EngineHooks
         // Installs the action bundles (".qbbundle", a folder or zipped) and single scripts
         // (".quillbin") among the URLs, one after another, and ignores the rest.
         Hook<void(const QList<QUrl>& urls)> addActionBundlesOrScripts {"engine.library.addActionBundlesOrScripts"};
-        // Whether the next install's header rewrite also drops the template's explanatory comments.
-        Hook<void(bool disableComments)> setDisableComments {"engine.library.setDisableComments"};
         // Installs a bundle folder or script into the user's Actions folder under the new name, with its
-        // metadata header replaced by the given one; folders and scripts install before this returns.
-        Hook<void(const QString& path, bool singleInstall, const QString& metaData, const QString& newName)>
+        // metadata header replaced by the given one, without the template's explanatory comments when
+        // disableComments is set; folders and scripts install before this returns.
+        Hook<void(const QString& path,
+                  bool singleInstall,
+                  const QString& metaData,
+                  const QString& newName,
+                  bool disableComments)>
             addActionBundleOrScriptWithPath {"engine.library.addActionBundleOrScriptWithPath"};
         // Checks quietly for a newer version of a user's action that just failed.
         Hook<void(const std::shared_ptr<ActionFile>& actionFile)> checkForUpdatesToResolveConsoleError {

@@ -45,9 +45,7 @@ void DevelopActionMaker::install(const ActionFile& source, const DevelopActionHe
 {
     const QString path = source.isBundle() ? source.bundlePath() : source.taskPath();
     const EngineHooks::Library& library = EngineHooks::shared().library;
-    library.setDisableComments(!includeComments);
-    library.addActionBundleOrScriptWithPath(path, true, header.text(source), header.name);
-    library.setDisableComments(false);
+    library.addActionBundleOrScriptWithPath(path, true, header.text(source), header.name, !includeComments);
 }
 
 void DevelopActionMaker::addToGridAndEdit(const QString& name,

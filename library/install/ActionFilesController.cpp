@@ -136,7 +136,8 @@ void ActionFilesController::showSingleActionInstallSucccessAlert()
 void ActionFilesController::addActionBundleOrScriptWithPath(const QString& path,
                                                             bool singleInstall,
                                                             const QString& rewrittenMetaData,
-                                                            const QString& newName)
+                                                            const QString& newName,
+                                                            bool disableComments)
 {
     if (m_isAlreadyInstallingAction)
         return;
@@ -145,6 +146,7 @@ void ActionFilesController::addActionBundleOrScriptWithPath(const QString& path,
     ActionFileParser::sharedActionFileParser().setSkipDuplicatesCheck(true);
     m_singleInstall = singleInstall;
     m_rewrittenMetaData = rewrittenMetaData;
+    m_disableComments = disableComments;
 
     const QFileInfo info(path);
     const QString baseName = newName.isEmpty() ? info.completeBaseName() : newName;

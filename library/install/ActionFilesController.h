@@ -39,19 +39,20 @@ public:
     void processNextPath();
     void showSingleActionInstallSucccessAlert();
     // Installs one item; an empty header leaves the script's header as it is, an empty name keeps the item's.
+    // disableComments drops the template's explanatory comments from the rewritten header.
     // A single install ends by posting "QBActionSingleInstallCompleted", or "QBActionSingleInstallAborted"
     // when it fails.
     void addActionBundleOrScriptWithPath(const QString& path,
                                          bool singleInstall,
                                          const QString& rewrittenMetaData = {},
-                                         const QString& newName = {});
+                                         const QString& newName = {},
+                                         bool disableComments = false);
     // The unpack progress window's Cancel.
     Q_INVOKABLE void cancel();
     void finishInstallingBundleOrScript(const QString& path);
     void abortActionInstall();
     // False, with why in *error, when the script could not be read or written.
     bool rewriteMetaData(const QString& metaData, const QString& path, QString* error);
-    void setDisableComments(bool disableComments) { m_disableComments = disableComments; }
 
     bool isAlreadyInstallingAction() const { return m_isAlreadyInstallingAction; }
     quint64 numActionFilesAdded() const { return m_numActionFilesAdded; }

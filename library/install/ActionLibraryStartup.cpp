@@ -17,14 +17,11 @@ void applicationDidFinishLaunching()
     library.addActionBundlesOrScripts.set([](const QList<QUrl>& urls) {
         ActionFilesController::sharedActionFilesController().addActionBundlesOrScripts(urls);
     });
-    library.setDisableComments.set([](bool disableComments) {
-        ActionFilesController::sharedActionFilesController().setDisableComments(disableComments);
+    library.addActionBundleOrScriptWithPath.set([](const QString& path, bool singleInstall, const QString& metaData,
+                                                   const QString& newName, bool disableComments) {
+        ActionFilesController::sharedActionFilesController().addActionBundleOrScriptWithPath(
+            path, singleInstall, metaData, newName, disableComments);
     });
-    library.addActionBundleOrScriptWithPath.set(
-        [](const QString& path, bool singleInstall, const QString& metaData, const QString& newName) {
-            ActionFilesController::sharedActionFilesController().addActionBundleOrScriptWithPath(path, singleInstall,
-                                                                                                 metaData, newName);
-        });
     library.checkForUpdatesToResolveConsoleError.set([](const ActionFilePtr& actionFile) {
         ActionUpdatesController::sharedActionUpdatesController().checkForUpdatesForActionFile(actionFile, true);
     });

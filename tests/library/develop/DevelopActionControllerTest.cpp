@@ -29,10 +29,9 @@ protected:
         GridDatabase::resetShared();
         GridDatabase::sharedGridDatabase().loadDatabase();
         EngineHooks& hooks = EngineHooks::shared();
-        hooks.library.setDisableComments.set([this](bool disable) { env.installer().setDisableComments(disable); });
         hooks.library.addActionBundleOrScriptWithPath.set(
-            [this](const QString& path, bool single, const QString& metaData, const QString& name) {
-                env.installer().addActionBundleOrScriptWithPath(path, single, metaData, name);
+            [this](const QString& path, bool single, const QString& metaData, const QString& name, bool noComments) {
+                env.installer().addActionBundleOrScriptWithPath(path, single, metaData, name, noComments);
             });
         hooks.editing.addAction.set([this](const ActionFilePtr& file) { addedToGrid.append(file); });
         dialog.setEditScriptHandler([this](const ActionFile& file) { edited.append(file.taskPath()); });

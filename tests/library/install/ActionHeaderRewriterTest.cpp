@@ -46,10 +46,9 @@ protected:
 TEST_P(TemplateInstallTest, TheNewHeaderReplacesTheTemplatesAndTheBodyFollowsTheGolden)
 {
     const GoldenCase& golden = GetParam();
-    env.installer().setDisableComments(!golden.includeComments);
     env.installer().addActionBundleOrScriptWithPath(templateBundle(golden.language), true,
-                                                    readText(fixture("develop-header.txt")), "Golden Action");
-    env.installer().setDisableComments(false);
+                                                    readText(fixture("develop-header.txt")), "Golden Action",
+                                                    !golden.includeComments);
 
     const QString installed = env.userActionsFolder() + "/Golden Action.qbbundle/" + golden.script;
     EXPECT_EQ(readText(installed), readText(fixture(golden.golden)));

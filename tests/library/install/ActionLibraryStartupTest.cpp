@@ -16,7 +16,7 @@ TEST(ActionLibraryStartup, DropsOnAddToGridReachTheSharedInstaller)
     ActionLibraryStartup::applicationDidFinishLaunching();
     EngineHooks::shared().library.addActionBundlesOrScripts({env.url(env.makeBundle("Dropped.qbbundle", "Dropped"))});
     EngineHooks::shared().library.addActionBundleOrScriptWithPath(env.makeBundle("Template.qbbundle", "Template"), true,
-                                                                  {}, "Developed");
+                                                                  {}, "Developed", false);
 
     EXPECT_EQ(env.userActionsEntries(), (QStringList {"Developed.qbbundle", "Dropped.qbbundle"}));
     ActionFilesController::resetShared();
