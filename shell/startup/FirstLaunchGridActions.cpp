@@ -37,7 +37,7 @@ bool hasEmailSharingAction()
 
 QStringList actionNames(bool hasEmail)
 {
-    QStringList names {QStringLiteral("AirDrop"), QStringLiteral("Imgur"), QStringLiteral("Shorten URL")};
+    QStringList names {QStringLiteral("Imgur"), QStringLiteral("Shorten URL")};
     if (hasEmail)
         names.prepend(kEmail);
     return names;

@@ -101,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      true,
                      true,
-                     {kDownloads, kViewer, kEmail, {"Shorten URL", "Shorten URL", 2, 3, "S"}}},
+                     {kDownloads, kViewer, kEmail, {"Shorten URL", "Shorten URL", 2, 2, "S"}}},
         FirstLaunch {
-            "DownloadsIsALink", true, true, false, false, {kDownloads, {"Shorten URL", "Shorten URL", 2, 2, "S"}}},
-        FirstLaunch {"NothingOfTheDesktop", false, false, false, false, {{"Shorten URL", "Shorten URL", 2, 2, "S"}}},
+            "DownloadsIsALink", true, true, false, false, {kDownloads, {"Shorten URL", "Shorten URL", 2, 1, "S"}}},
+        FirstLaunch {"NothingOfTheDesktop", false, false, false, false, {{"Shorten URL", "Shorten URL", 2, 1, "S"}}},
         FirstLaunch {
-            "OnlyAMailHandler", false, false, true, false, {kEmail, {"Shorten URL", "Shorten URL", 2, 3, "S"}}}),
+            "OnlyAMailHandler", false, false, true, false, {kEmail, {"Shorten URL", "Shorten URL", 2, 2, "S"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LaunchTest : public LaunchFixture

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         Adoption {"StoreEdition", false, true, true, {kStoreAction}, 66, {kFromStoreEdition}},
         Adoption {"BothPreferThePreviousVersion", true, true, true, {kOldAction}, 77, {kFromPreviousVersion}},
         Adoption {
-            "StoreEditionWithoutDatabase", false, true, false, {{"Shorten URL", "Shorten URL", 2, 2, "S"}}, 50, {}}),
+            "StoreEditionWithoutDatabase", false, true, false, {{"Shorten URL", "Shorten URL", 2, 1, "S"}}, 50, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FailedMigrationTest : public MigrationFixture

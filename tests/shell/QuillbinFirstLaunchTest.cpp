@@ -44,7 +44,7 @@ QByteArray autostartExecLine()
 const std::vector<GridRow> kDefaults {{"Downloads", "Move Files", 1, 0, "D"},
                                       {DesktopFixture::kImageViewerName, "Open Application", 1, 1, "F"},
                                       {"Email", "Email", 2, 0, "E"},
-                                      {"Shorten URL", "Shorten URL", 2, 3, "S"}};
+                                      {"Shorten URL", "Shorten URL", 2, 2, "S"}};
 
 // A program first on PATH that runs the real xdg-mime only once the gate file is gone.
 void writeGatedXdgMime(const QString& folder, const QString& gate)
