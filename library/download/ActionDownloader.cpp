@@ -170,6 +170,14 @@ void ActionDownloader::actionUpdateInstallCompleted()
     m_isWaitingForInstall = false;
     // The installer has unpacked its own copy.
     m_download.removeFolder();
+    if (m_isCancellingInstall) {
+        // The install was past stopping when Cancel came; the run stops after it.
+        m_isCancellingInstall = false;
+        m_download.closeProgress();
+        endRun();
+        startNextWaiting();
+        return;
+    }
     if (!m_isUpdatingActions) {
         ActionFilesController::sharedActionFilesController().showSingleActionInstallSucccessAlert();
         endRun();
@@ -204,9 +212,11 @@ void ActionDownloader::actionUpdateInstallAborted()
         return;
     m_isWaitingForInstall = false;
     m_download.removeFolder();
-    // The installer has said why; what the run did before stays installed.
-    if (m_isUpdatingActions && m_currentlyUpdatingActionIndex > 0)
+    // The installer has said why; what the run did before stays installed. A user's Cancel needs no
+    // telling.
+    if (m_isUpdatingActions && m_currentlyUpdatingActionIndex > 0 && !m_isCancellingInstall)
         showRunStopped(QStringLiteral("installed"));
+    m_isCancellingInstall = false;
     m_download.closeProgress();
     endRun();
     startNextWaiting();
@@ -240,6 +250,14 @@ void ActionDownloader::showRunStopped(const QString& failure)
 
 void ActionDownloader::cancel()
 {
+    // The installer reads the downloaded archive until its report, which then ends the run: the file
+    // stays until then, and the installer's own Cancel stops it.
+    if (m_isWaitingForInstall) {
+        m_isCancellingInstall = true;
+        m_download.closeProgress();
+        ActionFilesController::sharedActionFilesController().cancel();
+        return;
+    }
     endRun();
     m_download.cancel();
     startNextWaiting();

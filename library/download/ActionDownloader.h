@@ -71,6 +71,8 @@ private:
     // Between handing an archive to the installer and its notice: the installer also posts it for
     // the installs of others, such as the Develop Action dialog's.
     bool m_isWaitingForInstall = false;
+    // Cancel was pressed while the installer had the archive: the run ends with the install.
+    bool m_isCancellingInstall = false;
     QString m_actionNameToDownload;
     QStringList m_waitingNames;
     QStringList m_actionNamesToUpdate;

@@ -1,5 +1,6 @@
 #include "library/download/ActionDownloader.h"
 
+#include "library/install/ActionCopier.h"
 #include "library/install/ActionFilesController.h"
 #include "library/server/ActionServer.h"
 #include "library/support/InstallTestEnvironment.h"
@@ -197,6 +198,33 @@ TEST_F(ActionDownloaderTest, CancelEndsTheDownloadWithoutAnAlert)
     ASSERT_EQ(env.alerts.alerts().size(), 1u) << env.alerts.alerts()[0].title.toStdString();
     EXPECT_TRUE(downloadedFiles().filter(QRegularExpression("^Quillbin-[^/]+/Bar\\.qbbundle$")).isEmpty())
         << downloadedFiles().join(' ').toStdString();
+}
+
+// Cancel pressed while the installer is placing an update: that install is past stopping and is kept,
+// the run ends with it, nothing after it is fetched, and no alert claims a success.
+TEST_F(ActionDownloaderTest, CancelDuringAnUpdatesInstallEndsTheRunAfterItQuietly)
+{
+    QPointer<DownloadProgressWindowController> window;
+    env.installer().setCopier([&window](const QString& source, const QString& destination, QString* error) {
+        if (window)
+            window->cancelButton()->click();
+        return ActionCopier::copyItem(source, destination, error);
+    });
+    downloader.updateActions({"Foo", "Bar"});
+    window = downloader.downloadProgress();
+    ASSERT_NE(window, nullptr);
+
+    ASSERT_TRUE(waitFor([&] { return !downloader.isBusy(); }));
+    EXPECT_EQ(env.userActionsEntries(), QStringList {"Foo.qbbundle"});
+    EXPECT_EQ(server.targets().filter("Bar").size(), 0);
+    EXPECT_TRUE(env.alerts.alerts().empty()) << env.alerts.alerts()[0].title.toStdString();
+    EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
+
+    // The next download runs, with the only alert.
+    window = nullptr;
+    downloader.downloadAction("Baz");
+    ASSERT_TRUE(waitForAlert("Baz Sucessfully Installed"));
+    EXPECT_EQ(env.alerts.alerts().size(), 1u);
 }
 
 // A bundle that never ends is refused at the cap, which the alert states, and leaves no file; the server
