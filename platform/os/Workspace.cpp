@@ -406,7 +406,7 @@ void launchDesktopEntry(const QString& desktopFilePath,
         return;
     }
     // gio returns once the application has been started with the files, so its end is the report.
-    runAndReport(gio, QStringList {QStringLiteral("launch"), desktopFilePath} + paths, std::move(completion));
+    handOffAndReport(gio, QStringList {QStringLiteral("launch"), desktopFilePath} + paths, std::move(completion));
 }
 
 QString findExecutable(const QString& program)
