@@ -1,17 +1,14 @@
 #include "MoveToTrash.h"
 
+#include "HandOffRun.h"
 #include "platform/os/Trash.h"
-#include "platform/os/Workspace.h"
-
-#include <QCoreApplication>
 
 void MoveToTrash::handleClick()
 {
     if (const std::optional<QString> trash = Trash::trashLocationForOpening())
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [trash] { Workspace::openWithDefaultApplication(*trash); },
-            Qt::QueuedConnection);
-    finishAction();
+        HandOffRun::openThenFinish(*this, *trash);
+    else
+        finishAction();
 }
 
 void MoveToTrash::handleDraggedURLs(const QList<QUrl>& urls)

@@ -1,9 +1,7 @@
 #include "OpenURL.h"
 
+#include "HandOffRun.h"
 #include "engine/gridaction/GridAction.h"
-#include "platform/os/Workspace.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -36,8 +34,7 @@ void OpenURL::handleClick()
     const QString value
         = gridAction() ? gridAction()->extraVariables().value(QStringLiteral("url")).toString() : QString();
     if (const std::optional<QString> target = targetForValue(value))
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [target] { Workspace::openWithDefaultApplication(*target); },
-            Qt::QueuedConnection);
-    finishAction();
+        HandOffRun::openThenFinish(*this, *target);
+    else
+        finishAction();
 }

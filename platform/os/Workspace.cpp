@@ -3,6 +3,7 @@
 #include "platform/core/Logging.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,11 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <memory>
 #include <sys/stat.h>
 
 namespace Workspace {
@@ -170,34 +173,23 @@ std::optional<DesktopEntry> queryDefaultApplication(const QString& mimeType)
     return DesktopEntry::findById(desktopFileId);
 }
 
-// Runs a program that reports by its end whether it did what it was asked, and tells the completion,
-// when there is one, on the main thread: an empty text, or what went wrong.
-void runAndReport(const QString& executable,
-                  const QStringList& arguments,
-                  std::function<void(const QString& error)> completion)
+// What a program that has ended says of how it went: an empty text, or what went wrong. The last
+// line of its words says that; any before it are the steps that led there.
+QString outcomeOf(const QProcess& process, int exitCode, QProcess::ExitStatus status, const QByteArray& words)
 {
-    auto* process = new QProcess;
-    process->setProgram(executable);
-    process->setArguments(arguments);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(
-        process, &QProcess::finished, process, [process, completion](int exitCode, QProcess::ExitStatus status) {
-            // The last line says what went wrong; any before it are the steps that led there.
-            const QString error
-                = QString::fromUtf8(process->readAllStandardError()).trimmed().split(QLatin1Char('\n')).constLast();
-            process->deleteLater();
-            if (!completion)
-                return;
-            if (status != QProcess::NormalExit || exitCode != 0)
-                completion(error.isEmpty()
-                               ? QStringLiteral("%1 %2 ended with status %3")
-                                     .arg(QFileInfo(process->program()).fileName(), process->arguments().value(0))
-                                     .arg(exitCode)
-                               : error);
-            else
-                completion(QString());
-        });
+    if (status == QProcess::NormalExit && exitCode == 0)
+        return QString();
+    const QString error = QString::fromUtf8(words).trimmed().split(QLatin1Char('\n')).constLast();
+    if (!error.isEmpty())
+        return error;
+    return QStringLiteral("%1 %2 ended with status %3")
+        .arg(QFileInfo(process.program()).fileName(), process.arguments().value(0))
+        .arg(exitCode);
+}
+
+// Tells the completion, when there is one, what a process that could not start says of it.
+void reportFailedStart(QProcess* process, const std::function<void(const QString& error)>& completion)
+{
     QObject::connect(process, &QProcess::errorOccurred, process, [process, completion](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
@@ -205,6 +197,59 @@ void runAndReport(const QString& executable,
         if (completion)
             completion(process->errorString());
     });
+}
+
+QProcess* quietProcess(const QString& executable, const QStringList& arguments)
+{
+    auto* process = new QProcess;
+    process->setProgram(executable);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    return process;
+}
+
+// Runs a program that reports by its end whether it did what it was asked, and tells the completion,
+// when there is one, on the main thread: an empty text, or what went wrong.
+void runAndReport(const QString& executable,
+                  const QStringList& arguments,
+                  std::function<void(const QString& error)> completion)
+{
+    QProcess* process = quietProcess(executable, arguments);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, completion](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (completion)
+                             completion(outcomeOf(*process, exitCode, status, process->readAllStandardError()));
+                     });
+    reportFailedStart(process, completion);
+    process->start();
+}
+
+// Runs gio to start an application that outlives it, and reports as runAndReport() does once gio has
+// ended. The application inherits gio's standard error, so that is a file rather than a pipe: a pipe
+// closed when gio ends would end the application (SIGPIPE) at its first warning. The file is unlinked
+// once gio's words are read; what the application writes there afterwards is read by no one.
+void handOffAndReport(const QString& gio,
+                      const QStringList& arguments,
+                      std::function<void(const QString& error)> completion)
+{
+    auto words = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quillbin-gio-XXXXXX"));
+    if (!words->open()) {
+        if (completion)
+            completion(QStringLiteral("gio could not be started: %1").arg(words->errorString()));
+        return;
+    }
+    QProcess* process = quietProcess(gio, arguments);
+    process->setStandardErrorFile(words->fileName());
+    words->setParent(process);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, completion, file = words.release()](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (completion)
+                             completion(outcomeOf(*process, exitCode, status, file->readAll()));
+                     });
+    reportFailedStart(process, completion);
     process->start();
 }
 
@@ -302,6 +347,25 @@ void openWithDefaultApplication(const QString& pathOrUrl, std::function<void(con
     runAndReport(opener, {pathOrUrl}, std::move(completion));
 }
 
+void handOffToDefaultApplication(const QString& pathOrUrl, std::function<void(const QString& error)> completion)
+{
+    const QString gio = findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty()) {
+        completion(QStringLiteral("%1: gio is not installed").arg(pathOrUrl));
+        return;
+    }
+    handOffAndReport(gio, {QStringLiteral("open"), pathOrUrl}, [pathOrUrl, completion](const QString& error) {
+        if (error.isEmpty())
+            completion(QString());
+        // gio names what it could not open, as it sees it, before its reason; its own name tells the
+        // user nothing.
+        else if (error.startsWith(QLatin1String("gio: ")))
+            completion(error.mid(5));
+        else
+            completion(pathOrUrl + QStringLiteral(": ") + error);
+    });
+}
+
 bool launchProgram(const QString& program, const QStringList& arguments)
 {
     const QString executable = QFileInfo(program).isAbsolute() ? program : findExecutable(program);
@@ -342,7 +406,7 @@ void launchDesktopEntry(const QString& desktopFilePath,
         return;
     }
     // gio returns once the application has been started with the files, so its end is the report.
-    runAndReport(gio, QStringList {QStringLiteral("launch"), desktopFilePath} + paths, std::move(completion));
+    handOffAndReport(gio, QStringList {QStringLiteral("launch"), desktopFilePath} + paths, std::move(completion));
 }
 
 QString findExecutable(const QString& program)

@@ -40,6 +40,12 @@ bool openWithDefaultApplication(const QString& pathOrUrl);
 // xdg-open's own words when it gave any). xdg-open may wait for the application it started to end.
 void openWithDefaultApplication(const QString& pathOrUrl, std::function<void(const QString& error)> completion);
 
+// Hands a file, folder or URL to the desktop's default application ("gio open") and tells the
+// completion on the main thread once that application has been started, never waiting for it to end
+// as xdg-open does on a desktop without its own opener: an empty text, or what went wrong in the form
+// "<what was to be opened>: <why>", in gio's words when it gave any.
+void handOffToDefaultApplication(const QString& pathOrUrl, std::function<void(const QString& error)> completion);
+
 // Starts a program found on PATH, or given by path, detached from the application; false when it
 // could not be started.
 bool launchProgram(const QString& program, const QStringList& arguments);

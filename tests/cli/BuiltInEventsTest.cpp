@@ -140,16 +140,17 @@ TEST_F(BuiltInEventsTest, EveryWayIntoEveryBuiltInActionEndsWithItsOutcome)
         EXPECT_EQ(result.exitCode, c.exitCode);
     }
 
-    // What the runs that were taken did. A click hands its launch over without waiting for it, so
-    // the launches of two runs may be recorded in either order.
-    const auto launches = [&desktop](const QString& program) {
-        desktop.waitForLaunches(program, 2);
-        QStringList recorded = desktop.recordedArguments(program);
-        recorded.sort();
-        return recorded.join('\n').toStdString();
-    };
-    EXPECT_EQ(launches("gio"), ("launch|" + viewer + "\nlaunch|" + viewer + "|" + files + "/Viewer.png").toStdString());
-    EXPECT_EQ(launches("xdg-open"), (home.dataHome() + "/Trash/files\nhttps://example.com/news").toStdString());
+    // What the runs that were taken did. Open Application's click hands its launch over without
+    // waiting for it, so the launches of two runs may be recorded in either order. Open URL and the
+    // Trash's click show what they show through gio, which has ended by the time their runs have.
+    desktop.waitForLaunches("gio", 4);
+    QStringList launches = desktop.recordedArguments("gio");
+    launches.sort();
+    EXPECT_EQ(launches.join('\n').toStdString(),
+              ("launch|" + viewer + "\nlaunch|" + viewer + "|" + files + "/Viewer.png\nopen|" + home.dataHome()
+               + "/Trash/files\nopen|https://example.com/news")
+                  .toStdString());
+    EXPECT_EQ(desktop.recordedArguments("xdg-open"), QStringList());
     EXPECT_TRUE(QFileInfo::exists(files + "/Resize-resized.png"));
     EXPECT_TRUE(QFileInfo::exists(files + "/Convert-converted.png"));
     EXPECT_TRUE(QFileInfo::exists(home.dataHome() + "/Trash/files/Trash.png"));

@@ -1,12 +1,15 @@
 #include "ApplicationUnderTest.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
+#include "support/BareDesktop.h"
 #include "support/FakeNotificationServer.h"
 #include "support/SessionBusTest.h"
 #include "support/TemporaryHome.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,48 @@ TEST_F(BuiltInFailureReasonTest, QbPrintsWhyARunShortcutItemFailed)
     EXPECT_EQ(result.standardOutput.toStdString(), "Error: boom\n");
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(application.stop()) << application.log().toStdString();
+}
+
+// On a desktop with no browser and no file manager, a click that shows something with the default
+// application fails: qb prints gio's reason after what could not be opened, and the failure
+// notification the user sees says the same.
+TEST_F(BuiltInFailureReasonTest, QbAndTheUserLearnWhyNothingOpenedWhatAClickShows)
+{
+    TemporaryHome home;
+    const FakeNotificationServer notifications(m_bus.connect("notifications"));
+    const QString trash = home.dataHome() + "/Trash/files";
+    ASSERT_TRUE(QDir().mkpath(trash));
+    ASSERT_TRUE(PreparedHome::writeGrid(
+        home, {{"Docs", "Open URL", {{"url", "https://example.com/docs"}}}, {"Bin", "Move to Trash"}}));
+    // Made after the grid, whose tools it leaves out, and before the application, which runs on it.
+    const BareDesktop desktop(home.root() + "/bare");
+    ASSERT_TRUE(desktop.hasGio()) << "the system has gio";
+    ApplicationUnderTest application(m_bus.address());
+    application.allowWarning("Could not open");
+    ASSERT_TRUE(application.start()) << application.log().toStdString();
+
+    const struct
+    {
+        const char* item;
+        QString opened; // as gio names it
+    } clicks[] = {
+        {"Docs", "https://example.com/docs"},
+        {"Bin", QUrl::fromLocalFile(trash).toString()},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.item);
+        const size_t shown = notifications.calls().size();
+        const QbResult result = runQb({"run", click.item, "clicked"}, m_bus.address());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.standardError.toStdString(), "");
+        const QString printed = QString::fromUtf8(result.standardOutput);
+        const QString opening = "Error: Could not open " + click.opened + ": ";
+        EXPECT_TRUE(printed.startsWith(opening) && printed.endsWith('\n') && printed.size() > opening.size() + 1)
+            << printed.toStdString();
+        ASSERT_TRUE(waitFor([&] { return notifications.calls().size() == shown + 1; }));
+        EXPECT_EQ("Error: " + notifications.calls().back().body + "\n", printed);
+    }
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
 }
 

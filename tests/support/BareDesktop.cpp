@@ -9,12 +9,12 @@ BareDesktop::BareDesktop(const QString& root)
     : m_bin(root + QStringLiteral("/bin"))
 {
     QDir().mkpath(m_bin);
-    // The tools xdg-open itself runs on, and none of the programs it would hand things to: the
-    // system's own, never a test's stand-ins that may be first on PATH.
+    // The openers and the tools xdg-open itself runs on, and none of the programs they would hand
+    // things to: the system's own, never a test's stand-ins that may be first on PATH.
     const QStringList system {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
     for (const char* tool : {"xdg-open", "xdg-mime", "grep",    "egrep",    "sed",      "cut", "tr",    "head",  "tail",
                              "awk",      "basename", "dirname", "readlink", "realpath", "cat", "which", "uname", "ls",
-                             "env",      "printf",   "test",    "expr",     "mkdir",    "id",  "file"}) {
+                             "env",      "printf",   "test",    "expr",     "mkdir",    "id",  "file",  "gio"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool), system);
         if (!found.isEmpty())
             QFile::link(found, m_bin + QLatin1Char('/') + QString::fromLatin1(tool));
@@ -39,4 +39,9 @@ BareDesktop::~BareDesktop()
 bool BareDesktop::hasOpener() const
 {
     return QFileInfo(m_bin + QStringLiteral("/xdg-open")).isExecutable();
+}
+
+bool BareDesktop::hasGio() const
+{
+    return QFileInfo(m_bin + QStringLiteral("/gio")).isExecutable();
 }

@@ -7,8 +7,8 @@
 #include <optional>
 
 // A desktop with no program that opens files or addresses, as a bare window manager session is: the
-// system's real xdg-open is alone on PATH, with the tools it runs on but no browser, editor or file
-// manager to hand things to. A file type may still have a handler that needs a program left out
+// system's real openers, xdg-open and gio, are alone on PATH, with the tools they run on but no
+// browser, editor or file manager to hand things to. A file type may still have a handler that needs a program left out
 // (a terminal): xdg-open then fails naming that program. While it lives, PATH is that folder and BROWSER and
 // XDG_CURRENT_DESKTOP are unset, for this process and for the programs it starts afterwards. A session bus is started
 // before it, while PATH still finds dbus-daemon.
@@ -27,6 +27,8 @@ public:
 
     // Whether the system has an xdg-open to put there.
     bool hasOpener() const;
+    // Whether it has a gio to put there.
+    bool hasGio() const;
     QString bin() const { return m_bin; }
 
 private:

@@ -47,8 +47,7 @@ TEST_F(MoveToTrashTest, AClickOnlyShowsTheTrash)
     QDir().mkpath(trash() + "/files");
     const auto reply = click(dispatch.storedGridAction("Move to Trash"));
     ASSERT_TRUE(waitForFinish(*reply));
-    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
-    EXPECT_EQ(desktop.recordedArguments("xdg-open"), QStringList {trash() + "/files"});
+    EXPECT_EQ(desktop.recordedArguments("gio"), QStringList {"open|" + trash() + "/files"});
     EXPECT_TRUE(QFileInfo::exists(kept));
     EXPECT_TRUE(QDir(trash() + "/files").isEmpty());
 }
@@ -66,8 +65,7 @@ TEST_F(MoveToTrashTest, AFileManagerForTheTrashSchemeShowsEveryTrash)
 
     const auto reply = click(dispatch.storedGridAction("Move to Trash"));
     ASSERT_TRUE(waitForFinish(*reply));
-    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", 1));
-    EXPECT_EQ(desktop.recordedArguments("xdg-open"), QStringList {"trash:///"});
+    EXPECT_EQ(desktop.recordedArguments("gio"), QStringList {"open|trash:///"});
 }
 
 } // namespace

@@ -46,7 +46,7 @@ class OpenURLTest : public BuiltInRunFixture
 {
 };
 
-TEST_F(OpenURLTest, AClickHandsEachKindOfValueToTheDesktopsOpener)
+TEST_F(OpenURLTest, AClickHandsEachKindOfValueToTheDesktopsOpenerBeforeItEnds)
 {
     const QStringList values {"example.com/x", "HTTPS://x.org", "file:///tmp/d", "/tmp/a.txt"};
     for (const QString& value : values) {
@@ -54,9 +54,9 @@ TEST_F(OpenURLTest, AClickHandsEachKindOfValueToTheDesktopsOpener)
         ASSERT_TRUE(waitForFinish(*reply));
         EXPECT_EQ(reply->finishes, QList<bool> {true});
     }
-    ASSERT_TRUE(desktop.waitForLaunches("xdg-open", int(values.size())));
-    EXPECT_EQ(desktop.recordedArguments("xdg-open"),
-              QStringList({"https://example.com/x", "https://HTTPS://x.org", "/tmp/d", "/tmp/a.txt"}));
+    EXPECT_EQ(
+        desktop.recordedArguments("gio"),
+        QStringList({"open|https://example.com/x", "open|https://HTTPS://x.org", "open|/tmp/d", "open|/tmp/a.txt"}));
     EXPECT_EQ(dispatch.hooks.gridCloses, int(values.size()));
     EXPECT_TRUE(sentNotifications().isEmpty());
 }
