@@ -8,7 +8,7 @@ void MoveToTrash::handleClick()
     if (const std::optional<QString> trash = Trash::trashLocationForOpening())
         HandOffRun::openThenFinish(*this, *trash);
     else
-        finishAction();
+        failAction(QStringLiteral("Could not show the Trash: its folder could not be made."));
 }
 
 void MoveToTrash::handleDraggedURLs(const QList<QUrl>& urls)
@@ -17,6 +17,10 @@ void MoveToTrash::handleDraggedURLs(const QList<QUrl>& urls)
     for (const QUrl& url : urls)
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
-    Trash::moveToTrash(paths);
-    finishAction();
+    QStringList failures;
+    Trash::moveToTrash(paths, &failures);
+    if (failures.isEmpty())
+        finishAction();
+    else
+        failAction(QStringLiteral("Could not move to the Trash:\n") + failures.join(QLatin1Char('\n')));
 }

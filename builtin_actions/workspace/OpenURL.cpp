@@ -36,5 +36,5 @@ void OpenURL::handleClick()
     if (const std::optional<QString> target = targetForValue(value))
         HandOffRun::openThenFinish(*this, *target);
     else
-        finishAction();
+        failAction(QStringLiteral("Could not open \"%1\": it is not a web address or a path.").arg(value));
 }

@@ -110,15 +110,18 @@ std::optional<QString> moveItemToTrash(const QString& givenPath)
 
 } // namespace
 
-int moveToTrash(const QStringList& paths)
+int moveToTrash(const QStringList& paths, QStringList* failures)
 {
     int moved = 0;
     for (const QString& path : paths) {
-        if (const std::optional<QString> error = moveItemToTrash(path))
+        if (const std::optional<QString> error = moveItemToTrash(path)) {
             qCWarning(lcPlatform).noquote()
                 << QStringLiteral("Error moving item to the Trash at %1\n%2").arg(path, *error);
-        else
+            if (failures)
+                failures->append(path + QStringLiteral(": ") + *error);
+        } else {
             ++moved;
+        }
     }
     return moved;
 }
@@ -127,8 +130,14 @@ std::optional<QString> trashLocationForOpening()
 {
     if (Workspace::defaultApplicationForUrlScheme(QStringLiteral("trash")))
         return QStringLiteral("trash:///");
-    const QString files
-        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    const QString trash
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString files = trash + QStringLiteral("/files");
+    // A user who never trashed anything has no Trash yet: an empty one is what there is to show.
+    if (!QFileInfo(files).isDir()
+        && (!QDir().mkpath(files)
+            || !QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
+        qCWarning(lcPlatform).noquote() << QStringLiteral("Error making the Trash at %1").arg(trash);
     if (QFileInfo(files).isDir())
         return files;
     return std::nullopt;

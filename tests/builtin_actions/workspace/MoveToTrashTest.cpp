@@ -52,6 +52,35 @@ TEST_F(MoveToTrashTest, AClickOnlyShowsTheTrash)
     EXPECT_TRUE(QDir(trash() + "/files").isEmpty());
 }
 
+// A user who never trashed anything sees an empty Trash, made private as the Trash specification asks.
+TEST_F(MoveToTrashTest, AClickBeforeAnythingWasTrashedShowsAnEmptyTrash)
+{
+    ASSERT_FALSE(QFileInfo::exists(trash()));
+    const auto reply = click(dispatch.storedGridAction("Move to Trash"));
+    ASSERT_TRUE(waitForFinish(*reply));
+    EXPECT_EQ(reply->finishes, QList<bool> {true});
+    EXPECT_EQ(desktop.recordedArguments("gio"), QStringList {"open|" + trash() + "/files"});
+    EXPECT_TRUE(QFileInfo(trash() + "/files").isDir());
+    EXPECT_EQ(QFileInfo(trash()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+// An item that cannot go to the Trash fails the run, which names it and says why; the others go.
+TEST_F(MoveToTrashTest, ADropThatLeavesAnItemFailsNamingItAndWhy)
+{
+    const QString file = dispatch.makeFile("report.pdf");
+    const QString missing = dispatch.env.home.home() + "/gone.txt";
+    const auto reply = drop(dispatch.storedGridAction("Move to Trash"), {file, missing});
+    ASSERT_TRUE(waitForFinish(*reply));
+    EXPECT_EQ(reply->finishes, QList<bool> {false});
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_TRUE(dispatch.env.runUntil([&] { return !sentNotifications().isEmpty(); }));
+    EXPECT_EQ(
+        sentNotifications().constFirst().toStdString(),
+        ("Move to Trash Failed|Could not move to the Trash:\n" + missing + ": No such file or folder").toStdString());
+    EXPECT_EQ(reply->responses.join('\n').toStdString(),
+              ("Error: Could not move to the Trash:\n" + missing + ": No such file or folder").toStdString());
+}
+
 TEST_F(MoveToTrashTest, AFileManagerForTheTrashSchemeShowsEveryTrash)
 {
     QFile entry(dispatch.env.home.dataHome() + "/applications/org.example.Files.desktop");

@@ -61,4 +61,16 @@ TEST_F(OpenURLTest, AClickHandsEachKindOfValueToTheDesktopsOpenerBeforeItEnds)
     EXPECT_TRUE(sentNotifications().isEmpty());
 }
 
+TEST_F(OpenURLTest, AValueThatMakesNoAddressFailsSayingSo)
+{
+    const auto reply = click(dispatch.storedGridAction("Open URL", {{"url", "https://[not-a-host"}}));
+    ASSERT_TRUE(waitForFinish(*reply));
+    EXPECT_EQ(reply->finishes, QList<bool> {false});
+    const QString reason = "Could not open \"https://[not-a-host\": it is not a web address or a path.";
+    ASSERT_TRUE(dispatch.env.runUntil([&] { return !sentNotifications().isEmpty(); }));
+    EXPECT_EQ(sentNotifications(), QStringList {"Open URL Failed|" + reason});
+    EXPECT_EQ(reply->responses, QStringList {"Error: " + reason});
+    EXPECT_TRUE(desktop.recordedArguments("gio").isEmpty());
+}
+
 } // namespace
