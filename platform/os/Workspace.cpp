@@ -1,6 +1,7 @@
 #include "Workspace.h"
 
 #include "platform/core/Logging.h"
+#include "platform/os/OutlivingErrorPipe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,12 +13,11 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QWaitCondition>
 
-#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Workspace {
 
@@ -227,30 +227,36 @@ void runAndReport(const QString& executable,
 }
 
 // Runs gio to start an application that outlives it, and reports as runAndReport() does once gio has
-// ended. The application inherits gio's standard error, so that is a file rather than a pipe: a pipe
-// closed when gio ends would end the application (SIGPIPE) at its first warning. The file is unlinked
-// once gio's words are read; what the application writes there afterwards is read by no one.
+// ended. The application inherits gio's standard error, whose reader stays until the application ends.
 void handOffAndReport(const QString& gio,
                       const QStringList& arguments,
                       std::function<void(const QString& error)> completion)
 {
-    auto words = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quillbin-gio-XXXXXX"));
-    if (!words->open()) {
+    QString pipeError;
+    OutlivingErrorPipe* words = OutlivingErrorPipe::create(&pipeError);
+    if (!words) {
         if (completion)
-            completion(QStringLiteral("gio could not be started: %1").arg(words->errorString()));
+            completion(QStringLiteral("gio could not be started: %1").arg(pipeError));
         return;
     }
     QProcess* process = quietProcess(gio, arguments);
-    process->setStandardErrorFile(words->fileName());
-    words->setParent(process);
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setChildProcessModifier([writeEnd = words->writeEnd()] { ::dup2(writeEnd, STDERR_FILENO); });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, completion, file = words.release()](int exitCode, QProcess::ExitStatus status) {
+                     [process, completion, words](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
+                         const QByteArray written = words->takeWords();
+                         words->drainThenDelete();
                          if (completion)
-                             completion(outcomeOf(*process, exitCode, status, file->readAll()));
+                             completion(outcomeOf(*process, exitCode, status, written));
                      });
+    QObject::connect(process, &QProcess::errorOccurred, words, [words](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            words->drainThenDelete();
+    });
     reportFailedStart(process, completion);
     process->start();
+    words->closeWriteEnd();
 }
 
 } // namespace
@@ -351,7 +357,8 @@ void handOffToDefaultApplication(const QString& pathOrUrl, std::function<void(co
 {
     const QString gio = findExecutable(QStringLiteral("gio"));
     if (gio.isEmpty()) {
-        completion(QStringLiteral("%1: gio is not installed").arg(pathOrUrl));
+        if (completion)
+            completion(QStringLiteral("%1: gio is not installed").arg(pathOrUrl));
         return;
     }
     handOffAndReport(gio, {QStringLiteral("open"), pathOrUrl}, [pathOrUrl, completion](const QString& error) {
