@@ -5,10 +5,11 @@
 
 void MoveToTrash::handleClick()
 {
-    if (const std::optional<QString> trash = Trash::trashLocationForOpening())
+    QString error;
+    if (const std::optional<QString> trash = Trash::trashLocationForOpening(&error))
         HandOffRun::openThenFinish(*this, *trash);
     else
-        failAction(QStringLiteral("Could not show the Trash: its folder could not be made."));
+        failAction(QStringLiteral("Could not show the Trash: its folder could not be made: %1.").arg(error));
 }
 
 void MoveToTrash::handleDraggedURLs(const QList<QUrl>& urls)

@@ -126,20 +126,25 @@ int moveToTrash(const QStringList& paths, QStringList* failures)
     return moved;
 }
 
-std::optional<QString> trashLocationForOpening()
+std::optional<QString> trashLocationForOpening(QString* error)
 {
     if (Workspace::defaultApplicationForUrlScheme(QStringLiteral("trash")))
         return QStringLiteral("trash:///");
     const QString trash
         = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     const QString files = trash + QStringLiteral("/files");
-    // A user who never trashed anything has no Trash yet: an empty one is what there is to show.
-    if (!QFileInfo(files).isDir()
-        && (!QDir().mkpath(files)
-            || !QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
-        qCWarning(lcPlatform).noquote() << QStringLiteral("Error making the Trash at %1").arg(trash);
     if (QFileInfo(files).isDir())
         return files;
+    // A user who never trashed anything has no Trash yet: an empty one, the user's alone, is what
+    // there is to show.
+    std::error_code made;
+    std::filesystem::create_directories(nativePath(files), made);
+    if (!made && ::chmod(nativePath(trash).c_str(), 0700) != 0)
+        made = std::error_code(errno, std::generic_category());
+    if (!made)
+        return files;
+    *error = QString::fromLocal8Bit(made.message());
+    qCWarning(lcPlatform).noquote() << QStringLiteral("Error making the Trash at %1\n%2").arg(trash, *error);
     return std::nullopt;
 }
 

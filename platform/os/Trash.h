@@ -16,8 +16,8 @@ namespace Trash {
 int moveToTrash(const QStringList& paths, QStringList* failures = nullptr);
 
 // What to open to show the Trash: "trash:///" when the desktop has an application for that scheme
-// (the file manager's view of every Trash), else the home Trash's folder of files, made as the Trash
-// specification says when nothing was trashed yet; none when it cannot be made.
-std::optional<QString> trashLocationForOpening();
+// (the file manager's view of every Trash), else the home Trash's folder of files, made (private to
+// the user) when nothing was trashed yet; none, with why in *error, when it cannot be made.
+std::optional<QString> trashLocationForOpening(QString* error);
 
 } // namespace Trash

@@ -52,7 +52,7 @@ TEST_F(MoveToTrashTest, AClickOnlyShowsTheTrash)
     EXPECT_TRUE(QDir(trash() + "/files").isEmpty());
 }
 
-// A user who never trashed anything sees an empty Trash, made private as the Trash specification asks.
+// A user who never trashed anything sees an empty Trash, made private to the user.
 TEST_F(MoveToTrashTest, AClickBeforeAnythingWasTrashedShowsAnEmptyTrash)
 {
     ASSERT_FALSE(QFileInfo::exists(trash()));
@@ -62,6 +62,20 @@ TEST_F(MoveToTrashTest, AClickBeforeAnythingWasTrashedShowsAnEmptyTrash)
     EXPECT_EQ(desktop.recordedArguments("gio"), QStringList {"open|" + trash() + "/files"});
     EXPECT_TRUE(QFileInfo(trash() + "/files").isDir());
     EXPECT_EQ(QFileInfo(trash()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST_F(MoveToTrashTest, AClickWhereNoTrashCanBeMadeFailsSayingWhy)
+{
+    QFile blocker(trash());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto reply = click(dispatch.storedGridAction("Move to Trash"));
+    ASSERT_TRUE(waitForFinish(*reply));
+    EXPECT_EQ(reply->finishes, QList<bool> {false});
+    ASSERT_TRUE(dispatch.env.runUntil([&] { return !sentNotifications().isEmpty(); }));
+    EXPECT_EQ(sentNotifications().constFirst().toStdString(),
+              "Move to Trash Failed|Could not show the Trash: its folder could not be made: Not a directory.");
+    EXPECT_TRUE(desktop.recordedArguments("gio").isEmpty());
 }
 
 // An item that cannot go to the Trash fails the run, which names it and says why; the others go.
