@@ -200,32 +200,64 @@ TEST_F(ActionDownloaderTest, CancelEndsTheDownloadWithoutAnAlert)
         << downloadedFiles().join(' ').toStdString();
 }
 
-// Cancel pressed while the installer is placing an update: that install is past stopping and is kept,
-// the run ends with it, nothing after it is fetched, and no alert claims a success.
-TEST_F(ActionDownloaderTest, CancelDuringAnUpdatesInstallEndsTheRunAfterItQuietly)
+// Cancel pressed while the installer places one of a run's updates: that install is past stopping,
+// so it ends as it would have (installed, or failed with the installer's reason), the run ends with
+// it, nothing after it is fetched, and no alert claims a success or a stop the user asked for.
+struct CancelDuringInstallCase
 {
+    const char* name;
+    int cancelledCopy; // the copy, counted from 1, during which Cancel is pressed
+    bool copyFails;
+    QStringList installed;
+    QStringList alerts;
+};
+
+class CancelDuringInstall : public ActionDownloaderTest, public testing::WithParamInterface<CancelDuringInstallCase>
+{
+};
+
+TEST_P(CancelDuringInstall, EndsTheRunAfterThatInstallWithoutAStrayAlert)
+{
+    const CancelDuringInstallCase& test = GetParam();
     QPointer<DownloadProgressWindowController> window;
-    env.installer().setCopier([&window](const QString& source, const QString& destination, QString* error) {
-        if (window)
+    int copies = 0;
+    env.installer().setCopier([&](const QString& source, const QString& destination, QString* error) {
+        if (++copies == test.cancelledCopy && window)
             window->cancelButton()->click();
+        if (test.copyFails && copies >= test.cancelledCopy) {
+            *error = "No space left on device";
+            return false;
+        }
         return ActionCopier::copyItem(source, destination, error);
     });
-    downloader.updateActions({"Foo", "Bar"});
+    downloader.updateActions({"Foo", "Bar", "Baz"});
     window = downloader.downloadProgress();
     ASSERT_NE(window, nullptr);
 
     ASSERT_TRUE(waitFor([&] { return !downloader.isBusy(); }));
-    EXPECT_EQ(env.userActionsEntries(), QStringList {"Foo.qbbundle"});
-    EXPECT_EQ(server.targets().filter("Bar").size(), 0);
-    EXPECT_TRUE(env.alerts.alerts().empty()) << env.alerts.alerts()[0].title.toStdString();
+    EXPECT_EQ(env.userActionsEntries(), test.installed);
+    EXPECT_EQ(server.targets().filter("Baz").size(), 0);
+    QStringList titles;
+    for (const auto& alert : env.alerts.alerts())
+        titles.append(alert.title);
+    EXPECT_EQ(titles, test.alerts);
     EXPECT_TRUE(waitFor([&] { return window.isNull(); }));
 
-    // The next download runs, with the only alert.
-    window = nullptr;
+    // The next download runs, with its own alert.
+    env.installer().setCopier(ActionCopier::copyItem);
     downloader.downloadAction("Baz");
     ASSERT_TRUE(waitForAlert("Baz Sucessfully Installed"));
-    EXPECT_EQ(env.alerts.alerts().size(), 1u);
+    EXPECT_EQ(env.alerts.alerts().size(), size_t(test.alerts.size() + 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs,
+    CancelDuringInstall,
+    testing::Values(CancelDuringInstallCase {"AtTheFirstUpdate", 1, false, {"Foo.qbbundle"}, {}},
+                    CancelDuringInstallCase {"AtTheSecondUpdate", 2, false, {"Bar.qbbundle", "Foo.qbbundle"}, {}},
+                    CancelDuringInstallCase {
+                        "AtASecondUpdateThatFails", 2, true, {"Foo.qbbundle"}, {"Unable to Install Action"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A bundle that never ends is refused at the cap, which the alert states, and leaves no file; the server
 // was held back to little more than the cap.
