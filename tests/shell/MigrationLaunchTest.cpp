@@ -170,7 +170,7 @@ TEST_F(FailedMigrationTest, ACopyThatFailsHalfwayLeavesNoPartialFolder)
               QStringList({"migrateFromQuillbin3: Error copying Application Support directory from " + previousFolder()
                            + " to " + m_home.supportFolder() + ": No space left on device"}));
     EXPECT_TRUE(delegate.isFirstLaunch());
-    EXPECT_EQ(gridRows(), (std::vector<GridRow> {{"Shorten URL", "Shorten URL", 2, 2, "S"}}));
+    EXPECT_EQ(gridRows(), (std::vector<GridRow> {{"Shorten URL", "Shorten URL", 2, 1, "S"}}));
     EXPECT_FALSE(QFileInfo::exists(m_home.supportFolder() + "/Actions/Old.qbbundle"));
     EXPECT_FALSE(UserDefaults::standardUserDefaults().hasStoredValue("GridIconSize"));
     EXPECT_TRUE(calls().contains("introduction"));
