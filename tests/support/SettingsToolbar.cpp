@@ -14,7 +14,7 @@ QPoint itemCenter(const QRect& window, int index)
 QRect showPane(const TestDisplay& display, const QString& currentTitle, int index, const QString& paneTitle)
 {
     const QString current = "^" + currentTitle + "$";
-    if (!waitFor([&] { return !windowGeometry(display, current).isEmpty(); }))
+    if (!waitFor([&] { return display.activeWindowName() == currentTitle; }))
         return {};
     const QRect window = settledGeometry([&] { return windowGeometry(display, current); });
     if (window.isEmpty() || !display.click(itemCenter(window, index)))

@@ -16,8 +16,9 @@ constexpr int kItemWidth = 96;
 QPoint itemCenter(const QRect& window, int index);
 
 // Clicks the toolbar item of that index once the settings window showing the pane titled
-// currentTitle has settled where its window manager placed it, so that the click lands on the item;
-// then waits for the pane titled paneTitle. Its window's place, empty when it never showed.
+// currentTitle has settled where its window manager placed it and holds the focus, so that the click
+// lands on the item; then waits for the pane titled paneTitle. Its window's place, empty when it never
+// showed.
 QRect showPane(const TestDisplay& display, const QString& currentTitle, int index, const QString& paneTitle);
 
 } // namespace SettingsToolbar
