@@ -4,7 +4,6 @@
 #include "library/support/InstallTestEnvironment.h"
 #include "library/support/LocalActionServer.h"
 #include "support/ScreenCapture.h"
-#include "support/SettingsToolbar.h"
 #include "support/WaitFor.h"
 #include "support/WindowGeometry.h"
 
@@ -17,6 +16,7 @@
 namespace {
 
 const QPoint kPointer(800, 40);
+constexpr int kToolbarItemWidth = 96;
 constexpr int kInstalledActionsItem = 2;
 const QString kAlertTitle = QStringLiteral("Quillbin");
 const QStringList kActions {"Foo", "Baz", "Qux"};
@@ -96,9 +96,10 @@ protected:
         EXPECT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         EXPECT_TRUE(m_display.movePointer(grid.center()));
         EXPECT_TRUE(m_display.pressKey("ctrl+comma"));
-        EXPECT_FALSE(
-            SettingsToolbar::showPane(m_display, "General", kInstalledActionsItem, "Installed Actions").isEmpty())
-            << m_application.log().toStdString();
+        QRect settings;
+        EXPECT_TRUE(waitFor([&] { return !(settings = windowGeometry(m_display, "^General$")).isEmpty(); }));
+        EXPECT_TRUE(m_display.click(
+            settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + kInstalledActionsItem * kToolbarItemWidth, 24)));
         const auto pane = [&] {
             return windowGeometry(m_display, "^Installed Actions$");
         };

@@ -8,7 +8,6 @@
 #include "support/LocalHttpServer.h"
 #include "support/ScreenCapture.h"
 #include "support/SessionBusTest.h"
-#include "support/SettingsToolbar.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -25,6 +24,7 @@ namespace {
 
 const QPoint kPointer(800, 40);
 const QSize kScreen(1600, 1000);
+constexpr int kToolbarItemWidth = 96;
 // The tab bar's middle, below the window's top edge: under the toolbar, 5 points down, half a tab high.
 constexpr int kTabRowOffset = 72;
 const QString kPaneTitle = QStringLiteral("Add-on Actions");
@@ -94,8 +94,13 @@ protected:
         EXPECT_TRUE(m_display.movePointer(grid.center()));
         EXPECT_TRUE(waitFor([&] { return pointerIsOver(m_display, "^GridWindow$"); }));
         EXPECT_TRUE(m_display.pressKey("ctrl+comma"));
-        const QRect pane = SettingsToolbar::showPane(m_display, "General", item, title);
-        EXPECT_FALSE(pane.isEmpty()) << m_application.log().toStdString();
+        QRect settings;
+        EXPECT_TRUE(waitFor([&] { return !(settings = windowGeometry(m_display, "^General$")).isEmpty(); }));
+        EXPECT_TRUE(
+            m_display.click(settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + item * kToolbarItemWidth, 24)));
+        QRect pane;
+        EXPECT_TRUE(waitFor([&] { return !(pane = windowGeometry(m_display, "^" + title + "$")).isEmpty(); }))
+            << m_application.log().toStdString();
         return pane;
     }
 
@@ -167,7 +172,7 @@ TEST_F(AddOnCatalogueScreenTest, TheListIsFetchedOncePerOpeningAndAFailureIsShow
     ASSERT_FALSE(pane.isEmpty());
     ASSERT_TRUE(waitFor([&] { return catalogueRequests() == 1; })) << m_application.log().toStdString();
     ASSERT_FALSE(keepSettled("catalogue-opened").isNull());
-    const QPoint toolbarItem = SettingsToolbar::itemCenter(pane, 1);
+    const QPoint toolbarItem = pane.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + kToolbarItemWidth, 24);
     ASSERT_TRUE(m_display.click(QPoint(pane.center().x() + 50, pane.top() + kTabRowOffset)));
     ASSERT_TRUE(m_display.click(toolbarItem));
     ASSERT_TRUE(m_display.click(QPoint(pane.center().x() - 50, pane.top() + kTabRowOffset)));
@@ -177,7 +182,7 @@ TEST_F(AddOnCatalogueScreenTest, TheListIsFetchedOncePerOpeningAndAFailureIsShow
 
     m_catalogueBroken = true;
     m_application.allowWarning("The add-on catalogue could not be loaded: Failed to decode JSON: ");
-    ASSERT_TRUE(m_display.click(SettingsToolbar::itemCenter(pane, 0)));
+    ASSERT_TRUE(m_display.click(pane.topLeft() + QPoint(kToolbarItemWidth / 2 + 4, 24)));
     ASSERT_TRUE(waitFor([&] { return !windowGeometry(m_display, "^General$").isEmpty(); }));
     // A click while the panes cross-fade is ignored.
     ASSERT_FALSE(keepSettled("settings-general", "General").isNull());

@@ -5,7 +5,6 @@
 #include "support/QuillbinProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/SessionBusTest.h"
-#include "support/SettingsToolbar.h"
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
@@ -19,6 +18,7 @@ namespace {
 const QPoint kPointer(800, 40);
 const QSize kScreen(1600, 1000);
 // The settings window's toolbar items are this wide, side by side from its left edge.
+constexpr int kToolbarItemWidth = 96;
 
 // The real application on an X display of its own, driven with the keyboard and the pointer the way
 // a user reaches its settings.
@@ -123,7 +123,8 @@ TEST_F(SettingsWindowTest, EveryPaneShowsUnderItsToolbarItem)
 
     const QStringList panes {"General", "Add-on Actions", "Installed Actions", "Command Line", "Updates"};
     for (qsizetype i = panes.size() - 1; i >= 0; --i) {
-        ASSERT_TRUE(m_display.click(SettingsToolbar::itemCenter(settings, int(i))));
+        const QPoint item = settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + int(i) * kToolbarItemWidth, 24);
+        ASSERT_TRUE(m_display.click(item));
         QRect shown;
         ASSERT_TRUE(waitFor([&] { return !(shown = window(panes.at(i))).isEmpty(); }))
             << panes.at(i).toStdString() << " " << m_application.log().toStdString();
