@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,8 +82,12 @@ TEST_F(BuiltInFailureReasonTest, QbAndTheUserLearnWhyNothingOpenedWhatAClickShow
         const QString opening = "Error: Could not open " + click.opened + ": ";
         EXPECT_TRUE(printed.startsWith(opening) && printed.endsWith('\n') && printed.size() > opening.size() + 1)
             << printed.toStdString();
-        ASSERT_TRUE(waitFor([&] { return notifications.calls().size() == shown + 1; }));
-        EXPECT_EQ("Error: " + notifications.calls().back().body + "\n", printed);
+        // The one-time notice that there is no tray may come among them.
+        EXPECT_TRUE(waitFor([&] {
+            const std::vector<FakeNotificationServer::Call>& calls = notifications.calls();
+            return std::any_of(calls.begin() + qsizetype(shown), calls.end(),
+                               [&](const auto& call) { return "Error: " + call.body + "\n" == printed; });
+        })) << printed.toStdString();
     }
     EXPECT_TRUE(application.stop()) << application.log().toStdString();
 }
