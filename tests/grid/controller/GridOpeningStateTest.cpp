@@ -38,23 +38,19 @@ std::string text(bool answer)
     return answer ? "yes" : "no";
 }
 
-// Each enumeration's names, in the order it declares them.
 std::string text(Step step)
 {
-    static const char* const names[] = {"Build", "Place", "PreparePainting", "Show"};
-    return names[int(step)];
-}
-
-std::string text(GridOpeningState::OpenAnswer answer)
-{
-    static const char* const names[] = {"Nothing", "OpenAtOnce", "BuildAndPlaceThenTakeSteps"};
-    return names[int(answer)];
-}
-
-std::string text(GridOpeningState::ToggleAnswer answer)
-{
-    static const char* const names[] = {"Close", "TakeStepsFromBuild", "Open"};
-    return names[int(answer)];
+    switch (step) {
+    case Step::Build:
+        return "Build";
+    case Step::Place:
+        return "Place";
+    case Step::PreparePainting:
+        return "PreparePainting";
+    case Step::Show:
+        return "Show";
+    }
+    return "?";
 }
 
 std::string text(GridAnimationPace pace)
@@ -75,9 +71,25 @@ std::string apply(GridOpeningState& state, Event event)
         state.gridBuilt();
         return "-";
     case Event::AskOpen:
-        return text(state.openAsked());
+        switch (state.openAsked()) {
+        case GridOpeningState::OpenAnswer::Nothing:
+            return "Nothing";
+        case GridOpeningState::OpenAnswer::OpenAtOnce:
+            return "OpenAtOnce";
+        case GridOpeningState::OpenAnswer::BuildAndPlaceThenTakeSteps:
+            return "BuildAndPlaceThenTakeSteps";
+        }
+        return "?";
     case Event::AskToggle:
-        return text(state.toggleAsked());
+        switch (state.toggleAsked()) {
+        case GridOpeningState::ToggleAnswer::Close:
+            return "Close";
+        case GridOpeningState::ToggleAnswer::TakeStepsFromBuild:
+            return "TakeStepsFromBuild";
+        case GridOpeningState::ToggleAnswer::Open:
+            return "Open";
+        }
+        return "?";
     case Event::AskFirstOpeningFromBuild:
         return text(state.firstOpeningAsked(GridAnimationPace::FollowShift, Step::Build));
     case Event::AskFirstOpeningFromBuildAtNormalPace:
