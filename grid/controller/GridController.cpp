@@ -196,7 +196,7 @@ void GridController::buildGrid(bool openingFollows)
     m_specialActionsSectionHidden = UserDefaults::standardUserDefaults().boolForKey(kSpecialActionsHiddenKey);
     readGridContents(categories);
     raiseMinimumIconSize();
-    if (m_firstBuildWaitsForShow && !m_hasBuilt) {
+    if (m_opening.buildWaitsForShow()) {
         m_reloadingWithFade = false;
         m_gridInitialized = true;
         return;
@@ -242,14 +242,14 @@ void GridController::buildGrid(bool openingFollows)
     }
 
     m_gridAnimation = std::make_unique<GridAnimation>(static_cast<GridAnimation::Grid&>(*this), background);
-    if (!m_isGridOpen) {
+    if (!m_opening.isOpeningBegun()) {
         background->setHidden(true);
         orderGridWindowOut();
     }
     DelayScheduler::shared().schedule(0ms, m_gridAnimation.get(),
                                       [animation = m_gridAnimation.get()] { animation->setup(); });
 
-    m_hasBuilt = true;
+    m_opening.gridBuilt();
     // The opening that follows a build made for it places the grid and refreshes its icons' looks
     // itself; with a thousand icons each pass costs milliseconds of the build's turn.
     if (activatedViaServices())
@@ -319,7 +319,7 @@ void GridController::previewIconSize(int iconSize)
     // size applies to a built grid: the grid opens at once.
     if (!isSecondaryGridVisible()) {
         buildDeferredGrid(true);
-        m_firstOpeningPace.reset();
+        m_opening.firstOpeningOvertaken();
         openGrid();
     }
     m_resizingFromSlider = true;
@@ -335,12 +335,12 @@ void GridController::endIconSizePreview()
 
 void GridController::deferFirstBuildUntilShown()
 {
-    m_firstBuildWaitsForShow = true;
+    m_opening.deferFirstBuildUntilShown();
 }
 
 void GridController::buildDeferredGrid(bool openingFollows)
 {
-    if (m_hasBuilt || !std::exchange(m_firstBuildWaitsForShow, false))
+    if (!m_opening.beginDeferredBuild())
         return;
     buildGrid(openingFollows);
     // A build readies the closed look for the next opening a turn later; this opening may come sooner.
@@ -361,12 +361,15 @@ void GridController::runAtNormalPace(const std::function<void()>& run)
 
 void GridController::openGrid(GridAnimationPace pace)
 {
-    if (!m_firstOpeningPace && !(m_firstBuildWaitsForShow && !m_hasBuilt)) {
-        if (!m_hasBuilt)
-            return;
+    switch (m_opening.openAsked()) {
+    case GridOpeningState::OpenAnswer::Nothing:
+        return;
+    case GridOpeningState::OpenAnswer::OpenAtOnce:
         placeGridForOpening();
         startOpening(pace);
         return;
+    case GridOpeningState::OpenAnswer::BuildAndPlaceThenTakeSteps:
+        break;
     }
     // Asked for by a request (the command line, a reopen, a drag at the screen's top), the first build
     // and the placing that reads every action's file are made in the request's turn, so that what they
@@ -376,7 +379,7 @@ void GridController::openGrid(GridAnimationPace pace)
         const PointerPosition::Snapshot pointer;
         buildDeferredGrid(true);
     }
-    if (!m_hasBuilt)
+    if (!m_opening.hasBuilt())
         return;
     placeGridForOpening();
     openGridAfterFirstBuild(this->pace(pace), FirstOpeningStep::PreparePainting);
@@ -384,55 +387,50 @@ void GridController::openGrid(GridAnimationPace pace)
 
 void GridController::openGridAfterFirstBuild(GridAnimationPace pace, FirstOpeningStep firstStep)
 {
-    m_firstOpeningPace = pace;
+    const bool scheduleFirstStep = m_opening.firstOpeningAsked(pace, firstStep);
     // The grid opens where the pointer was when it was asked for; the key press that asked knows where
     // without a round trip to the X server.
     m_firstOpeningPointer = PointerPosition::current();
-    if (std::exchange(m_firstOpeningUnderWay, true))
+    if (!scheduleFirstStep)
         return;
     GridBackground::decodePicturesAhead(isDarkMode());
     UtilitiesLayer::loadLabelFont();
-    takeFirstOpeningStep(firstStep);
+    scheduleFirstOpeningTurn();
 }
 
-void GridController::takeFirstOpeningStep(FirstOpeningStep step)
+void GridController::scheduleFirstOpeningTurn()
 {
     // Loading the fonts, building a thousand icons, placing them, making the pictures of those shown
     // and drawing the first frame each take up to tens of milliseconds: each takes a turn of the main
     // loop, which answers in between, while a thread decodes the panel's pictures. A closing meanwhile
     // ends the opening, as does an opening made meanwhile; one asked for again rides on this one.
-    DelayScheduler::shared().schedule(0ms, this, [this, step] {
-        if (!m_firstOpeningPace) {
-            m_firstOpeningUnderWay = false;
-            return;
-        }
-        const PointerPosition::Snapshot pointer(m_firstOpeningPointer);
-        switch (step) {
-        case FirstOpeningStep::Build:
-            buildDeferredGrid(true);
-            if (!m_hasBuilt) {
-                m_firstOpeningUnderWay = false;
-                m_firstOpeningPace.reset();
-                return;
-            }
-            takeFirstOpeningStep(FirstOpeningStep::Place);
-            return;
-        case FirstOpeningStep::Place:
-            placeGridForOpening();
-            takeFirstOpeningStep(FirstOpeningStep::PreparePainting);
-            return;
-        case FirstOpeningStep::PreparePainting:
-            m_gridBackground->preparePainting();
-            takeFirstOpeningStep(FirstOpeningStep::Show);
-            return;
-        case FirstOpeningStep::Show:
-            m_firstOpeningUnderWay = false;
-            // A rebuild since (a change of appearance) readies its closed look a turn later.
-            m_gridAnimation->setup();
-            startOpening(*m_firstOpeningPace);
-            return;
-        }
-    });
+    DelayScheduler::shared().schedule(0ms, this, [this] { takeFirstOpeningStep(); });
+}
+
+void GridController::takeFirstOpeningStep()
+{
+    const std::optional<FirstOpeningStep> step = m_opening.stepTurnCame();
+    if (!step)
+        return;
+    const PointerPosition::Snapshot pointer(m_firstOpeningPointer);
+    switch (*step) {
+    case FirstOpeningStep::Build:
+        buildDeferredGrid(true);
+        break;
+    case FirstOpeningStep::Place:
+        placeGridForOpening();
+        break;
+    case FirstOpeningStep::PreparePainting:
+        m_gridBackground->preparePainting();
+        break;
+    case FirstOpeningStep::Show:
+        // A rebuild since (a change of appearance) readies its closed look a turn later.
+        m_gridAnimation->setup();
+        startOpening(m_opening.firstOpeningPace());
+        break;
+    }
+    if (m_opening.stepTaken())
+        scheduleFirstOpeningTurn();
 }
 
 void GridController::placeGridForOpening()
@@ -443,7 +441,7 @@ void GridController::placeGridForOpening()
     const PointerPosition::Snapshot pointer;
     m_openedItemFrame = m_itemFrameSource->frameOnScreen();
     m_openedPanelEdge = m_itemFrameSource->panelEdge();
-    if (!m_isGridOpen)
+    if (!m_opening.isOpeningBegun())
         m_gridOpenedOnScreen = ReferenceScreen::forPlacement(nullptr);
     updateGridFrameWithAnimation(false);
     m_gridBackground->update();
@@ -458,9 +456,8 @@ void GridController::placeGridForOpening()
 
 void GridController::startOpening(GridAnimationPace pace)
 {
-    m_firstOpeningPace.reset();
     m_gridAnimation->openGrid(this->pace(pace));
-    m_isGridOpen = true;
+    m_opening.openingBegun();
     gridEventsWindow()->setIgnoresMouseEvents(false);
     showGridWindow(!m_resizingFromSlider);
 }
@@ -471,10 +468,8 @@ void GridController::showGridWindow(bool activate)
     const bool shownAnew = !window->isVisible();
     // A second showing before the first frame (an opening asked for again, an icon size slid) waits
     // for the same frame.
-    if (!shownAnew && m_activateAtFirstFrame) {
-        m_activateAtFirstFrame = *m_activateAtFirstFrame || activate;
+    if (!shownAnew && m_opening.joinsAwaitedFirstFrame(activate))
         return;
-    }
     // Until its first frame is out, a window shown anew takes neither the pointer nor the focus: Qt
     // would handle both before painting, each waiting on the X server.
     if (shownAnew)
@@ -485,15 +480,14 @@ void GridController::showGridWindow(bool activate)
     WindowLevels::shared().setLevel(window, WindowLevel::AboveStatus);
     m_gridOpenedOnScreen = window->screen();
     if (shownAnew)
-        m_activateAtFirstFrame = activate;
+        m_opening.windowShownAnew(activate);
     else
         finishShowingGridWindow(activate);
 }
 
 void GridController::gridWindowFirstFrameShown()
 {
-    const std::optional<bool> activate = std::exchange(m_activateAtFirstFrame, std::nullopt);
-    if (activate && m_isGridOpen)
+    if (const std::optional<bool> activate = m_opening.firstFrameShown())
         finishShowingGridWindow(*activate);
 }
 
@@ -520,10 +514,8 @@ void GridController::closeGridAtPace(GridAnimationPace pace)
         m_gridAnimation->closeGrid(this->pace(pace));
     hideAddActionMenu();
     exitGridEditMode();
-    m_isGridOpen = false;
-    m_firstOpeningPace.reset();
     // A window closed before its first frame takes the pointer again: a drag may still need it.
-    if (std::exchange(m_activateAtFirstFrame, std::nullopt).has_value())
+    if (m_opening.closed())
         PointerPassThrough::setPassesPointerThrough(gridWindow(), false);
     m_gridOpenedFromScreenTopDrag = false;
     m_gridOpenedOnScreen = nullptr;
@@ -554,15 +546,18 @@ void GridController::addActionMenuDidClose()
 
 void GridController::toggleGrid(GridAnimationPace pace)
 {
-    if (isGridOpen()) {
+    switch (m_opening.toggleAsked()) {
+    case GridOpeningState::ToggleAnswer::Close:
         closeGridAtPace(pace);
         return;
-    }
-    // The hot key's and the tray item's first opening builds the grid on a turn of its own.
-    if (m_firstBuildWaitsForShow && !m_hasBuilt)
+    case GridOpeningState::ToggleAnswer::TakeStepsFromBuild:
+        // The hot key's and the tray item's first opening builds the grid on a turn of its own.
         openGridAfterFirstBuild(this->pace(pace), FirstOpeningStep::Build);
-    else
+        return;
+    case GridOpeningState::ToggleAnswer::Open:
         openGrid(pace);
+        return;
+    }
 }
 
 void GridController::closingAnimationEnded()
@@ -640,7 +635,7 @@ void GridController::showDropBarSecondaryPinned()
 {
     if (!m_secondaryGridController)
         buildDeferredGrid(false);
-    if (m_secondaryGridController || !m_hasBuilt)
+    if (m_secondaryGridController || !m_opening.hasBuilt())
         return;
     m_secondaryGridController = new SecondaryGridController(*this, *this, this);
     m_secondaryGridController->prepareGrid();
@@ -693,7 +688,7 @@ void GridController::updateGridLockButtonHighlight()
 void GridController::updateGridFrameWithAnimation(bool animate)
 {
     // A grid not built yet has no window to place; its first opening places it.
-    if (!m_hasBuilt)
+    if (!m_opening.hasBuilt())
         return;
     WindowLevels::shared().setLevel(gridWindow(), WindowLevel::MainMenu);
     setGridSize(int(UserDefaults::standardUserDefaults().integerForKey(kGridIconSizeKey)), animate);
@@ -701,7 +696,7 @@ void GridController::updateGridFrameWithAnimation(bool animate)
 
 void GridController::setGridSize(int requestedIconSize, bool animate)
 {
-    if (!m_hasBuilt)
+    if (!m_opening.hasBuilt())
         return;
     if (isSecondaryGridVisible())
         m_secondaryGridController->setGridSize(animate);

@@ -2,6 +2,7 @@
 
 #include "engine/gridaction/GridAction.h"
 #include "grid/controller/GridAnimation.h"
+#include "grid/controller/GridOpeningState.h"
 #include "grid/controller/GridPreview.h"
 #include "grid/controller/GridSurface.h"
 #include "grid/controller/GridSwitch.h"
@@ -123,7 +124,7 @@ public:
     MainGrid& mainGridController() override { return *this; }
     bool isSecondaryGrid() const override { return false; }
     // Open, or on its way: a first opening taking its steps counts.
-    bool isGridOpen() const override { return m_isGridOpen || m_firstOpeningPace.has_value(); }
+    bool isGridOpen() const override { return m_opening.isGridOpen(); }
     bool gridInitialized() const override { return m_gridInitialized; }
     bool inGridEditMode() const override { return m_inGridEditMode; }
     bool isShowingServiceKeyLabels() const { return m_isShowingServiceKeyLabels; }
@@ -164,13 +165,15 @@ private:
     void buildGrid(bool openingFollows);
     // The build that waited for the grid to show, if one did.
     void buildDeferredGrid(bool openingFollows);
-    bool isOpeningBegun() const override { return m_isGridOpen; }
-    enum class FirstOpeningStep { Build, Place, PreparePainting, Show };
+    bool isOpeningBegun() const override { return m_opening.isOpeningBegun(); }
+    using FirstOpeningStep = GridOpeningState::FirstOpeningStep;
     // The first opening, of a grid whose build waited for it: a step on each turn of the main loop, from
     // that one on (the steps before it made already), unless an opening already takes its steps.
     void openGridAfterFirstBuild(GridAnimationPace pace, FirstOpeningStep firstStep);
-    // The step, on the next turn of the main loop.
-    void takeFirstOpeningStep(FirstOpeningStep step);
+    // A turn of the main loop for the step the opening state has scheduled.
+    void scheduleFirstOpeningTurn();
+    // The step of the turn that came, if the first opening still takes its steps, and a turn for the next.
+    void takeFirstOpeningStep();
     // Places the built grid for the opening and refreshes its icons' looks.
     void placeGridForOpening();
     // Starts the opening's animation and shows the window.
@@ -236,19 +239,11 @@ private:
     QList<GridActionPtr> m_dropBarGridActions;
     QList<qint64> m_lastLoadedActionIds;
     int m_progressAreaHeight = 0;
-    bool m_hasBuilt = false;
-    bool m_firstBuildWaitsForShow = false;
 
-    // The opening has begun (its animation, its window) and no closing followed.
-    bool m_isGridOpen = false;
-    // While the first opening takes its steps: its pace, none once a closing or another opening ended
-    // it; and where the pointer was when it was asked for.
-    std::optional<GridAnimationPace> m_firstOpeningPace;
+    // The first build, the opening and the first opening's steps, and the window's first frame.
+    GridOpeningState m_opening;
+    // Where the pointer was when the first opening was last asked for.
     QPoint m_firstOpeningPointer;
-    // A step is scheduled; it stays so after a closing until that step has run and found nothing to do.
-    bool m_firstOpeningUnderWay = false;
-    // While the window shown by an opening waits for its first frame: whether it is to be focused then.
-    std::optional<bool> m_activateAtFirstFrame;
     bool m_gridOpenedFromScreenTopDrag = false;
     bool m_globalDragInProgress = false;
     bool m_inGridEditMode = false;
