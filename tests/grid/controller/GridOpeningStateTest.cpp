@@ -38,19 +38,23 @@ std::string text(bool answer)
     return answer ? "yes" : "no";
 }
 
+// Each enumeration's names, in the order it declares them.
 std::string text(Step step)
 {
-    switch (step) {
-    case Step::Build:
-        return "Build";
-    case Step::Place:
-        return "Place";
-    case Step::PreparePainting:
-        return "PreparePainting";
-    case Step::Show:
-        return "Show";
-    }
-    return "?";
+    static const char* const names[] = {"Build", "Place", "PreparePainting", "Show"};
+    return names[int(step)];
+}
+
+std::string text(GridOpeningState::OpenAnswer answer)
+{
+    static const char* const names[] = {"Nothing", "OpenAtOnce", "BuildAndPlaceThenTakeSteps"};
+    return names[int(answer)];
+}
+
+std::string text(GridOpeningState::ToggleAnswer answer)
+{
+    static const char* const names[] = {"Close", "TakeStepsFromBuild", "Open"};
+    return names[int(answer)];
 }
 
 std::string text(GridAnimationPace pace)
@@ -71,25 +75,9 @@ std::string apply(GridOpeningState& state, Event event)
         state.gridBuilt();
         return "-";
     case Event::AskOpen:
-        switch (state.openAsked()) {
-        case GridOpeningState::OpenAnswer::Nothing:
-            return "Nothing";
-        case GridOpeningState::OpenAnswer::OpenAtOnce:
-            return "OpenAtOnce";
-        case GridOpeningState::OpenAnswer::BuildAndPlaceThenTakeSteps:
-            return "BuildAndPlaceThenTakeSteps";
-        }
-        return "?";
+        return text(state.openAsked());
     case Event::AskToggle:
-        switch (state.toggleAsked()) {
-        case GridOpeningState::ToggleAnswer::Close:
-            return "Close";
-        case GridOpeningState::ToggleAnswer::TakeStepsFromBuild:
-            return "TakeStepsFromBuild";
-        case GridOpeningState::ToggleAnswer::Open:
-            return "Open";
-        }
-        return "?";
+        return text(state.toggleAsked());
     case Event::AskFirstOpeningFromBuild:
         return text(state.firstOpeningAsked(GridAnimationPace::FollowShift, Step::Build));
     case Event::AskFirstOpeningFromBuildAtNormalPace:
