@@ -15,8 +15,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-constexpr int kToolbarItemWidth = 96;
 constexpr int kInstalledActionsItem = 2;
 const QString kAlertTitle = QStringLiteral("Quillbin");
 const QStringList kActions {"Foo", "Baz", "Qux"};
@@ -92,14 +90,16 @@ protected:
     // once its window holds still.
     QRect openInstalledActions()
     {
-        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
         EXPECT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         EXPECT_TRUE(m_display.movePointer(grid.center()));
         EXPECT_TRUE(m_display.pressKey("ctrl+comma"));
         QRect settings;
         EXPECT_TRUE(waitFor([&] { return !(settings = windowGeometry(m_display, "^General$")).isEmpty(); }));
-        EXPECT_TRUE(m_display.click(
-            settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + kInstalledActionsItem * kToolbarItemWidth, 24)));
+        EXPECT_TRUE(m_display.click(settings.topLeft()
+                                    + QPoint(GridPointer::kSettingsToolbarItemWidth / 2 + 4
+                                                 + kInstalledActionsItem * GridPointer::kSettingsToolbarItemWidth,
+                                             24)));
         const auto pane = [&] {
             return windowGeometry(m_display, "^Installed Actions$");
         };

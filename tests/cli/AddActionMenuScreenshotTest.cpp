@@ -11,12 +11,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-// The middle of the grid's "+" button, from the top-left corner of a grid window whose arrow points up
-// at the tray item above it: lower than the button's edge, where a click may miss it.
-const QPoint kPlusButton(33, 52);
-constexpr int kMenuWidth = 240;
-
 // The real application on a managed display of its own, with a tray panel and a grid as a first
 // start makes it.
 class AddActionMenuScreenshotTest : public ManagedDesktopTest
@@ -32,7 +26,7 @@ protected:
     QList<QRect> shownMenus() const
     {
         QList<QRect> menus = windowGeometriesOfClass(m_display, "^Quillbin$");
-        menus.removeIf([](const QRect& window) { return window.width() != kMenuWidth; });
+        menus.removeIf([](const QRect& window) { return window.width() != GridPointer::kAddActionMenuWidth; });
         return menus;
     }
 };
@@ -41,13 +35,13 @@ protected:
 // left for the application to fill.
 TEST_F(AddActionMenuScreenshotTest, AClickOnPlusOpensTheMenuOverTheGrid)
 {
-    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
     ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
     // The grid takes the pointer with the keyboard focus, once its first frame is out; until then a
     // click goes through it, elsewhere, which closes it.
     ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "GridWindow"; }))
         << m_display.activeWindowName().toStdString();
-    ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton));
+    ASSERT_TRUE(m_display.click(grid.topLeft() + GridPointer::kPlusButton));
 
     QList<QRect> menus;
     ASSERT_TRUE(waitFor([&] { return (menus = shownMenus()).size() == 1; })) << m_application.log().toStdString();

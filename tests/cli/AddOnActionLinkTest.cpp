@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "library/support/LocalActionServer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/QuillbinProcess.h"
@@ -14,8 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QPoint kPointer(800, 40);
 
 // The "quillbin:" addresses the desktop opens at once, and the key the user answers their question with.
 struct Opening
@@ -48,7 +47,7 @@ protected:
         ASSERT_TRUE(m_display.isRunning());
         ASSERT_TRUE(m_windowManager.isRunning());
         ASSERT_TRUE(m_bus.isRunning());
-        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
         m_server.addBundle("Foo", {"Version: 1.0"});
         m_server.addBundle("Image Resizer", {"Version: 2.1"});
         QString error;

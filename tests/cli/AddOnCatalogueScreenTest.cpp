@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
-constexpr int kToolbarItemWidth = 96;
 // The tab bar's middle, below the window's top edge: under the toolbar, 5 points down, half a tab high.
 constexpr int kTabRowOffset = 72;
 const QString kPaneTitle = QStringLiteral("Add-on Actions");
@@ -76,7 +74,7 @@ protected:
         ASSERT_TRUE(installBundle("Local Extra", "0.9"));
         ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue(ActionServer::kAddressKey, m_server.address()));
         m_application.useX11Display(m_display.name());
-        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
     }
 
     void TearDown() override { EXPECT_TRUE(m_application.stop()) << m_application.log().toStdString(); }
@@ -96,8 +94,10 @@ protected:
         EXPECT_TRUE(m_display.pressKey("ctrl+comma"));
         QRect settings;
         EXPECT_TRUE(waitFor([&] { return !(settings = windowGeometry(m_display, "^General$")).isEmpty(); }));
-        EXPECT_TRUE(
-            m_display.click(settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + item * kToolbarItemWidth, 24)));
+        EXPECT_TRUE(m_display.click(
+            settings.topLeft()
+            + QPoint(GridPointer::kSettingsToolbarItemWidth / 2 + 4 + item * GridPointer::kSettingsToolbarItemWidth,
+                     24)));
         QRect pane;
         EXPECT_TRUE(waitFor([&] { return !(pane = windowGeometry(m_display, "^" + title + "$")).isEmpty(); }))
             << m_application.log().toStdString();
@@ -121,7 +121,7 @@ protected:
         return shown;
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     LocalHttpServer m_server {[this](const LocalHttpServer::Request& request) {
         if (request.target.startsWith("/icons/"))
@@ -172,7 +172,8 @@ TEST_F(AddOnCatalogueScreenTest, TheListIsFetchedOncePerOpeningAndAFailureIsShow
     ASSERT_FALSE(pane.isEmpty());
     ASSERT_TRUE(waitFor([&] { return catalogueRequests() == 1; })) << m_application.log().toStdString();
     ASSERT_FALSE(keepSettled("catalogue-opened").isNull());
-    const QPoint toolbarItem = pane.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + kToolbarItemWidth, 24);
+    const QPoint toolbarItem = pane.topLeft()
+        + QPoint(GridPointer::kSettingsToolbarItemWidth / 2 + 4 + GridPointer::kSettingsToolbarItemWidth, 24);
     ASSERT_TRUE(m_display.click(QPoint(pane.center().x() + 50, pane.top() + kTabRowOffset)));
     ASSERT_TRUE(m_display.click(toolbarItem));
     ASSERT_TRUE(m_display.click(QPoint(pane.center().x() - 50, pane.top() + kTabRowOffset)));
@@ -182,7 +183,7 @@ TEST_F(AddOnCatalogueScreenTest, TheListIsFetchedOncePerOpeningAndAFailureIsShow
 
     m_catalogueBroken = true;
     m_application.allowWarning("The add-on catalogue could not be loaded: Failed to decode JSON: ");
-    ASSERT_TRUE(m_display.click(pane.topLeft() + QPoint(kToolbarItemWidth / 2 + 4, 24)));
+    ASSERT_TRUE(m_display.click(pane.topLeft() + QPoint(GridPointer::kSettingsToolbarItemWidth / 2 + 4, 24)));
     ASSERT_TRUE(waitFor([&] { return !windowGeometry(m_display, "^General$").isEmpty(); }));
     // A click while the panes cross-fade is ignored.
     ASSERT_FALSE(keepSettled("settings-general", "General").isNull());

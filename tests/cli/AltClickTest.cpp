@@ -14,13 +14,8 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-// The middle of the grid's "+" button from the top-left corner of a grid window whose arrow points up
-// at the tray item above it.
-const QPoint kPlusButton(33, 52);
 // The middle of an item's delete button in edit mode, from the middle of the item's icon.
 const QPoint kDeleteButton(-39, -27);
-constexpr int kMenuWidth = 240;
 // The last two rows of the add-action menu are "Develop Action..." and "Get More Actions...", each
 // 36 high, above a margin of 5: the middle of the first of them from the menu's bottom edge.
 constexpr int kDevelopRowAboveBottom = 5 + 36 + 18;
@@ -50,7 +45,7 @@ protected:
     // The grid, once it has the keyboard: Alt pressed now goes to it.
     QRect openFocusedGrid()
     {
-        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
         EXPECT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         EXPECT_TRUE(waitFor([&] { return m_display.activeWindowName() == "GridWindow"; }))
             << m_display.activeWindowName().toStdString();
@@ -70,7 +65,7 @@ protected:
     QRect shownMenu() const
     {
         QList<QRect> menus = windowGeometriesOfClass(m_display, "^Quillbin$");
-        menus.removeIf([](const QRect& window) { return window.width() != kMenuWidth; });
+        menus.removeIf([](const QRect& window) { return window.width() != GridPointer::kAddActionMenuWidth; });
         return menus.size() == 1 ? menus.first() : QRect();
     }
 
@@ -114,7 +109,7 @@ TEST_F(AltClickTest, AClickOnDevelopActionWithAltHeldOpensItsWindow)
 {
     const QRect grid = openFocusedGrid();
     ASSERT_FALSE(grid.isEmpty());
-    ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton));
+    ASSERT_TRUE(m_display.click(grid.topLeft() + GridPointer::kPlusButton));
     QRect menu;
     ASSERT_TRUE(waitFor([&] { return !(menu = shownMenu()).isEmpty(); })) << m_application.log().toStdString();
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
 const QString kEditTitle = QStringLiteral("^Edit Copy Files - Copier$");
 const QString kDialogTitle = QStringLiteral("^Select a destination folder$");
 
@@ -43,7 +42,7 @@ TEST_F(ChooseFolderRunTest, CopiesIntoTheFolderChosenInTheEditWindow)
     dropped.write("quarterly\n");
     dropped.close();
 
-    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
     ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
     ASSERT_TRUE(m_display.click(GridPointer::iconCenter(grid, GridColumns::numCols(1), 0, false)));
     QRect config;

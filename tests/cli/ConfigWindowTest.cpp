@@ -17,8 +17,7 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QString kEditTitle = QStringLiteral("Edit Resize Images - Shrink");
+const QString kEditResizeTitle = QStringLiteral("Edit Resize Images - Shrink");
 
 // A user's action that logs in with a user name and a password kept in the keyring.
 const char kKeyedAction[] = R"(# Quillbin Action Info
@@ -57,11 +56,11 @@ protected:
 
 TEST_F(ConfigWindowTest, AClickOnTheTrayBringsBackTheConfigurationWindowLeftBehindAnotherWindow)
 {
-    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+    const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
     ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
     ASSERT_TRUE(m_display.click(GridPointer::iconCenter(grid, GridColumns::numCols(2), 0, false)));
     QRect config;
-    ASSERT_TRUE(waitFor([&] { return !(config = windowGeometry(m_display, "^" + kEditTitle + "$")).isEmpty(); }))
+    ASSERT_TRUE(waitFor([&] { return !(config = windowGeometry(m_display, "^" + kEditResizeTitle + "$")).isEmpty(); }))
         << m_application.log().toStdString();
     EXPECT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); })) << "the click closed the grid";
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "config-window-edit");
@@ -79,7 +78,7 @@ TEST_F(ConfigWindowTest, AClickOnTheTrayBringsBackTheConfigurationWindowLeftBehi
 
     m_panel.activate(QPoint(1000, 12));
 
-    EXPECT_TRUE(waitFor([&] { return m_display.activeWindowName() == kEditTitle; }))
+    EXPECT_TRUE(waitFor([&] { return m_display.activeWindowName() == kEditResizeTitle; }))
         << m_display.activeWindowName().toStdString();
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "config-window-raised");
     EXPECT_TRUE(gridWindowGeometry(m_display).isEmpty()) << "the click brought the window back instead";

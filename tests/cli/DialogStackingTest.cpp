@@ -17,7 +17,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
 const QString kShrinkTitle = QStringLiteral("^Edit Resize Images - Shrink$");
 const QString kCopierTitle = QStringLiteral("^Edit Copy Files - Copier$");
 const QString kFolderPickerTitle = QStringLiteral("^Select a destination folder$");
@@ -75,7 +74,7 @@ protected:
     // Opens the grid and clicks the item in that column, which opens its edit window; that window.
     QRect openEditWindow(int column, const QString& titlePattern)
     {
-        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
         EXPECT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         EXPECT_TRUE(m_display.click(GridPointer::iconCenter(grid, GridColumns::numCols(2), column, false)));
         QRect window;

@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
 // Wider than any run of white a label's letters make.
 constexpr int kCardRun = 24;
 
@@ -51,7 +50,7 @@ protected:
         return ScreenCapture::grabWhenStill(m_display.name(), [this] { return gridWindowGeometry(m_display); });
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     PrivateSessionBus m_bus;
     ApplicationUnderTest m_application {m_bus.address()};
@@ -75,7 +74,7 @@ TEST_P(DropBarTextScreenshotTest, TextStacksShowTheirTextsOnCards)
                                              PreparedHome::textStack("", {"older text", "newer text"}), named}));
     m_application.useX11Display(m_display.name());
     ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridAlwaysUseDarkMode", GetParam().dark));
-    ASSERT_TRUE(m_display.movePointer(kPointer));
+    ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
 
     ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");

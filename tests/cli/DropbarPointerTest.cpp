@@ -27,8 +27,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
 // "Add to Grid" and the Drop Bar item stand before the stacks.
 constexpr int kFirstStackColumn = 2;
 constexpr int kDragSteps = 16;
@@ -74,7 +72,7 @@ protected:
     // The grid opens under the pointer, which is put back first.
     void openGrid()
     {
-        m_window = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        m_window = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
         ASSERT_FALSE(m_window.isEmpty()) << m_application.log().toStdString();
     }
 
@@ -112,7 +110,7 @@ protected:
 
     bool previewShows() const { return !windowGeometry(m_display, "Quillbin Preview").isEmpty(); }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     QTemporaryDir m_files;
     std::unique_ptr<FakeNotificationServer> m_notifications;

@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
-
 struct AppearanceCase
 {
     const char* name;
@@ -38,7 +36,7 @@ class GridContentScreenshotTest : public ::testing::TestWithParam<AppearanceCase
 protected:
     QRect gridWindowGeometry() const { return ::gridWindowGeometry(m_display); }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     PrivateSessionBus m_bus;
     QTemporaryDir m_files;
@@ -62,7 +60,7 @@ TEST_P(GridContentScreenshotTest, ShowsTheIconsStacksAndTaskOnTheTranslucentPane
     m_application.useX11Display(m_display.name());
     ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridAlwaysUseDarkMode", GetParam().dark));
     ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("SpecialActionsHidden", GetParam().collapsed));
-    ASSERT_TRUE(m_display.movePointer(kPointer));
+    ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
 
     for (const char* name : {"report.pdf", "notes.txt"}) {

@@ -30,8 +30,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
 const QStringList kActions {"First", "Second", "Third"};
 
 using GridPointer::wait;
@@ -59,7 +57,7 @@ protected:
     // The grid opens under the pointer, which is put back first.
     void openGrid()
     {
-        m_window = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        m_window = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
         ASSERT_FALSE(m_window.isEmpty()) << m_application.log().toStdString();
         // The grid opens under the pointer and takes its events once its first frame is out: a drag
         // or click before then goes to what lies below.
@@ -131,7 +129,7 @@ protected:
 
     QImage grid() const { return ScreenCapture::grab(m_display.name(), m_window); }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     QTemporaryDir m_files;
     std::unique_ptr<FakeNotificationServer> m_notifications;
@@ -168,7 +166,7 @@ TEST_F(GridInputTest, AfterAServicesRequestAClickAndAKeyRunTheItemOnItsFiles)
     QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), "services-request");
     const auto request = [&] {
         ASSERT_EQ(QString::fromUtf8(runQb({"close"}, m_bus.address()).standardOutput), "Quillbin grid closed\n");
-        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
         QDBusMessage call = QDBusMessage::createMethodCall(ServicesNames::service, ServicesNames::objectPath,
                                                            ServicesNames::interface, "RunActionOnFiles");
         call << QStringList {file};
@@ -383,7 +381,7 @@ using GridTaskRowInputTest = SessionBusTest;
 // script is stopped before it could finish its work, an image batch before its next image.
 TEST_F(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
 {
-    TestDisplay display(kScreen);
+    TestDisplay display(TestDisplay::kScreenSize);
     ASSERT_TRUE(display.isRunning());
     TemporaryHome home;
     FakeNotificationServer notifications(m_bus.connect("notifications"));
@@ -411,7 +409,7 @@ TEST_F(GridTaskRowInputTest, ACancelClickEndsTheTaskOfItsRow)
     ASSERT_TRUE(gate.isValid()) << gate.errorString().toStdString();
     ApplicationUnderTest application(m_bus.address());
     application.useX11Display(display.name());
-    ASSERT_TRUE(display.movePointer(kPointer));
+    ASSERT_TRUE(display.movePointer(GridPointer::kOpeningPointer));
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
     const struct

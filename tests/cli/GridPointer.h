@@ -12,6 +12,16 @@ class TestDisplay;
 // the default icon size, opening it under the pointer and dragging across it with xdotool.
 namespace GridPointer {
 
+// Where the tests ask for the grid: under the middle of the tray panel at the top of the screen.
+inline const QPoint kOpeningPointer(800, 40);
+// The middle of the grid's "+" button from the top-left corner of a grid window whose arrow points up
+// at the tray item above it: lower than the button's edge, where a click may miss it.
+inline const QPoint kPlusButton(33, 52);
+// The add-action menu's width, in points.
+constexpr int kAddActionMenuWidth = 240;
+// The settings window's toolbar items are this wide, side by side from its left edge.
+constexpr int kSettingsToolbarItemWidth = 96;
+
 // Lets the test's event loop run for a while, so that D-Bus objects of the test keep answering.
 void wait(int milliseconds);
 

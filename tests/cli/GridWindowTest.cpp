@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-// Where the user asks for the grid: it opens under the pointer until the tray item places it.
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
-
 // The real application on an X display of its own, composited, reached with the real qb.
 class GridWindowTest : public SessionBusTest
 {
@@ -46,7 +43,7 @@ protected:
                                              {"Third", "Custom Action Ruby Template"},
                                              {"Fourth", "Custom Action Ruby Template"}}));
         m_application.useX11Display(m_display.name());
-        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
         ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
     }
 
@@ -66,7 +63,7 @@ protected:
         return qb({"open"}) == "Quillbin grid opened\n" && waitFor([&] { return gridIsMapped(); });
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     std::unique_ptr<FakeNotificationServer> m_notifications;
     ApplicationUnderTest m_application {m_bus.address()};
@@ -80,13 +77,14 @@ TEST_F(GridWindowTest, OpensUnderThePointerAtItsComputedSizeAndShowsATranslucent
     // Four actions beside the Drop Bar section's two items: the widest section has four.
     const int columns = GridColumns::numCols(4);
     EXPECT_EQ(frame.width(), GridMetrics::gridWidth(64, columns));
-    EXPECT_NEAR(frame.center().x(), kPointer.x(), 1);
-    EXPECT_LE(frame.top(), kPointer.y());
+    EXPECT_NEAR(frame.center().x(), GridPointer::kOpeningPointer.x(), 1);
+    EXPECT_LE(frame.top(), GridPointer::kOpeningPointer.y());
 
     // After the opening animation the middle of the panel is the panel's colour mixed with the desktop
     // behind it: lighter than the desktop, darker than the opaque panel colour.
-    const int desktop
-        = ScreenCapture::grab(m_display.name(), QRect(0, kScreen.height() - 10, 10, 10)).pixelColor(5, 5).lightness();
+    const int desktop = ScreenCapture::grab(m_display.name(), QRect(0, TestDisplay::kScreenSize.height() - 10, 10, 10))
+                            .pixelColor(5, 5)
+                            .lightness();
     QImage shown;
     int middle = desktop;
     EXPECT_TRUE(waitFor([&] {
@@ -110,7 +108,7 @@ TEST_F(GridWindowTest, ClosesOnQbCloseOnEscapeAndOnAClickOnTheDesktop)
     EXPECT_TRUE(waitFor([&] { return !gridIsMapped(); })) << m_application.log().toStdString();
 
     ASSERT_TRUE(openGrid());
-    ASSERT_TRUE(m_display.click(QPoint(100, kScreen.height() - 100)));
+    ASSERT_TRUE(m_display.click(QPoint(100, TestDisplay::kScreenSize.height() - 100)));
     EXPECT_TRUE(waitFor([&] { return !gridIsMapped(); })) << m_application.log().toStdString();
 }
 
@@ -140,7 +138,7 @@ using GridWindowLaunchTest = SessionBusTest;
 // opens a grid rather than nothing.
 TEST_F(GridWindowLaunchTest, AnOpenRequestMadeDuringLaunchOpensTheGrid)
 {
-    TestDisplay display(kScreen);
+    TestDisplay display(TestDisplay::kScreenSize);
     ASSERT_TRUE(display.isRunning());
     TemporaryHome home;
     const QString connectionName = "early-open-" + QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -19,12 +19,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-// The middle of the grid's "+" button, from the top-left corner of a grid window whose arrow points up
-// at the tray item above it.
-const QPoint kPlusButton(33, 52);
-constexpr int kMenuWidth = 240;
-
 struct SetUpCase
 {
     const char* name;
@@ -54,13 +48,13 @@ protected:
     // Opens the grid and clicks its "+".
     void openAddActionMenu()
     {
-        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), kPointer);
+        const QRect grid = GridPointer::openGrid(m_display, m_bus.address(), GridPointer::kOpeningPointer);
         ASSERT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         // The grid takes the pointer with the keyboard focus, once its first frame is out; until then a
         // click goes through it, elsewhere, which closes it.
         ASSERT_TRUE(waitFor([&] { return m_display.activeWindowName() == "GridWindow"; }))
             << m_display.activeWindowName().toStdString();
-        ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton));
+        ASSERT_TRUE(m_display.click(grid.topLeft() + GridPointer::kPlusButton));
         ASSERT_TRUE(waitFor([&] { return menuShown(); })) << m_application.log().toStdString();
     }
 
@@ -68,7 +62,7 @@ protected:
     {
         const QList<QRect> windows = windowGeometriesOfClass(m_display, "^Quillbin$");
         return std::any_of(windows.cbegin(), windows.cend(),
-                           [](const QRect& window) { return window.width() == kMenuWidth; });
+                           [](const QRect& window) { return window.width() == GridPointer::kAddActionMenuWidth; });
     }
 
     // Drags the file from a file manager's window as a user does: to the strip under the tray item,

@@ -16,7 +16,7 @@
 class ManagedDesktopTest : public ::testing::Test
 {
 protected:
-    explicit ManagedDesktopTest(const QSize& screenSize = {1600, 1000})
+    explicit ManagedDesktopTest(const QSize& screenSize = TestDisplay::kScreenSize)
         : m_display(screenSize)
     {
     }

@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-const QSize kScreen(1600, 1000);
-const QPoint kPointer(800, 40);
 // Forty-one rows of the smallest icons: a grid some 2,400 points tall.
 constexpr int kParkedStacks = 400;
 
@@ -21,7 +20,7 @@ constexpr int kParkedStacks = 400;
 // goes on as the part of a taller one.
 TEST(ParkedStacksGridTest, TheWindowOfAGridTallerThanTheScreenEndsAtItsBottomWithThePanelGoingOn)
 {
-    TestDisplay display(kScreen);
+    TestDisplay display(TestDisplay::kScreenSize);
     ASSERT_TRUE(display.isRunning());
     TemporaryHome home;
     PrivateSessionBus bus;
@@ -33,7 +32,7 @@ TEST(ParkedStacksGridTest, TheWindowOfAGridTallerThanTheScreenEndsAtItsBottomWit
     ASSERT_TRUE(PreparedHome::writeDropBars(stacks));
     ApplicationUnderTest application(bus.address());
     application.useX11Display(display.name());
-    ASSERT_TRUE(display.movePointer(kPointer));
+    ASSERT_TRUE(display.movePointer(GridPointer::kOpeningPointer));
     ASSERT_TRUE(application.start()) << application.log().toStdString();
 
     ASSERT_EQ(QString::fromUtf8(runQb({"open"}, bus.address()).standardOutput), "Quillbin grid opened\n");
@@ -41,15 +40,16 @@ TEST(ParkedStacksGridTest, TheWindowOfAGridTallerThanTheScreenEndsAtItsBottomWit
         = ScreenCapture::grabWhenStill(display.name(), [&display] { return gridWindowGeometry(display); });
     ScreenCapture::keep(shown, QStringLiteral("grid-parked-stacks"));
     const QRect window = gridWindowGeometry(display);
-    EXPECT_LE(window.top(), kPointer.y());
-    EXPECT_EQ(window.bottom(), kScreen.height() - 1);
+    EXPECT_LE(window.top(), GridPointer::kOpeningPointer.y());
+    EXPECT_EQ(window.bottom(), TestDisplay::kScreenSize.height() - 1);
     ASSERT_FALSE(shown.isNull());
     ASSERT_EQ(shown.size(), window.size());
 
     // At its sides, clear of the icons, the panel's bottom row looks as its middle row does: no rounded
     // corner and no shadow of an edge that ends there. The desktop behind is darker than the panel.
-    const int desktop
-        = ScreenCapture::grab(display.name(), QRect(0, kScreen.height() - 10, 10, 10)).pixelColor(5, 5).lightness();
+    const int desktop = ScreenCapture::grab(display.name(), QRect(0, TestDisplay::kScreenSize.height() - 10, 10, 10))
+                            .pixelColor(5, 5)
+                            .lightness();
     for (const int x : {12, shown.width() - 13}) {
         const int middle = shown.pixelColor(x, shown.height() / 2).lightness();
         const int bottom = shown.pixelColor(x, shown.height() - 1).lightness();

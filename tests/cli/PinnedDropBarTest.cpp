@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-const QSize kScreen(1600, 1000);
-const QPoint kPointer(800, 40);
 // The close button's middle, from the pinned grid window's top-left corner.
 const QPoint kCloseButton(34, 26);
 // The special-actions row's middle below the main grid window's top edge, and its grid layer's left
@@ -89,7 +88,7 @@ protected:
         m_notifications = std::make_unique<FakeNotificationServer>(m_bus.connect("notifications"));
         ASSERT_TRUE(PreparedHome::writeGrid(m_home, {{"First", "Custom Action Ruby Template"}}));
         m_application.useX11Display(m_display.name());
-        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
         ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
     }
 
@@ -156,7 +155,7 @@ protected:
         return window.topLeft() + QPoint(kGridLayerLeft + int(left), kPinnedRowMiddle);
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     std::unique_ptr<FakeNotificationServer> m_notifications;
     ApplicationUnderTest m_application {m_bus.address()};
@@ -168,8 +167,8 @@ TEST_F(PinnedDropBarTest, OpensCentredAndReopensWhereItWasMoved)
     const QSize size = pinnedSize(0);
     const QRect first = pinned();
     EXPECT_EQ(first.size(), size);
-    EXPECT_NEAR(first.left(), (kScreen.width() - size.width()) / 2, 1);
-    EXPECT_NEAR(first.top(), (kScreen.height() - size.height()) / 2 - 100, 1);
+    EXPECT_NEAR(first.left(), (TestDisplay::kScreenSize.width() - size.width()) / 2, 1);
+    EXPECT_NEAR(first.top(), (TestDisplay::kScreenSize.height() - size.height()) / 2 - 100, 1);
 
     // Its background, beside the Drop Bar item, moves it.
     const QPoint background(first.right() - 8, first.center().y());
@@ -179,7 +178,7 @@ TEST_F(PinnedDropBarTest, OpensCentredAndReopensWhereItWasMoved)
         << pinned().topLeft().x() << "," << pinned().topLeft().y();
 
     // A click elsewhere leaves it open.
-    ASSERT_TRUE(m_display.click(QPoint(100, kScreen.height() - 100)));
+    ASSERT_TRUE(m_display.click(QPoint(100, TestDisplay::kScreenSize.height() - 100)));
     wait(500);
     EXPECT_FALSE(pinned().isEmpty());
 
@@ -244,7 +243,8 @@ TEST_F(PinnedDropBarTest, AClickOnTheMainGridsDropBarItemPinsIt)
     ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); }));
     wait(600);
     EXPECT_FALSE(pinned().isEmpty());
-    ScreenCapture::keep(ScreenCapture::grab(m_display.name(), QRect(QPoint(0, 0), kScreen)), "pinned-beside-grid");
+    ScreenCapture::keep(ScreenCapture::grab(m_display.name(), QRect(QPoint(0, 0), TestDisplay::kScreenSize)),
+                        "pinned-beside-grid");
 }
 
 TEST_F(PinnedDropBarTest, AFileDroppedOnItBecomesAStackAndEveryRebuildReachesIt)

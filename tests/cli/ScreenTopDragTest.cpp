@@ -20,7 +20,6 @@
 
 namespace {
 
-const QSize kScreen(1600, 1000);
 // Inside the drag source's window, and where the drag has begun once the pointer gets there: one move
 // past the distance that starts a drag.
 const QPoint kPressAt(250, 750);
@@ -30,12 +29,12 @@ const QPoint kDragAt(262, 762);
 // screen it counts as in a bottom panel, so the strip sits above it.
 QRect expectedStrip(const QPoint& pointer)
 {
-    const QRectF screen(QPointF(0, 0), QSizeF(kScreen));
+    const QRectF screen(QPointF(0, 0), QSizeF(TestDisplay::kScreenSize));
     const YUpSpace space(screen);
     StatusItemClues clues;
     clues.pointerAtActivation = pointer;
     const QRectF itemFrame = StatusItemFrame::frameOnScreen(clues, space, screen);
-    const PanelEdge edge = pointer.y() > kScreen.height() / 2 ? PanelEdge::Bottom : PanelEdge::Top;
+    const PanelEdge edge = pointer.y() > TestDisplay::kScreenSize.height() / 2 ? PanelEdge::Bottom : PanelEdge::Top;
     const QRectF strip = GridPlacement::dragStripFrame(QSizeF(ScreenTopDragWindow::kPictureSize), itemFrame,
                                                        ScreenFrame {screen, screen}, edge);
     return space.toQt(strip).toAlignedRect();
@@ -78,7 +77,7 @@ protected:
 
     QRect strip() const { return windowGeometry(m_display, "^ScreenTopDragWindow$"); }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     ApplicationUnderTest m_application {m_bus.address()};
     std::unique_ptr<HelperProcess> m_source;
@@ -118,7 +117,7 @@ TEST_F(ScreenTopDragTest, LeavingTheStripForSomewhereElseClosesTheGridAgain)
     ASSERT_TRUE(m_display.movePointer(expected.center()));
     ASSERT_TRUE(waitFor([&] { return !gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();
 
-    const QPoint elsewhere(kScreen.width() - 100, kScreen.height() - 100);
+    const QPoint elsewhere(TestDisplay::kScreenSize.width() - 100, TestDisplay::kScreenSize.height() - 100);
     ASSERT_TRUE(m_display.movePointer(elsewhere - QPoint(4, 0)));
     ASSERT_TRUE(m_display.movePointer(elsewhere));
     EXPECT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();

@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
-// The settings window's toolbar items are this wide, side by side from its left edge.
-constexpr int kToolbarItemWidth = 96;
-
 // The real application on an X display of its own, driven with the keyboard and the pointer the way
 // a user reaches its settings.
 class SettingsWindowTest : public SessionBusTest
@@ -33,7 +29,7 @@ protected:
         // Installed actions, for the Installed Actions pane to list.
         ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
         m_application.useX11Display(m_display.name());
-        ASSERT_TRUE(m_display.movePointer(kPointer));
+        ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
         ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
     }
 
@@ -70,7 +66,7 @@ protected:
         return settled;
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     ApplicationUnderTest m_application {m_bus.address()};
 };
@@ -84,7 +80,7 @@ TEST_F(SettingsWindowTest, TheApplicationKeysWorkFromTheGridAndFromTheSettings)
         << m_application.log().toStdString();
     EXPECT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); }))
         << "showing the settings closes the grid";
-    EXPECT_NEAR(settings.center().x(), kScreen.width() / 2, 1) << "centred";
+    EXPECT_NEAR(settings.center().x(), TestDisplay::kScreenSize.width() / 2, 1) << "centred";
 
     ASSERT_TRUE(pressOver(settings, "ctrl+shift+r"));
     EXPECT_TRUE(waitFor([&] { return m_application.log().contains("Rebuilding the grid"); }))
@@ -104,7 +100,7 @@ TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseTheSettings)
         QRect settings;
         ASSERT_TRUE(waitFor([&] { return !(settings = window("General")).isEmpty(); }))
             << m_application.log().toStdString();
-        EXPECT_NEAR(settings.center().x(), kScreen.width() / 2, 1);
+        EXPECT_NEAR(settings.center().x(), TestDisplay::kScreenSize.width() / 2, 1);
 
         ASSERT_TRUE(pressOver(settings, keys));
         EXPECT_TRUE(waitFor([&] { return window("General").isEmpty(); })) << m_application.log().toStdString();
@@ -123,7 +119,9 @@ TEST_F(SettingsWindowTest, EveryPaneShowsUnderItsToolbarItem)
 
     const QStringList panes {"General", "Add-on Actions", "Installed Actions", "Command Line", "Updates"};
     for (qsizetype i = panes.size() - 1; i >= 0; --i) {
-        const QPoint item = settings.topLeft() + QPoint(kToolbarItemWidth / 2 + 4 + int(i) * kToolbarItemWidth, 24);
+        const QPoint item = settings.topLeft()
+            + QPoint(GridPointer::kSettingsToolbarItemWidth / 2 + 4 + int(i) * GridPointer::kSettingsToolbarItemWidth,
+                     24);
         ASSERT_TRUE(m_display.click(item));
         QRect shown;
         ASSERT_TRUE(waitFor([&] { return !(shown = window(panes.at(i))).isEmpty(); }))

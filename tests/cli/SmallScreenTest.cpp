@@ -23,11 +23,7 @@ namespace {
 
 const QSize kScreen(1024, 600);
 const QString kIntroduction = QStringLiteral("^Welcome to Quillbin$");
-const QString kEditTitle = QStringLiteral("^Edit Long Upload - Long$");
-// The middle of the grid's "+" button from the top-left corner of a grid window whose arrow points up
-// at the tray item above it, and the add-action menu's width, in points.
-const QPoint kPlusButton(33, 52);
-constexpr int kMenuWidth = 240;
+const QString kEditUploadTitle = QStringLiteral("^Edit Long Upload - Long$");
 
 // A user's action whose description runs to 45 lines, with the server login pane of an upload.
 QByteArray longAction()
@@ -51,7 +47,7 @@ QByteArray longAction()
           "end\n";
 }
 
-struct ScaleCase
+struct SmallScreenScaleCase
 {
     const char* name;
     const char* scaleFactor;
@@ -106,7 +102,7 @@ protected:
             return {};
         dropped.close();
         runQb({"run", "Long", "dragged", "report.txt"}, m_bus.address(), files.path());
-        return settledFrame(kEditTitle);
+        return settledFrame(kEditUploadTitle);
     }
 
     // The window's frame, title bar and borders included, once it has stopped moving.
@@ -144,7 +140,7 @@ protected:
     }
 };
 
-class SmallScreenScaleTest : public SmallScreenTest, public ::testing::WithParamInterface<ScaleCase>
+class SmallScreenScaleTest : public SmallScreenTest, public ::testing::WithParamInterface<SmallScreenScaleCase>
 {
 protected:
     int scale() const { return QString::fromLatin1(GetParam().scaleFactor).toInt(); }
@@ -180,8 +176,9 @@ protected:
     bool menuShown() const
     {
         const QList<QRect> windows = windowGeometriesOfClass(m_display, "^Quillbin$");
-        return std::any_of(windows.begin(), windows.end(),
-                           [&](const QRect& window) { return window.width() == kMenuWidth * scale(); });
+        return std::any_of(windows.begin(), windows.end(), [&](const QRect& window) {
+            return window.width() == GridPointer::kAddActionMenuWidth * scale();
+        });
     }
 
     QTemporaryDir m_files;
@@ -265,7 +262,7 @@ TEST_P(SmallScreenScaleTest, TheDevelopActionWindowKeepsItsTitleBarAndButtonsOnT
     ASSERT_NO_FATAL_FAILURE(startAt(GetParam().scaleFactor));
     const QRect grid = openFocusedGrid();
     ASSERT_FALSE(grid.isEmpty());
-    ASSERT_TRUE(m_display.click(grid.topLeft() + kPlusButton * scale()));
+    ASSERT_TRUE(m_display.click(grid.topLeft() + GridPointer::kPlusButton * scale()));
     ASSERT_TRUE(waitFor([&] { return menuShown(); })) << m_application.log().toStdString();
     ASSERT_FALSE(m_display.run("xdotool", {"keydown", "alt"}).isNull());
     // Up goes to the last row, "Get More Actions...", and on to the one above it.
@@ -311,8 +308,8 @@ TEST_P(SmallScreenScaleTest, TheDownloadProgressKeepsItsTitleBarAndButtonOnTheSc
 
 INSTANTIATE_TEST_SUITE_P(Scales,
                          SmallScreenScaleTest,
-                         ::testing::Values(ScaleCase {"Unscaled", "1", false, false},
-                                           ScaleCase {"ScaledTwice", "2", true, true}),
+                         ::testing::Values(SmallScreenScaleCase {"Unscaled", "1", false, false},
+                                           SmallScreenScaleCase {"ScaledTwice", "2", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The keys of the introduction, and a mouse's horizontal wheel (buttons 6 and 7), which X11 sends
@@ -369,7 +366,7 @@ TEST_F(SmallScreenTest, TabGoesFromTopToBottomThroughThePaneAndReturnInAFieldSav
     }
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "small-screen-tabbed");
     ASSERT_TRUE(m_display.pressKey("Return"));
-    ASSERT_TRUE(waitFor([&] { return framedWindowGeometry(m_display, kEditTitle).isEmpty(); }))
+    ASSERT_TRUE(waitFor([&] { return framedWindowGeometry(m_display, kEditUploadTitle).isEmpty(); }))
         << "Return did not save";
 
     const QVariantMap saved = PreparedHome::storedOptions(m_home, 1);

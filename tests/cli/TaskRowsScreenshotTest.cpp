@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "GridPointer.h"
 #include "GridWindowProbe.h"
 #include "PreparedHome.h"
 #include "QbRunner.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-const QPoint kPointer(800, 40);
-const QSize kScreen(1600, 1000);
 constexpr int kRowHeight = 55;
 
 struct ScriptRun
@@ -68,7 +67,7 @@ protected:
         return shown;
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     PrivateSessionBus m_bus;
     QTemporaryDir m_files;
@@ -86,7 +85,7 @@ TEST_P(TaskRowsScreenshotTest, RowsShowTheirProgressAndCloseTheGapOfAFinishedOne
     ASSERT_TRUE(PreparedHome::installFixtureActions(m_home));
     m_application.useX11Display(m_display.name());
     ASSERT_TRUE(UserDefaults::standardUserDefaults().setValue("GridAlwaysUseDarkMode", GetParam().dark));
-    ASSERT_TRUE(m_display.movePointer(kPointer));
+    ASSERT_TRUE(m_display.movePointer(GridPointer::kOpeningPointer));
     ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
 
     ASSERT_TRUE(QDir(m_files.path()).mkdir("box"));

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QSize kScreen(1600, 1000);
 // The tray stands in a top panel, left of where a clock would be.
 constexpr int kTrayRightMargin = 300;
 const QString kTaskName = QStringLiteral("Copy photos");
@@ -82,7 +81,7 @@ protected:
         EXPECT_TRUE(waitFor([&] { return m_task->state() == QProcess::NotRunning; }, 30000));
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     QTemporaryDir m_files;
     std::unique_ptr<QProcess> m_task;
@@ -326,7 +325,7 @@ TEST_F(TrayItemTest, AMenuAskedForOffTheScreenIsAnsweredAndOpensOnIt)
         QRect menu;
         ASSERT_TRUE(waitFor([&] { return !(menu = windowGeometry(m_display, "^Settings Menu$")).isEmpty(); }))
             << m_application.log().toStdString();
-        EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(menu))
+        EXPECT_TRUE(QRect(QPoint(0, 0), TestDisplay::kScreenSize).contains(menu))
             << menu.x() << "," << menu.y() << " " << menu.width() << "x" << menu.height();
         ASSERT_FALSE(m_display.run("xdotool", {"key", "Escape"}).isNull());
         ASSERT_TRUE(waitFor([&] { return windowGeometry(m_display, "^Settings Menu$").isEmpty(); }));

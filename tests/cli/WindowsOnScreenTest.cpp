@@ -14,8 +14,6 @@
 
 namespace {
 
-const QSize kScreen(1600, 1000);
-
 struct ScaleCase
 {
     const char* name;
@@ -53,14 +51,14 @@ protected:
         return settledGeometry([&] { return windowGeometry(m_display, titlePattern); });
     }
 
-    TestDisplay m_display {kScreen};
+    TestDisplay m_display {TestDisplay::kScreenSize};
     TemporaryHome m_home;
     ApplicationUnderTest m_application {m_bus.address()};
 };
 
 TEST_P(WindowsOnScreenTest, TheGridOpensWhollyOnTheScreenWhereverThePointerIs)
 {
-    const QRect screen(QPoint(0, 0), kScreen);
+    const QRect screen(QPoint(0, 0), TestDisplay::kScreenSize);
     const QPoint pointers[] = {{100, 450}, {800, 40}, {1580, 980}, {20, 990}, {1590, 10}};
     for (const QPoint& pointer : pointers) {
         ASSERT_TRUE(m_display.movePointer(pointer));
@@ -91,18 +89,21 @@ TEST_P(WindowsOnScreenTest, TheSettingsOpenWhollyOnTheScreenWithTheirPaneButtons
     ASSERT_TRUE(m_display.pressKey("ctrl+comma"));
     const QRect settings = settledWindow("^General$");
     ASSERT_FALSE(settings.isEmpty()) << m_application.log().toStdString();
-    EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(settings)) << "settings at " << describeGeometry(settings);
+    EXPECT_TRUE(QRect(QPoint(0, 0), TestDisplay::kScreenSize).contains(settings))
+        << "settings at " << describeGeometry(settings);
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()),
                         QStringLiteral("settings-on-screen-%1").arg(QString::fromLatin1(GetParam().name).toLower()));
 
     // The toolbar's last item, Updates, at the top of the window.
     const qreal scale = QString::fromLatin1(GetParam().scaleFactor).toDouble();
-    constexpr int kToolbarItemWidth = 96;
-    const QPoint updates = settings.topLeft() + (QPoint(kToolbarItemWidth * 4 + kToolbarItemWidth / 2 + 4, 24) * scale);
+    const QPoint updates = settings.topLeft()
+        + (QPoint(GridPointer::kSettingsToolbarItemWidth * 4 + GridPointer::kSettingsToolbarItemWidth / 2 + 4, 24)
+           * scale);
     ASSERT_TRUE(m_display.click(updates));
     const QRect shown = settledWindow("^Updates$");
     ASSERT_FALSE(shown.isEmpty()) << m_application.log().toStdString();
-    EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(shown)) << "Updates pane at " << describeGeometry(shown);
+    EXPECT_TRUE(QRect(QPoint(0, 0), TestDisplay::kScreenSize).contains(shown))
+        << "Updates pane at " << describeGeometry(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales,

@@ -9,7 +9,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& contents)
+void writeSupportFile(const QString& path, const QByteArray& contents)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -28,12 +28,12 @@ class SupportFolderAdoptionTest : public ::testing::Test
 protected:
     SupportFolderAdoptionTest()
     {
-        writeFile(source() + "/Actions.qbdb", "adopted database");
-        writeFile(source() + "/Icons/1.png", "adopted icon");
-        writeFile(source() + "/Actions/Old.qbbundle/action.rb", "old action");
+        writeSupportFile(source() + "/Actions.qbdb", "adopted database");
+        writeSupportFile(source() + "/Icons/1.png", "adopted icon");
+        writeSupportFile(source() + "/Actions/Old.qbbundle/action.rb", "old action");
         QFile::link("Old.qbbundle", source() + "/Actions/Link.qbbundle");
-        writeFile(target() + "/Icons/1.png", "former icon");
-        writeFile(target() + "/Actions/Mine.quillbin", "the user's own action");
+        writeSupportFile(target() + "/Icons/1.png", "former icon");
+        writeSupportFile(target() + "/Actions/Mine.quillbin", "the user's own action");
     }
 
     QString source() const { return m_dir.path() + "/Quillbin 3"; }

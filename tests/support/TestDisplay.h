@@ -16,8 +16,11 @@
 class TestDisplay
 {
 public:
+    // The screen a display has unless a test asks for another.
+    static inline const QSize kScreenSize {1600, 1000};
+
     // The server arguments are added to Xvfb's own, such as "-extension" "XTEST" to leave one out.
-    explicit TestDisplay(const QSize& screenSize = {1600, 1000}, const QStringList& serverArguments = {});
+    explicit TestDisplay(const QSize& screenSize = kScreenSize, const QStringList& serverArguments = {});
     ~TestDisplay();
 
     // False after a failure the test has already been told of.

@@ -71,7 +71,7 @@ protected:
 };
 
 // The window's own checks, in add and in edit mode. "Earlier" holds the key "E" and "Second" the key "S".
-struct CheckCase
+struct ConfigCheckCase
 {
     const char* name;
     ActionConfigType configType;
@@ -82,13 +82,13 @@ struct CheckCase
     QString alertMessage = {};
 };
 
-class WindowChecks : public ActionConfigWindow, public ::testing::WithParamInterface<CheckCase>
+class WindowChecks : public ActionConfigWindow, public ::testing::WithParamInterface<ConfigCheckCase>
 {
 };
 
 TEST_P(WindowChecks, RefusesToSaveUntilNameIconAndAFreeKeyAreGiven)
 {
-    const CheckCase& check = GetParam();
+    const ConfigCheckCase& check = GetParam();
     installUserScript(
         "Plain Script",
         {"# Description: Prints a line.", "# Handles: Files", "# Creator: Tester", "# URL: https://example.com/plain"});
@@ -131,18 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
     Fields,
     WindowChecks,
     ::testing::Values(
-        CheckCase {"AddWithAFreeKey", ActionConfigType::Add, "Open URL", "Docs", "D"},
-        CheckCase {"AddWithoutKey", ActionConfigType::Add, "Open URL", "Docs", ""},
-        CheckCase {"AddWithAKeyInUse", ActionConfigType::Add, "Open URL", "Docs", "E", "Services Key In Use",
-                   kKeyInUse},
-        CheckCase {"EditKeepingItsOwnKey", ActionConfigType::Edit, "Open URL", "Renamed", "S"},
-        CheckCase {"EditTakingAKeyInUse", ActionConfigType::Edit, "Open URL", "Renamed", "E", "Services Key In Use",
-                   kKeyInUse},
-        CheckCase {"EditWithoutName", ActionConfigType::Edit, "Open URL", "", "S", "Name Required",
-                   "You must enter a name for this action."},
-        CheckCase {"AddAScriptWithoutIcon", ActionConfigType::Add, "Plain Script", "Plain", "P", "No Icon Chosen",
-                   "You must choose an icon for this action.\n\nDrag an image into the box or click 'Use Default' "
-                   "to use the actions default icon."}),
+        ConfigCheckCase {"AddWithAFreeKey", ActionConfigType::Add, "Open URL", "Docs", "D"},
+        ConfigCheckCase {"AddWithoutKey", ActionConfigType::Add, "Open URL", "Docs", ""},
+        ConfigCheckCase {"AddWithAKeyInUse", ActionConfigType::Add, "Open URL", "Docs", "E", "Services Key In Use",
+                         kKeyInUse},
+        ConfigCheckCase {"EditKeepingItsOwnKey", ActionConfigType::Edit, "Open URL", "Renamed", "S"},
+        ConfigCheckCase {"EditTakingAKeyInUse", ActionConfigType::Edit, "Open URL", "Renamed", "E",
+                         "Services Key In Use", kKeyInUse},
+        ConfigCheckCase {"EditWithoutName", ActionConfigType::Edit, "Open URL", "", "S", "Name Required",
+                         "You must enter a name for this action."},
+        ConfigCheckCase {
+            "AddAScriptWithoutIcon", ActionConfigType::Add, "Plain Script", "Plain", "P", "No Icon Chosen",
+            "You must choose an icon for this action.\n\nDrag an image into the box or click 'Use Default' "
+            "to use the actions default icon."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionConfigWindow, AddingThroughTheWindowStoresTheRowAndItsIconLastInTheActions)

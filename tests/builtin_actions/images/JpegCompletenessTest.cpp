@@ -59,7 +59,7 @@ TEST_P(JpegCompletenessTest, OnlyAFileThatReachesItsEndMarkerHoldsTheWholePictur
     EXPECT_EQ(JpegCompleteness::reachesEndOfImage(device), GetParam().complete);
 }
 
-const CompletenessCase kCases[] = {
+const CompletenessCase kJpegCases[] = {
     {"WrittenWhole", kBaseline, true},
     {"FirstTwoThousandBytes", kBaseline.left(2000), false},
     {"AllButTheEndMarker", kBaseline.chopped(2), false},
@@ -83,7 +83,7 @@ const CompletenessCase kCases[] = {
     {"Empty", QByteArray(), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, JpegCompletenessTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, JpegCompletenessTest, ::testing::ValuesIn(kJpegCases), [](const auto& info) {
     return std::string(info.param.name);
 });
 

@@ -75,7 +75,7 @@ TEST_F(ShortenURLTest, TheShortAddressGoesToTheClipboardAndRecentlyShared)
     EXPECT_TRUE(dispatch.env.alerts.alerts().empty());
 }
 
-struct FailureCase
+struct ShortenFailureCase
 {
     const char* name;
     const char* text;
@@ -87,13 +87,13 @@ struct FailureCase
     const char* logged = nullptr;
 };
 
-class ShortenURLFailureTest : public ShortenURLTest, public ::testing::WithParamInterface<FailureCase>
+class ShortenURLFailureTest : public ShortenURLTest, public ::testing::WithParamInterface<ShortenFailureCase>
 {
 };
 
 TEST_P(ShortenURLFailureTest, EachFailureIsToldAsTheUserExpects)
 {
-    const FailureCase& test = GetParam();
+    const ShortenFailureCase& test = GetParam();
     LocalHttpServer server(test.status, test.body);
     QString address = server.address();
     if (test.status == 0) {
@@ -124,7 +124,7 @@ TEST_P(ShortenURLFailureTest, EachFailureIsToldAsTheUserExpects)
 const std::string kHostOfTenThousandLetters(10000, 'y');
 const std::string kHostWithA64LetterLabel = std::string(64, 'a') + ".example.com/page";
 
-const FailureCase kFailures[] = {
+const ShortenFailureCase kShortenFailures[] = {
     {"AnswerWithoutTheBaseAddress",
      "https://example.com/page",
      200,
@@ -152,7 +152,7 @@ const FailureCase kFailures[] = {
     {"HostLabelTooLong", kHostWithA64LetterLabel.c_str(), 200, "", {"Shorten URL Failed|Invalid URL"}, {}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShortenURLFailureTest, ::testing::ValuesIn(kFailures), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, ShortenURLFailureTest, ::testing::ValuesIn(kShortenFailures), [](const auto& info) {
     return std::string(info.param.name);
 });
 

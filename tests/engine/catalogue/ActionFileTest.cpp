@@ -20,7 +20,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& contents)
+void writeActionFile(const QString& path, const QByteArray& contents)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -37,7 +37,7 @@ protected:
     QString bundle(const QString& name) const
     {
         const QString path = m_home.root() + "/" + name;
-        writeFile(path + "/action.rb", kHeader);
+        writeActionFile(path + "/action.rb", kHeader);
         return path;
     }
 
@@ -55,9 +55,9 @@ TEST_F(ActionFileOnDisk, ABundleShowsItsOwnIconElseTheGenericOne)
     const QString withIcon = bundle("With Icon.qbbundle");
     blue.save(withIcon + "/icon.png");
     const QString broken = bundle("Broken Icon.qbbundle");
-    writeFile(broken + "/icon.png", "not a picture");
+    writeActionFile(broken + "/icon.png", "not a picture");
     const QString script = m_home.root() + "/Single.quillbin";
-    writeFile(script, kHeader);
+    writeActionFile(script, kHeader);
 
     const struct
     {
@@ -99,7 +99,7 @@ TEST_F(ActionFileOnDisk, AReadScriptRecordsWhetherItIsTheUsers)
 TEST_F(ActionFileOnDisk, AScriptThatIsNotTextIsLeftOutWithALogLine)
 {
     const QString path = m_home.root() + "/Binary.quillbin";
-    writeFile(path, kHeader + "\xc3\x28");
+    writeActionFile(path, kHeader + "\xc3\x28");
     LogCapture log;
     EXPECT_FALSE(ActionFileParser::processPath(path));
     EXPECT_TRUE(log.contains("Error reading file at " + path + "\nThe file is not UTF-8 text."))
@@ -332,9 +332,9 @@ protected:
     {
         // No shell may ever see these names: each one would do something if it did.
         m_bundle = m_home.root() + "/Edit $(touch pwned); `touch pwned2` 'quote\".qbbundle";
-        writeFile(m_bundle + "/action.py", kHeader);
+        writeActionFile(m_bundle + "/action.py", kHeader);
         m_script = m_home.root() + "/Single & Co.quillbin";
-        writeFile(m_script, kHeader);
+        writeActionFile(m_script, kHeader);
     }
 
     TemporaryHome m_home;

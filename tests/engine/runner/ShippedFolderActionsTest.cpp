@@ -115,15 +115,15 @@ QByteArray contentOf(const QString& path)
 }
 
 // Sorted and joined, so that a failure shows the names.
-std::string listed(QStringList names)
+std::string listedNames(QStringList names)
 {
     names.sort();
     return names.join(QLatin1Char('|')).toStdString();
 }
 
-std::string listed(const QString& folder)
+std::string listedNames(const QString& folder)
 {
-    return listed(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    return listedNames(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 // The same cases run through the shipped Ruby actions and through the Python library's
@@ -176,9 +176,9 @@ TEST_P(FolderActionsTest, ItemsLandUnderFreeNamesAndNothingIsOverwritten)
     QStringList workAfter {QStringLiteral("Destination ü"), QStringLiteral("task-12345")};
     if (!folderCase.sourceOnTmpfs)
         workAfter << QStringLiteral("source");
-    EXPECT_EQ(listed(destination), folderCase.destinationAfter.join(QLatin1Char('|')).toStdString())
+    EXPECT_EQ(listedNames(destination), folderCase.destinationAfter.join(QLatin1Char('|')).toStdString())
         << transcript.toStdString();
-    EXPECT_EQ(listed(work.path()), listed(workAfter));
+    EXPECT_EQ(listedNames(work.path()), listedNames(workAfter));
     for (qsizetype i = 0; i < folderCase.placedAs.size(); ++i) {
         const QString placed = destination + QLatin1Char('/') + folderCase.placedAs[i];
         EXPECT_TRUE(contentOf(placed).startsWith(folderCase.sources[i].toUtf8())) << placed.toStdString();
@@ -246,7 +246,7 @@ TEST(FolderActionsTest, FolderCannotBeCopiedIntoItself)
     ASSERT_TRUE(runner.waitForFinished());
     EXPECT_TRUE(runner.output().contains("\nError: outer: outer cannot be put into itself"))
         << runner.output().constData();
-    EXPECT_EQ(listed(work.filePath(QStringLiteral("outer/inner"))), "");
+    EXPECT_EQ(listedNames(work.filePath(QStringLiteral("outer/inner"))), "");
 }
 
 } // namespace

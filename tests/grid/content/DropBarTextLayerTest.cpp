@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kIconSize = 64;
+constexpr int kTextIconSize = 64;
 const QSizeF kLayerSize(64, 84);
 const QColor kBackground(90, 120, 150);
 // How far a card's shadow and edge smoothing reach from its edges.
@@ -45,7 +45,7 @@ QImage render(const GridActionPtr& action)
 {
     DropBarTextLayer layer;
     layer.setFrame({{0, 0}, kLayerSize});
-    layer.setIconSize(kIconSize);
+    layer.setIconSize(kTextIconSize);
     layer.setGridAction(action);
     QImage image(kLayerSize.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(kBackground);
@@ -142,7 +142,7 @@ TEST_P(DropBarTextRenderingTest, MatchesTheReferencePile)
 QList<QRect> cards(qsizetype texts)
 {
     QList<QRect> rects;
-    for (const QRectF& frame : DropBarTextPile::of(texts, kIconSize, kLayerSize).cardFrames) {
+    for (const QRectF& frame : DropBarTextPile::of(texts, kTextIconSize, kLayerSize).cardFrames) {
         const QRectF card = YUpSpace::toQtLocal(frame, kLayerSize.height()).adjusted(2, 2, -2, -2);
         rects.append(card.toRect());
     }
@@ -257,7 +257,7 @@ TEST_F(DropBarTextInGridTest, TextStacksGetCardsThatFollowTheirIcon)
 {
     addStacks(1);
     addTextStack({"first snippet", "second snippet"});
-    buildAndOpen(kIconSize);
+    buildAndOpen(kTextIconSize);
 
     IconLayer* text = iconLayer(GridAction::kDropBarId + 1);
     IconLayer* files = iconLayer(GridAction::kDropBarId + 2);
@@ -269,11 +269,11 @@ TEST_F(DropBarTextInGridTest, TextStacksGetCardsThatFollowTheirIcon)
     EXPECT_EQ(cards->gridAction(), text->gridAction());
     EXPECT_EQ(cards->gridAction()->extraVariables().value("snippets").toStringList(),
               (QStringList {"first snippet", "second snippet"}));
-    EXPECT_EQ(cards->iconSize(), kIconSize);
+    EXPECT_EQ(cards->iconSize(), kTextIconSize);
     EXPECT_EQ(text->mapRectToParent(cards->frame()), QRectF(text->frame().topLeft(), kLayerSize));
     EXPECT_TRUE(cards->isVisible());
     // A hit on the cards, also below the icon, is a hit on the stack.
-    const QPointF belowIcon = text->mapToScene(QPointF(kIconSize / 2.0, kIconSize + 10));
+    const QPointF belowIcon = text->mapToScene(QPointF(kTextIconSize / 2.0, kTextIconSize + 10));
     EXPECT_EQ(Layer::layerAt(cards->scene(), belowIcon), text);
 
     const QImage drag = text->dragImageWithHighlight(false, false);
@@ -330,7 +330,7 @@ TEST_P(DropBarTextLabelTest, ANamedTextStacksNameReadsOverItsCard)
     addGridAction("Copy to Backup", "Copy Files");
     addTextStack({"Notes for Monday: the agenda, the minutes of last week and every question still open"});
     DropbarController::sharedDropbarController().setDropbarNameWithaId(GridAction::kDropBarId + 1, "Snippets");
-    buildAndOpen(kIconSize);
+    buildAndOpen(kTextIconSize);
 
     QGraphicsScene* scene = controller().gridWindow()->scene();
     const QRectF shownArea = scene->itemsBoundingRect();

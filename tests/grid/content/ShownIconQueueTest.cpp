@@ -69,8 +69,8 @@ protected:
 
 // An icon of 100 points leaves 9 percent at each side: its picture is 82 pixels wide on a screen of one
 // pixel per point.
-constexpr int kIconSize = 100;
-constexpr int kPictureSide = 82;
+constexpr int kQueuedIconSize = 100;
+constexpr int kQueuedPictureSide = 82;
 
 // With no time to spare in a turn of the event loop, the grid on screen still makes one picture per
 // turn: the first paint shows one icon and each following turn one more, until all are there.
@@ -78,9 +78,9 @@ TEST_F(ShownIconQueueTest, IconsLeftOutOfATurnArePaintedOnTheFollowingTurns)
 {
     const ShownIconQueue::Replacement queue = ShownIconQueue::replaceShared(std::make_unique<ShownIconQueue>(0ns));
     addBundledIconActions(3);
-    buildAndOpen(kIconSize);
+    buildAndOpen(kQueuedIconSize);
     QGraphicsView* view = controller().gridWindow()->gridView();
-    ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) > 0; })) << "the grid was painted on screen";
+    ASSERT_TRUE(waitFor([&] { return madeCount(kQueuedPictureSide) > 0; })) << "the grid was painted on screen";
     // "Add to Grid", the Drop Bar item and the three actions.
     ASSERT_EQ(controller().gridLayout()->editableActionLayers().size(), 5);
 
@@ -88,11 +88,11 @@ TEST_F(ShownIconQueueTest, IconsLeftOutOfATurnArePaintedOnTheFollowingTurns)
         SCOPED_TRACE(turn);
         // Paints within the same turn make nothing more.
         view->viewport()->repaint();
-        EXPECT_EQ(madeCount(kPictureSide), turn);
+        EXPECT_EQ(madeCount(kQueuedPictureSide), turn);
         EXPECT_EQ(ShownIconQueue::shared().waiting(), 5 - turn);
         advance(0ms);
         if (turn < 5) {
-            ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == turn + 1; }));
+            ASSERT_TRUE(waitFor([&] { return madeCount(kQueuedPictureSide) == turn + 1; }));
         }
     }
     view->viewport()->repaint();
@@ -107,19 +107,19 @@ TEST_F(ShownIconQueueTest, ATurnPaintsAgainOnlyAsManyIconsAsTheShareBeforeMade)
 {
     const ShownIconQueue::Replacement queue = ShownIconQueue::replaceShared(std::make_unique<ShownIconQueue>(0ns));
     addBundledIconActions(3);
-    buildAndOpen(kIconSize);
+    buildAndOpen(kQueuedIconSize);
     QGraphicsView* view = controller().gridWindow()->gridView();
-    ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == 1; })) << "the grid was painted on screen";
+    ASSERT_TRUE(waitFor([&] { return madeCount(kQueuedPictureSide) == 1; })) << "the grid was painted on screen";
     ASSERT_EQ(ShownIconQueue::shared().waiting(), 4);
 
     // The first turn's paint also covers what the opening left to paint.
     advance(0ms);
-    ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return madeCount(kQueuedPictureSide) == 2; }));
 
     PaintedRegion region;
     view->viewport()->installEventFilter(&region);
     advance(0ms);
-    ASSERT_TRUE(waitFor([&] { return madeCount(kPictureSide) == 3; }));
+    ASSERT_TRUE(waitFor([&] { return madeCount(kQueuedPictureSide) == 3; }));
     view->viewport()->removeEventFilter(&region);
 
     int paintedIcons = 0;

@@ -5,7 +5,7 @@
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.portal.Documents");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/documents");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/documents");
 
 } // namespace
 
@@ -13,13 +13,13 @@ FakeFileTransferPortal::FakeFileTransferPortal(const QDBusConnection& bus)
     : m_bus(bus)
 {
     m_registered
-        = m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(kService);
+        = m_bus.registerObject(kPortalPath, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(kService);
 }
 
 FakeFileTransferPortal::~FakeFileTransferPortal()
 {
     m_bus.unregisterService(kService);
-    m_bus.unregisterObject(kPath);
+    m_bus.unregisterObject(kPortalPath);
 }
 
 QStringList FakeFileTransferPortal::RetrieveFiles(const QString& key, const QVariantMap&)

@@ -73,7 +73,7 @@ QbAction served(const QString& name)
     return action;
 }
 
-QStringList names(const QList<QbAction>& actions)
+QStringList actionNames(const QList<QbAction>& actions)
 {
     QStringList result;
     for (const QbAction& action : actions)
@@ -108,8 +108,8 @@ TEST_P(Merge, ServerOrderThenInstalledExtrasInTheirOrder)
     for (const QString& name : GetParam().installed)
         files.append(installedFile(name));
     const CatalogueMerge::Lists lists = CatalogueMerge::merge(entries, files);
-    EXPECT_EQ(names(lists.installed), GetParam().installedList);
-    EXPECT_EQ(names(lists.available), GetParam().availableList);
+    EXPECT_EQ(actionNames(lists.installed), GetParam().installedList);
+    EXPECT_EQ(actionNames(lists.available), GetParam().availableList);
     for (const QbAction& action : lists.installed) {
         EXPECT_TRUE(action.isInstalled);
         ASSERT_TRUE(action.actionFile);

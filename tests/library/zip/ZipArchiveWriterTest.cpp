@@ -19,7 +19,7 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-QByteArray readAll(const QString& path)
+QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -71,9 +71,9 @@ TEST(ZipArchiveWriter, AFoldersContentsSitAtTheRootAndReadBackThroughTheCheckedR
     };
     const QString out = scratch.path() + "/out";
     EXPECT_EQ(readBack(archivePath, out), expected);
-    EXPECT_EQ(readAll(out + "/css/a.css"), "body {}");
-    EXPECT_EQ(readAll(out + "/média/big.bin"), big);
-    EXPECT_EQ(readAll(out + "/home.html"), "<html/>");
+    EXPECT_EQ(fileContents(out + "/css/a.css"), "body {}");
+    EXPECT_EQ(fileContents(out + "/média/big.bin"), big);
+    EXPECT_EQ(fileContents(out + "/home.html"), "<html/>");
 }
 
 TEST(ZipArchiveWriter, FilesSitAtTheRootUnderTheirOwnNames)
@@ -91,7 +91,7 @@ TEST(ZipArchiveWriter, FilesSitAtTheRootUnderTheirOwnNames)
     const std::map<QString, bool> expected {{"a.txt", false}, {"b.txt", false}, {"empty.txt", false}};
     const QString out = scratch.path() + "/out";
     EXPECT_EQ(readBack(archivePath, out), expected);
-    EXPECT_EQ(readAll(out + "/b.txt"), "second");
+    EXPECT_EQ(fileContents(out + "/b.txt"), "second");
 }
 
 TEST(ZipArchiveWriter, ReportsFailure)

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,7 +52,9 @@ QVariantMap nestedValue(int levels, const QVariantList& innermost = {})
 struct ReadCase
 {
     const char* name;
-    QByteArray bytes;
+    // Made when the case runs: the large files would otherwise be made in every process of the
+    // program, whichever case it runs.
+    std::function<QByteArray()> bytes;
     // Nothing when the file must be refused.
     std::optional<QVariantMap> read;
 };
@@ -60,36 +63,57 @@ std::vector<ReadCase> readCases()
 {
     using namespace Qt::StringLiterals;
     return {
-        {"AsciiKey", Builder::file({Builder::dictionary(1, 2), Builder::asciiString("Sound"), Builder::trueValue()}),
+        {"AsciiKey",
+         [] {
+             return Builder::file({Builder::dictionary(1, 2), Builder::asciiString("Sound"), Builder::trueValue()});
+         },
          QVariantMap {{"Sound", true}}},
         {"Utf16KeyAndString",
-         Builder::file({Builder::dictionary(1, 2), Builder::utf16String(u"Zoë"_s), Builder::utf16String(u"日本"_s)}),
+         [] {
+             return Builder::file(
+                 {Builder::dictionary(1, 2), Builder::utf16String(u"Zoë"_s), Builder::utf16String(u"日本"_s)});
+         },
          QVariantMap {{u"Zoë"_s, u"日本"_s}}},
         {"NulInsideUtf16Key",
-         Builder::file({Builder::dictionary(1, 2), Builder::utf16String(QString(u"a\0b"_s)), Builder::trueValue()}),
+         [] {
+             return Builder::file(
+                 {Builder::dictionary(1, 2), Builder::utf16String(QString(u"a\0b"_s)), Builder::trueValue()});
+         },
          std::nullopt},
         {"NulEndingUtf16Key",
-         Builder::file({Builder::dictionary(1, 2), Builder::utf16String(QString(u"ab\0"_s)), Builder::trueValue()}),
+         [] {
+             return Builder::file(
+                 {Builder::dictionary(1, 2), Builder::utf16String(QString(u"ab\0"_s)), Builder::trueValue()});
+         },
          std::nullopt},
         {"NulInsideAsciiKey",
-         Builder::file({Builder::dictionary(1, 2), Builder::asciiString(bytesOf("a\0b")), Builder::trueValue()}),
+         [] {
+             return Builder::file(
+                 {Builder::dictionary(1, 2), Builder::asciiString(bytesOf("a\0b")), Builder::trueValue()});
+         },
          std::nullopt},
         {"NulInsideString",
-         Builder::file(
-             {Builder::dictionary(1, 2), Builder::asciiString("Text"), Builder::asciiString(bytesOf("pass\0word"))}),
+         [] {
+             return Builder::file({Builder::dictionary(1, 2), Builder::asciiString("Text"),
+                                   Builder::asciiString(bytesOf("pass\0word"))});
+         },
          std::nullopt},
         {"XmlDictionary",
-         QByteArray("<plist version=\"1.0\"><dict><key>Text</key><string>password</string></dict></plist>"),
+         [] {
+             return QByteArray("<plist version=\"1.0\"><dict><key>Text</key><string>password</string></dict></plist>");
+         },
          QVariantMap {{"Text", "password"}}},
         // Read, it could never be written back, and no setting could be saved again.
         {"NulInsideXmlString",
-         bytesOf("<plist version=\"1.0\"><dict><key>Text</key><string>pass\0word</string></dict></plist>"),
+         [] {
+             return bytesOf("<plist version=\"1.0\"><dict><key>Text</key><string>pass\0word</string></dict></plist>");
+         },
          std::nullopt},
         // The root is at depth 0; the innermost array here is at 256, as deep as anything is read.
-        {"BinaryNestedToTheLimit", nestedBinary(256), nestedValue(256)},
-        {"BinaryNestedOneLevelTooDeep", nestedBinary(257), std::nullopt},
+        {"BinaryNestedToTheLimit", [] { return nestedBinary(256); }, nestedValue(256)},
+        {"BinaryNestedOneLevelTooDeep", [] { return nestedBinary(257); }, std::nullopt},
         // 900 KB that the library would read by recursion until the stack is gone.
-        {"BinaryOfAHundredThousandNestedArrays", nestedBinary(100000), std::nullopt},
+        {"BinaryOfAHundredThousandNestedArrays", [] { return nestedBinary(100000); }, std::nullopt},
         // 42 objects, each array holding the next twice: read as the library reads, 2^40 values.
         {"BinarySharedArraysStandingForATrillionValues",
          [] {
@@ -98,35 +122,41 @@ std::vector<ReadCase> readCases()
                  objects.append(Builder::array({object + 1, object + 1}));
              objects.append(Builder::trueValue());
              return Builder::file(objects);
-         }(),
+         },
          std::nullopt},
         {"BinaryArrayHoldingItself",
-         Builder::file({Builder::dictionary(1, 2), Builder::asciiString("Deep"), Builder::array({2})}), std::nullopt},
-        {"XmlNestedToTheLimit", nestedXml(256), nestedValue(256)},
-        {"XmlNestedOneLevelTooDeep", nestedXml(257), std::nullopt},
+         [] {
+             return Builder::file({Builder::dictionary(1, 2), Builder::asciiString("Deep"), Builder::array({2})});
+         },
+         std::nullopt},
+        {"XmlNestedToTheLimit", [] { return nestedXml(256); }, nestedValue(256)},
+        {"XmlNestedOneLevelTooDeep", [] { return nestedXml(257); }, std::nullopt},
         // 15 MB that the library reads, then frees by recursion until the stack is gone.
-        {"XmlOfAMillionNestedArrays", nestedXml(1000000), std::nullopt},
+        {"XmlOfAMillionNestedArrays", [] { return nestedXml(1000000); }, std::nullopt},
         // Markup inside a comment or character data nests nothing: counted, it would be too deep.
         {"XmlNestedToTheLimitWithMarkupInACommentAndCharacterData",
-         nestedXml(255, "<!-- <a><b> --><string><![CDATA[<c>]]></string>"), nestedValue(255, {"<c>"})},
+         [] { return nestedXml(255, "<!-- <a><b> --><string><![CDATA[<c>]]></string>"); }, nestedValue(255, {"<c>"})},
         // Closing tags there close nothing: counted, they would hide every level.
         {"XmlOfAMillionNestedArraysWithClosingTagsInComments",
-         "<plist version=\"1.0\"><dict><key>Deep</key>" + QByteArray("<array><!-- </array> -->").repeated(1000000)
-             + QByteArray("</array>").repeated(1000000) + "</dict></plist>",
+         []() -> QByteArray {
+             return "<plist version=\"1.0\"><dict><key>Deep</key>"
+                 + QByteArray("<array><!-- </array> -->").repeated(1000000) + QByteArray("</array>").repeated(1000000)
+                 + "</dict></plist>";
+         },
          std::nullopt},
         {"OffsetTablePastTheEnd",
          [] {
              QByteArray bytes = Builder::file({Builder::trueValue()});
              bytes[bytes.size() - 1] = '\x7f';
              return bytes;
-         }(),
+         },
          std::nullopt},
         {"ObjectOffsetInTheTrailer",
          [] {
              QByteArray bytes = Builder::file({Builder::trueValue()});
              bytes[9] = static_cast<char>(bytes.size() - 4);
              return bytes;
-         }(),
+         },
          std::nullopt},
     };
 }
@@ -143,7 +173,7 @@ TEST_P(PropertyListReadTest, ReadsOrRefusesWithoutEndingTheProcess)
 {
     const ReadCase& file = GetParam();
     QString error;
-    const std::optional<QVariant> read = PropertyList::fromData(file.bytes, &error);
+    const std::optional<QVariant> read = PropertyList::fromData(file.bytes(), &error);
     if (file.read) {
         ASSERT_TRUE(read) << error.toStdString();
         EXPECT_EQ(read->toMap(), *file.read);

@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -78,7 +78,7 @@ TEST(UserDefaultsTest, EveryTypeSurvivesTheFileInItsOwnType)
 
     // Dropping the store writes what was still on its way to the file.
     UserDefaults::resetShared();
-    EXPECT_TRUE(readAll(path).startsWith("<?xml"));
+    EXPECT_TRUE(fileBytes(path).startsWith("<?xml"));
     UserDefaults& reread = UserDefaults::standardUserDefaults();
     EXPECT_TRUE(reread.isHealthy());
     for (const StoredValue& entry : everyType()) {
@@ -176,7 +176,7 @@ TEST(UserDefaultsTest, ABinaryPropertyListIsReadAndRewrittenAsXml)
 
     ASSERT_TRUE(defaults.setValue("PlaySounds", true));
     ASSERT_TRUE(defaults.synchronize());
-    EXPECT_TRUE(readAll(path).startsWith("<?xml"));
+    EXPECT_TRUE(fileBytes(path).startsWith("<?xml"));
     EXPECT_EQ(UserDefaults(path).storedValues(), defaults.storedValues());
 }
 
@@ -198,13 +198,13 @@ TEST(UserDefaultsTest, RegisteredDefaultsAnswerButAreNeverWritten)
     EXPECT_TRUE(defaults.hasStoredValue("PlaySounds"));
     EXPECT_FALSE(defaults.boolForKey("PlaySounds"));
     ASSERT_TRUE(defaults.synchronize());
-    EXPECT_EQ(PropertyList::fromData(readAll(path)), QVariant(QVariantMap {{"PlaySounds", false}}));
+    EXPECT_EQ(PropertyList::fromData(fileBytes(path)), QVariant(QVariantMap {{"PlaySounds", false}}));
 
     ASSERT_TRUE(defaults.removeValue("PlaySounds"));
     EXPECT_FALSE(defaults.hasStoredValue("PlaySounds"));
     EXPECT_TRUE(defaults.boolForKey("PlaySounds"));
     ASSERT_TRUE(defaults.synchronize());
-    EXPECT_EQ(PropertyList::fromData(readAll(path)), QVariant(QVariantMap()));
+    EXPECT_EQ(PropertyList::fromData(fileBytes(path)), QVariant(QVariantMap()));
 }
 
 TEST(UserDefaultsTest, TheDefaultsResourceRegistersItsDictionary)
@@ -272,7 +272,7 @@ TEST(UserDefaultsTest, AValueThatCannotBeStoredChangesNothing)
     UserDefaults defaults(path);
     ASSERT_TRUE(defaults.setValue("Kept", "value"));
     ASSERT_TRUE(defaults.synchronize());
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     QSignalSpy changes(&defaults, &UserDefaults::valueChanged);
 
     const QVariant unstorable[] = {
@@ -291,7 +291,7 @@ TEST(UserDefaultsTest, AValueThatCannotBeStoredChangesNothing)
     }
     EXPECT_FALSE(defaults.setValue(QString(QChar(0)), "key with a NUL"));
     ASSERT_TRUE(defaults.synchronize());
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(changes.count(), 0);
 }
 

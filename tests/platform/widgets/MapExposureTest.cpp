@@ -10,7 +10,7 @@ namespace {
 
 constexpr QRect kWindow(100, 100, 200, 150);
 
-QProcessEnvironment onDisplay(const TestDisplay& display)
+QProcessEnvironment xcbOnDisplay(const TestDisplay& display)
 {
     QProcessEnvironment variables;
     variables.insert("QT_QPA_PLATFORM", "xcb");
@@ -24,7 +24,7 @@ TEST(MapExposure, AShowingIsExposedOnceAndLaterExposuresStillArrive)
 {
     TestDisplay display;
     ASSERT_TRUE(display.isRunning());
-    HelperProcess window("map_expose", onDisplay(display));
+    HelperProcess window("map_expose", xcbOnDisplay(display));
 
     window.writeLine("show");
     window.writeLine("settle");
