@@ -8,6 +8,7 @@
 #include "support/WindowGeometry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -94,15 +95,26 @@ protected:
         EXPECT_FALSE(grid.isEmpty()) << m_application.log().toStdString();
         EXPECT_TRUE(m_display.movePointer(grid.center()));
         EXPECT_TRUE(m_display.pressKey("ctrl+comma"));
-        QRect settings;
-        EXPECT_TRUE(waitFor([&] { return !(settings = windowGeometry(m_display, "^General$")).isEmpty(); }));
-        EXPECT_TRUE(m_display.click(settings.topLeft()
-                                    + QPoint(GridPointer::kSettingsToolbarItemWidth / 2 + 4
-                                                 + kInstalledActionsItem * GridPointer::kSettingsToolbarItemWidth,
-                                             24)));
         const auto pane = [&] {
             return windowGeometry(m_display, "^Installed Actions$");
         };
+        // Just shown, the window may still be on its way to where the window manager puts it, and a
+        // click then lands beside the toolbar item, or on another one: it is clicked again, a second
+        // apart, in whichever pane the window shows, until the pane opens.
+        QElapsedTimer sinceClick;
+        EXPECT_TRUE(waitFor([&] {
+            if (!pane().isEmpty())
+                return true;
+            const QRect settings = windowGeometry(m_display, "^(General|Add-on Actions|Command Line|Updates)$");
+            if (!settings.isEmpty() && (!sinceClick.isValid() || sinceClick.hasExpired(1000))) {
+                m_display.click(settings.topLeft()
+                                + QPoint(GridPointer::kSettingsToolbarItemWidth / 2 + 4
+                                             + kInstalledActionsItem * GridPointer::kSettingsToolbarItemWidth,
+                                         24));
+                sinceClick.start();
+            }
+            return false;
+        })) << m_application.log().toStdString();
         EXPECT_FALSE(ScreenCapture::grabWhenStill(m_display.name(), pane).isNull())
             << m_application.log().toStdString();
         return pane();
