@@ -6,14 +6,31 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 namespace {
+
+// What xdotool prints for a search of the windows shown and the commands after it. A window destroyed
+// while xdotool walks the window tree ends the search with an X error instead of an answer, though the
+// windows searched for may well still be there: the search is then made again.
+QByteArray searchShownWindows(const TestDisplay& display, const QString& searchAndCommands)
+{
+    constexpr int kSearches = 10;
+    QByteArray found;
+    for (int search = 0; search < kSearches; ++search) {
+        found = display.run(
+            "sh", {"-c", QStringLiteral("xdotool search --onlyvisible %1 2>&1 || true").arg(searchAndCommands)});
+        if (!found.contains("X Error of failed request"))
+            return found;
+    }
+    ADD_FAILURE() << "xdotool's search kept failing: " << found.toStdString();
+    return {};
+}
 
 // The frames xdotool's getwindowgeometry --shell prints for the windows a search finds.
 QList<QRect> searchedGeometries(const TestDisplay& display, const QString& search)
 {
-    const QByteArray found = display.run(
-        "sh",
-        {"-c", QStringLiteral("xdotool search --onlyvisible %1 getwindowgeometry --shell %@ || true").arg(search)});
+    const QByteArray found = searchShownWindows(display, search + QStringLiteral(" getwindowgeometry --shell %@"));
     static const QRegularExpression field("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
     QList<QRect> frames;
     for (const QString& block : QString::fromUtf8(found).split("WINDOW=", Qt::SkipEmptyParts)) {
@@ -39,10 +56,7 @@ QRect windowGeometry(const TestDisplay& display, const QString& titlePattern)
 QRect framedWindowGeometry(const TestDisplay& display, const QString& titlePattern)
 {
     const QByteArray id
-        = display
-              .run("sh",
-                   {"-c", QStringLiteral("xdotool search --onlyvisible --name '%1' | head -n 1").arg(titlePattern)})
-              .trimmed();
+        = searchShownWindows(display, QStringLiteral("--name '%1'").arg(titlePattern)).split('\n').value(0);
     if (id.isEmpty())
         return {};
     // The client's place on the root window, and the extents the window manager set on it. A window
@@ -104,9 +118,7 @@ QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& 
 bool pointerIsOver(const TestDisplay& display, const QString& titlePattern)
 {
     const QList<QByteArray> windows
-        = display
-              .run("sh", {"-c", QStringLiteral("xdotool search --onlyvisible --name '%1' || true").arg(titlePattern)})
-              .split('\n');
+        = searchShownWindows(display, QStringLiteral("--name '%1'").arg(titlePattern)).split('\n');
     for (const QByteArray& line : display.run("xdotool", {"getmouselocation", "--shell"}).split('\n')) {
         if (line.startsWith("WINDOW="))
             return windows.contains(line.mid(7));
