@@ -22,9 +22,20 @@ function(quillbin_add_library target folder)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
         target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+        quillbin_compile_in_batches(${target})
     else()
         add_library(${target} INTERFACE ${sources})
         target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
         target_link_libraries(${target} INTERFACE ${arg_PUBLIC})
     endif()
+endfunction()
+
+# Compiled eight sources at a time: most of a source's compile time goes into the same Qt headers,
+# and one file of eight parses them once. Names at a source's file scope must therefore differ from
+# those of the other sources of its target.
+function(quillbin_compile_in_batches target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A source included in its batch reads to GCC as a header, where a class with a base in the
+    # source's unnamed namespace (each test of a fixture there) would be warned of.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

@@ -1,6 +1,7 @@
 #include "AmazonS3LoginOptionsPane.h"
 
 #include "action_editing/panes/ConnectionTest.h"
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/catalogue/ActionFile.h"
 #include "engine/desktop/DesktopOpener.h"
 #include "platform/gui/AlertHelper.h"
@@ -21,10 +22,7 @@ const QString kAccessKeyId = QStringLiteral("access_key_id");
 const QString kSecret = QStringLiteral("access_secret");
 const QString kRootUrl = QStringLiteral("root_url");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 

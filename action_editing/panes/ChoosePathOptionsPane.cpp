@@ -1,5 +1,6 @@
 #include "ChoosePathOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "action_editing/panes/PanePaths.h"
 #include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFile.h"
@@ -17,10 +18,7 @@ namespace {
 const QString kPath = QStringLiteral("path");
 const QString kOpenRenamed = QStringLiteral("open_renamed_files");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 

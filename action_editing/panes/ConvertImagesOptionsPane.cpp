@@ -1,5 +1,6 @@
 #include "ConvertImagesOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/NotificationNames.h"
 #include "engine/gridaction/OptionValues.h"
 #include "platform/core/NotificationCenter.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ExtendedLoginOptionsPane.h"
 
 #include "action_editing/panes/ConnectionTest.h"
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/catalogue/ActionFile.h"
 #include "platform/gui/AlertHelper.h"
 #include "platform/gui/FilePicker.h"
@@ -24,10 +25,7 @@ const QString kPrivateKey = QStringLiteral("path");
 const QString kPublicKey = QStringLiteral("path_secondary");
 const QString kBlankPassword = QStringLiteral("blank_password");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 // The scheme a server field starts with, as typed ("FTP://"), or nothing: the FTP and SSH actions
 // take a host name, whatever the scheme and its case.

@@ -1,5 +1,6 @@
 #include "FileModificationOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "platform/gui/AlertHelper.h"
 
 #include <QCheckBox>
@@ -10,10 +11,7 @@ namespace {
 
 const QString kKeepOriginals = QStringLiteral("keep_originals");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ImageFormatOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/gridaction/OptionValues.h"
 #include "platform/widgets/WidgetHelpers.h"
 
@@ -16,10 +17,7 @@ const QString kFormat = QStringLiteral("output_format");
 const QString kQuality = QStringLiteral("output_quality");
 const char* const kFormatNames[] = {"JPG", "PNG", "TIFF", "WEBP"};
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ImgBBOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "action_editing/panes/RadioButtons.h"
 #include "engine/gridaction/OptionValues.h"
 #include "platform/gui/AlertHelper.h"
@@ -34,10 +35,7 @@ constexpr Interval kIntervals[]
        {"After 3 months", 7776000}, {"After 4 months", 10368000}, {"After 5 months", 12960000},
        {"After 6 months", 15552000}};
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 

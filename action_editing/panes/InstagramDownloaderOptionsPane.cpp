@@ -1,5 +1,6 @@
 #include "InstagramDownloaderOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "platform/gui/FilePicker.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,7 @@ namespace {
 
 const QString kPath = QStringLiteral("path");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "OpenURLOptionsPane.h"
 
 #include "action_editing/EditingHooks.h"
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/NotificationNames.h"
 #include "engine/catalogue/ResourceImages.h"
 #include "platform/core/Logging.h"
@@ -28,7 +29,7 @@
 namespace {
 
 const QString kUrl = QStringLiteral("url");
-const QString kPath = QStringLiteral("path");
+const QString kPathOption = QStringLiteral("path");
 const QString kFileScheme = QStringLiteral("file://");
 constexpr int kIconSide = 256;
 // A page's title is near its top; a page larger than this is not read for it.
@@ -38,10 +39,7 @@ constexpr std::chrono::milliseconds kPageTimeout {3000};
 // what has not come by then is left to the action's own icon and name.
 constexpr std::chrono::milliseconds kLookupDeadline {3000};
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 bool isFileAddress(const QString& text)
 {
@@ -288,8 +286,8 @@ QVariantMap OpenURLOptionsPane::saveOptions()
 {
     QVariantMap& values = mutableContent();
     if (isFileAddress(url()))
-        values.insert(kPath, filePath(url()));
+        values.insert(kPathOption, filePath(url()));
     else
-        values.remove(kPath);
+        values.remove(kPathOption);
     return values;
 }

@@ -1,5 +1,6 @@
 #include "OutputFolderGroup.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "action_editing/panes/PanePaths.h"
 #include "action_editing/panes/RadioButtons.h"
 #include "engine/gridaction/OptionValues.h"
@@ -16,12 +17,9 @@
 namespace {
 
 const QString kOption = QStringLiteral("output_folder_option");
-const QString kPath = QStringLiteral("path");
+const QString kFolderPathOption = QStringLiteral("path");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 } // namespace
 
@@ -94,9 +92,9 @@ void OutputFolderGroup::ensureState()
     m_folderPathLabel->setEnabled(preSelected);
     m_chooseFolderButton->setEnabled(preSelected);
     if (!preSelected)
-        m_content.remove(kPath);
-    else if (m_content.contains(kPath))
-        m_folderPathLabel->setText(PanePaths::expandingTilde(m_content.value(kPath).toString()));
+        m_content.remove(kFolderPathOption);
+    else if (m_content.contains(kFolderPathOption))
+        m_folderPathLabel->setText(PanePaths::expandingTilde(m_content.value(kFolderPathOption).toString()));
 }
 
 void OutputFolderGroup::chooseFolder()
@@ -109,7 +107,7 @@ void OutputFolderGroup::chooseFolder()
         // The label goes with the pane; a pane closed meanwhile takes the answer nowhere.
         if (!label || paths.isEmpty())
             return;
-        m_content.insert(kPath, paths.first());
+        m_content.insert(kFolderPathOption, paths.first());
         label->setText(paths.first());
     });
 }
@@ -117,5 +115,5 @@ void OutputFolderGroup::chooseFolder()
 bool OutputFolderGroup::lacksPreSelectedFolder() const
 {
     return OptionValues::integerValue(m_content.value(kOption)) == kPreSelectedFolder
-        && m_content.value(kPath).toString().isEmpty();
+        && m_content.value(kFolderPathOption).toString().isEmpty();
 }

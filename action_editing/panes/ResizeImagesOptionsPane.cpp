@@ -1,5 +1,6 @@
 #include "ResizeImagesOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/gridaction/OptionValues.h"
 #include "platform/gui/AlertHelper.h"
 
@@ -18,10 +19,7 @@ const QString kConvertOnly = QStringLiteral("convert_only");
 constexpr qint64 kMaxQuality = 100;
 constexpr qint64 kMaxWidth = 10000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 bool isNumberWithin(const QVariant& value, const QRegularExpression& digits, qint64 lowest, qint64 highest)
 {

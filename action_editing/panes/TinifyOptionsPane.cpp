@@ -1,5 +1,6 @@
 #include "TinifyOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "platform/gui/AlertHelper.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,7 @@ namespace {
 const QString kApiKey = QStringLiteral("api_key");
 constexpr qsizetype kShortestKey = 20;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 bool isLettersAndDigits(const QString& text)
 {

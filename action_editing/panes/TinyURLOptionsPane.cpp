@@ -1,5 +1,6 @@
 #include "TinyURLOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/desktop/DesktopOpener.h"
 #include "platform/widgets/LinkButton.h"
 
@@ -9,10 +10,7 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OptionsPane", text);
-}
+using OptionsPaneText::tr;
 
 void open(const QString& address)
 {

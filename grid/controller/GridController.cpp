@@ -61,7 +61,7 @@ namespace {
 
 const QString kGridBackgroundName = QStringLiteral("GridBackground");
 const QString kGridLayerName = QStringLiteral("GridLayer");
-const QString kFadeKey = QStringLiteral("opacity");
+const QString kGridFadeKey = QStringLiteral("opacity");
 
 } // namespace
 
@@ -599,7 +599,7 @@ void GridController::fadeGridLayer(Layer* gridLayer, qreal opacity)
     fade.step = [gridLayer, from = gridLayer->opacity(), opacity](qreal progress) {
         gridLayer->setOpacity(from + (opacity - from) * progress);
     };
-    KeyedAnimator::shared().start(gridLayer, kFadeKey, std::move(fade));
+    KeyedAnimator::shared().start(gridLayer, kGridFadeKey, std::move(fade));
 }
 
 void GridController::resizeForSpecialActionsSection(bool hidden)

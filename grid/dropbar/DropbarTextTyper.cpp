@@ -25,15 +25,16 @@ namespace {
 // once; a grid that still holds it this long after keeps it, and the text waits on the clipboard.
 constexpr auto kKeyboardHandbackLimit = 5s;
 
-QString tr(const char* text)
+QString typerText(const char* text)
 {
     return QCoreApplication::translate("DropbarController", text);
 }
 
 void notifyTextOnClipboard()
 {
-    NotificationController::shared().sendNotificationWithTitle(
-        tr("Drop Bar Text Copied to Clipboard"), tr("Paste it with Ctrl+V where you want it"), QImage(), QString());
+    NotificationController::shared().sendNotificationWithTitle(typerText("Drop Bar Text Copied to Clipboard"),
+                                                               typerText("Paste it with Ctrl+V where you want it"),
+                                                               QImage(), QString());
 }
 
 void pasteIntoFocusedWindow()
@@ -48,8 +49,9 @@ void pasteIntoFocusedWindow()
     if (error.isEmpty())
         return;
     qCWarning(lcGrid).noquote() << QStringLiteral("Error inserting text into frontmost app: %1").arg(error);
-    AlertHelper::showCriticalAlertWithTitle(tr("Could not type the text into the current window"),
-                                            tr("%1\n\nThe text is on the clipboard: paste it with Ctrl+V.").arg(error));
+    AlertHelper::showCriticalAlertWithTitle(
+        typerText("Could not type the text into the current window"),
+        typerText("%1\n\nThe text is on the clipboard: paste it with Ctrl+V.").arg(error));
 }
 
 } // namespace

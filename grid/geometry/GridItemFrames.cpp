@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr qreal kDividerHeight = 5;
+constexpr qreal kFrameDividerHeight = 5;
 
 QRectF withMaxY(qreal minX, qreal maxY, const QSizeF& size)
 {
@@ -35,7 +35,7 @@ QRectF GridItemFrames::highlightFrame(const QRectF& iconFrame)
 
 QRectF GridItemFrames::dividerFrame(const QRectF& hangUnder, int offset, qreal gridLayerWidth)
 {
-    return withMaxY(-20, hangUnder.y() + offset, {gridLayerWidth + 25, kDividerHeight});
+    return withMaxY(-20, hangUnder.y() + offset, {gridLayerWidth + 25, kFrameDividerHeight});
 }
 
 QRectF GridItemFrames::taskAreaFrame(const QRectF& taskProgressDivider, qreal gridLayerWidth, int taskAreaHeight)

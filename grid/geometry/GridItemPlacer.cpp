@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr qreal kColumnGap = 15;
-constexpr qreal kRowGap = 40;
+constexpr qreal kPlacerColumnGap = 15;
+constexpr qreal kPlacerRowGap = 40;
 constexpr qreal kFirstRowGap = 30;
 
 } // namespace
@@ -21,13 +21,13 @@ void GridItemPlacer::setShape(int numCols, int numRows)
 
 IconPlacement GridItemPlacer::placeItem(const std::optional<QRectF>& divider)
 {
-    const qreal width = m_gridLayerSize.width() / m_numCols - kColumnGap;
-    const qreal height = m_numRows > 0 ? m_gridLayerSize.height() / m_numRows - kRowGap : 0;
+    const qreal width = m_gridLayerSize.width() / m_numCols - kPlacerColumnGap;
+    const qreal height = m_numRows > 0 ? m_gridLayerSize.height() / m_numRows - kPlacerRowGap : 0;
     const qreal minX = m_gridLayerSize.width()
         * static_cast<qreal>(static_cast<float>(m_numColsFilled) / static_cast<float>(m_numCols));
     qreal maxY;
     if (m_numRowsFilled > 0)
-        maxY = m_previousRowFrame.y() - kRowGap;
+        maxY = m_previousRowFrame.y() - kPlacerRowGap;
     else if (divider)
         maxY = divider->y() - kFirstRowGap;
     else

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qint64 kBlockSize = 256 * 1024;
+constexpr qint64 kWriteBlockSize = 256 * 1024;
 constexpr uLong kMadeByUnix = 3 << 8;
 // General-purpose flag bit 11: the entry's name is UTF-8.
 constexpr uLong kUtf8NameFlag = 1 << 11;
@@ -43,7 +43,7 @@ public:
         QFile source(info.absoluteFilePath());
         if (!source.open(QIODevice::ReadOnly) || !open(name, info, S_IFREG, info.size() >= 0xffffffffLL))
             return false;
-        QByteArray block(kBlockSize, Qt::Uninitialized);
+        QByteArray block(kWriteBlockSize, Qt::Uninitialized);
         bool ok = true;
         for (;;) {
             const qint64 read = source.read(block.data(), block.size());

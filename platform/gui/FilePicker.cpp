@@ -7,7 +7,7 @@
 
 namespace {
 
-FilePicker::Presenter& currentPresenter()
+FilePicker::Presenter& currentFilePickerPresenter()
 {
     static FilePicker::Presenter presenter;
     return presenter;
@@ -15,7 +15,7 @@ FilePicker::Presenter& currentPresenter()
 
 void present(const FilePicker::Request& request, FilePicker::Callback done)
 {
-    const FilePicker::Presenter& presenter = currentPresenter();
+    const FilePicker::Presenter& presenter = currentFilePickerPresenter();
     if (presenter)
         presenter(request, std::move(done));
     else
@@ -82,5 +82,5 @@ void FilePicker::choose(const Request& request, Callback done)
 
 void FilePicker::setPresenter(Presenter presenter)
 {
-    currentPresenter() = std::move(presenter);
+    currentFilePickerPresenter() = std::move(presenter);
 }

@@ -1,6 +1,7 @@
 #include "GlobalShortcutsPortal.h"
 
 #include "platform/core/Logging.h"
+#include "platform/os/DesktopPortal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -12,9 +13,7 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString kShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString kHandleTokenKey = QStringLiteral("handle_token");
 // StartServiceByName's answer when the name had an owner already.
@@ -61,7 +60,7 @@ QString handleText(const QVariant& value)
 GlobalShortcutsPortal::GlobalShortcutsPortal(const QDBusConnection& bus, QObject* parent)
     : QObject(parent)
     , m_bus(bus)
-    , m_watcher(new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForRegistration, this))
+    , m_watcher(new QDBusServiceWatcher(DesktopPortal::kService, bus, QDBusServiceWatcher::WatchForRegistration, this))
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
@@ -73,14 +72,14 @@ GlobalShortcutsPortal::GlobalShortcutsPortal(const QDBusConnection& bus, QObject
             createSession();
     });
     // The message whole: its arguments carry a timestamp and options that nothing here needs.
-    m_bus.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
+    m_bus.connect(DesktopPortal::kService, DesktopPortal::kPath, kShortcutsInterface, QStringLiteral("Activated"), this,
                   SLOT(shortcutActivated(QDBusMessage)));
 }
 
 GlobalShortcutsPortal::~GlobalShortcutsPortal()
 {
     if (!m_sessionHandle.isEmpty()) {
-        m_bus.call(QDBusMessage::createMethodCall(kService, m_sessionHandle,
+        m_bus.call(QDBusMessage::createMethodCall(DesktopPortal::kService, m_sessionHandle,
                                                   QStringLiteral("org.freedesktop.portal.Session"),
                                                   QStringLiteral("Close")),
                    QDBus::NoBlock);
@@ -92,7 +91,7 @@ void GlobalShortcutsPortal::bindShortcuts(const QList<Shortcut>& shortcuts)
     m_shortcuts = shortcuts;
     if (!m_sessionHandle.isEmpty())
         bindInSession();
-    else if (m_bus.interface() && m_bus.interface()->isServiceRegistered(kService))
+    else if (m_bus.interface() && m_bus.interface()->isServiceRegistered(DesktopPortal::kService))
         createSession();
     else
         startPortal();
@@ -111,7 +110,7 @@ void GlobalShortcutsPortal::startPortal()
     QDBusMessage start = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("StartServiceByName"));
-    start << kService << 0u;
+    start << DesktopPortal::kService << 0u;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(start, kStartTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
@@ -193,12 +192,13 @@ void GlobalShortcutsPortal::request(const QString& method,
     const QString path = requestPath(token);
     // Listened for before the call, so that a quick answer is not missed.
     m_pendingRequests.insert(path, std::move(done));
-    m_bus.connect(kService, path, kRequestInterface, QStringLiteral("Response"), this,
+    m_bus.connect(DesktopPortal::kService, path, kRequestInterface, QStringLiteral("Response"), this,
                   SLOT(requestAnswered(uint, QVariantMap, QDBusMessage)));
     // Every method takes its options last.
     options.insert(kHandleTokenKey, token);
     arguments.append(options);
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(DesktopPortal::kService, DesktopPortal::kPath, kShortcutsInterface, method);
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, path, method](QDBusPendingCallWatcher* finished) {
@@ -216,13 +216,13 @@ QString GlobalShortcutsPortal::requestPath(const QString& token) const
 {
     QString sender = m_bus.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return QStringLiteral("%1/request/%2/%3").arg(kPath, sender, token);
+    return QStringLiteral("%1/request/%2/%3").arg(DesktopPortal::kPath, sender, token);
 }
 
 void GlobalShortcutsPortal::requestAnswered(uint response, const QVariantMap& results, const QDBusMessage& message)
 {
     const auto done = m_pendingRequests.take(message.path());
-    m_bus.disconnect(kService, message.path(), kRequestInterface, QStringLiteral("Response"), this,
+    m_bus.disconnect(DesktopPortal::kService, message.path(), kRequestInterface, QStringLiteral("Response"), this,
                      SLOT(requestAnswered(uint, QVariantMap, QDBusMessage)));
     if (!done)
         return;

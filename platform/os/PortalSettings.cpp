@@ -1,5 +1,7 @@
 #include "PortalSettings.h"
 
+#include "platform/os/DesktopPortal.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -7,9 +9,7 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 // A portal answers at once; a caller that waits for a value gives a hung one up after this.
 constexpr int kCallTimeoutMs = 500;
 // Nothing waits for the first reading of the colour scheme: the palette decides it meanwhile, and what
@@ -42,8 +42,8 @@ PortalSettings::PortalSettings(const QDBusConnection& connection, QObject* paren
     , m_connection(connection)
 {
     if (m_connection.isConnected())
-        m_connection.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                             SLOT(handleSettingChanged(QDBusMessage)));
+        m_connection.connect(DesktopPortal::kService, DesktopPortal::kPath, kSettingsInterface,
+                             QStringLiteral("SettingChanged"), this, SLOT(handleSettingChanged(QDBusMessage)));
     call(QStringLiteral("ReadOne"), kAppearanceNamespace, kColorSchemeKey, kColorSchemeTimeoutMs, this,
          [this](const std::optional<QVariant>& scheme) {
              // A change the desktop announced meanwhile is newer than this answer.
@@ -64,7 +64,8 @@ void PortalSettings::call(const QString& method,
                           QObject* context,
                           ReadCompletion done) const
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(DesktopPortal::kService, DesktopPortal::kPath, kSettingsInterface, method);
     message << nameSpace << key;
     // Only a portal that already runs is asked: activating one could take seconds.
     message.setAutoStartService(false);
