@@ -32,8 +32,13 @@ endfunction()
 
 # Compiled eight sources at a time: most of a source's compile time goes into the same Qt headers,
 # and one file of eight parses them once. Names at a source's file scope must therefore differ from
-# those of the other sources of its target.
+# those of the other sources of its target. Turned off, a change to one source recompiles that source
+# alone, which suits a session of small edits.
+option(QUILLBIN_COMPILE_IN_BATCHES "Compile the libraries and test programs eight sources at a time" ON)
 function(quillbin_compile_in_batches target)
+    if(NOT QUILLBIN_COMPILE_IN_BATCHES)
+        return()
+    endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A source included in its batch reads to GCC as a header, where a class with a base in the
     # source's unnamed namespace (each test of a fixture there) would be warned of.
