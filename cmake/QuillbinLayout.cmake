@@ -40,7 +40,7 @@ function(quillbin_compile_in_batches target)
         return()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # A source included in its batch reads to GCC as a header, where a class with a base in the
-    # source's unnamed namespace (each test of a fixture there) would be warned of.
+    # A source included in its batch reads to GCC as a header, and GCC warns of every class there with
+    # a base in the source's own unnamed namespace (each test of a fixture), which is sound in a source.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

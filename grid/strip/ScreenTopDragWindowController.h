@@ -16,8 +16,9 @@ class TrayItemFrameSource;
 // marks a drag from elsewhere as under way (MainGrid::globalDragInProgress), which the grid's
 // looks follow even with the strip turned off ("ScreenTopDragEnabled"). The drag reaching the strip
 // opens the grid; leaving it for somewhere other than the grid closes the grid again 0.8 s later.
-// Releasing the button ends it all, and the grid controller hides the strip when the grid opens. Over
-// X11 only: Wayland tells no program of another's drags.
+// Releasing the button ends it all, and the grid controller hides the strip when the grid opens. It
+// sees the drags of X11 programs, those under XWayland included; a native Wayland program's drag is
+// told to no other program.
 // Main thread only.
 class ScreenTopDragWindowController : public QObject
 {

@@ -39,20 +39,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startOnDisplay());
     }
 
-    // The X ids of the visible windows whose titles match, as xdotool finds them; xdotool fails when
-    // none does.
-    QStringList windowIds(const QString& titlePattern) const
-    {
-        QProcess search;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display.name());
-        search.setProcessEnvironment(environment);
-        search.start("xdotool", {"search", "--onlyvisible", "--name", titlePattern});
-        if (!search.waitForFinished(30000))
-            return {};
-        const QString found = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
-        return found.isEmpty() ? QStringList() : found.split('\n');
-    }
+    QStringList windowIds(const QString& titlePattern) const { return shownWindowIds(m_display, titlePattern); }
 
     // Where the window stands among the managed windows, from the bottom; -1 when it is not there.
     int stackingPlace(const QString& titlePattern) const

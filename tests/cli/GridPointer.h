@@ -12,7 +12,8 @@ class TestDisplay;
 // the default icon size, opening it under the pointer and dragging across it with xdotool.
 namespace GridPointer {
 
-// Where the tests ask for the grid: under the middle of the tray panel at the top of the screen.
+// Where the tests put the pointer to ask for the grid: at the top middle of the screen, under the tray
+// panel of the tests that have one.
 inline const QPoint kOpeningPointer(800, 40);
 // The middle of the grid's "+" button from the top-left corner of a grid window whose arrow points up
 // at the tray item above it: lower than the button's edge, where a click may miss it.

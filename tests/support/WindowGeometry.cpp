@@ -110,6 +110,13 @@ std::string describeGeometry(const QRect& geometry)
         .toStdString();
 }
 
+QStringList shownWindowIds(const TestDisplay& display, const QString& titlePattern)
+{
+    const QString found
+        = QString::fromUtf8(searchShownWindows(display, QStringLiteral("--name '%1'").arg(titlePattern))).trimmed();
+    return found.isEmpty() ? QStringList() : found.split('\n');
+}
+
 QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& classNamePattern)
 {
     return searchedGeometries(display, QStringLiteral("--classname '%1'").arg(classNamePattern));

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@ QRect framedWindowGeometry(const TestDisplay& display, const QString& titlePatte
 QRect settledGeometry(const std::function<QRect()>& read);
 // "(x, y) w x h", for a test's failure message.
 std::string describeGeometry(const QRect& geometry);
+// The X ids of the visible windows whose titles match the pattern; none when no window does.
+QStringList shownWindowIds(const TestDisplay& display, const QString& titlePattern);
 // Every visible window whose class name matches the pattern, such as a program's untitled menus.
 QList<QRect> windowGeometriesOfClass(const TestDisplay& display, const QString& classNamePattern);
 // Whether the X server sends the pointer's events to the visible window whose title matches the
