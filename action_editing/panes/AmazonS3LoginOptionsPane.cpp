@@ -7,7 +7,6 @@
 #include "platform/gui/AlertHelper.h"
 #include "platform/widgets/LinkButton.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>

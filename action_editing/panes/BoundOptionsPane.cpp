@@ -1,8 +1,8 @@
 #include "BoundOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "platform/gui/AlertHelper.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -39,7 +39,7 @@ QLineEdit* BoundOptionsPane::addTextField(
     auto* field = new QLineEdit;
     field->setObjectName(objectName);
     binder.bind(field, key);
-    form.addRow(QCoreApplication::translate("OptionsPane", label), field);
+    form.addRow(OptionsPaneText::tr(label), field);
     return field;
 }
 
@@ -53,7 +53,7 @@ bool BoundOptionsPane::requireValues(const QList<RequiredValue>& required) const
 {
     for (const RequiredValue& value : required) {
         if (m_content.value(value.key).toString().isEmpty()) {
-            AlertHelper::showCriticalAlertWithTitle(QCoreApplication::translate("OptionsPane", value.message));
+            AlertHelper::showCriticalAlertWithTitle(OptionsPaneText::tr(value.message));
             return false;
         }
     }

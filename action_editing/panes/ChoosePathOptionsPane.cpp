@@ -7,7 +7,6 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

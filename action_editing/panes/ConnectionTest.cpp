@@ -1,5 +1,6 @@
 #include "ConnectionTest.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/NotificationNames.h"
 #include "engine/builtin/BuiltInActionRunner.h"
 #include "engine/task/TasksController.h"
@@ -8,7 +9,6 @@
 #include "platform/gui/AlertHelper.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -22,7 +22,7 @@ constexpr std::chrono::milliseconds kReEnableDelay {500};
 
 ConnectionTest* ConnectionTest::addToRow(QBoxLayout& row)
 {
-    auto* button = new QPushButton(QCoreApplication::translate("OptionsPane", "Test Connection"));
+    auto* button = new QPushButton(OptionsPaneText::tr("Test Connection"));
     button->setObjectName(QStringLiteral("testConnection"));
     auto* spinner = new QProgressBar;
     spinner->setObjectName(QStringLiteral("spinner"));
@@ -74,8 +74,8 @@ void ConnectionTest::start(const std::shared_ptr<const ActionFile>& actionFile, 
     // A test holds no keyring item, so its run has either started or been refused by now; a refused
     // run posts nothing, and the user would wait on a disabled button.
     if (!TasksController::sharedTasksController().tasks().contains(m_task)) {
-        AlertHelper::showCriticalAlertWithTitle(
-            QCoreApplication::translate("OptionsPane", "Connection test could not start"), m_task->refusalReason());
+        AlertHelper::showCriticalAlertWithTitle(OptionsPaneText::tr("Connection test could not start"),
+                                                m_task->refusalReason());
         m_task.reset();
         reEnable();
     }

@@ -6,7 +6,6 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QTimer>
 

@@ -1,11 +1,11 @@
 #include "CreateNoteOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/NotificationNames.h"
 #include "engine/timing/DelayScheduler.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 
 #include <chrono>
@@ -27,7 +27,7 @@ void CreateNoteOptionsPane::buildView(QWidget& view, OptionContentBinder& binder
     m_folderSelector->setObjectName(QStringLiteral("folderSelector"));
     m_folderSelector->addItem(kNotesFolder);
     QObject::connect(m_folderSelector, &QComboBox::activated, m_folderSelector, [this] { folderSelected(); });
-    form->addRow(QCoreApplication::translate("OptionsPane", "Folder:"), m_folderSelector);
+    form->addRow(OptionsPaneText::tr("Folder:"), m_folderSelector);
 }
 
 void CreateNoteOptionsPane::displayView()

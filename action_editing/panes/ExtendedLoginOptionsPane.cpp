@@ -6,7 +6,6 @@
 #include "platform/gui/AlertHelper.h"
 #include "platform/gui/FilePicker.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>

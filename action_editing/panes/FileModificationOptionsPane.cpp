@@ -4,7 +4,6 @@
 #include "platform/gui/AlertHelper.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QVBoxLayout>
 
 namespace {

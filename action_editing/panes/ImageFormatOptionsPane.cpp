@@ -5,7 +5,6 @@
 #include "platform/widgets/WidgetHelpers.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>

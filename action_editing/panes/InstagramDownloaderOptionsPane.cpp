@@ -3,7 +3,6 @@
 #include "action_editing/panes/OptionsPaneText.h"
 #include "platform/gui/FilePicker.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>

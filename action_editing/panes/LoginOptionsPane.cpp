@@ -1,8 +1,8 @@
 #include "LoginOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/catalogue/ActionFile.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -41,7 +41,7 @@ void LoginOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
         if (field.secret)
             edit->setEchoMode(QLineEdit::Password);
         binder.bind(edit, field.key);
-        form->addRow(QCoreApplication::translate("OptionsPane", field.label), edit);
+        form->addRow(OptionsPaneText::tr(field.label), edit);
     }
     addControls(*form);
 }

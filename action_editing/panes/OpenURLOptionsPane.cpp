@@ -12,7 +12,6 @@
 #include "platform/os/HttpClient.h"
 #include "platform/widgets/WindowHelpers.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>

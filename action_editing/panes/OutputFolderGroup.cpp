@@ -7,7 +7,6 @@
 #include "platform/gui/FilePicker.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>

@@ -5,7 +5,6 @@
 #include "platform/gui/AlertHelper.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 #include "RunShortcutOptionsPane.h"
 
 #include "action_editing/EditingHooks.h"
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/NotificationNames.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/AlertHelper.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 
 namespace {
@@ -23,7 +23,7 @@ void RunShortcutOptionsPane::buildView(QWidget& view, OptionContentBinder& binde
     m_shortcutSelector->setObjectName(QStringLiteral("shortcutSelector"));
     m_shortcutSelector->setMinimumContentsLength(24);
     QObject::connect(m_shortcutSelector, &QComboBox::activated, m_shortcutSelector, [this] { shortcutSelected(); });
-    form->addRow(QCoreApplication::translate("OptionsPane", "Shortcut:"), m_shortcutSelector);
+    form->addRow(OptionsPaneText::tr("Shortcut:"), m_shortcutSelector);
 }
 
 void RunShortcutOptionsPane::displayView()

@@ -1,9 +1,9 @@
 #include "ShortIOOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
 #include "engine/desktop/DesktopOpener.h"
 #include "platform/widgets/LinkButton.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 
 namespace {
@@ -30,7 +30,7 @@ void ShortIOOptionsPane::openShortIOWebsite()
 
 void ShortIOOptionsPane::addControls(QFormLayout& form)
 {
-    auto* link = new LinkButton(QCoreApplication::translate("OptionsPane", "Get your API key at short.io"));
+    auto* link = new LinkButton(OptionsPaneText::tr("Get your API key at short.io"));
     link->setObjectName(QStringLiteral("shortIOWebsiteButton"));
     QObject::connect(link, &QPushButton::clicked, link, [] { openShortIOWebsite(); });
     form.addRow(QString(), link);

@@ -1,7 +1,8 @@
 #include "SwitchesOptionsPane.h"
 
+#include "action_editing/panes/OptionsPaneText.h"
+
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QVBoxLayout>
 
@@ -14,7 +15,7 @@ void SwitchesOptionsPane::buildView(QWidget& view, OptionContentBinder& binder)
 {
     auto* column = new QVBoxLayout(&view);
     for (const Switch& entry : std::as_const(m_switches)) {
-        QString title = QCoreApplication::translate("OptionsPane", entry.title);
+        QString title = OptionsPaneText::tr(entry.title);
         if (title.contains(QLatin1String("%1")))
             title = title.arg(QDir::homePath() + QStringLiteral("/Applications"));
         auto* checkBox = new QCheckBox(title);

@@ -3,7 +3,6 @@
 #include "action_editing/panes/OptionsPaneText.h"
 #include "platform/gui/AlertHelper.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 

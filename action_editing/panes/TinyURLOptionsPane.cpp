@@ -4,7 +4,6 @@
 #include "engine/desktop/DesktopOpener.h"
 #include "platform/widgets/LinkButton.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 

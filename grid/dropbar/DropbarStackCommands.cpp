@@ -5,18 +5,15 @@
 #include "engine/notifications/NotificationController.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStore.h"
+#include "grid/dropbar/DropbarText.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/widgets/TextFieldAlert.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DropbarController", text);
-}
+using DropbarText::tr;
 
 void closeGrid()
 {

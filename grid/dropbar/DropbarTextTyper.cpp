@@ -5,6 +5,7 @@
 #include "grid/controller/GridSurface.h"
 #include "grid/dropbar/DropbarStacks.h"
 #include "grid/dropbar/DropbarStore.h"
+#include "grid/dropbar/DropbarText.h"
 #include "grid/window/GridWindow.h"
 #include "grid/window/KeyboardHandback.h"
 #include "platform/core/Logging.h"
@@ -12,7 +13,6 @@
 #include "platform/os/Pasteboard.h"
 #include "platform/widgets/XTestKeyboard.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <chrono>
@@ -25,16 +25,12 @@ namespace {
 // once; a grid that still holds it this long after keeps it, and the text waits on the clipboard.
 constexpr auto kKeyboardHandbackLimit = 5s;
 
-QString typerText(const char* text)
-{
-    return QCoreApplication::translate("DropbarController", text);
-}
+using DropbarText::tr;
 
 void notifyTextOnClipboard()
 {
-    NotificationController::shared().sendNotificationWithTitle(typerText("Drop Bar Text Copied to Clipboard"),
-                                                               typerText("Paste it with Ctrl+V where you want it"),
-                                                               QImage(), QString());
+    NotificationController::shared().sendNotificationWithTitle(
+        tr("Drop Bar Text Copied to Clipboard"), tr("Paste it with Ctrl+V where you want it"), QImage(), QString());
 }
 
 void pasteIntoFocusedWindow()
@@ -49,9 +45,8 @@ void pasteIntoFocusedWindow()
     if (error.isEmpty())
         return;
     qCWarning(lcGrid).noquote() << QStringLiteral("Error inserting text into frontmost app: %1").arg(error);
-    AlertHelper::showCriticalAlertWithTitle(
-        typerText("Could not type the text into the current window"),
-        typerText("%1\n\nThe text is on the clipboard: paste it with Ctrl+V.").arg(error));
+    AlertHelper::showCriticalAlertWithTitle(tr("Could not type the text into the current window"),
+                                            tr("%1\n\nThe text is on the clipboard: paste it with Ctrl+V.").arg(error));
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "DividerPlacement.h"
 
+#include "grid/geometry/GridMetrics.h"
+
 namespace {
 
 constexpr int kGapUnderSection = 30;
 constexpr int kTwoLineLabelRoom = 13;
-constexpr int kDividerHeight = 5;
 constexpr int kMarginUnderDropbarSection = 50;
 
 } // namespace
@@ -18,7 +19,7 @@ DividerPlacement DividerPlacement::of(const Input& input)
     } else if (input.belowDropbarSection) {
         placement = {kMarginUnderDropbarSection + extra, -kGapUnderSection - extra};
     } else {
-        placement = {kGapUnderSection - kDividerHeight + extra, -kGapUnderSection - extra};
+        placement = {kGapUnderSection - GridMetrics::kDividerHeight + extra, -kGapUnderSection - extra};
     }
     if (input.taskProgressWithoutRows)
         placement.offset = 0;

@@ -1,8 +1,8 @@
 #include "GridItemFrames.h"
 
-namespace {
+#include "grid/geometry/GridMetrics.h"
 
-constexpr qreal kFrameDividerHeight = 5;
+namespace {
 
 QRectF withMaxY(qreal minX, qreal maxY, const QSizeF& size)
 {
@@ -35,7 +35,7 @@ QRectF GridItemFrames::highlightFrame(const QRectF& iconFrame)
 
 QRectF GridItemFrames::dividerFrame(const QRectF& hangUnder, int offset, qreal gridLayerWidth)
 {
-    return withMaxY(-20, hangUnder.y() + offset, {gridLayerWidth + 25, kFrameDividerHeight});
+    return withMaxY(-20, hangUnder.y() + offset, {gridLayerWidth + 25, qreal(GridMetrics::kDividerHeight)});
 }
 
 QRectF GridItemFrames::taskAreaFrame(const QRectF& taskProgressDivider, qreal gridLayerWidth, int taskAreaHeight)

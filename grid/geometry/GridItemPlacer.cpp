@@ -1,9 +1,9 @@
 #include "GridItemPlacer.h"
 
+#include "grid/geometry/GridMetrics.h"
+
 namespace {
 
-constexpr qreal kPlacerColumnGap = 15;
-constexpr qreal kPlacerRowGap = 40;
 constexpr qreal kFirstRowGap = 30;
 
 } // namespace
@@ -21,13 +21,13 @@ void GridItemPlacer::setShape(int numCols, int numRows)
 
 IconPlacement GridItemPlacer::placeItem(const std::optional<QRectF>& divider)
 {
-    const qreal width = m_gridLayerSize.width() / m_numCols - kPlacerColumnGap;
-    const qreal height = m_numRows > 0 ? m_gridLayerSize.height() / m_numRows - kPlacerRowGap : 0;
+    const qreal width = m_gridLayerSize.width() / m_numCols - GridMetrics::kColumnGap;
+    const qreal height = m_numRows > 0 ? m_gridLayerSize.height() / m_numRows - GridMetrics::kRowGap : 0;
     const qreal minX = m_gridLayerSize.width()
         * static_cast<qreal>(static_cast<float>(m_numColsFilled) / static_cast<float>(m_numCols));
     qreal maxY;
     if (m_numRowsFilled > 0)
-        maxY = m_previousRowFrame.y() - kPlacerRowGap;
+        maxY = m_previousRowFrame.y() - GridMetrics::kRowGap;
     else if (divider)
         maxY = divider->y() - kFirstRowGap;
     else

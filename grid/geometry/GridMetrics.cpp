@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int kWindowSideMargins = 55;
-constexpr int kColumnGap = 15;
-constexpr int kRowGap = 40;
 constexpr int kLargestSectionCounted = 50;
 constexpr int kTaskAreaPadding = 35;
 

@@ -17,6 +17,11 @@ struct GridShape
 
 namespace GridMetrics {
 
+// Between two icons of a row, between two rows, and the height of a section's divider.
+constexpr int kColumnGap = 15;
+constexpr int kRowGap = 40;
+constexpr int kDividerHeight = 5;
+
 // The narrowest main grid window: its icon size is the smallest the user may choose.
 constexpr int kMinimumGridWidth = 370;
 

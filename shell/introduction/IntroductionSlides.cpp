@@ -36,10 +36,7 @@ const Slide kSlides[IntroductionSlides::kCount] {
      "%%SPLASH_SLIDE5_DESC_MARGIN_TOP%%", "dropbar.svg", "dropbar-dark.svg"},
 };
 
-QString filled(const char* placeholder)
-{
-    return SplashPlaceholders::localizedHTMLString(QString::fromLatin1(placeholder));
-}
+using SplashPlaceholders::filled;
 
 QLabel* paragraph(const QString& text, int pixelSize, QWidget* parent)
 {

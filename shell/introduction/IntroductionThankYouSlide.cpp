@@ -15,10 +15,7 @@ namespace {
 
 const QColor kAccent(64, 120, 242);
 
-QString filledPlaceholder(const char* placeholder)
-{
-    return SplashPlaceholders::localizedHTMLString(QString::fromLatin1(placeholder));
-}
+using SplashPlaceholders::filled;
 
 QLabel* centred(const QString& text, int pixelSize, QWidget* parent, bool bold = false)
 {
@@ -58,21 +55,21 @@ IntroductionThankYouSlide::IntroductionThankYouSlide(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(60, 50, 60, 20);
     column->setSpacing(14);
-    QLabel* title = centred(filledPlaceholder("%%SPLASH_THANKYOU_TITLE%%"), 28, this, true);
+    QLabel* title = centred(filled("%%SPLASH_THANKYOU_TITLE%%"), 28, this, true);
     title->setObjectName(QStringLiteral("title"));
     column->addWidget(title);
-    column->addWidget(centred(filledPlaceholder("%%SPLASH_THANKYOU_HOPE_ENJOY%%"), 16, this));
+    column->addWidget(centred(filled("%%SPLASH_THANKYOU_HOPE_ENJOY%%"), 16, this));
     column->addSpacing(16);
-    column->addWidget(centred(filledPlaceholder("%%SPLASH_THANKYOU_JOIN_MAILING_LIST_X%%"), 15, this));
+    column->addWidget(centred(filled("%%SPLASH_THANKYOU_JOIN_MAILING_LIST_X%%"), 15, this));
 
     m_form->setObjectName(QStringLiteral("subscribe-field-and-button"));
     auto* form = new QHBoxLayout(m_form);
     form->setContentsMargins(60, 0, 60, 0);
     m_email->setObjectName(QStringLiteral("email"));
-    m_email->setPlaceholderText(filledPlaceholder("%%SPLASH_THANKYOU_EMAIL_PLACEHOLDER%%"));
+    m_email->setPlaceholderText(filled("%%SPLASH_THANKYOU_EMAIL_PLACEHOLDER%%"));
     m_email->setMinimumHeight(34);
     form->addWidget(m_email, 1);
-    RoundButton* join = filledButton(filledPlaceholder("%%SPLASH_THANKYOU_JOIN_BUTTON%%"), m_form);
+    RoundButton* join = filledButton(filled("%%SPLASH_THANKYOU_JOIN_BUTTON%%"), m_form);
     join->setObjectName(QStringLiteral("joinButton"));
     join->setMinimumWidth(90);
     form->addWidget(join);
@@ -99,10 +96,8 @@ IntroductionThankYouSlide::IntroductionThankYouSlide(QWidget* parent)
     m_success->setObjectName(QStringLiteral("subscribe-success"));
     auto* success = new QVBoxLayout(m_success);
     success->setContentsMargins(0, 0, 0, 0);
-    success->addWidget(
-        centred(filledPlaceholder("%%SPLASH_THANKYOU_MAILING_LIST_SUCCESS_THANKS%%"), 15, m_success, true));
-    success->addWidget(
-        centred(filledPlaceholder("%%SPLASH_THANKYOU_MAILING_LIST_SUCCESS_WILL_UPDATE%%"), 15, m_success));
+    success->addWidget(centred(filled("%%SPLASH_THANKYOU_MAILING_LIST_SUCCESS_THANKS%%"), 15, m_success, true));
+    success->addWidget(centred(filled("%%SPLASH_THANKYOU_MAILING_LIST_SUCCESS_WILL_UPDATE%%"), 15, m_success));
     m_success->hide();
     column->addWidget(m_success);
 
@@ -112,9 +107,9 @@ IntroductionThankYouSlide::IntroductionThankYouSlide(QWidget* parent)
     column->addWidget(follow, 0, Qt::AlignHCenter);
 
     column->addSpacing(10);
-    column->addWidget(centred(filledPlaceholder("%%SPLASH_THANKYOU_CONTACT_US%%"), 14, this));
+    column->addWidget(centred(filled("%%SPLASH_THANKYOU_CONTACT_US%%"), 14, this));
     column->addStretch(1);
-    RoundButton* start = filledButton(filledPlaceholder("%%SPLASH_THANKYOU_START_USING_BUTTON%%"), this);
+    RoundButton* start = filledButton(filled("%%SPLASH_THANKYOU_START_USING_BUTTON%%"), this);
     start->setObjectName(QStringLiteral("startUsingButton"));
     start->setMinimumWidth(220);
     connect(start, &QPushButton::clicked, this, &IntroductionThankYouSlide::closeRequested);

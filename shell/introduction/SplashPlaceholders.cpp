@@ -115,4 +115,9 @@ QString localizedHTMLString(const QString& page)
     return filled;
 }
 
+QString filled(const char* placeholder)
+{
+    return localizedHTMLString(QString::fromLatin1(placeholder));
+}
+
 } // namespace SplashPlaceholders

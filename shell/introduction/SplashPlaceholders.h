@@ -9,5 +9,7 @@ namespace SplashPlaceholders {
 
 // The text with every placeholder replaced, in a fixed order, each wherever it occurs.
 QString localizedHTMLString(const QString& page);
+// One placeholder's text, as a slide shows it.
+QString filled(const char* placeholder);
 
 } // namespace SplashPlaceholders
