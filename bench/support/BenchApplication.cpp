@@ -3,7 +3,10 @@
 #include "ProcessMemory.h"
 #include "RunningQuillbin.h"
 
+#include <QFile>
+
 #include <cstdio>
+#include <unistd.h>
 
 BenchApplication::BenchApplication() = default;
 
@@ -68,4 +71,16 @@ double BenchApplication::residentMiB() const
 double BenchApplication::peakResidentMiB() const
 {
     return ProcessMemory::statusMiB(QString::number(m_application.processId()), "VmHWM");
+}
+
+double BenchApplication::processorSeconds() const
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(m_application.processId()));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    // The command name in parentheses may hold spaces; the fields counted here follow it.
+    const QByteArray line = file.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // utime and stime, the 14th and 15th fields of the whole line, in clock ticks.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }

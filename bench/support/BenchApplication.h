@@ -21,6 +21,8 @@ public:
     // The application's resident memory now or at its peak so far, in MiB, from /proc.
     double residentMiB() const;
     double peakResidentMiB() const;
+    // The processor time the application has used so far, user and system, in seconds.
+    double processorSeconds() const;
 
 private:
     QProcess m_bus;

@@ -28,6 +28,24 @@ bool runSqlite(const QString& database, const QString& sql)
     return true;
 }
 
+QString sqlText(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// Written before the application first runs, which keeps what it finds there.
+bool writeSettingsWithoutPromotion()
+{
+    const QString settingsFolder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quillbin");
+    QFile settings(settingsFolder + QStringLiteral("/com.velmora.Quillbin.plist"));
+    return settings.exists()
+        || (QDir().mkpath(settingsFolder) && settings.open(QIODevice::WriteOnly)
+            && settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<plist version=\"1.0\"><dict><key>DontShowQuillbin5PromotionAgain</key><true/>"
+                              "</dict></plist>\n")
+                >= 0);
+}
+
 } // namespace
 
 bool waitUntilServing(const QString& busAddress, const QProcess& quillbin)
@@ -74,17 +92,8 @@ bool writeGrid(const QString& supportFolder, int count, int iconSide)
         for (int x = 0; x < iconSide; ++x)
             line[x] = qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256, 255);
     }
-    // Written before the application first runs, which keeps what it finds there.
-    const QString settingsFolder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quillbin");
-    QFile settings(settingsFolder + QStringLiteral("/com.velmora.Quillbin.plist"));
-    if (!settings.exists()
-        && (!QDir().mkpath(settingsFolder) || !settings.open(QIODevice::WriteOnly)
-            || settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<plist version=\"1.0\"><dict><key>DontShowQuillbin5PromotionAgain</key><true/>"
-                              "</dict></plist>\n")
-                < 0))
+    if (!writeSettingsWithoutPromotion())
         return false;
-    settings.close();
 
     const QString first = supportFolder + QStringLiteral("/Icons/1.png");
     if (!icon.save(first))
@@ -94,6 +103,27 @@ bool writeGrid(const QString& supportFolder, int count, int iconSide)
             return false;
     }
     return true;
+}
+
+bool writeSingleAction(const QString& supportFolder,
+                       const QString& name,
+                       const QString& type,
+                       const QVariantMap& options)
+{
+    const QString database = supportFolder + QStringLiteral("/Actions.qbdb");
+    if (!QDir().mkpath(supportFolder)
+        || !QFile::copy(QStringLiteral(QUILLBIN_SHARE_DIR_BUILD "/Resources/Actions.qbdb"), database)
+        || !writeSettingsWithoutPromotion())
+        return false;
+    QString sql = QStringLiteral("BEGIN;\nINSERT INTO actions (id, name, services_key, type, position, category_id, "
+                                 "using_default_icon) VALUES (1, %1, '', %2, 0, 2, 1);\n")
+                      .arg(sqlText(name), sqlText(type));
+    for (auto option = options.cbegin(); option != options.cend(); ++option)
+        sql += QStringLiteral("INSERT INTO action_variables (action_id, variable_name, variable_value) "
+                              "VALUES (1, %1, %2);\n")
+                   .arg(sqlText(option.key()), sqlText(option.value().toString()));
+    sql += QStringLiteral("COMMIT;\n");
+    return runSqlite(database, sql);
 }
 
 bool writeFreshGrid(int count, int iconSide)

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QVariantMap>
 
 // What the benchmarks that measure the built application around it share: a session bus of their
 // own, a grid database of a known size, and the application started on it until it serves the
@@ -17,7 +18,14 @@ QString startPrivateBus(QProcess& daemon);
 // a user who has dismissed the upgrade promotion for good, so that no launch measured opens it.
 bool writeGrid(const QString& supportFolder, int count, int iconSide);
 
-// The same in the support folder of $XDG_DATA_HOME, after removing whatever it held.
+// The shipped initial database holding one grid action of the type, named `name`, with the option
+// values, and the settings of writeGrid.
+bool writeSingleAction(const QString& supportFolder,
+                       const QString& name,
+                       const QString& type,
+                       const QVariantMap& options);
+
+// The same as writeGrid in the support folder of $XDG_DATA_HOME, after removing whatever it held.
 bool writeFreshGrid(int count, int iconSide);
 
 // Adds grid actions numbered from `first` to `last` to the database of the support folder, as
