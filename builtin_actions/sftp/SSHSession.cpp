@@ -3,6 +3,7 @@
 #include "builtin_actions/sftp/SSHLibrary.h"
 #include "builtin_actions/sftp/TcpConnector.h"
 
+#include <QByteArrayList>
 #include <QFile>
 
 #include <chrono>
@@ -16,6 +17,31 @@ constexpr auto kConnectTimeout = 30s;
 // Bounds each blocking libssh2 call (a handshake, an authentication, one write), so a server that
 // stops answering ends the run instead of holding it forever.
 constexpr auto kSessionTimeout = 60s;
+const QByteArray kFastCipher = QByteArrayLiteral("aes128-ctr");
+
+// The library offers AES-256 first. It encrypts one 16-byte block per call, so the cipher's own work
+// decides how fast a large file goes, and AES-128 in counter mode (OpenSSH's own first choice after
+// the ciphers this library lacks) takes a fifth less time. Every other cipher stays offered in the
+// library's order, so no server that connects today is refused.
+void preferAes128(LIBSSH2_SESSION* session)
+{
+    const SSHLibrary& ssh = SSHLibrary::shared();
+    const char** algorithms = nullptr;
+    const int count = ssh.sessionSupportedAlgs(session, LIBSSH2_METHOD_CRYPT_CS, &algorithms);
+    if (count <= 0)
+        return;
+    QByteArrayList preference {kFastCipher};
+    for (int index = 0; index < count; ++index) {
+        if (algorithms[index] != kFastCipher)
+            preference.append(algorithms[index]);
+    }
+    ssh.free(session, static_cast<void*>(algorithms));
+    if (preference.size() == count) {
+        const QByteArray list = preference.join(',');
+        ssh.sessionMethodPref(session, LIBSSH2_METHOD_CRYPT_CS, list.constData());
+        ssh.sessionMethodPref(session, LIBSSH2_METHOD_CRYPT_SC, list.constData());
+    }
+}
 
 } // namespace
 
@@ -40,6 +66,7 @@ SSHSession::open(const QString& host, int port, const std::atomic_bool* cancelle
     std::unique_ptr<SSHSession> opened(new SSHSession(socket, session));
     ssh.sessionSetBlocking(session, 1);
     ssh.sessionSetTimeout(session, long(std::chrono::milliseconds(kSessionTimeout).count()));
+    preferAes128(session);
     if (const int result = ssh.sessionHandshake(session, socket); result != 0) {
         *error = opened->lastError(result);
         return nullptr;

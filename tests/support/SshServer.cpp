@@ -47,7 +47,8 @@ int freePort()
 
 } // namespace
 
-SshServer::SshServer()
+SshServer::SshServer(QStringList firstConfigLines)
+    : m_firstConfigLines(std::move(firstConfigLines))
 {
     if (user().isEmpty() || password().isEmpty())
         m_unavailableReason = "no test user: run the tests through scripts/test, which creates one";
@@ -168,7 +169,8 @@ QString SshServer::start()
         return "the remote folder could not be made";
 
     const QString sftp = "internal-sftp -d " + remoteFolder() + " -u 022";
-    const QStringList config {
+    QStringList config = m_firstConfigLines;
+    config += QStringList {
         "ListenAddress 127.0.0.1",
         "HostKey " + hostKey,
         "PidFile none",

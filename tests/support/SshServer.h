@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -15,7 +16,9 @@
 class SshServer
 {
 public:
-    SshServer();
+    // The lines come ahead of the server's own configuration, so they win where both set a keyword
+    // (sshd keeps the first value it reads).
+    explicit SshServer(QStringList firstConfigLines = {});
     ~SshServer();
     SshServer(const SshServer&) = delete;
     SshServer& operator=(const SshServer&) = delete;
@@ -55,6 +58,7 @@ private:
     QString makeKey(const QString& path) const;
     bool waitUntilListening(const QProcess& server) const;
 
+    const QStringList m_firstConfigLines;
     QTemporaryDir m_root;
     int m_port = 0;
     std::unique_ptr<QProcess> m_server;

@@ -74,6 +74,34 @@ TEST_F(SFTPConnectionTest, LogsInByPasswordKeyFileOrTheAgentAfterARefusedKey)
     EXPECT_TRUE(log.contains("Accepted publickey for " + SshServer::user().toUtf8())) << log.toStdString();
 }
 
+// AES-128 goes first for speed; a server that does not offer it still gets the cipher it does offer.
+TEST_F(SFTPConnectionTest, AgreesOnAes128WhereTheServerOffersItElseOnTheServersCipher)
+{
+    struct Case
+    {
+        const char* offered;
+        const char* agreed;
+    };
+    const Case cases[] = {
+        {"aes256-ctr,aes192-ctr,aes128-ctr", "aes128-ctr"},
+        {"aes256-ctr", "aes256-ctr"},
+        {"aes192-ctr", "aes192-ctr"},
+    };
+    for (const Case& testCase : cases) {
+        const SshServer offering({"LogLevel DEBUG1", QStringLiteral("Ciphers %1").arg(testCase.offered)});
+        ASSERT_TRUE(offering.unavailableReason().isEmpty()) << offering.unavailableReason().toStdString();
+        writeUserKnownHosts(offering.knownHostsLine(true, false));
+        const std::optional<SFTPError> failure
+            = connect(login({{"port", QString::number(offering.port())}, {"password", SshServer::password()}}));
+        EXPECT_FALSE(failure) << testCase.offered << ": " << failure->description().toStdString();
+        const QByteArray log = offering.log();
+        EXPECT_TRUE(log.contains(QByteArray("client->server cipher: ") + testCase.agreed)) << testCase.offered << ":\n"
+                                                                                           << log.toStdString();
+        EXPECT_TRUE(log.contains(QByteArray("server->client cipher: ") + testCase.agreed)) << testCase.offered << ":\n"
+                                                                                           << log.toStdString();
+    }
+}
+
 TEST_F(SFTPConnectionTest, FailuresCarryTheirKindInTheirText)
 {
     writeUserKnownHosts(server.knownHostsLine(true, false));
