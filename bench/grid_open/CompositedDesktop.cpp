@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-CompositedDesktop::CompositedDesktop(QPoint pointer)
+CompositedDesktop::CompositedDesktop(QPoint pointer, Shell shell)
 {
     m_busAddress = RunningQuillbin::startPrivateBus(m_busDaemon);
     const QString display = RunningQuillbin::startXvfb(m_xvfb);
@@ -19,6 +19,18 @@ CompositedDesktop::CompositedDesktop(QPoint pointer)
         std::fprintf(stderr, "xcompmgr did not start or the X server has no F3 key\n");
         return;
     }
+    if (shell == Shell::WindowManagerAndTray) {
+        if (!RunningQuillbin::startWindowManager(m_windowManager, m_environment)
+            || !m_screen->waitForSelectionOwner("WM_S0")) {
+            std::fprintf(stderr, "openbox did not take over the display\n");
+            return;
+        }
+        if (!RunningQuillbin::startTrayHost(m_trayHost, m_environment)
+            || !m_screen->waitForSelectionOwner("_NET_SYSTEM_TRAY_S0")) {
+            std::fprintf(stderr, "trayer did not become the system tray\n");
+            return;
+        }
+    }
     m_isRunning = true;
 }
 
@@ -26,6 +38,8 @@ CompositedDesktop::~CompositedDesktop()
 {
     // The screen's connection goes before its server.
     m_screen.reset();
+    RunningQuillbin::stop(m_trayHost);
+    RunningQuillbin::stop(m_windowManager);
     RunningQuillbin::stop(m_compositor);
     RunningQuillbin::stop(m_xvfb);
     RunningQuillbin::stop(m_busDaemon);

@@ -10,11 +10,15 @@
 #include <memory>
 
 // What the grid-opening benches run the application on: a private session bus, an X server of its
-// own and a compositor drawing it, with the pointer where the grids open. Everything stops with it.
+// own and a compositor drawing it, with the pointer at a given place; with a user's shell, also a
+// window manager (openbox) and a panel with a system tray (trayer) at the right of the top edge, where
+// the grids open under their tray icons. Everything stops with it.
 class CompositedDesktop
 {
 public:
-    explicit CompositedDesktop(QPoint pointer);
+    enum class Shell { None, WindowManagerAndTray };
+
+    CompositedDesktop(QPoint pointer, Shell shell = Shell::None);
     ~CompositedDesktop();
     CompositedDesktop(const CompositedDesktop&) = delete;
     CompositedDesktop& operator=(const CompositedDesktop&) = delete;
@@ -30,6 +34,8 @@ private:
     QProcess m_busDaemon;
     QProcess m_xvfb;
     QProcess m_compositor;
+    QProcess m_windowManager;
+    QProcess m_trayHost;
     QString m_busAddress;
     QProcessEnvironment m_environment;
     std::unique_ptr<CompositedScreen> m_screen;
