@@ -2,7 +2,16 @@
 
 #include "RunningQuillbin.h"
 
+#include <QThread>
+
 #include <cstdio>
+
+namespace {
+
+// Room for a few tray icons.
+constexpr int kTrayWidth = 120;
+
+} // namespace
 
 CompositedDesktop::CompositedDesktop(QPoint pointer, Shell shell)
 {
@@ -30,8 +39,18 @@ CompositedDesktop::CompositedDesktop(QPoint pointer, Shell shell)
             std::fprintf(stderr, "trayer did not become the system tray\n");
             return;
         }
+        // The right end of the panel, where the tray grows from, once the panel has shown.
+        const QRect screen = m_screen->wholeScreen();
+        m_tray = QRect(screen.right() + 1 - kTrayWidth, screen.top(), kTrayWidth, RunningQuillbin::kPanelHeight);
+        QThread::sleep(1);
+        m_emptyTray = m_screen->picture(m_tray);
     }
     m_isRunning = true;
+}
+
+bool CompositedDesktop::waitForTrayIcon()
+{
+    return m_tray.isEmpty() || m_screen->waitUntilOtherThan(m_tray, m_emptyTray);
 }
 
 CompositedDesktop::~CompositedDesktop()

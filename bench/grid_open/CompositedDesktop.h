@@ -29,6 +29,9 @@ public:
     // The environment of a program shown on the desktop's display.
     const QProcessEnvironment& environment() const { return m_environment; }
     CompositedScreen& screen() { return *m_screen; }
+    // With a tray: waits until the tray shows an icon, which the program started last put there; false
+    // when it did not within a minute. A grid opened before would open under the pointer instead.
+    bool waitForTrayIcon();
 
 private:
     QProcess m_busDaemon;
@@ -37,6 +40,8 @@ private:
     QProcess m_windowManager;
     QProcess m_trayHost;
     QString m_busAddress;
+    QRect m_tray;
+    QByteArray m_emptyTray;
     QProcessEnvironment m_environment;
     std::unique_ptr<CompositedScreen> m_screen;
     bool m_isRunning = false;

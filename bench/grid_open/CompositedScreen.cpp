@@ -114,6 +114,18 @@ CompositedScreen::Opening CompositedScreen::timeF3ToStill(const QRect& first, co
     return opening;
 }
 
+bool CompositedScreen::waitUntilOtherThan(const QRect& area, const QByteArray& before)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kLimitMilliseconds) {
+        if (picture(area) != before)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
 bool CompositedScreen::waitForSelectionOwner(const char* selection)
 {
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(

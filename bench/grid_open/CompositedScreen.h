@@ -40,6 +40,8 @@ public:
     // F3 again, and waits until the area is as it was before the opening; false when it stays otherwise.
     bool closeBackTo(const QRect& area, const QByteArray& closed);
 
+    // Waits until the area differs from the picture; false when it did not within a minute.
+    bool waitUntilOtherThan(const QRect& area, const QByteArray& picture);
     // Waits until a client owns the selection (a window manager "WM_S0", a system tray
     // "_NET_SYSTEM_TRAY_S0"); false when none did within a minute.
     bool waitForSelectionOwner(const char* selection);

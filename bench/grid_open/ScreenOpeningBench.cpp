@@ -76,8 +76,13 @@ qint64 s_droppedPages = 0;
 
 // Opens and closes the window of the started program: the first opening, with the icon files dropped
 // from the page cache just before it, then the later ones.
-Openings measureOpenings(CompositedScreen& screen, int laterOpenings, const char* program)
+Openings measureOpenings(CompositedDesktop& desktop, int laterOpenings, const char* program)
 {
+    CompositedScreen& screen = desktop.screen();
+    if (!desktop.waitForTrayIcon()) {
+        std::fprintf(stderr, "%s: no tray icon showed\n", program);
+        return {};
+    }
     // The program has grabbed its key; its first frames after start-up are done.
     QThread::sleep(2);
     const Areas areas = areasOf(screen.wholeScreen());
@@ -108,36 +113,33 @@ Openings measureOpenings(CompositedScreen& screen, int laterOpenings, const char
     return openings;
 }
 
-Openings measureQuillbin(CompositedScreen& screen,
-                         const QProcessEnvironment& environment,
-                         const QString& busAddress,
-                         int laterOpenings)
+Openings measureQuillbin(CompositedDesktop& desktop, int laterOpenings)
 {
     QProcess quillbin;
     Openings openings;
     if (!ColdIcons::removeShownCopies(RunningQuillbin::supportFolder()))
         std::fprintf(stderr, "the small copies of the icons could not be removed\n");
-    else if (RunningQuillbin::start(quillbin, environment, busAddress))
-        openings = measureOpenings(screen, laterOpenings, "Quillbin");
+    else if (RunningQuillbin::start(quillbin, desktop.environment(), desktop.busAddress()))
+        openings = measureOpenings(desktop, laterOpenings, "Quillbin");
     else
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     RunningQuillbin::stop(quillbin);
     return openings;
 }
 
-Openings measureFloor(CompositedScreen& screen, const QProcessEnvironment& environment, int laterOpenings)
+Openings measureFloor(CompositedDesktop& desktop, int laterOpenings)
 {
     QStringList files;
     for (int id = 1; id <= kActionCount; ++id)
         files.append(RunningQuillbin::supportFolder() + QStringLiteral("/Icons/%1.png").arg(id));
     QProcess floor;
-    floor.setProcessEnvironment(environment);
+    floor.setProcessEnvironment(desktop.environment());
     floor.setStandardErrorFile(QProcess::nullDevice());
     floor.start(QStringLiteral(GRID_FLOOR_PROGRAM), files);
     Openings openings;
     while (!floor.canReadLine() && floor.waitForReadyRead(30000)) { }
     if (floor.readLine().trimmed() == "ready")
-        openings = measureOpenings(screen, laterOpenings, "the bare window");
+        openings = measureOpenings(desktop, laterOpenings, "the bare window");
     else
         std::fprintf(stderr, "the bare grid program did not start\n");
     RunningQuillbin::stop(floor);
@@ -163,9 +165,7 @@ double medianOfFirst(const std::vector<Openings>& rounds, double CompositedScree
 }
 
 // Rounds of Quillbin and the bare program in turn; false when one did not run to its measurement.
-bool measureRounds(CompositedScreen& screen,
-                   const QProcessEnvironment& environment,
-                   const QString& busAddress,
+bool measureRounds(CompositedDesktop& desktop,
                    int rounds,
                    int laterOpenings,
                    std::vector<Openings>* quillbin,
@@ -173,8 +173,8 @@ bool measureRounds(CompositedScreen& screen,
 {
     for (int round = 0; round < rounds; ++round) {
         for (const std::size_t side : RoundOrder::of(2, static_cast<std::size_t>(round))) {
-            const Openings openings = side == 0 ? measureQuillbin(screen, environment, busAddress, laterOpenings)
-                                                : measureFloor(screen, environment, laterOpenings);
+            const Openings openings
+                = side == 0 ? measureQuillbin(desktop, laterOpenings) : measureFloor(desktop, laterOpenings);
             if (openings.first.lastChange < 0)
                 return false;
             (side == 0 ? quillbin : floor)->push_back(openings);
@@ -206,10 +206,6 @@ int main(int argc, char** argv)
     CompositedDesktop desktop(kPointer, CompositedDesktop::Shell::WindowManagerAndTray);
     if (!desktop.isRunning())
         return 1;
-    CompositedScreen& screen = desktop.screen();
-    const QProcessEnvironment& environment = desktop.environment();
-    const QString& busAddress = desktop.busAddress();
-
     std::printf("F3 to the first change of the composited screen and to every icon painted, under openbox with "
                 "the tray icon in trayer: %d rounds of Quillbin (%d grid actions with varied 512 px icons) and the "
                 "bare window decoding the same files, in turn, each a fresh process opening once cold (no small "
@@ -223,7 +219,7 @@ int main(int argc, char** argv)
     const Moment change = &CompositedScreen::Opening::firstChange;
     const Moment painted = &CompositedScreen::Opening::lastChange;
     if (ThemeIcons::writeFreshGrid(kActionCount)
-        && measureRounds(screen, environment, busAddress, kRounds, kLaterOpenings, &quillbin, &floor)) {
+        && measureRounds(desktop, kRounds, kLaterOpenings, &quillbin, &floor)) {
         std::printf("page cache: at most %lld of the icon files' %lld pages still cached after dropping them\n",
                     static_cast<long long>(s_stillCached), static_cast<long long>(s_droppedPages));
         if (!laterOnly) {
@@ -241,7 +237,7 @@ int main(int argc, char** argv)
         std::vector<Openings> large;
         std::vector<Openings> largeFloor;
         if (!laterOnly && ThemeIcons::writeFreshGrid(kLargeGridCount)
-            && measureRounds(screen, environment, busAddress, kLargeRounds, 1, &large, &largeFloor)) {
+            && measureRounds(desktop, kLargeRounds, 1, &large, &largeFloor)) {
             const double firstLarge = medianOfFirst(large, change);
             std::printf("first opening with %d grid actions: first change %.1f ms (bare window of %d %.1f ms)   "
                         "target: under %.0f ms   %s; every icon shown painted %.1f ms (bare window %.1f ms)\n",
