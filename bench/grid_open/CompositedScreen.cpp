@@ -71,19 +71,6 @@ QByteArray CompositedScreen::picture(const QRect& area)
     return pixels;
 }
 
-double CompositedScreen::timeF3ToChange(const QRect& area)
-{
-    const QByteArray before = picture(area);
-    QElapsedTimer timer;
-    timer.start();
-    pressF3();
-    while (timer.elapsed() < kLimitMilliseconds) {
-        if (picture(area) != before)
-            return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    }
-    return -1;
-}
-
 CompositedScreen::Opening CompositedScreen::timeF3ToStill(const QRect& first, const QRect& whole, int stillMilliseconds)
 {
     const QByteArray before = picture(first);

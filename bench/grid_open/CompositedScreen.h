@@ -24,9 +24,6 @@ public:
     void pressF3();
     // The pixels of that part of the screen; empty when the server did not answer.
     QByteArray picture(const QRect& area);
-    // Milliseconds from the press of F3 until the area differs from what it was before; -1 when it
-    // did not change.
-    double timeF3ToChange(const QRect& area);
     struct Opening
     {
         // Milliseconds from F3 until `first` differed from what it was before; -1 when it did not.

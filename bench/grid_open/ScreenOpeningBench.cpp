@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -54,6 +53,8 @@ struct Openings
 {
     CompositedScreen::Opening first;
     std::vector<CompositedScreen::Opening> later;
+    // The icon files as they left the page cache before the first opening.
+    ColdIcons::Dropped dropped;
 };
 
 // Where both windows open: under the tray icon at the right end of the panel, and the part of the
@@ -70,10 +71,6 @@ Areas areasOf(const QRect& screen)
     return {QRect(screen.right() + 1 - 300, top, 300, 200), QRect(screen.right() + 1 - 900, top, 900, 800)};
 }
 
-// The largest count of pages of the icon files still cached after they were dropped, over all rounds.
-qint64 s_stillCached = 0;
-qint64 s_droppedPages = 0;
-
 // Opens and closes the window of the started program: the first opening, with the icon files dropped
 // from the page cache just before it, then the later ones.
 Openings measureOpenings(CompositedDesktop& desktop, int laterOpenings, const char* program)
@@ -87,10 +84,8 @@ Openings measureOpenings(CompositedDesktop& desktop, int laterOpenings, const ch
     QThread::sleep(2);
     const Areas areas = areasOf(screen.wholeScreen());
     const QByteArray closed = screen.picture(areas.below);
-    const ColdIcons::Dropped dropped = ColdIcons::dropFromPageCache(RunningQuillbin::supportFolder());
-    s_stillCached = std::max(s_stillCached, dropped.stillCached);
-    s_droppedPages = std::max(s_droppedPages, dropped.pages);
     Openings openings;
+    openings.dropped = ColdIcons::dropFromPageCache(RunningQuillbin::supportFolder());
     for (int opening = 0; opening <= laterOpenings; ++opening) {
         const CompositedScreen::Opening measured
             = screen.timeF3ToStill(areas.underTrayIcon, areas.below, kStillMilliseconds);
@@ -164,6 +159,19 @@ double medianOfFirst(const std::vector<Openings>& rounds, double CompositedScree
     return AlternatingRuns::median(firsts);
 }
 
+// The most pages of the icon files still cached after they were dropped, of all rounds.
+ColdIcons::Dropped leastDropped(const std::vector<Openings>& quillbin, const std::vector<Openings>& floor)
+{
+    ColdIcons::Dropped least;
+    for (const std::vector<Openings>* rounds : {&quillbin, &floor}) {
+        for (const Openings& round : *rounds) {
+            if (round.dropped.stillCached >= least.stillCached)
+                least = round.dropped;
+        }
+    }
+    return least;
+}
+
 // Rounds of Quillbin and the bare program in turn; false when one did not run to its measurement.
 bool measureRounds(CompositedDesktop& desktop,
                    int rounds,
@@ -220,8 +228,9 @@ int main(int argc, char** argv)
     const Moment painted = &CompositedScreen::Opening::lastChange;
     if (ThemeIcons::writeFreshGrid(kActionCount)
         && measureRounds(desktop, kRounds, kLaterOpenings, &quillbin, &floor)) {
-        std::printf("page cache: at most %lld of the icon files' %lld pages still cached after dropping them\n",
-                    static_cast<long long>(s_stillCached), static_cast<long long>(s_droppedPages));
+        const ColdIcons::Dropped dropped = leastDropped(quillbin, floor);
+        std::printf("page cache: at most %lld of the %d icon files' %lld pages still cached after dropping them\n",
+                    static_cast<long long>(dropped.stillCached), dropped.files, static_cast<long long>(dropped.pages));
         if (!laterOnly) {
             printLine("first opening, first change", medianOfFirst(quillbin, change), medianOfFirst(floor, change),
                       kFirstTargetRatio);
