@@ -2,9 +2,18 @@
 
 #include "RunningQuillbin.h"
 
+#include <QThread>
+
 #include <cstdio>
 
-CompositedDesktop::CompositedDesktop(QPoint pointer)
+namespace {
+
+// Room for a few tray icons.
+constexpr int kTrayWidth = 120;
+
+} // namespace
+
+CompositedDesktop::CompositedDesktop(QPoint pointer, Shell shell)
 {
     m_busAddress = RunningQuillbin::startPrivateBus(m_busDaemon);
     const QString display = RunningQuillbin::startXvfb(m_xvfb);
@@ -19,13 +28,37 @@ CompositedDesktop::CompositedDesktop(QPoint pointer)
         std::fprintf(stderr, "xcompmgr did not start or the X server has no F3 key\n");
         return;
     }
+    if (shell == Shell::WindowManagerAndTray) {
+        if (!RunningQuillbin::startWindowManager(m_windowManager, m_environment)
+            || !m_screen->waitForSelectionOwner("WM_S0")) {
+            std::fprintf(stderr, "openbox did not take over the display\n");
+            return;
+        }
+        if (!RunningQuillbin::startTrayHost(m_trayHost, m_environment)
+            || !m_screen->waitForSelectionOwner("_NET_SYSTEM_TRAY_S0")) {
+            std::fprintf(stderr, "trayer did not become the system tray\n");
+            return;
+        }
+        // The right end of the panel, where the tray grows from, once the panel has shown.
+        const QRect screen = m_screen->wholeScreen();
+        m_tray = QRect(screen.right() + 1 - kTrayWidth, screen.top(), kTrayWidth, RunningQuillbin::kPanelHeight);
+        QThread::sleep(1);
+        m_emptyTray = m_screen->picture(m_tray);
+    }
     m_isRunning = true;
+}
+
+bool CompositedDesktop::waitForTrayIcon()
+{
+    return m_tray.isEmpty() || m_screen->waitUntilOtherThan(m_tray, m_emptyTray);
 }
 
 CompositedDesktop::~CompositedDesktop()
 {
     // The screen's connection goes before its server.
     m_screen.reset();
+    RunningQuillbin::stop(m_trayHost);
+    RunningQuillbin::stop(m_windowManager);
     RunningQuillbin::stop(m_compositor);
     RunningQuillbin::stop(m_xvfb);
     RunningQuillbin::stop(m_busDaemon);

@@ -10,11 +10,15 @@
 #include <memory>
 
 // What the grid-opening benches run the application on: a private session bus, an X server of its
-// own and a compositor drawing it, with the pointer where the grids open. Everything stops with it.
+// own and a compositor drawing it, with the pointer at a given place; with a user's shell, also a
+// window manager (openbox) and a panel with a system tray (trayer) at the right of the top edge, where
+// the grids open under their tray icons. Everything stops with it.
 class CompositedDesktop
 {
 public:
-    explicit CompositedDesktop(QPoint pointer);
+    enum class Shell { None, WindowManagerAndTray };
+
+    CompositedDesktop(QPoint pointer, Shell shell = Shell::None);
     ~CompositedDesktop();
     CompositedDesktop(const CompositedDesktop&) = delete;
     CompositedDesktop& operator=(const CompositedDesktop&) = delete;
@@ -25,12 +29,19 @@ public:
     // The environment of a program shown on the desktop's display.
     const QProcessEnvironment& environment() const { return m_environment; }
     CompositedScreen& screen() { return *m_screen; }
+    // With a tray: waits until the tray shows an icon, which the program started last put there; false
+    // when it did not within a minute. A grid opened before would open under the pointer instead.
+    bool waitForTrayIcon();
 
 private:
     QProcess m_busDaemon;
     QProcess m_xvfb;
     QProcess m_compositor;
+    QProcess m_windowManager;
+    QProcess m_trayHost;
     QString m_busAddress;
+    QRect m_tray;
+    QByteArray m_emptyTray;
     QProcessEnvironment m_environment;
     std::unique_ptr<CompositedScreen> m_screen;
     bool m_isRunning = false;

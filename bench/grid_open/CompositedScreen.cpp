@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <cstring>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr xcb_keysym_t kF3 = 0xffc0;
 constexpr int kLimitMilliseconds = 60000;
+// Often enough to date the last change closely, seldom enough to leave the X server to the programs.
+constexpr int kLookEveryMilliseconds = 5;
 
 } // namespace
 
@@ -68,17 +71,68 @@ QByteArray CompositedScreen::picture(const QRect& area)
     return pixels;
 }
 
-double CompositedScreen::timeF3ToChange(const QRect& area)
+CompositedScreen::Opening CompositedScreen::timeF3ToStill(const QRect& first, const QRect& whole, int stillMilliseconds)
 {
-    const QByteArray before = picture(area);
+    const QByteArray before = picture(first);
     QElapsedTimer timer;
     timer.start();
     pressF3();
+    Opening opening;
+    while (opening.firstChange < 0 && timer.elapsed() < kLimitMilliseconds) {
+        if (picture(first) != before)
+            opening.firstChange = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+    if (opening.firstChange < 0)
+        return opening;
+    QByteArray shown = picture(whole);
+    double lastChange = opening.firstChange;
+    while (timer.elapsed() < kLimitMilliseconds) {
+        QThread::msleep(kLookEveryMilliseconds);
+        QByteArray now = picture(whole);
+        const double at = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (now != shown) {
+            shown = std::move(now);
+            lastChange = at;
+        } else if (at - lastChange >= stillMilliseconds) {
+            opening.lastChange = lastChange;
+            break;
+        }
+    }
+    return opening;
+}
+
+bool CompositedScreen::waitUntilOtherThan(const QRect& area, const QByteArray& before)
+{
+    QElapsedTimer timer;
+    timer.start();
     while (timer.elapsed() < kLimitMilliseconds) {
         if (picture(area) != before)
-            return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            return true;
+        QThread::msleep(20);
     }
-    return -1;
+    return false;
+}
+
+bool CompositedScreen::waitForSelectionOwner(const char* selection)
+{
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(selection)), selection), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t name = atom->atom;
+    free(atom);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kLimitMilliseconds) {
+        xcb_get_selection_owner_reply_t* owner
+            = xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, name), nullptr);
+        const bool owned = owner && owner->owner != XCB_NONE;
+        free(owner);
+        if (owned)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
 }
 
 bool CompositedScreen::closeBackTo(const QRect& area, const QByteArray& closed)

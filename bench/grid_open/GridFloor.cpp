@@ -1,64 +1,129 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QThreadPool>
+#include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
-// The least a Qt program that opens a grid on a global key costs: it grabs F3 on the X server and
-// shows or hides a frameless translucent 640 by 420 window with 50 painted items under the pointer.
-// bench_grid_open measures Quillbin's grid beside it. Prints "ready" once the key is grabbed.
+// The least a Qt program that opens a grid of icons on a global key costs: it grabs F3 on the X server,
+// shows a tray icon, and shows or hides a frameless translucent window of the grid's size hanging under
+// the tray icon (under the pointer when there is no tray), growing and fading in over 200 ms as the
+// grid does. At its first opening it decodes the icon files named on its command line and scales them
+// to the size the grid draws its icons at, on a thread for each core, and shows once all are done;
+// later openings show the pictures it kept. bench_grid_open measures Quillbin's grid beside it. Prints "ready" once the
+// key is grabbed and the tray icon shown.
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 420;
-constexpr int kItems = 50;
+// The grid of 50 items at its default icon size on a 1280 by 1024 screen: 10 columns of 64 px icons.
+constexpr int kWidth = 845;
+constexpr int kHeight = 741;
 constexpr int kColumns = 10;
+constexpr int kCellWidth = 79;
+constexpr int kCellHeight = 100;
+constexpr int kItemsTop = 210;
+// What the grid draws of a 64 px icon: the picture leaves a margin around it.
+constexpr int kIconSide = 52;
+constexpr int kAnimationMilliseconds = 200;
+// The grid's first frame is that of one display frame into its animation.
+constexpr int kFrameMilliseconds = 16;
+constexpr qreal kClosedScale = 0.1;
 constexpr xcb_keysym_t kF3 = 0xffc0;
 
 class FloorWindow : public QWidget
 {
 public:
-    FloorWindow()
+    FloorWindow(QStringList files, const QSystemTrayIcon& tray)
         : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+        , m_files(std::move(files))
+        , m_tray(tray)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         resize(kWidth, kHeight);
+        m_opening.setDuration(kAnimationMilliseconds);
+        m_opening.setStartValue(0.0);
+        m_opening.setEndValue(1.0);
+        m_opening.setEasingCurve(QEasingCurve::InOutQuad);
+        QObject::connect(&m_opening, &QVariantAnimation::valueChanged, this, [this] { update(); });
     }
 
     void toggle()
     {
         if (isVisible()) {
+            m_opening.stop();
             hide();
             return;
         }
-        const QPoint pointer = QCursor::pos();
-        move(pointer.x() - kWidth / 2, pointer.y() + 12);
+        if (m_pictures.empty())
+            decode();
+        const QRect item = m_tray.geometry();
+        const QPoint anchor = item.isEmpty() ? QCursor::pos() : QPoint(item.center().x(), item.bottom());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const int left = std::clamp(anchor.x() - kWidth / 2, screen.left(), screen.right() + 1 - kWidth);
+        move(left, anchor.y());
+        m_anchor = QPointF(anchor.x() - left, 0);
+        m_opening.setCurrentTime(0);
+        m_opening.start();
+        m_opening.setCurrentTime(kFrameMilliseconds);
         show();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const qreal progress = m_opening.currentValue().toReal();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(30, 30, 30, 220));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(progress);
+        const qreal scale = kClosedScale + (1 - kClosedScale) * progress;
+        painter.translate(m_anchor);
+        painter.scale(scale, scale);
+        painter.translate(-m_anchor);
+        painter.setBrush(QColor(232, 232, 232, 250));
         painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(rect(), 12, 12);
-        const int cell = kWidth / kColumns;
-        for (int item = 0; item < kItems; ++item) {
-            const QRect frame((item % kColumns) * cell + 8, (item / kColumns) * 80 + 8, cell - 16, 48);
-            painter.setBrush(QColor::fromHsv(item * 7 % 360, 160, 220));
-            painter.drawRoundedRect(frame, 8, 8);
-            painter.setPen(Qt::white);
-            painter.drawText(QRect(frame.left() - 4, frame.bottom() + 2, cell - 8, 18), Qt::AlignCenter,
-                             QStringLiteral("Item %1").arg(item + 1));
-            painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(rect().adjusted(0, 12, 0, 0), 8, 8);
+        painter.setPen(QColor(90, 90, 90));
+        for (std::size_t item = 0; item < m_pictures.size(); ++item) {
+            const int column = int(item) % kColumns;
+            const int row = int(item) / kColumns;
+            const QRect cell(20 + column * kCellWidth, kItemsTop + row * kCellHeight, kCellWidth, kCellHeight);
+            painter.drawImage(QPoint(cell.center().x() - kIconSide / 2, cell.top()), m_pictures[item]);
+            painter.drawText(QRect(cell.left(), cell.top() + kIconSide + 4, cell.width(), 18), Qt::AlignCenter,
+                             QStringLiteral("Action %1").arg(item + 1));
         }
     }
+
+private:
+    void decode()
+    {
+        m_pictures.resize(std::size_t(m_files.size()));
+        for (qsizetype index = 0; index < m_files.size(); ++index) {
+            QThreadPool::globalInstance()->start([this, index] {
+                QImage picture(m_files[index]);
+                picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+                m_pictures[std::size_t(index)]
+                    = picture.scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            });
+        }
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    QStringList m_files;
+    const QSystemTrayIcon& m_tray;
+    std::vector<QImage> m_pictures;
+    QVariantAnimation m_opening;
+    QPointF m_anchor;
 };
 
 class F3Filter : public QAbstractNativeEventFilter
@@ -110,15 +175,26 @@ int main(int argc, char** argv)
     free(keycodes);
     xcb_key_symbols_free(symbols);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_generic_error_t* error = xcb_request_check(
-        connection,
-        xcb_grab_key_checked(connection, 1, root, XCB_MOD_MASK_ANY, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    if (error) {
-        free(error);
-        std::fprintf(stderr, "F3 is grabbed by another program\n");
-        return 1;
+    // F3 alone, whatever the state of Caps Lock and Num Lock: the window manager keeps F3 with other
+    // modifiers for itself.
+    for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
+        xcb_generic_error_t* error
+            = xcb_request_check(connection,
+                                xcb_grab_key_checked(connection, 1, root, uint16_t(locks), keycode, XCB_GRAB_MODE_ASYNC,
+                                                     XCB_GRAB_MODE_ASYNC));
+        if (error) {
+            free(error);
+            std::fprintf(stderr, "F3 is grabbed by another program\n");
+            return 1;
+        }
     }
-    FloorWindow window;
+    QPixmap picture(22, 22);
+    picture.fill(Qt::darkCyan);
+    QSystemTrayIcon tray {QIcon(picture)};
+    tray.show();
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    FloorWindow window(files, tray);
     F3Filter filter(keycode, window);
     app.installNativeEventFilter(&filter);
     std::printf("ready\n");

@@ -1,11 +1,12 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "ColdIcons.h"
 #include "CompositedDesktop.h"
 #include "RoundOrder.h"
 #include "RunningQuillbin.h"
+#include "ThemeIcons.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -13,61 +14,93 @@
 #include <vector>
 
 // What a user sees: the grid opened with F3 in the real application, on a private Xvfb with a
-// compositor, from the key press sent with XTest to the first change of the composited screen below
-// the pointer, where the grid appears. Beside it, in turn round after round, a bare Qt program that
-// grabs F3 and shows a frameless translucent 640 by 420 window with 50 painted items in the same place
-// (bench_grid_floor). Each round starts both afresh: the first opening is a fresh process's, the later
-// ones follow after the window closed again. 50 grid actions with cached 512 px icons, then 1,000.
-// Targets: first opening at most 2 times the bare window's, later openings at most 1.5 times; the
-// first opening of 1,000 items under 1 s. With --later-only it reports the later openings alone, measured
-// as always (each round still opens once first), and leaves out the grid of 1,000 items.
+// compositor, a window manager (openbox) and a panel whose system tray (trayer) holds the
+// application's tray icon, so that the grid opens under the tray icon. The grid holds 50 actions whose
+// icons are real pictures of varied content at 512 px (the Adwaita theme's), stored as a user's own.
+// Beside it, in turn round after round, a bare Qt program with a tray icon that grabs F3 and shows a
+// translucent window of the grid's size under its tray icon, with the same opening animation, painting
+// the same 50 files decoded and scaled to the grid's icon size (bench_grid_floor). Each round starts
+// both afresh, and their first opening is a new user's: no small copies of the icons made yet, and the
+// icon files out of the page cache. The later openings follow after the window closed again, warm.
+//
+// Two moments of each opening, from the key press sent with XTest: the first change of the composited
+// screen under the tray icon, and the moment every shown icon is painted. The latter is the last change
+// of the screen below the panel, where both windows open, before it stays still for a second: an icon
+// still to be decoded shows as an empty cell and is painted later, which changes the screen again, so
+// the screen at rest holds every icon. It needs no knowledge of where the icons lie, and both windows
+// run the same 200 ms opening animation, which falls on both alike.
+//
+// Then 1,000 grid actions (the 74 theme pictures in turn) beside the same bare window of 50.
+// Targets: first opening at most 2 times the bare window's, later openings at most 1.5 times, for both
+// moments; the first change of the first opening of 1,000 items under 1 s. With --later-only it reports
+// the later openings alone, measured as always (each round still opens once first), and leaves out the
+// grid of 1,000 items.
 namespace {
 
 constexpr int kActionCount = 50;
 constexpr int kLargeGridCount = 1000;
-constexpr int kIconSide = 512;
 constexpr int kRounds = 6;
 constexpr int kLargeRounds = 2;
 constexpr int kLaterOpenings = 8;
 constexpr double kFirstTargetRatio = 2.0;
 constexpr double kLaterTargetRatio = 1.5;
 constexpr double kLargeFirstTargetMs = 1000;
-constexpr int kPointerX = 640;
-constexpr int kPointerY = 160;
-// Below the pointer, where both windows appear.
-constexpr int kWatchX = kPointerX - 150;
-constexpr int kWatchY = kPointerY + 20;
-constexpr int kWatchWidth = 300;
-constexpr int kWatchHeight = 200;
-constexpr QRect kWatched(kWatchX, kWatchY, kWatchWidth, kWatchHeight);
+constexpr int kStillMilliseconds = 1000;
+// Out of the way of both windows, so that no hovered item changes what they show.
+constexpr QPoint kPointer(100, 1000);
 
 struct Openings
 {
-    double first = -1;
-    std::vector<double> later;
+    CompositedScreen::Opening first;
+    std::vector<CompositedScreen::Opening> later;
+    // The icon files as they left the page cache before the first opening.
+    ColdIcons::Dropped dropped;
 };
 
-// Opens and closes the window of the started program: the first opening, then the later ones.
-Openings measureOpenings(CompositedScreen& screen, int laterOpenings)
+// Where both windows open: under the tray icon at the right end of the panel, and the part of the
+// screen their windows may cover below the panel.
+struct Areas
 {
+    QRect underTrayIcon;
+    QRect below;
+};
+
+Areas areasOf(const QRect& screen)
+{
+    const int top = screen.top() + RunningQuillbin::kPanelHeight;
+    return {QRect(screen.right() + 1 - 300, top, 300, 200), QRect(screen.right() + 1 - 900, top, 900, 800)};
+}
+
+// Opens and closes the window of the started program: the first opening, with the icon files dropped
+// from the page cache just before it, then the later ones.
+Openings measureOpenings(CompositedDesktop& desktop, int laterOpenings, const char* program)
+{
+    CompositedScreen& screen = desktop.screen();
+    if (!desktop.waitForTrayIcon()) {
+        std::fprintf(stderr, "%s: no tray icon showed\n", program);
+        return {};
+    }
     // The program has grabbed its key; its first frames after start-up are done.
     QThread::sleep(2);
+    const Areas areas = areasOf(screen.wholeScreen());
+    const QByteArray closed = screen.picture(areas.below);
     Openings openings;
-    const QByteArray closed = screen.picture(kWatched);
+    openings.dropped = ColdIcons::dropFromPageCache(RunningQuillbin::supportFolder());
     for (int opening = 0; opening <= laterOpenings; ++opening) {
-        const double milliseconds = screen.timeF3ToChange(kWatched);
-        if (milliseconds < 0) {
-            std::fprintf(stderr, "the screen did not change after F3\n");
+        const CompositedScreen::Opening measured
+            = screen.timeF3ToStill(areas.underTrayIcon, areas.below, kStillMilliseconds);
+        if (measured.lastChange < 0) {
+            std::fprintf(stderr, "%s, opening %d: %s\n", program, opening + 1,
+                         measured.firstChange < 0 ? "the screen did not change after F3"
+                                                  : "the screen never stayed still");
             return {};
         }
         if (opening == 0)
-            openings.first = milliseconds;
+            openings.first = measured;
         else
-            openings.later.push_back(milliseconds);
-        // The opening animation runs out before the window closes again.
-        QThread::msleep(500);
-        if (!screen.closeBackTo(kWatched, closed)) {
-            std::fprintf(stderr, "the window did not close on F3\n");
+            openings.later.push_back(measured);
+        if (!screen.closeBackTo(areas.below, closed)) {
+            std::fprintf(stderr, "%s, opening %d: the window did not close on F3\n", program, opening + 1);
             return {};
         }
         QThread::msleep(300);
@@ -75,57 +108,72 @@ Openings measureOpenings(CompositedScreen& screen, int laterOpenings)
     return openings;
 }
 
-Openings measureQuillbin(CompositedScreen& screen,
-                         const QProcessEnvironment& environment,
-                         const QString& busAddress,
-                         int laterOpenings)
+Openings measureQuillbin(CompositedDesktop& desktop, int laterOpenings)
 {
     QProcess quillbin;
     Openings openings;
-    if (RunningQuillbin::start(quillbin, environment, busAddress))
-        openings = measureOpenings(screen, laterOpenings);
+    if (!ColdIcons::removeShownCopies(RunningQuillbin::supportFolder()))
+        std::fprintf(stderr, "the small copies of the icons could not be removed\n");
+    else if (RunningQuillbin::start(quillbin, desktop.environment(), desktop.busAddress()))
+        openings = measureOpenings(desktop, laterOpenings, "Quillbin");
     else
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     RunningQuillbin::stop(quillbin);
     return openings;
 }
 
-Openings measureFloor(CompositedScreen& screen, const QProcessEnvironment& environment, int laterOpenings)
+Openings measureFloor(CompositedDesktop& desktop, int laterOpenings)
 {
+    QStringList files;
+    for (int id = 1; id <= kActionCount; ++id)
+        files.append(RunningQuillbin::supportFolder() + QStringLiteral("/Icons/%1.png").arg(id));
     QProcess floor;
-    floor.setProcessEnvironment(environment);
+    floor.setProcessEnvironment(desktop.environment());
     floor.setStandardErrorFile(QProcess::nullDevice());
-    floor.start(QStringLiteral(GRID_FLOOR_PROGRAM));
+    floor.start(QStringLiteral(GRID_FLOOR_PROGRAM), files);
     Openings openings;
     while (!floor.canReadLine() && floor.waitForReadyRead(30000)) { }
     if (floor.readLine().trimmed() == "ready")
-        openings = measureOpenings(screen, laterOpenings);
+        openings = measureOpenings(desktop, laterOpenings, "the bare window");
     else
         std::fprintf(stderr, "the bare grid program did not start\n");
     RunningQuillbin::stop(floor);
     return openings;
 }
 
-double medianOfLater(const std::vector<Openings>& rounds)
+double medianOfLater(const std::vector<Openings>& rounds, double CompositedScreen::Opening::*moment)
 {
     std::vector<double> all;
-    for (const Openings& round : rounds)
-        all.insert(all.end(), round.later.begin(), round.later.end());
+    for (const Openings& round : rounds) {
+        for (const CompositedScreen::Opening& opening : round.later)
+            all.push_back(opening.*moment);
+    }
     return AlternatingRuns::median(all);
 }
 
-double medianOfFirst(const std::vector<Openings>& rounds)
+double medianOfFirst(const std::vector<Openings>& rounds, double CompositedScreen::Opening::*moment)
 {
     std::vector<double> firsts;
     for (const Openings& round : rounds)
-        firsts.push_back(round.first);
+        firsts.push_back(round.first.*moment);
     return AlternatingRuns::median(firsts);
 }
 
+// The most pages of the icon files still cached after they were dropped, of all rounds.
+ColdIcons::Dropped leastDropped(const std::vector<Openings>& quillbin, const std::vector<Openings>& floor)
+{
+    ColdIcons::Dropped least;
+    for (const std::vector<Openings>* rounds : {&quillbin, &floor}) {
+        for (const Openings& round : *rounds) {
+            if (round.dropped.stillCached >= least.stillCached)
+                least = round.dropped;
+        }
+    }
+    return least;
+}
+
 // Rounds of Quillbin and the bare program in turn; false when one did not run to its measurement.
-bool measureRounds(CompositedScreen& screen,
-                   const QProcessEnvironment& environment,
-                   const QString& busAddress,
+bool measureRounds(CompositedDesktop& desktop,
                    int rounds,
                    int laterOpenings,
                    std::vector<Openings>* quillbin,
@@ -133,9 +181,9 @@ bool measureRounds(CompositedScreen& screen,
 {
     for (int round = 0; round < rounds; ++round) {
         for (const std::size_t side : RoundOrder::of(2, static_cast<std::size_t>(round))) {
-            const Openings openings = side == 0 ? measureQuillbin(screen, environment, busAddress, laterOpenings)
-                                                : measureFloor(screen, environment, laterOpenings);
-            if (openings.first < 0)
+            const Openings openings
+                = side == 0 ? measureQuillbin(desktop, laterOpenings) : measureFloor(desktop, laterOpenings);
+            if (openings.first.lastChange < 0)
                 return false;
             (side == 0 ? quillbin : floor)->push_back(openings);
         }
@@ -148,6 +196,12 @@ const char* verdict(bool met)
     return met ? "MET" : "NOT MET";
 }
 
+void printLine(const char* what, double quillbin, double floor, double target)
+{
+    std::printf("%-38s Quillbin %7.1f ms   bare window %7.1f ms   %.2fx   target: at most %.1fx   %s\n", what, quillbin,
+                floor, quillbin / floor, target, verdict(quillbin <= target * floor));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,45 +211,48 @@ int main(int argc, char** argv)
     const BenchHome home;
     qputenv("QUILLBIN_SHARE_DIR", QUILLBIN_SHARE_DIR_BUILD);
 
-    CompositedDesktop desktop(QPoint(kPointerX, kPointerY));
+    CompositedDesktop desktop(kPointer, CompositedDesktop::Shell::WindowManagerAndTray);
     if (!desktop.isRunning())
         return 1;
-    CompositedScreen& screen = desktop.screen();
-    const QProcessEnvironment& environment = desktop.environment();
-    const QString& busAddress = desktop.busAddress();
-
+    std::printf("F3 to the first change of the composited screen and to every icon painted, under openbox with "
+                "the tray icon in trayer: %d rounds of Quillbin (%d grid actions with varied 512 px icons) and the "
+                "bare window decoding the same files, in turn, each a fresh process opening once cold (no small "
+                "copies; icon files dropped from the page cache by %s) and then %d more times warm\n",
+                kRounds, kActionCount, ColdIcons::method(), kLaterOpenings);
+    std::fflush(stdout);
     int status = 1;
     std::vector<Openings> quillbin;
     std::vector<Openings> floor;
-    std::printf("F3 to the first change of the composited screen: %d rounds of Quillbin (%d grid actions) and the "
-                "bare window in turn, each a fresh process opening once and then %d more times\n",
-                kRounds, kActionCount, kLaterOpenings);
-    std::fflush(stdout);
-    if (RunningQuillbin::writeFreshGrid(kActionCount, kIconSide)
-        && measureRounds(screen, environment, busAddress, kRounds, kLaterOpenings, &quillbin, &floor)) {
-        const double firstQuillbin = medianOfFirst(quillbin);
-        const double firstFloor = medianOfFirst(floor);
-        const double laterQuillbin = medianOfLater(quillbin);
-        const double laterFloor = medianOfLater(floor);
-        if (!laterOnly)
-            std::printf(
-                "first opening   Quillbin %7.1f ms   bare window %7.1f ms   %.2fx   target: at most %.1fx   %s\n",
-                firstQuillbin, firstFloor, firstQuillbin / firstFloor, kFirstTargetRatio,
-                verdict(firstQuillbin <= kFirstTargetRatio * firstFloor));
-        std::printf("later openings  Quillbin %7.1f ms   bare window %7.1f ms   %.2fx   target: at most %.1fx   %s\n",
-                    laterQuillbin, laterFloor, laterQuillbin / laterFloor, kLaterTargetRatio,
-                    verdict(laterQuillbin <= kLaterTargetRatio * laterFloor));
+    using Moment = double CompositedScreen::Opening::*;
+    const Moment change = &CompositedScreen::Opening::firstChange;
+    const Moment painted = &CompositedScreen::Opening::lastChange;
+    if (ThemeIcons::writeFreshGrid(kActionCount)
+        && measureRounds(desktop, kRounds, kLaterOpenings, &quillbin, &floor)) {
+        const ColdIcons::Dropped dropped = leastDropped(quillbin, floor);
+        std::printf("page cache: at most %lld of the %d icon files' %lld pages still cached after dropping them\n",
+                    static_cast<long long>(dropped.stillCached), dropped.files, static_cast<long long>(dropped.pages));
+        if (!laterOnly) {
+            printLine("first opening, first change", medianOfFirst(quillbin, change), medianOfFirst(floor, change),
+                      kFirstTargetRatio);
+            printLine("first opening, every icon painted", medianOfFirst(quillbin, painted),
+                      medianOfFirst(floor, painted), kFirstTargetRatio);
+        }
+        printLine("later openings, first change", medianOfLater(quillbin, change), medianOfLater(floor, change),
+                  kLaterTargetRatio);
+        printLine("later openings, every icon painted", medianOfLater(quillbin, painted), medianOfLater(floor, painted),
+                  kLaterTargetRatio);
         std::fflush(stdout);
         status = laterOnly ? 0 : 1;
         std::vector<Openings> large;
         std::vector<Openings> largeFloor;
-        if (!laterOnly && RunningQuillbin::writeFreshGrid(kLargeGridCount, kIconSide)
-            && measureRounds(screen, environment, busAddress, kLargeRounds, 1, &large, &largeFloor)) {
-            const double firstLarge = medianOfFirst(large);
-            std::printf("first opening with %d grid actions: %.1f ms (bare window %.1f ms)   target: under %.0f ms   "
-                        "%s\n",
-                        kLargeGridCount, firstLarge, medianOfFirst(largeFloor), kLargeFirstTargetMs,
-                        verdict(firstLarge < kLargeFirstTargetMs));
+        if (!laterOnly && ThemeIcons::writeFreshGrid(kLargeGridCount)
+            && measureRounds(desktop, kLargeRounds, 1, &large, &largeFloor)) {
+            const double firstLarge = medianOfFirst(large, change);
+            std::printf("first opening with %d grid actions: first change %.1f ms (bare window of %d %.1f ms)   "
+                        "target: under %.0f ms   %s; every icon shown painted %.1f ms (bare window %.1f ms)\n",
+                        kLargeGridCount, firstLarge, kActionCount, medianOfFirst(largeFloor, change),
+                        kLargeFirstTargetMs, verdict(firstLarge < kLargeFirstTargetMs), medianOfFirst(large, painted),
+                        medianOfFirst(largeFloor, painted));
             status = 0;
         }
     }

@@ -1,6 +1,8 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
+#include "ColdIcons.h"
 #include "RunningQuillbin.h"
+#include "ThemeIcons.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,22 +12,22 @@
 #include <cstdio>
 #include <vector>
 
-// Memory as a user's session sees it: Quillbin with 50 grid actions (each with a cached 512 px icon)
-// idle 10 s after it serves the command line, then after the grid has been opened and closed once
-// with qb, beside a bare Qt Widgets program with a tray icon (bench_tray_floor) after the same idle
-// time. Both run on the offscreen platform and on X11 (a private Xvfb with trayer as the tray host,
-// so both tray icons are embedded), started in turn, round after round. Then the grid is opened and
-// closed once at 200 and at 1,000 grid actions, to see what each further item costs.
-// Resident (RSS), unique (USS: private pages) and proportional (PSS) sizes come from
-// /proc/PID/smaps_rollup. PSS moves with whatever else runs on the machine, and the bare program's
-// few private pages make any USS ratio large, so both are printed and not judged. Targets: idle RSS
-// at most 1.4 times the bare program's; RSS after one opening and closing of the 50-item grid at most
-// 1.5 times the idle RSS; at most 50 KiB more RSS per further grid item at 200 and at 1,000 items.
+// Memory as a user's session sees it: Quillbin with 50 grid actions whose icons are real pictures of
+// varied content at 512 px (the Adwaita theme's, stored as a user's own) idle 10 s after it serves the
+// command line, then after the grid has been opened and closed once with qb, beside a bare Qt Widgets program with a
+// tray icon (bench_tray_floor) after the same idle time. Both run on the offscreen platform and on X11 (a private Xvfb
+// with trayer as the tray host, so both tray icons are embedded), started in turn, round after round. Every opening
+// measured is a new user's first: no small copies of the icons made yet, and the icon files out of the page cache. Then
+// the grid is opened and closed once at 200 and at 1,000 grid actions, to see what each further item costs. Resident
+// (RSS), unique (USS: private pages) and proportional (PSS) sizes come from /proc/PID/smaps_rollup. PSS moves with
+// whatever else runs on the machine, and the bare program's few private pages make any USS ratio large, so both are
+// printed and not judged. Targets: idle RSS at most 1.4 times the bare program's; RSS after one opening and closing of
+// the 50-item grid at most 1.5 times the idle RSS; at most 50 KiB more RSS per further grid item at 200 and at 1,000
+// items.
 namespace {
 
 constexpr int kActionCount = 50;
 constexpr int kGrowthCounts[] = {200, 1000};
-constexpr int kIconSide = 512;
 constexpr int kIdleSeconds = 10;
 constexpr int kSettleSeconds = 3;
 constexpr int kRounds = 3;
@@ -89,6 +91,10 @@ QuillbinMemory measureQuillbin(const QProcessEnvironment& environment, const QSt
 {
     QProcess quillbin;
     QuillbinMemory memory;
+    if (!ColdIcons::removeShownCopies(RunningQuillbin::supportFolder())) {
+        std::fprintf(stderr, "the small copies of the icons could not be removed\n");
+        return memory;
+    }
     if (!RunningQuillbin::start(quillbin, environment, busAddress)) {
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
         RunningQuillbin::stop(quillbin);
@@ -98,6 +104,7 @@ QuillbinMemory measureQuillbin(const QProcessEnvironment& environment, const QSt
     memory.idle = memoryOf(quillbin);
     QProcessEnvironment withBus = environment;
     withBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    ColdIcons::dropFromPageCache(RunningQuillbin::supportFolder());
     if (runQb(withBus, QStringLiteral("open"))) {
         QThread::sleep(kSettleSeconds);
         if (runQb(withBus, QStringLiteral("close"))) {
@@ -216,23 +223,21 @@ int main(int argc, char** argv)
         QProcessEnvironment xcb = base;
         xcb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         xcb.insert(QStringLiteral("DISPLAY"), display);
-        trayHost.setProcessEnvironment(xcb);
-        trayHost.setStandardErrorFile(QProcess::nullDevice());
-        trayHost.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "right", "--widthtype", "request"});
-        if (!trayHost.waitForStarted(10000))
+        if (!RunningQuillbin::startTrayHost(trayHost, xcb))
             std::fprintf(stderr, "trayer did not start: the tray icons are not embedded on xcb\n");
         platforms.push_back({"xcb", xcb});
     } else {
         std::fprintf(stderr, "Xvfb did not start: xcb is not measured\n");
     }
 
-    std::printf("Memory after %d s idle, and after the grid was opened and closed once with qb, %d grid actions, "
-                "%d rounds of Quillbin and the bare tray program in turn\n",
-                kIdleSeconds, kActionCount, kRounds);
+    std::printf("Memory after %d s idle, and after the grid was opened and closed once with qb, %d grid actions "
+                "with varied 512 px icons, no small copies of them yet and their files dropped from the page cache "
+                "(%s), %d rounds of Quillbin and the bare tray program in turn\n",
+                kIdleSeconds, kActionCount, ColdIcons::method(), kRounds);
     std::fflush(stdout);
     int status = 0;
     for (const Platform& platform : platforms) {
-        if (!RunningQuillbin::writeFreshGrid(kActionCount, kIconSide))
+        if (!ThemeIcons::writeFreshGrid(kActionCount))
             return 1;
         std::vector<QuillbinMemory> quillbin;
         std::vector<Memory> floor;
@@ -247,7 +252,7 @@ int main(int argc, char** argv)
             continue;
         }
         for (const int count : kGrowthCounts) {
-            if (!RunningQuillbin::writeFreshGrid(count, kIconSide))
+            if (!ThemeIcons::writeFreshGrid(count))
                 return 1;
             const QuillbinMemory larger = measureQuillbin(platform.environment, busAddress);
             if (!larger.opened.isValid()) {

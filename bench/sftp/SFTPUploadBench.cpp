@@ -227,8 +227,8 @@ int main(int argc, char** argv)
     };
     if (!writeFile(batchFile, batch)
         || !writeFile(QDir::homePath() + QStringLiteral("/.ssh/known_hosts"), server.knownHostsLine(true, false))
-        || !RunningQuillbin::writeSingleAction(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin"),
-                                               QStringLiteral("Upload"), QStringLiteral("SFTP Upload"), options)) {
+        || !RunningQuillbin::writeSingleAction(RunningQuillbin::supportFolder(), QStringLiteral("Upload"),
+                                               QStringLiteral("SFTP Upload"), options)) {
         std::fprintf(stderr, "bench_sftp: could not prepare the home folder\n");
         return 1;
     }

@@ -78,23 +78,26 @@ QString startPrivateBus(QProcess& daemon)
     return QString::fromUtf8(daemon.readLine().trimmed());
 }
 
-bool writeGrid(const QString& supportFolder, int count, int iconSide)
+bool writeGridWithoutIcons(const QString& supportFolder, int count)
 {
     const QString database = supportFolder + QStringLiteral("/Actions.qbdb");
     if (!QDir().mkpath(supportFolder + QStringLiteral("/Icons"))
         || !QFile::copy(QStringLiteral(QUILLBIN_SHARE_DIR_BUILD "/Resources/Actions.qbdb"), database)
         || !addGridActions(supportFolder, 1, count))
         return false;
+    return writeSettingsWithoutPromotion();
+}
 
+bool writeGrid(const QString& supportFolder, int count, int iconSide)
+{
+    if (!writeGridWithoutIcons(supportFolder, count))
+        return false;
     QImage icon(iconSide, iconSide, QImage::Format_ARGB32);
     for (int y = 0; y < iconSide; ++y) {
         auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
         for (int x = 0; x < iconSide; ++x)
             line[x] = qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256, 255);
     }
-    if (!writeSettingsWithoutPromotion())
-        return false;
-
     const QString first = supportFolder + QStringLiteral("/Icons/1.png");
     if (!icon.save(first))
         return false;
@@ -126,10 +129,14 @@ bool writeSingleAction(const QString& supportFolder,
     return runSqlite(database, sql);
 }
 
+QString supportFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
+}
+
 bool writeFreshGrid(int count, int iconSide)
 {
-    const QString support = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillbin");
-    return QDir(support).removeRecursively() && writeGrid(support, count, iconSide);
+    return QDir(supportFolder()).removeRecursively() && writeGrid(supportFolder(), count, iconSide);
 }
 
 bool addGridActions(const QString& supportFolder, int first, int last)
@@ -180,6 +187,24 @@ bool startCompositor(QProcess& compositor, const QProcessEnvironment& environmen
     compositor.setStandardErrorFile(QProcess::nullDevice());
     compositor.start(QStringLiteral("xcompmgr"));
     return compositor.waitForStarted(10000);
+}
+
+bool startWindowManager(QProcess& manager, const QProcessEnvironment& environment)
+{
+    manager.setProcessEnvironment(environment);
+    manager.setStandardErrorFile(QProcess::nullDevice());
+    manager.start(QStringLiteral("openbox"), {"--sm-disable"});
+    return manager.waitForStarted(10000);
+}
+
+bool startTrayHost(QProcess& host, const QProcessEnvironment& environment)
+{
+    host.setProcessEnvironment(environment);
+    host.setStandardErrorFile(QProcess::nullDevice());
+    host.start(QStringLiteral("trayer"),
+               {"--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+                QString::number(kPanelHeight), "--SetDockType", "true", "--transparent", "false"});
+    return host.waitForStarted(10000);
 }
 
 void stop(QProcess& process)

@@ -14,8 +14,11 @@ namespace RunningQuillbin {
 QString startPrivateBus(QProcess& daemon);
 
 // The shipped initial database with `count` grid actions ("Action 1" ...) holding one option value
-// each, in the support folder, and for each a cached icon of iconSide pixels. The settings are those of
-// a user who has dismissed the upgrade promotion for good, so that no launch measured opens it.
+// each, in the support folder, and an empty icon cache. The settings are those of a user who has
+// dismissed the upgrade promotion for good, so that no launch measured opens it.
+bool writeGridWithoutIcons(const QString& supportFolder, int count);
+
+// The same, and for each grid action a cached icon of iconSide pixels, one generated picture copied.
 bool writeGrid(const QString& supportFolder, int count, int iconSide);
 
 // The shipped initial database holding one grid action of the type, named `name`, with the option
@@ -25,7 +28,10 @@ bool writeSingleAction(const QString& supportFolder,
                        const QString& type,
                        const QVariantMap& options);
 
-// The same as writeGrid in the support folder of $XDG_DATA_HOME, after removing whatever it held.
+// The application's support folder: the one of $XDG_DATA_HOME.
+QString supportFolder();
+
+// writeGrid in the support folder, after removing whatever it held.
 bool writeFreshGrid(int count, int iconSide);
 
 // Adds grid actions numbered from `first` to `last` to the database of the support folder, as
@@ -48,6 +54,15 @@ QProcessEnvironment onDisplay(const QString& display);
 // xcompmgr in that environment, so that the screen shows windows as a composited desktop does; false
 // when it did not start.
 bool startCompositor(QProcess& compositor, const QProcessEnvironment& environment);
+
+// openbox managing the windows of that environment's display, as a desktop's window manager does;
+// false when it did not start.
+bool startWindowManager(QProcess& manager, const QProcessEnvironment& environment);
+
+// trayer as the system tray of that environment's display: a panel of kPanelHeight pixels on the top
+// edge, its tray at the right, taking in tray icons as XEmbed windows; false when it did not start.
+constexpr int kPanelHeight = 24;
+bool startTrayHost(QProcess& host, const QProcessEnvironment& environment);
 
 // Ends it with SIGTERM and waits.
 void stop(QProcess& process);

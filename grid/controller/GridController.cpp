@@ -38,6 +38,7 @@
 #include "grid/window/DetectMouseChangedScreen.h"
 #include "grid/window/GridEventsWindow.h"
 #include "grid/window/GridWindow.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/PortalSettings.h"
 #include "platform/os/UserDefaults.h"
@@ -569,6 +570,10 @@ void GridController::closingAnimationEnded()
         return;
     }
     orderGridWindowOut();
+    // An opening that made small copies of the icons decoded each one's 512 px picture: freed, those
+    // megabytes stay with the process, scattered among what it keeps, until the C library is told to
+    // hand them back.
+    FreedMemory::returnToSystem();
 }
 
 void GridController::orderGridWindowOut()
