@@ -21,11 +21,19 @@ QString storedKeys(const QString& name)
 
 } // namespace
 
-HotKeyRegistration::HotKeyRegistration()
+std::unique_ptr<HotKeyRegistration> HotKeyRegistration::makeShared()
 {
     // Under Wayland the X server of XWayland sees keys only while one of its own windows has the focus.
-    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
-        m_portal = std::make_unique<GlobalShortcutsPortal>(QDBusConnection::sessionBus());
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return std::make_unique<HotKeyRegistration>(
+            std::make_unique<GlobalShortcutsPortal>(QDBusConnection::sessionBus()));
+    return std::make_unique<HotKeyRegistration>(nullptr);
+}
+
+HotKeyRegistration::HotKeyRegistration(std::unique_ptr<GlobalShortcutsPortal> portal)
+    : m_portal(std::move(portal))
+{
+    if (m_portal) {
         connect(m_portal.get(), &GlobalShortcutsPortal::activated, this, [this](const QString& id) {
             for (const Shortcut& shortcut : std::as_const(m_shortcuts)) {
                 if (shortcut.name == id)
@@ -36,6 +44,10 @@ HotKeyRegistration::HotKeyRegistration()
             m_desktopShortcutsUnavailable = true;
             tellShortcutsUnavailable();
             emit registrationChanged();
+        });
+        connect(m_portal.get(), &GlobalShortcutsPortal::bound, this, [this] {
+            if (std::exchange(m_desktopShortcutsUnavailable, false))
+                emit registrationChanged();
         });
     } else {
         m_grabber = std::make_unique<GlobalKeyGrabber>();

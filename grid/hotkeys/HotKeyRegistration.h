@@ -32,8 +32,11 @@ public:
         std::function<void()> action;
     };
 
-    HotKeyRegistration();
+    // Binds the shortcuts through the desktop's portal, or without one grabs their keys on the X server.
+    explicit HotKeyRegistration(std::unique_ptr<GlobalShortcutsPortal> portal);
     ~HotKeyRegistration() override;
+    // In a Wayland session the portal on the session bus, elsewhere the X server's grabs.
+    static std::unique_ptr<HotKeyRegistration> makeShared();
 
     // Registers the shortcuts in place of those registered before.
     void registerShortcuts(const QList<Shortcut>& shortcuts);
@@ -41,12 +44,14 @@ public:
     QStringList shortcutsInUse() const { return m_inUse; }
     // Whether the desktop's portal binds the shortcuts, rather than this program's own key grabs.
     bool usesDesktopPortal() const { return m_portal != nullptr; }
-    // The desktop offers no global shortcuts: the user is told once, in the log and a notification, and
-    // the settings tell the user to bind a desktop shortcut to "qb open" instead.
+    // The desktop said it offers no global shortcuts, and has not taken them since: the user is told
+    // once, in the log and a notification, and the settings tell the user to bind a desktop shortcut to
+    // "qb open" instead for as long as it holds. False while no answer has come.
     bool desktopShortcutsUnavailable() const { return m_desktopShortcutsUnavailable; }
 
 signals:
-    // The keys were registered again; shortcutsInUse() may have changed.
+    // The keys were registered again, or the desktop answered: shortcutsInUse() and
+    // desktopShortcutsUnavailable() may have changed.
     void registrationChanged();
 
 private:

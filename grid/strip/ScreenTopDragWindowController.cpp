@@ -36,9 +36,9 @@ ScreenTopDragWindowController::ScreenTopDragWindowController(MainGrid& gridContr
 
 ScreenTopDragWindowController::~ScreenTopDragWindowController() = default;
 
-bool ScreenTopDragWindowController::isAvailable() const
+bool ScreenTopDragWindowController::seesOnlyX11Drags()
 {
-    return m_monitor->isMonitoring() && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
 bool ScreenTopDragWindowController::isShowingDragWindow() const

@@ -35,9 +35,9 @@ public:
     void hideDragWindow();
     // The end of the button press: also at the end of a reorder or Drop Bar drag.
     void mouseUp();
-    // False where the strip sees no other program's drags, which the settings say: off X11, and in a
-    // Wayland session, whose own programs' drags never reach the X server.
-    bool isAvailable() const;
+    // In a Wayland session: its native programs' drags never reach the X server, so only X11
+    // programs' drags show the strip, which the settings say.
+    static bool seesOnlyX11Drags();
     bool isShowingDragWindow() const;
     bool isMouseOverDragArea() const;
     // Where the strip stands for the pointer's screen, in the grid's geometry space.

@@ -180,7 +180,7 @@ void GlobalShortcutsPortal::bindInSession()
     }
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QVariant::fromValue(shortcuts), QString()}, {},
-            [](const QVariantMap&) {});
+            [this](const QVariantMap&) { emit bound(); });
 }
 
 void GlobalShortcutsPortal::request(const QString& method,

@@ -6,7 +6,9 @@
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/GridPreview.h"
 #include "grid/controller/MainGrid.h"
+#include "grid/hotkeys/HotKeyRegistration.h"
 #include "grid/hotkeys/HotKeys.h"
+#include "grid/strip/ScreenTopDragWindowController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "shell/settings/GridSizeRange.h"
@@ -48,6 +50,31 @@ QLabel* makeHeading(const QString& text, QWidget* parent)
     heading->setForegroundRole(QPalette::PlaceholderText);
     heading->setContentsMargins(8, 15, 0, 2);
     return heading;
+}
+
+// A line of small secondary text under a row, saying what the session makes of its setting.
+QLabel* makeCaption(const QString& objectName, const QString& text)
+{
+    auto* caption = new QLabel(text);
+    caption->setObjectName(objectName);
+    QFont small = caption->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    caption->setFont(small);
+    caption->setForegroundRole(QPalette::PlaceholderText);
+    caption->setWordWrap(true);
+    caption->setContentsMargins(8, 0, 8, 0);
+    return caption;
+}
+
+QWidget* withCaption(QWidget* row, QLabel* caption)
+{
+    auto* captioned = new QWidget;
+    auto* layout = new QVBoxLayout(captioned);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(row);
+    layout->addWidget(caption);
+    return captioned;
 }
 
 void themeChanged(bool)
@@ -97,11 +124,16 @@ GeneralPane::GeneralPane(QWidget* parent)
         {GridAnimation::kAnimateGridKey, tr("Animate grid opening and closing"), {}},
         {MainGrid::kServiceKeyOverlaysKey, tr("Show service key overlays"), {}},
     };
+    // In the words of the notification that tells of it once.
+    m_shortcutsHint
+        = makeCaption(QStringLiteral("globalShortcutsHint"),
+                      tr("The desktop offers no global shortcuts: bind a key to \"qb open\" in its settings."));
     QList<QWidget*> gridRows {
         makeSizeHeader(),
         m_slider,
         makeRow(tr("Open grid shortcut"), new ShortcutRecorder(HotKeys::kToggleGridShortcutKey)),
-        makeRow(tr("Pop out Drop Bar shortcut"), new ShortcutRecorder(HotKeys::kPopOutDropBarShortcutKey)),
+        withCaption(makeRow(tr("Pop out Drop Bar shortcut"), new ShortcutRecorder(HotKeys::kPopOutDropBarShortcutKey)),
+                    m_shortcutsHint),
     };
     for (const Switch& setting : gridSwitches)
         gridRows.append(makeSwitchRow(setting));
@@ -114,9 +146,21 @@ GeneralPane::GeneralPane(QWidget* parent)
                makeSwitchRow({kPlaySoundsKey, tr("Play sounds"), {}})});
 
     column->addWidget(makeHeading(tr("Behaviour"), content));
-    makeGroup(column, {makeSwitchRow({kScreenTopDragKey, tr("Show drag target overlay when dragging items"), {}})});
+    QWidget* stripRow = makeSwitchRow({kScreenTopDragKey, tr("Show drag target overlay when dragging items"), {}});
+    if (ScreenTopDragWindowController::seesOnlyX11Drags()) {
+        stripRow = withCaption(stripRow,
+                               makeCaption(QStringLiteral("screenTopDragHint"),
+                                           tr("In this Wayland session it shows only for drags from X11 "
+                                              "programs.")));
+    }
+    makeGroup(column, {stripRow});
     column->addStretch();
     m_scrollArea->setWidget(content);
+
+    // The desktop may answer while the window is open, and take the shortcuts after refusing them.
+    connect(&HotKeyRegistration::shared(), &HotKeyRegistration::registrationChanged, this,
+            &GeneralPane::showShortcutsHint);
+    showShortcutsHint();
 
     showGridSize();
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -183,6 +227,11 @@ QWidget* GeneralPane::makeSwitchRow(const Switch& setting)
             effect(on);
     });
     return makeRow(setting.label, box);
+}
+
+void GeneralPane::showShortcutsHint()
+{
+    m_shortcutsHint->setVisible(HotKeyRegistration::shared().desktopShortcutsUnavailable());
 }
 
 void GeneralPane::showEvent(QShowEvent* event)

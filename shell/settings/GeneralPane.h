@@ -11,9 +11,9 @@ class QSlider;
 class QVBoxLayout;
 
 // The settings' General pane: the grid icon size (its slider previews the size on the open grid), the
-// two global shortcuts and the on/off settings. Every change is stored at once; a few also act at
-// once (the grid's look, the login item). Its values are read from the settings when it is made and
-// kept by the pane from then on. Main thread only.
+// two global shortcuts and the on/off settings, with a line under those the session cannot deliver. Every change is
+// stored at once; a few also act at once (the grid's look, the login item). Its values are read from the settings when
+// it is made and kept by the pane from then on. Main thread only.
 class GeneralPane : public QWidget
 {
     Q_OBJECT
@@ -46,6 +46,8 @@ private:
     QWidget* makeRow(const QString& label, QWidget* control);
     QWidget* makeSwitchRow(const Switch& setting);
     void showGridSize();
+    // The line under the shortcuts shows while the desktop says it offers no global shortcuts.
+    void showShortcutsHint();
     // Stores the size and shows it on the grid, opened for the preview unless the pinned Drop Bar
     // shows it.
     void applyGridSize(int size);
@@ -54,6 +56,7 @@ private:
 
     QScrollArea* m_scrollArea;
     QLabel* m_badge = nullptr;
+    QLabel* m_shortcutsHint = nullptr;
     QSlider* m_slider = nullptr;
     double m_gridSize;
     int m_minGridSize;

@@ -24,12 +24,14 @@ using GlobalShortcutsPortalTest = SessionBusTest;
 TEST_F(GlobalShortcutsPortalTest, BindsTheShortcutsOnceThePortalAppearsAndHearsTheirActivation)
 {
     GlobalShortcutsPortal client(m_bus.connect("application"));
+    QSignalSpy bound(&client, &GlobalShortcutsPortal::bound);
     client.bindShortcuts(kShortcuts);
 
     FakeGlobalShortcutsPortal portal(m_bus.connect("portal"));
     ASSERT_TRUE(portal.isRegistered());
     ASSERT_TRUE(waitFor([&] { return portal.bindCount() == 1; }));
     EXPECT_EQ(portal.bindings(), kBound);
+    EXPECT_TRUE(waitFor([&] { return bound.size() == 1; })) << "the client hears the desktop took them";
 
     QSignalSpy activated(&client, &GlobalShortcutsPortal::activated);
     portal.activate("PopOut");

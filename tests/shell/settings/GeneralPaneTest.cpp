@@ -5,19 +5,28 @@
 #include "grid/controller/GridController.h"
 #include "grid/controller/SecondaryGridController.h"
 #include "grid/geometry/GridMetrics.h"
+#include "grid/hotkeys/HotKeyRegistration.h"
 #include "grid/window/GridWindow.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/os/GlobalShortcutsPortal.h"
 #include "platform/os/LoginItem.h"
 #include "platform/os/UserDefaults.h"
 #include "shell/settings/GridSizeRange.h"
+#include "support/FakeGlobalShortcutsPortal.h"
+#include "support/FakeSettingsPortal.h"
+#include "support/PrivateSessionBus.h"
+#include "support/SessionBusTest.h"
+#include "support/WaitFor.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QSlider>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -195,6 +204,87 @@ TEST_F(GeneralPaneTest, TheShortcutRecordersStoreOneCombinationUnderTheShortcutN
         recorder->clear();
         EXPECT_EQ(setting(name).toString(), "") << "cleared is no shortcut at all";
     }
+}
+
+// The lines under a row that say what the session cannot deliver: on X11 it delivers everything.
+TEST_F(GeneralPaneTest, OnX11NoLineQualifiesTheShortcutsOrTheStrip)
+{
+    auto* shortcutsHint = control<QLabel>("globalShortcutsHint");
+    ASSERT_TRUE(shortcutsHint);
+    EXPECT_FALSE(shortcutsHint->isVisibleTo(window()));
+    EXPECT_FALSE(window()->findChild<QLabel*>("screenTopDragHint"));
+}
+
+// The pane in a Wayland session whose shortcuts the desktop's portal binds, on a bus of the test's own
+// that starts no services, as on a desktop that installs no portal.
+class GeneralPaneWaylandTest : public SettingsFixture
+{
+protected:
+    GeneralPaneWaylandTest()
+    {
+        qputenv("WAYLAND_DISPLAY", "wayland-quillbin-test");
+        m_registration.emplace(HotKeyRegistration::replaceShared(std::make_unique<HotKeyRegistration>(
+            std::make_unique<GlobalShortcutsPortal>(m_bus.connect("application")))));
+        buildGrid();
+    }
+
+    ~GeneralPaneWaylandTest() override { qunsetenv("WAYLAND_DISPLAY"); }
+
+    void registerShortcuts()
+    {
+        HotKeyRegistration::shared().registerShortcuts({{"ToggleGridShortcutU", "Show or hide the grid", [] {
+                                                         }}});
+    }
+
+    bool shown(const QString& hint)
+    {
+        const auto* label = control<QLabel>(hint);
+        return label && label->isVisibleTo(window());
+    }
+
+    QTemporaryDir m_noServices;
+    PrivateSessionBus m_bus {PrivateSessionBus::Access::ThisUser, {}, m_noServices.path()};
+    std::optional<SharedInstance<HotKeyRegistration>::Replacement> m_registration;
+};
+
+TEST_F(GeneralPaneWaylandTest, ALineUnderTheStripsSwitchSaysItShowsForX11ProgramsOnly)
+{
+    settings().showSettings();
+    EXPECT_TRUE(shown("screenTopDragHint"));
+    EXPECT_EQ(control<QLabel>("screenTopDragHint")->text(),
+              "In this Wayland session it shows only for drags from X11 programs.");
+}
+
+// The line under the shortcuts shows once the desktop has said it offers none, in the words of the
+// notification that tells of it, and goes when a portal that starts later takes the shortcuts.
+TEST_F(GeneralPaneWaylandTest, ALineUnderTheShortcutsShowsWhileTheDesktopOffersNone)
+{
+    ASSERT_TRUE(busStarted(m_bus.address()));
+    settings().showSettings();
+    EXPECT_FALSE(shown("globalShortcutsHint")) << "nothing asked yet";
+    registerShortcuts();
+    EXPECT_FALSE(shown("globalShortcutsHint")) << "no answer yet";
+
+    ASSERT_TRUE(waitFor([&] { return shown("globalShortcutsHint"); }));
+    EXPECT_EQ(control<QLabel>("globalShortcutsHint")->text(),
+              "The desktop offers no global shortcuts: bind a key to \"qb open\" in its settings.");
+
+    FakeGlobalShortcutsPortal portal(m_bus.connect("portal"));
+    ASSERT_TRUE(portal.isRegistered());
+    EXPECT_TRUE(waitFor([&] { return portal.bindCount() == 1 && !shown("globalShortcutsHint"); }));
+}
+
+// A desktop whose portal has settings but no global shortcuts, as GNOME's on Debian 12, answers while
+// the window is open.
+TEST_F(GeneralPaneWaylandTest, APortalWithoutGlobalShortcutsShowsTheLineWhenItAnswers)
+{
+    ASSERT_TRUE(busStarted(m_bus.address()));
+    const FakeSettingsPortal settingsOnly(m_bus.connect("portal"), true);
+    ASSERT_TRUE(settingsOnly.isRegistered());
+    settings().showSettings();
+    registerShortcuts();
+    EXPECT_FALSE(shown("globalShortcutsHint")) << "no answer yet";
+    EXPECT_TRUE(waitFor([&] { return shown("globalShortcutsHint"); }));
 }
 
 } // namespace
