@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -22,8 +23,11 @@ bool run(const QString& program, const QStringList& arguments, const QByteArray&
 
 BenchLoginUser::BenchLoginUser()
 {
-    if (!qEnvironmentVariableIsEmpty("QUILLBIN_SFTP_TEST_USER"))
+    if (!qEnvironmentVariableIsEmpty("QUILLBIN_SFTP_TEST_USER")) {
+        if (qEnvironmentVariableIsEmpty("QUILLBIN_SFTP_TEST_PASSWORD"))
+            m_unavailableReason = QStringLiteral("QUILLBIN_SFTP_TEST_USER is set without QUILLBIN_SFTP_TEST_PASSWORD");
         return;
+    }
     if (geteuid() != 0) {
         m_unavailableReason = QStringLiteral("no account for sshd to let in: run as root (an account is made for "
                                              "the run) or set QUILLBIN_SFTP_TEST_USER and QUILLBIN_SFTP_TEST_PASSWORD");
@@ -43,10 +47,12 @@ BenchLoginUser::BenchLoginUser()
     }
     qputenv("QUILLBIN_SFTP_TEST_USER", user.toUtf8());
     qputenv("QUILLBIN_SFTP_TEST_PASSWORD", password.toUtf8());
+    // Named, so that whoever stops the run before its end knows which account to remove.
+    std::fprintf(stderr, "bench_sftp: made the account %s for this run\n", qPrintable(user));
 }
 
 BenchLoginUser::~BenchLoginUser()
 {
-    if (!m_madeUser.isEmpty())
-        run(QStringLiteral("userdel"), {m_madeUser});
+    if (!m_madeUser.isEmpty() && !run(QStringLiteral("userdel"), {m_madeUser}))
+        std::fprintf(stderr, "bench_sftp: userdel could not remove the account %s\n", qPrintable(m_madeUser));
 }

@@ -1,3 +1,4 @@
+#include "AlternatingRuns.h"
 #include "BenchApplication.h"
 #include "BenchHome.h"
 #include "BenchLoginUser.h"
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sys/resource.h>
@@ -130,54 +130,35 @@ private:
     const QString m_batchFile;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// The median over rounds of the application's figure divided by OpenSSH's in the same round.
-double medianRatio(const std::vector<Sample>& quillbin, const std::vector<Sample>& openSsh, double Sample::*figure)
-{
-    std::vector<double> ratios;
-    for (std::size_t round = 0; round < quillbin.size(); ++round)
-        ratios.push_back(quillbin[round].*figure / (openSsh[round].*figure));
-    return median(ratios);
-}
-
-double medianOf(const std::vector<Sample>& samples, double Sample::*figure)
-{
-    std::vector<double> values;
-    for (const Sample& sample : samples)
-        values.push_back(sample.*figure);
-    return median(values);
-}
-
 bool measure(Uploads& uploads)
 {
-    std::vector<Sample> quillbin;
-    std::vector<Sample> openSsh;
+    // By side (0 the application, 1 OpenSSH), one figure a round.
+    std::vector<std::vector<double>> wall(2);
+    std::vector<std::vector<double>> processor(2);
     for (int round = 0; round < kWarmupRounds + kMeasuredRounds; ++round) {
         for (const std::size_t side : RoundOrder::of(2, std::size_t(round))) {
             const std::optional<Sample> sample = side == 0 ? uploads.byQuillbin() : uploads.byOpenSsh();
             if (!sample)
                 return false;
-            if (round >= kWarmupRounds)
-                (side == 0 ? quillbin : openSsh).push_back(*sample);
+            if (round >= kWarmupRounds) {
+                wall[side].push_back(sample->wallSeconds);
+                processor[side].push_back(sample->processorSeconds);
+            }
         }
     }
-    const double megabytes = double(kFileCount * kFileSize) / double(1 << 20);
-    const double wallRatio = medianRatio(quillbin, openSsh, &Sample::wallSeconds);
+    const double mebibytes = double(kFileCount * kFileSize) / double(1 << 20);
+    const double wallRatio = AlternatingRuns::medianRatio(wall[0], wall[1]);
     std::printf("%d files of %lld MiB, %d rounds after %d warm-up\n", kFileCount, kFileSize >> 20, kMeasuredRounds,
                 kWarmupRounds);
-    std::printf("SFTP Upload: %.2f s wall (%.0f MiB/s), %.2f s processor\n", medianOf(quillbin, &Sample::wallSeconds),
-                megabytes / medianOf(quillbin, &Sample::wallSeconds), medianOf(quillbin, &Sample::processorSeconds));
-    std::printf("OpenSSH sftp: %.2f s wall (%.0f MiB/s), %.2f s processor\n", medianOf(openSsh, &Sample::wallSeconds),
-                megabytes / medianOf(openSsh, &Sample::wallSeconds), medianOf(openSsh, &Sample::processorSeconds));
+    const char* names[] = {"SFTP Upload", "OpenSSH sftp"};
+    for (std::size_t side = 0; side < 2; ++side) {
+        const double seconds = AlternatingRuns::median(wall[side]);
+        std::printf("%s: %.2f s wall (%.0f MiB/s), %.2f s processor\n", names[side], seconds, mebibytes / seconds,
+                    AlternatingRuns::median(processor[side]));
+    }
     std::printf("wall time beside OpenSSH: %.2fx   target: at most %.1fx   %s\n", wallRatio, kTargetRatio,
                 wallRatio <= kTargetRatio ? "MET" : "NOT MET");
-    std::printf("processor time beside OpenSSH: %.2fx\n", medianRatio(quillbin, openSsh, &Sample::processorSeconds));
+    std::printf("processor time beside OpenSSH: %.2fx\n", AlternatingRuns::medianRatio(processor[0], processor[1]));
     return true;
 }
 
@@ -217,18 +198,10 @@ int main(int argc, char** argv)
         }
     }
     const QString batchFile = home.path() + QStringLiteral("/sftp-batch");
-    const QVariantMap options {
-        {"server", "127.0.0.1"},
-        {"port", QString::number(server.port())},
-        {"username", SshServer::user()},
-        {"path", server.authorizedKey()},
-        {"path_secondary", server.authorizedKey() + ".pub"},
-        {"blank_password", "1"},
-    };
     if (!writeFile(batchFile, batch)
         || !writeFile(QDir::homePath() + QStringLiteral("/.ssh/known_hosts"), server.knownHostsLine(true, false))
         || !RunningQuillbin::writeSingleAction(RunningQuillbin::supportFolder(), QStringLiteral("Upload"),
-                                               QStringLiteral("SFTP Upload"), options)) {
+                                               QStringLiteral("SFTP Upload"), server.keyLoginOptions())) {
         std::fprintf(stderr, "bench_sftp: could not prepare the home folder\n");
         return 1;
     }

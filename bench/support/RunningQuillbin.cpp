@@ -113,10 +113,7 @@ bool writeSingleAction(const QString& supportFolder,
                        const QString& type,
                        const QVariantMap& options)
 {
-    const QString database = supportFolder + QStringLiteral("/Actions.qbdb");
-    if (!QDir().mkpath(supportFolder)
-        || !QFile::copy(QStringLiteral(QUILLBIN_SHARE_DIR_BUILD "/Resources/Actions.qbdb"), database)
-        || !writeSettingsWithoutPromotion())
+    if (!writeGridWithoutIcons(supportFolder, 0))
         return false;
     QString sql = QStringLiteral("BEGIN;\nINSERT INTO actions (id, name, services_key, type, position, category_id, "
                                  "using_default_icon) VALUES (1, %1, '', %2, 0, 2, 1);\n")
@@ -126,7 +123,7 @@ bool writeSingleAction(const QString& supportFolder,
                               "VALUES (1, %1, %2);\n")
                    .arg(sqlText(option.key()), sqlText(option.value().toString()));
     sql += QStringLiteral("COMMIT;\n");
-    return runSqlite(database, sql);
+    return runSqlite(supportFolder + QStringLiteral("/Actions.qbdb"), sql);
 }
 
 QString supportFolder()

@@ -23,7 +23,7 @@ struct SSHLibrary
     decltype(&libssh2_session_set_timeout) sessionSetTimeout = nullptr;
     decltype(&libssh2_session_supported_algs) sessionSupportedAlgs = nullptr;
     decltype(&libssh2_session_method_pref) sessionMethodPref = nullptr;
-    decltype(&libssh2_free) free = nullptr;
+    decltype(&libssh2_free) freeMemory = nullptr;
     decltype(&libssh2_session_handshake) sessionHandshake = nullptr;
     decltype(&libssh2_session_disconnect_ex) sessionDisconnectEx = nullptr;
     decltype(&libssh2_session_free) sessionFree = nullptr;

@@ -6,6 +6,7 @@
 #include <QByteArrayList>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <unistd.h>
 
@@ -19,10 +20,12 @@ constexpr auto kConnectTimeout = 30s;
 constexpr auto kSessionTimeout = 60s;
 const QByteArray kFastCipher = QByteArrayLiteral("aes128-ctr");
 
-// The library offers AES-256 first. It encrypts one 16-byte block per call, so the cipher's own work
-// decides how fast a large file goes, and AES-128 in counter mode (OpenSSH's own first choice after
-// the ciphers this library lacks) takes a fifth less time. Every other cipher stays offered in the
-// library's order, so no server that connects today is refused.
+// libssh2 1.10 (Debian 12's) offers AES-256 first, encrypts one 16-byte block per call into the
+// cryptography library and has none of the AEAD ciphers, so the cipher's rounds decide how fast a large
+// file goes: AES-128 in counter mode (OpenSSH's own first choice among the ciphers this library has)
+// takes a fifth less time. Every other cipher stays offered in the library's order, so no server that
+// connects today is refused. A library that offers AES-GCM has blockwise calls no longer, and keeps its
+// own order.
 void preferAes128(LIBSSH2_SESSION* session)
 {
     const SSHLibrary& ssh = SSHLibrary::shared();
@@ -30,17 +33,22 @@ void preferAes128(LIBSSH2_SESSION* session)
     const int count = ssh.sessionSupportedAlgs(session, LIBSSH2_METHOD_CRYPT_CS, &algorithms);
     if (count <= 0)
         return;
+    const QByteArrayList offered(algorithms, algorithms + count);
+    ssh.freeMemory(session, static_cast<void*>(algorithms));
+    const bool hasAes128 = offered.contains(kFastCipher);
+    const bool hasGcm
+        = std::any_of(offered.cbegin(), offered.cend(), [](const QByteArray& name) { return name.contains("-gcm"); });
+    if (!hasAes128 || hasGcm)
+        return;
     QByteArrayList preference {kFastCipher};
-    for (int index = 0; index < count; ++index) {
-        if (algorithms[index] != kFastCipher)
-            preference.append(algorithms[index]);
+    for (const QByteArray& name : offered) {
+        if (name != kFastCipher)
+            preference.append(name);
     }
-    ssh.free(session, static_cast<void*>(algorithms));
-    if (preference.size() == count) {
-        const QByteArray list = preference.join(',');
-        ssh.sessionMethodPref(session, LIBSSH2_METHOD_CRYPT_CS, list.constData());
-        ssh.sessionMethodPref(session, LIBSSH2_METHOD_CRYPT_SC, list.constData());
-    }
+    // A list the library refused leaves its own order, which works too.
+    const QByteArray list = preference.join(',');
+    ssh.sessionMethodPref(session, LIBSSH2_METHOD_CRYPT_CS, list.constData());
+    ssh.sessionMethodPref(session, LIBSSH2_METHOD_CRYPT_SC, list.constData());
 }
 
 } // namespace

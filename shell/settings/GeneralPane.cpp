@@ -124,10 +124,10 @@ GeneralPane::GeneralPane(QWidget* parent)
         {GridAnimation::kAnimateGridKey, tr("Animate grid opening and closing"), {}},
         {MainGrid::kServiceKeyOverlaysKey, tr("Show service key overlays"), {}},
     };
-    // In the words of the notification that tells of it once.
-    m_shortcutsHint
-        = makeCaption(QStringLiteral("globalShortcutsHint"),
-                      tr("The desktop offers no global shortcuts: bind a key to \"qb open\" in its settings."));
+    // The notification that tells of it once, said short enough for a caption.
+    m_shortcutsHint = makeCaption(
+        QStringLiteral("globalShortcutsHint"),
+        tr("The desktop offers no global shortcuts: bind a key to \"qb open\" in its keyboard settings."));
     QList<QWidget*> gridRows {
         makeSizeHeader(),
         m_slider,

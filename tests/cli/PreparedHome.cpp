@@ -79,15 +79,9 @@ bool installFixtureActions(const TemporaryHome& home)
 
 QVariantMap uploadOptions(const SshServer& server)
 {
-    return {
-        {"server", "127.0.0.1"},
-        {"port", QString::number(server.port())},
-        {"username", SshServer::user()},
-        {"path", server.authorizedKey()},
-        {"path_secondary", server.authorizedKey() + ".pub"},
-        {"blank_password", "1"},
-        {"root_url", "https://files.example.com/"},
-    };
+    QVariantMap options = server.keyLoginOptions();
+    options.insert("root_url", "https://files.example.com/");
+    return options;
 }
 
 bool writeDropBars(const QVariantList& stacks)

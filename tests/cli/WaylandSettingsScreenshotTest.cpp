@@ -29,7 +29,8 @@ protected:
     }
 };
 
-TEST_P(WaylandSettingsScreenshotTest, TheGeneralPaneSaysWhatTheSessionCannotDeliver)
+// Pictures of the lines GeneralPaneTest checks, in the real application on a managed desktop.
+TEST_P(WaylandSettingsScreenshotTest, ShowsTheGeneralPaneOfAWaylandSessionWithoutGlobalShortcuts)
 {
     ASSERT_NO_FATAL_FAILURE(assertDesktopRunning());
     const FakeSettingsPortal settingsOnly(m_bus.connect("portal"), true);

@@ -82,6 +82,18 @@ QString SshServer::password()
     return qEnvironmentVariable("QUILLBIN_SFTP_TEST_PASSWORD");
 }
 
+QVariantMap SshServer::keyLoginOptions() const
+{
+    return {
+        {"server", "127.0.0.1"},
+        {"port", QString::number(m_port)},
+        {"username", user()},
+        {"path", authorizedKey()},
+        {"path_secondary", authorizedKey() + ".pub"},
+        {"blank_password", "1"},
+    };
+}
+
 QByteArray SshServer::hostPublicKey() const
 {
     return readAll(m_root.path() + "/host_ed25519.pub").trimmed();

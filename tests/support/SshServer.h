@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -35,6 +36,9 @@ public:
     QString authorizedKey() const { return m_root.path() + "/client_authorized"; }
     QString refusedKey() const { return m_root.path() + "/client_refused"; }
     QString agentSocket() const { return m_root.path() + "/agent.sock"; }
+    // An SFTP Upload action's option values that log in to this server as the test user with the
+    // authorized key file.
+    QVariantMap keyLoginOptions() const;
     // The host key's public line ("ssh-ed25519 AAAA...").
     QByteArray hostPublicKey() const;
     // A known_hosts line for this server with its own key or another one, hashed or plain.

@@ -255,8 +255,8 @@ TEST_F(GeneralPaneWaylandTest, ALineUnderTheStripsSwitchSaysItShowsForX11Program
               "In this Wayland session it shows only for drags from X11 programs.");
 }
 
-// The line under the shortcuts shows once the desktop has said it offers none, in the words of the
-// notification that tells of it, and goes when a portal that starts later takes the shortcuts.
+// The line under the shortcuts shows once the desktop has said it offers none, and goes when a portal
+// that starts later takes the shortcuts.
 TEST_F(GeneralPaneWaylandTest, ALineUnderTheShortcutsShowsWhileTheDesktopOffersNone)
 {
     ASSERT_TRUE(busStarted(m_bus.address()));
@@ -267,7 +267,7 @@ TEST_F(GeneralPaneWaylandTest, ALineUnderTheShortcutsShowsWhileTheDesktopOffersN
 
     ASSERT_TRUE(waitFor([&] { return shown("globalShortcutsHint"); }));
     EXPECT_EQ(control<QLabel>("globalShortcutsHint")->text(),
-              "The desktop offers no global shortcuts: bind a key to \"qb open\" in its settings.");
+              "The desktop offers no global shortcuts: bind a key to \"qb open\" in its keyboard settings.");
 
     FakeGlobalShortcutsPortal portal(m_bus.connect("portal"));
     ASSERT_TRUE(portal.isRegistered());
