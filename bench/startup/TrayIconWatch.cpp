@@ -1,5 +1,6 @@
 #include "TrayIconWatch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
@@ -10,6 +11,9 @@ namespace {
 
 // trayer names its panel window so; the tests find it by the same name.
 const QByteArray kPanelName = "panel";
+// Both programs' pictures have far more pixels this dark than this; the panel has none.
+constexpr int kInkLightness = 100;
+constexpr int kInkPixels = 20;
 
 template<typename Reply>
 std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
@@ -70,8 +74,9 @@ bool TrayIconWatch::waitForIcon(qint64 pid, std::chrono::milliseconds timeout)
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     xcb_window_t icon = XCB_WINDOW_NONE;
     while (std::chrono::steady_clock::now() < deadline) {
-        // Once embedded, the icon shows when its window and the host's around it are all mapped.
-        if (icon != XCB_WINDOW_NONE && isViewable(icon))
+        // Once embedded, the icon shows when its window and the host's around it are all mapped and the
+        // program has drawn it.
+        if (icon != XCB_WINDOW_NONE && isViewable(icon) && isDrawn(icon))
             return true;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
             if ((event->response_type & ~0x80) == XCB_REPARENT_NOTIFY) {
@@ -83,7 +88,7 @@ bool TrayIconWatch::waitForIcon(qint64 pid, std::chrono::milliseconds timeout)
         }
         if (xcb_connection_has_error(m_connection))
             return false;
-        // Woken by the next event; while an embedded icon waits to be mapped, its state is asked often.
+        // Woken by the next event; while an embedded icon waits to be shown, its state is asked often.
         pollfd descriptor {xcb_get_file_descriptor(m_connection), POLLIN, 0};
         poll(&descriptor, 1, icon != XCB_WINDOW_NONE ? 1 : 50);
     }
@@ -119,4 +124,27 @@ bool TrayIconWatch::isViewable(unsigned window)
     const auto attributes = owned(
         xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool TrayIconWatch::isDrawn(unsigned window)
+{
+    const auto geometry = owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+    if (!geometry || (geometry->depth != 24 && geometry->depth != 32))
+        return false;
+    const auto image = owned(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
+        nullptr));
+    if (!image)
+        return false;
+    // Four bytes a pixel, blue first, on Xvfb's 24- and 32-bit visuals.
+    const uint8_t* pixels = xcb_get_image_data(image.get());
+    const int count = xcb_get_image_data_length(image.get()) / 4;
+    int ink = 0;
+    for (int index = 0; index < count; ++index) {
+        const uint8_t* pixel = pixels + 4 * index;
+        const int lightness = (std::max({pixel[0], pixel[1], pixel[2]}) + std::min({pixel[0], pixel[1], pixel[2]})) / 2;
+        ink += lightness < kInkLightness ? 1 : 0;
+    }
+    return ink >= kInkPixels;
 }

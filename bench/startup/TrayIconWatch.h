@@ -7,10 +7,11 @@
 struct xcb_connection_t;
 
 // Watches an X display for a program's tray icon to appear in an XEmbed tray host: the icon's window,
-// which carries the program's pid, is taken out of the root window into the host's panel and is
-// viewable there. That is the moment a user sees the icon; a StatusNotifierItem registration or an
-// icon window that exists but is not yet embedded shows nothing. Each wait sees only what happens
-// after it began watching, so it is made before the program starts.
+// which carries the program's pid, is taken out of the root window into the host's panel, is viewable
+// there and shows the program's drawing (pixels darker than the panel behind it, as the tests of the
+// tray item tell it). That is the moment a user sees the icon; a StatusNotifierItem registration, an
+// icon window not yet embedded, or one embedded but not yet painted by its busy program shows nothing. Each wait sees
+// only what happens after it began watching, so it is made before the program starts.
 class TrayIconWatch
 {
 public:
@@ -32,6 +33,8 @@ private:
     // Whether the window or one of its ancestors is the tray host's panel.
     bool isInPanel(unsigned window);
     bool isViewable(unsigned window);
+    // Whether the window shows some ink: a few pixels clearly darker than the light panel.
+    bool isDrawn(unsigned window);
 
     xcb_connection_t* m_connection = nullptr;
     unsigned m_root = 0;
