@@ -1,8 +1,11 @@
 #include "AlternatingRuns.h"
 #include "BenchHome.h"
 #include "GeneratedActions.h"
+#include "ProcessMemory.h"
 #include "RoundOrder.h"
 #include "RunningQuillbin.h"
+#include "TrayDesktop.h"
+#include "TrayIconWatch.h"
 #include "engine/database/GridDatabase.h"
 #include "engine/icons/Icons.h"
 #include "platform/os/DirectoryLocations.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QThread>
 
 #include <chrono>
 #include <csignal>
@@ -21,24 +25,35 @@
 #include <vector>
 
 // The real Quillbin started on the offscreen platform, from the start of its process to the end of
-// its start-up sequence (the log line that marks it), in three homes started in turn, round after
-// round, in turns that even out which home starts after which:
+// its start-up sequence (the log line that marks it), in three homes:
 // - a known installation with 200 grid actions (each with a cached icon) and 500 installed actions;
 // - the baseline: a known installation with an empty grid and no installed actions;
 // - a new user's first start, where the grid database is made and filled with the defaults.
 // Start-up reads the grid database and scans the 500 actions; it reads no icon and lays out no label,
-// since the grid is drawn when it first opens (bench_grid_open measures that opening). Target: the known
+// since the grid is drawn when it first opens (bench_grid_open measures that opening). Targets: the known
 // installation starts in under 300 ms, and the 200 grid actions and 500 installed actions add under
 // 50 ms to the baseline.
+// Beside them, on an X display with a window manager and an XEmbed tray host, the known installation
+// and a bare Qt Widgets program with a tray icon (bench_tray_floor) are each timed from the start of
+// the process to their tray icon shown in the host: its window embedded in the panel and viewable,
+// which is when a user sees it (TrayIconWatch). Neither has a StatusNotifierItem host on the private
+// bus, so both fall back to the XEmbed tray as they would on such a desktop. Then each idles and its
+// resident memory is read, Quillbin's once its start-up sequence has finished. Targets: Quillbin's
+// icon shows within 1.5 times the bare program's time, at an idle RSS of at most 1.4 times its.
+// All five starts take turns, round after round, in orders that even out which starts after which.
 namespace {
 
 constexpr int kGridActionCount = 200;
 constexpr int kCatalogueCount = 500;
-constexpr int kRounds = 18;
+constexpr int kRounds = 20;
 constexpr int kWarmupRounds = 2;
 constexpr double kTargetMs = 300;
 constexpr double kAddedTargetMs = 50;
+constexpr double kIconRatioTarget = 1.5;
+constexpr double kMemoryRatioTarget = 1.4;
 constexpr int kWaitMilliseconds = 30000;
+// Memory is read this long after the start-up, once what it left for later has run.
+constexpr unsigned long kIdleMilliseconds = 2000;
 const QByteArray kFinishedMark = "Start-up sequence finished";
 
 bool fillGrid()
@@ -74,11 +89,13 @@ bool fillGrid()
     return true;
 }
 
-// The settings of an installation that has been started before, written to disk.
+// The settings of an installation that has been started before, written to disk. Its user has
+// dismissed the upgrade promotion for good, as most who start it often have.
 bool writeSettings()
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.setValue(QStringLiteral("NumLaunches"), qint64(10));
+    defaults.setValue(QStringLiteral("DontShowQuillbin5PromotionAgain"), true);
     defaults.setValue(QStringLiteral("CurrentAppVersion"), 4.0);
     defaults.setValue(QStringLiteral("AssignedServiceKeys"), true);
     defaults.setValue(QStringLiteral("LaunchAtLogin"), false);
@@ -100,6 +117,31 @@ QProcessEnvironment launchEnvironment(const QString& busAddress)
     return environment;
 }
 
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reads Quillbin's log until it marks the end of its start-up; false when it never does.
+bool waitForFinishedMark(QProcess& quillbin)
+{
+    QByteArray log;
+    bool finished = false;
+    while (!finished && quillbin.waitForReadyRead(kWaitMilliseconds)) {
+        log += quillbin.readAllStandardError();
+        finished = log.contains(kFinishedMark);
+    }
+    if (!finished)
+        std::fprintf(stderr, "Quillbin never finished its start-up:\n%s\n", log.constData());
+    return finished;
+}
+
+void end(QProcess& process)
+{
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    process.waitForFinished(kWaitMilliseconds);
+}
+
 // Milliseconds until Quillbin marked the end of its start-up, or a negative number when it never did.
 double timedLaunch(const QProcessEnvironment& environment)
 {
@@ -108,28 +150,63 @@ double timedLaunch(const QProcessEnvironment& environment)
     quillbin.setReadChannel(QProcess::StandardError);
     const auto started = std::chrono::steady_clock::now();
     quillbin.start(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"), {});
-    QByteArray log;
-    bool finished = false;
-    while (!finished && quillbin.waitForReadyRead(kWaitMilliseconds)) {
-        log += quillbin.readAllStandardError();
-        finished = log.contains(kFinishedMark);
-    }
-    const auto marked = std::chrono::steady_clock::now();
-    ::kill(static_cast<pid_t>(quillbin.processId()), SIGTERM);
-    quillbin.waitForFinished(kWaitMilliseconds);
-    if (!finished) {
-        std::fprintf(stderr, "Quillbin never finished its start-up:\n%s\n", log.constData());
-        return -1;
-    }
-    return std::chrono::duration<double, std::milli>(marked - started).count();
+    const bool finished = waitForFinishedMark(quillbin);
+    const double milliseconds = millisecondsSince(started);
+    end(quillbin);
+    return finished ? milliseconds : -1;
 }
 
-void printFigures(const char* name, const std::vector<double>& samples)
+// One start of a program with a tray icon on the tray desktop.
+struct TrayLaunch
+{
+    double iconMs = -1;
+    // Quillbin's end of start-up; unused for the bare program.
+    double finishedMs = -1;
+    double idleRssMiB = 0;
+};
+
+// Starts the program, times it to its tray icon shown, lets it finish its start-up (when it is
+// Quillbin) and idle, and reads its resident memory. A negative time when the icon never showed.
+TrayLaunch
+timedTrayLaunch(const QString& program, const QProcessEnvironment& environment, const QString& display, bool isQuillbin)
+{
+    TrayLaunch launch;
+    TrayIconWatch watch(display);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);
+    if (!isQuillbin)
+        process.setStandardErrorFile(QProcess::nullDevice());
+    const auto started = std::chrono::steady_clock::now();
+    process.start(program, {});
+    const bool shown = watch.waitForIcon(process.processId(), std::chrono::milliseconds(kWaitMilliseconds));
+    launch.iconMs = shown ? millisecondsSince(started) : -1;
+    if (shown && isQuillbin) {
+        const bool finished = waitForFinishedMark(process);
+        launch.finishedMs = finished ? millisecondsSince(started) : -1;
+        launch.iconMs = finished ? launch.iconMs : -1;
+    }
+    if (launch.iconMs >= 0) {
+        QThread::msleep(kIdleMilliseconds);
+        launch.idleRssMiB = ProcessMemory::statusMiB(QString::number(process.processId()), "VmRSS");
+    } else {
+        std::fprintf(stderr, "%s never showed its tray icon\n", qPrintable(program));
+    }
+    end(process);
+    return launch;
+}
+
+void printFigures(const char* name, const std::vector<double>& samples, const char* unit = "ms")
 {
     std::vector<double> sorted = samples;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("  %-34s median %7.1f ms   min %7.1f ms   max %7.1f ms\n", name, AlternatingRuns::median(samples),
-                sorted.front(), sorted.back());
+    std::printf("  %-44s median %7.1f %s   min %7.1f %s   max %7.1f %s\n", name, AlternatingRuns::median(samples), unit,
+                sorted.front(), unit, sorted.back(), unit);
+}
+
+void printRatio(const char* name, double ratio, double target)
+{
+    std::printf("%s: %.2fx   target: at most %.1fx   %s\n", name, ratio, target, ratio <= target ? "MET" : "NOT MET");
 }
 
 } // namespace
@@ -170,26 +247,52 @@ int main(int argc, char** argv)
     }
     const QProcessEnvironment full = launchEnvironment(busAddress);
 
+    const TrayDesktop desktop;
+    if (!desktop.isRunning())
+        return 1;
+    // The same environment for both programs, each on the tray desktop.
+    QProcessEnvironment onDesktop = full;
+    onDesktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    onDesktop.insert(QStringLiteral("DISPLAY"), desktop.display());
+
+    // Indices 0 to 2 are the offscreen homes, 3 Quillbin and 4 the bare program on the tray desktop.
+    constexpr std::size_t kStarts = 5;
     const QProcessEnvironment* const homes[3] = {&full, &empty, &first};
     std::vector<double> samples[3];
-    std::printf("Start-up to its end, %d rounds of three homes in turn:\n", kRounds);
+    std::vector<TrayLaunch> trayLaunches[2];
+    std::printf("Start-up, %d rounds of five starts in turn:\n", kRounds);
     std::fflush(stdout);
     for (int round = 0; round < kWarmupRounds + kRounds; ++round) {
         QFile::remove(firstDatabase);
         QFile::remove(firstSettings);
         double times[3] = {};
-        for (const std::size_t index : RoundOrder::of(3, static_cast<std::size_t>(round)))
-            times[index] = timedLaunch(*homes[index]);
+        TrayLaunch tray[2];
+        for (const std::size_t index : RoundOrder::of(kStarts, static_cast<std::size_t>(round))) {
+            if (index < 3)
+                times[index] = timedLaunch(*homes[index]);
+            else if (index == 3)
+                tray[0]
+                    = timedTrayLaunch(QStringLiteral(QUILLBIN_BIN_DIR "/Quillbin"), onDesktop, desktop.display(), true);
+            else
+                tray[1] = timedTrayLaunch(QStringLiteral(TRAY_FLOOR_PROGRAM), onDesktop, desktop.display(), false);
+        }
         for (int index = 0; index < 3; ++index) {
             if (times[index] < 0)
                 return 1;
             if (round >= kWarmupRounds)
                 samples[index].push_back(times[index]);
         }
+        for (int index = 0; index < 2; ++index) {
+            if (tray[index].iconMs < 0)
+                return 1;
+            if (round >= kWarmupRounds)
+                trayLaunches[index].push_back(tray[index]);
+        }
     }
     bus.terminate();
     bus.waitForFinished(kWaitMilliseconds);
 
+    std::printf("To the end of start-up, offscreen:\n");
     printFigures("200 grid and 500 installed actions", samples[0]);
     printFigures("empty grid, nothing installed", samples[1]);
     printFigures("first launch", samples[2]);
@@ -203,5 +306,27 @@ int main(int argc, char** argv)
     std::printf("added by 200 grid and 500 installed actions beside the empty installation: %.1f ms   target: "
                 "under %.0f ms   %s\n",
                 addedMedian, kAddedTargetMs, addedMedian < kAddedTargetMs ? "MET" : "NOT MET");
+
+    std::vector<double> icon[2];
+    std::vector<double> rss[2];
+    std::vector<double> finished;
+    for (int index = 0; index < 2; ++index) {
+        for (const TrayLaunch& launch : trayLaunches[index]) {
+            icon[index].push_back(launch.iconMs);
+            rss[index].push_back(launch.idleRssMiB);
+        }
+    }
+    for (const TrayLaunch& launch : trayLaunches[0])
+        finished.push_back(launch.finishedMs);
+    std::printf("On X11 with openbox and trayer, from the start of the process:\n");
+    printFigures("Quillbin (known installation) to its icon", icon[0]);
+    printFigures("bare tray program to its icon", icon[1]);
+    printFigures("Quillbin to the end of its start-up", finished);
+    printFigures("Quillbin idle RSS", rss[0], "MiB");
+    printFigures("bare tray program idle RSS", rss[1], "MiB");
+    printRatio("Quillbin's tray icon beside the bare program's", AlternatingRuns::medianRatio(icon[0], icon[1]),
+               kIconRatioTarget);
+    printRatio("Quillbin's idle RSS beside the bare program's", AlternatingRuns::medianRatio(rss[0], rss[1]),
+               kMemoryRatioTarget);
     return 0;
 }

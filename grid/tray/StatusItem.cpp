@@ -32,7 +32,7 @@ StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFol
     connect(m_notifierItem.get(), &StatusNotifierItem::activated, this, &StatusItem::clicked);
     connect(m_notifierItem.get(), &StatusNotifierItem::contextMenuRequested, this, &StatusItem::rightClicked);
     connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, [this] { m_pacer.frameChanged(); });
-    m_notifierItem->setIcon(notifierRenderings(), themedIconName());
+    offerNotifierIcon();
 }
 
 StatusItem::~StatusItem() = default;
@@ -206,5 +206,13 @@ void StatusItem::showFrame()
     if (m_embeddedIcon)
         m_embeddedIcon->setIcon(currentFrame());
     else
-        m_notifierItem->setIcon(notifierRenderings(), themedIconName());
+        offerNotifierIcon();
+}
+
+void StatusItem::offerNotifierIcon()
+{
+    // Drawn when a host reads it: where an XEmbed tray shows the item instead, the theme's icon is never
+    // looked up and the pictures are never drawn, which is much of what the start-up spent before the
+    // item showed.
+    m_notifierItem->setIconDrawing([this] { return std::pair {notifierRenderings(), themedIconName()}; });
 }

@@ -61,6 +61,7 @@ private:
     QImage currentFrame() const;
     // The picture for a StatusNotifierItem host, at the scales it is drawn at in advance.
     QList<QImage> notifierRenderings() const;
+    void offerNotifierIcon();
     QString themedIconName() const;
 
     std::unique_ptr<StatusNotifierItem> m_notifierItem;

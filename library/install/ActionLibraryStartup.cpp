@@ -6,12 +6,17 @@
 #include "library/temporary/TemporaryWorkFolder.h"
 #include "library/updates/ActionUpdatesController.h"
 
+#include <QThreadPool>
+
 namespace ActionLibraryStartup {
 
 void applicationDidFinishLaunching()
 {
-    // What downloads, update checks and unpacking left behind when the application last crashed.
-    TemporaryWorkFolder::removeAbandoned();
+    // What downloads, update checks and unpacking left behind when the application last crashed. Looked
+    // for beside the start-up rather than in it: the temporary folder may hold hundreds of entries, and
+    // nothing needs the leftovers gone before the tray item shows. A folder this process makes
+    // meanwhile is never taken for one of them: its marker bears its name only once locked.
+    QThreadPool::globalInstance()->start(&TemporaryWorkFolder::removeAbandoned);
     ActionFilesController::sharedActionFilesController();
     EngineHooks::Library& library = EngineHooks::shared().library;
     library.addActionBundlesOrScripts.set([](const QList<QUrl>& urls) {

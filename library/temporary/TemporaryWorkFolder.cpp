@@ -60,10 +60,12 @@ std::unique_ptr<TemporaryWorkFolder> TemporaryWorkFolder::create(QString* error)
         *error = QStringLiteral("no folder could be made in %1").arg(DirectoryLocations::temporaryDirectory());
         return nullptr;
     }
-    const QString marker = path + QLatin1Char('/') + kMarkerName;
-    const int fd = ::open(QFile::encodeName(marker).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Locked under another name and then given its own, so that a start removing leftovers meanwhile,
+    // in this process or another, never finds the marker unlocked.
+    const QByteArray marker = QFile::encodeName(path + QLatin1Char('/') + kMarkerName);
+    const QByteArray pending = marker + ".new";
+    const int fd = ::open(pending.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(pending.constData(), marker.constData()) != 0) {
         *error = QStringLiteral("the folder %1 could not be marked as in use: %2").arg(path, errnoText());
         if (fd >= 0)
             ::close(fd);

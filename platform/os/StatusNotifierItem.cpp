@@ -204,6 +204,41 @@ void StatusNotifierItem::finishRegistration(bool shown)
 
 void StatusNotifierItem::setIcon(const QList<QImage>& renderings, const QString& themedName)
 {
+    m_pendingDrawing = nullptr;
+    storeIcon(renderings, themedName);
+    if (m_exported)
+        emit NewIcon();
+}
+
+void StatusNotifierItem::setIconDrawing(IconDrawing draw)
+{
+    m_pendingDrawing = std::move(draw);
+    if (m_exported)
+        emit NewIcon();
+}
+
+QString StatusNotifierItem::iconName() const
+{
+    drawPendingIcon();
+    return m_iconName;
+}
+
+StatusNotifierIconPixmaps StatusNotifierItem::iconPixmap() const
+{
+    drawPendingIcon();
+    return m_iconPixmaps;
+}
+
+void StatusNotifierItem::drawPendingIcon() const
+{
+    if (!m_pendingDrawing)
+        return;
+    const auto [renderings, themedName] = std::exchange(m_pendingDrawing, nullptr)();
+    storeIcon(renderings, themedName);
+}
+
+void StatusNotifierItem::storeIcon(const QList<QImage>& renderings, const QString& themedName) const
+{
     // Hosts pick the picture nearest the side they draw at; one side is sent once.
     QMap<int, QImage> squares;
     for (const QImage& rendering : renderings) {
@@ -220,8 +255,6 @@ void StatusNotifierItem::setIcon(const QList<QImage>& renderings, const QString&
     for (const QImage& square : std::as_const(squares))
         m_iconPixmaps.append(pixmapFromImage(square));
     m_iconName = themedName;
-    if (m_exported)
-        emit NewIcon();
 }
 
 bool StatusNotifierItem::acceptClick()

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
+#include <utility>
+
 class QDBusServiceWatcher;
 
 // One picture of the item as the StatusNotifierItem protocol carries it: ARGB32 (not premultiplied) in
@@ -71,6 +74,11 @@ public:
     // covers it, every one padded to a square, as hosts take only square pictures. `themedName` names
     // an icon of the desktop's theme that hosts draw instead of the pictures; empty for none.
     void setIcon(const QList<QImage>& renderings, const QString& themedName = {});
+    // The renderings and the themed name, as setIcon() takes them.
+    using IconDrawing = std::function<std::pair<QList<QImage>, QString>()>;
+    // The same, drawn only when a host next reads the picture: an item that no host shows, as where an
+    // XEmbed tray shows the application instead, never spends its start-up drawing it.
+    void setIconDrawing(IconDrawing draw);
 
     // The sides in pixels at which panels and their settings show tray items.
     static const QList<int> kUsualSides;
@@ -80,8 +88,8 @@ public:
     QString title() const { return m_title; }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
-    QString iconName() const { return m_iconName; }
-    StatusNotifierIconPixmaps iconPixmap() const { return m_iconPixmaps; }
+    QString iconName() const;
+    StatusNotifierIconPixmaps iconPixmap() const;
     bool itemIsMenu() const { return false; }
     StatusNotifierToolTip toolTip() const { return {{}, {}, m_title, {}}; }
 
@@ -107,12 +115,16 @@ private:
     void askWatcher();
     void askForHost();
     void finishRegistration(bool shown);
+    void storeIcon(const QList<QImage>& renderings, const QString& themedName) const;
+    void drawPendingIcon() const;
 
     QDBusConnection m_bus;
     QString m_id;
     QString m_title;
-    StatusNotifierIconPixmaps m_iconPixmaps;
-    QString m_iconName;
+    // Drawn when first read after a change, hence changed by the properties' readers.
+    mutable StatusNotifierIconPixmaps m_iconPixmaps;
+    mutable QString m_iconName;
+    mutable IconDrawing m_pendingDrawing;
     bool m_exported = false;
     bool m_registered = false;
     QDBusServiceWatcher* m_watcherWatcher = nullptr;
