@@ -109,8 +109,10 @@ private:
     {
         m_pictures.resize(std::size_t(m_files.size()));
         for (qsizetype index = 0; index < m_files.size(); ++index) {
-            QThreadPool::globalInstance()->start([this, index] {
-                QImage picture(m_files[index]);
+            // A copy read here, on the main thread: the pool's threads never touch the shared list.
+            const QString file = m_files.at(index);
+            QThreadPool::globalInstance()->start([this, index, file] {
+                QImage picture(file);
                 picture.convertTo(QImage::Format_ARGB32_Premultiplied);
                 m_pictures[std::size_t(index)]
                     = picture.scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -194,7 +196,7 @@ int main(int argc, char** argv)
     tray.show();
     QStringList files = QApplication::arguments();
     files.removeFirst();
-    FloorWindow window(files, tray);
+    FloorWindow window(std::move(files), tray);
     F3Filter filter(keycode, window);
     app.installNativeEventFilter(&filter);
     std::printf("ready\n");
