@@ -19,9 +19,12 @@
 // icons are real pictures of varied content at 512 px (the Adwaita theme's), stored as a user's own.
 // Beside it, in turn round after round, a bare Qt program with a tray icon that grabs F3 and shows a
 // translucent window of the grid's size under its tray icon, with the same opening animation, painting
-// the same 50 files decoded and scaled to the grid's icon size (bench_grid_floor). Each round starts
-// both afresh, and their first opening is a new user's: no small copies of the icons made yet, and the
-// icon files out of the page cache. The later openings follow after the window closed again, warm.
+// the same 50 files decoded and scaled to the grid's icon size (bench_grid_floor). Like the grid, it
+// shows its first frame at once, with the cells of icons still being decoded empty, and paints each
+// icon as it arrives: the first change of both is that of a window without its icons yet, and every
+// icon painted includes the decoding for both. Each round starts both afresh, and their first opening
+// is a new user's: no small copies of the icons made yet, and the icon files out of the page cache. The
+// later openings follow after the window closed again, warm.
 //
 // Two moments of each opening, from the key press sent with XTest: the first change of the composited
 // screen under the tray icon, and the moment every shown icon is painted. The latter is the last change
