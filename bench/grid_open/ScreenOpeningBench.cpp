@@ -111,6 +111,15 @@ Openings measureOpenings(CompositedDesktop& desktop, int laterOpenings, const ch
     return openings;
 }
 
+// The stopped program's icon has left the tray, so that the next program's opens under its own.
+bool emptiedTray(CompositedDesktop& desktop, const char* program)
+{
+    if (desktop.waitForEmptyTray())
+        return true;
+    std::fprintf(stderr, "%s stopped but its tray icon stayed\n", program);
+    return false;
+}
+
 Openings measureQuillbin(CompositedDesktop& desktop, int laterOpenings)
 {
     QProcess quillbin;
@@ -122,7 +131,7 @@ Openings measureQuillbin(CompositedDesktop& desktop, int laterOpenings)
     else
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     RunningQuillbin::stop(quillbin);
-    return openings;
+    return emptiedTray(desktop, "Quillbin") ? openings : Openings {};
 }
 
 Openings measureFloor(CompositedDesktop& desktop, int laterOpenings)
@@ -141,7 +150,7 @@ Openings measureFloor(CompositedDesktop& desktop, int laterOpenings)
     else
         std::fprintf(stderr, "the bare grid program did not start\n");
     RunningQuillbin::stop(floor);
-    return openings;
+    return emptiedTray(desktop, "the bare window") ? openings : Openings {};
 }
 
 double medianOfLater(const std::vector<Openings>& rounds, double CompositedScreen::Opening::*moment)
