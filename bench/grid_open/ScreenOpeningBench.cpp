@@ -33,7 +33,7 @@
 // the screen at rest holds every icon. It needs no knowledge of where the icons lie, and both windows
 // run the same 200 ms opening animation, which falls on both alike.
 //
-// Then 1,000 grid actions (the 74 theme pictures in turn) beside the same bare window of 50.
+// Then 1,000 grid actions (every picture of the theme in turn) beside the same bare window of 50.
 // Targets: first opening at most 2 times the bare window's, later openings at most 1.5 times, for both
 // moments; the first change of the first opening of 1,000 items under 1 s. With --later-only it reports
 // the later openings alone, measured as always (each round still opens once first), and leaves out the
