@@ -2,8 +2,6 @@
 
 #include "RunningQuillbin.h"
 
-#include <QThread>
-
 #include <cstdio>
 
 namespace {
@@ -34,15 +32,20 @@ CompositedDesktop::CompositedDesktop(QPoint pointer, Shell shell)
             std::fprintf(stderr, "openbox did not take over the display\n");
             return;
         }
+        // The right end of the panel, where the tray grows from.
+        const QRect screen = m_screen->wholeScreen();
+        m_tray = QRect(screen.right() + 1 - kTrayWidth, screen.top(), kTrayWidth, RunningQuillbin::kPanelHeight);
+        const QByteArray bareRoot = m_screen->picture(m_tray);
         if (!RunningQuillbin::startTrayHost(m_trayHost, m_environment)
             || !m_screen->waitForSelectionOwner("_NET_SYSTEM_TRAY_S0")) {
             std::fprintf(stderr, "trayer did not become the system tray\n");
             return;
         }
-        // The right end of the panel, where the tray grows from, once the panel has shown.
-        const QRect screen = m_screen->wholeScreen();
-        m_tray = QRect(screen.right() + 1 - kTrayWidth, screen.top(), kTrayWidth, RunningQuillbin::kPanelHeight);
-        QThread::sleep(1);
+        // The empty tray is what trayer paints over the bare root once its panel shows.
+        if (!m_screen->waitUntilOtherThan(m_tray, bareRoot)) {
+            std::fprintf(stderr, "trayer's panel did not show\n");
+            return;
+        }
         m_emptyTray = m_screen->picture(m_tray);
     }
     m_isRunning = true;
@@ -51,6 +54,11 @@ CompositedDesktop::CompositedDesktop(QPoint pointer, Shell shell)
 bool CompositedDesktop::waitForTrayIcon()
 {
     return m_tray.isEmpty() || m_screen->waitUntilOtherThan(m_tray, m_emptyTray);
+}
+
+bool CompositedDesktop::waitForEmptyTray()
+{
+    return m_tray.isEmpty() || m_screen->waitUntilSameAs(m_tray, m_emptyTray);
 }
 
 CompositedDesktop::~CompositedDesktop()

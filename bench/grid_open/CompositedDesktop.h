@@ -32,6 +32,10 @@ public:
     // With a tray: waits until the tray shows an icon, which the program started last put there; false
     // when it did not within a minute. A grid opened before would open under the pointer instead.
     bool waitForTrayIcon();
+    // With a tray: waits until the tray is empty again after a program stopped, so that the next
+    // program's wait for its icon does not pass on the icon of the one before; false when it did not
+    // empty within a minute.
+    bool waitForEmptyTray();
 
 private:
     QProcess m_busDaemon;

@@ -138,12 +138,17 @@ bool CompositedScreen::waitForSelectionOwner(const char* selection)
 bool CompositedScreen::closeBackTo(const QRect& area, const QByteArray& closed)
 {
     pressF3();
+    return waitUntilSameAs(area, closed);
+}
+
+bool CompositedScreen::waitUntilSameAs(const QRect& area, const QByteArray& wanted)
+{
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < kLimitMilliseconds) {
-        if (picture(area) == closed)
+        if (picture(area) == wanted)
             return true;
-        QThread::msleep(5);
+        QThread::msleep(kLookEveryMilliseconds);
     }
     return false;
 }

@@ -39,6 +39,8 @@ public:
 
     // Waits until the area differs from the picture; false when it did not within a minute.
     bool waitUntilOtherThan(const QRect& area, const QByteArray& picture);
+    // Waits until the area shows the picture; false when it did not within a minute.
+    bool waitUntilSameAs(const QRect& area, const QByteArray& picture);
     // Waits until a client owns the selection (a window manager "WM_S0", a system tray
     // "_NET_SYSTEM_TRAY_S0"); false when none did within a minute.
     bool waitForSelectionOwner(const char* selection);

@@ -19,10 +19,11 @@
 // The least a Qt program that opens a grid of icons on a global key costs: it grabs F3 on the X server,
 // shows a tray icon, and shows or hides a frameless translucent window of the grid's size hanging under
 // the tray icon (under the pointer when there is no tray), growing and fading in over 200 ms as the
-// grid does. At its first opening it decodes the icon files named on its command line and scales them
-// to the size the grid draws its icons at, on a thread for each core, and shows once all are done;
-// later openings show the pictures it kept. bench_grid_open measures Quillbin's grid beside it. Prints "ready" once the
-// key is grabbed and the tray icon shown.
+// grid does. At its first opening it shows at once with empty cells, decodes the icon files named on
+// its command line and scales them to the size the grid draws its icons at, on a thread for each core,
+// and paints each icon as it arrives, as the grid fills in its icons; later openings show the pictures
+// it kept. bench_grid_open measures Quillbin's grid beside it. Prints "ready" once the key is grabbed
+// and the tray icon shown.
 namespace {
 
 // The grid of 50 items at its default icon size on a 1280 by 1024 screen: 10 columns of 64 px icons.
@@ -55,6 +56,12 @@ public:
         m_opening.setEndValue(1.0);
         m_opening.setEasingCurve(QEasingCurve::InOutQuad);
         QObject::connect(&m_opening, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+
+    ~FloorWindow() override
+    {
+        // No decoding thread may hand a picture to a window that is gone.
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     void toggle()
@@ -98,25 +105,35 @@ protected:
             const int column = int(item) % kColumns;
             const int row = int(item) / kColumns;
             const QRect cell(20 + column * kCellWidth, kItemsTop + row * kCellHeight, kCellWidth, kCellHeight);
-            painter.drawImage(QPoint(cell.center().x() - kIconSide / 2, cell.top()), m_pictures[item]);
+            if (!m_pictures[item].isNull())
+                painter.drawImage(QPoint(cell.center().x() - kIconSide / 2, cell.top()), m_pictures[item]);
             painter.drawText(QRect(cell.left(), cell.top() + kIconSide + 4, cell.width(), 18), Qt::AlignCenter,
                              QStringLiteral("Action %1").arg(item + 1));
         }
     }
 
 private:
+    // Each picture is handed to the main thread as it is done and painted at once, as the grid fills in
+    // its icons after its first frame.
     void decode()
     {
         m_pictures.resize(std::size_t(m_files.size()));
         for (qsizetype index = 0; index < m_files.size(); ++index) {
-            QThreadPool::globalInstance()->start([this, index] {
-                QImage picture(m_files[index]);
+            // A copy read here, on the main thread: the pool's threads never touch the shared list.
+            const QString file = m_files.at(index);
+            QThreadPool::globalInstance()->start([this, index, file] {
+                QImage picture(file);
                 picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-                m_pictures[std::size_t(index)]
-                    = picture.scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                QImage scaled = picture.scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, index, scaled = std::move(scaled)] {
+                        m_pictures[std::size_t(index)] = scaled;
+                        update();
+                    },
+                    Qt::QueuedConnection);
             });
         }
-        QThreadPool::globalInstance()->waitForDone();
     }
 
     QStringList m_files;
@@ -194,7 +211,7 @@ int main(int argc, char** argv)
     tray.show();
     QStringList files = QApplication::arguments();
     files.removeFirst();
-    FloorWindow window(files, tray);
+    FloorWindow window(std::move(files), tray);
     F3Filter filter(keycode, window);
     app.installNativeEventFilter(&filter);
     std::printf("ready\n");

@@ -19,9 +19,12 @@
 // icons are real pictures of varied content at 512 px (the Adwaita theme's), stored as a user's own.
 // Beside it, in turn round after round, a bare Qt program with a tray icon that grabs F3 and shows a
 // translucent window of the grid's size under its tray icon, with the same opening animation, painting
-// the same 50 files decoded and scaled to the grid's icon size (bench_grid_floor). Each round starts
-// both afresh, and their first opening is a new user's: no small copies of the icons made yet, and the
-// icon files out of the page cache. The later openings follow after the window closed again, warm.
+// the same 50 files decoded and scaled to the grid's icon size (bench_grid_floor). Like the grid, it
+// shows its first frame at once, with the cells of icons still being decoded empty, and paints each
+// icon as it arrives: the first change of both is that of a window without its icons yet, and every
+// icon painted includes the decoding for both. Each round starts both afresh, and their first opening
+// is a new user's: no small copies of the icons made yet, and the icon files out of the page cache. The
+// later openings follow after the window closed again, warm.
 //
 // Two moments of each opening, from the key press sent with XTest: the first change of the composited
 // screen under the tray icon, and the moment every shown icon is painted. The latter is the last change
@@ -30,7 +33,7 @@
 // the screen at rest holds every icon. It needs no knowledge of where the icons lie, and both windows
 // run the same 200 ms opening animation, which falls on both alike.
 //
-// Then 1,000 grid actions (the 74 theme pictures in turn) beside the same bare window of 50.
+// Then 1,000 grid actions (every picture of the theme in turn) beside the same bare window of 50.
 // Targets: first opening at most 2 times the bare window's, later openings at most 1.5 times, for both
 // moments; the first change of the first opening of 1,000 items under 1 s. With --later-only it reports
 // the later openings alone, measured as always (each round still opens once first), and leaves out the
@@ -108,6 +111,15 @@ Openings measureOpenings(CompositedDesktop& desktop, int laterOpenings, const ch
     return openings;
 }
 
+// The stopped program's icon has left the tray, so that the next program's opens under its own.
+bool emptiedTray(CompositedDesktop& desktop, const char* program)
+{
+    if (desktop.waitForEmptyTray())
+        return true;
+    std::fprintf(stderr, "%s stopped but its tray icon stayed\n", program);
+    return false;
+}
+
 Openings measureQuillbin(CompositedDesktop& desktop, int laterOpenings)
 {
     QProcess quillbin;
@@ -119,7 +131,7 @@ Openings measureQuillbin(CompositedDesktop& desktop, int laterOpenings)
     else
         std::fprintf(stderr, "Quillbin did not start serving the command line\n");
     RunningQuillbin::stop(quillbin);
-    return openings;
+    return emptiedTray(desktop, "Quillbin") ? openings : Openings {};
 }
 
 Openings measureFloor(CompositedDesktop& desktop, int laterOpenings)
@@ -138,7 +150,7 @@ Openings measureFloor(CompositedDesktop& desktop, int laterOpenings)
     else
         std::fprintf(stderr, "the bare grid program did not start\n");
     RunningQuillbin::stop(floor);
-    return openings;
+    return emptiedTray(desktop, "the bare window") ? openings : Openings {};
 }
 
 double medianOfLater(const std::vector<Openings>& rounds, double CompositedScreen::Opening::*moment)

@@ -48,6 +48,8 @@ struct QuillbinMemory
 {
     Memory idle;
     Memory opened; // after one opening and closing of the grid
+    // The icon files as they left the page cache before the opening.
+    ColdIcons::Dropped dropped;
 };
 
 Memory readMemory(qint64 pid)
@@ -104,7 +106,7 @@ QuillbinMemory measureQuillbin(const QProcessEnvironment& environment, const QSt
     memory.idle = memoryOf(quillbin);
     QProcessEnvironment withBus = environment;
     withBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-    ColdIcons::dropFromPageCache(RunningQuillbin::supportFolder());
+    memory.dropped = ColdIcons::dropFromPageCache(RunningQuillbin::supportFolder());
     if (runQb(withBus, QStringLiteral("open"))) {
         QThread::sleep(kSettleSeconds);
         if (runQb(withBus, QStringLiteral("close"))) {
@@ -184,6 +186,14 @@ bool reportRounds(const char* platform,
                 rssRatio, kIdleTargetRatio, verdict(rssRatio <= kIdleTargetRatio), ussRatio);
     std::printf("%-9s after one opening of %d items beside idle: RSS %.2fx   target: at most %.2fx   %s\n", platform,
                 kActionCount, openedRatio, kOpenedTargetRatio, verdict(openedRatio <= kOpenedTargetRatio));
+    ColdIcons::Dropped mostCached;
+    for (const QuillbinMemory& round : quillbin) {
+        if (round.dropped.stillCached >= mostCached.stillCached)
+            mostCached = round.dropped;
+    }
+    std::printf("%-9s page cache: at most %lld of the %d icon files' %lld pages still cached after dropping them\n",
+                platform, static_cast<long long>(mostCached.stillCached), mostCached.files,
+                static_cast<long long>(mostCached.pages));
     *openedRss = median(opened, &Memory::rssMiB);
     std::fflush(stdout);
     return true;
@@ -261,9 +271,10 @@ int main(int argc, char** argv)
             }
             const double perItemKiB = (larger.opened.rssMiB - openedRss) * 1024 / (count - kActionCount);
             std::printf("%-9s %4d items opened and closed: RSS %6.1f MiB, %+.1f KiB per item beyond %d   target: at "
-                        "most %.0f KiB   %s\n",
+                        "most %.0f KiB   %s   (%lld of %lld icon file pages still cached)\n",
                         platform.name, count, larger.opened.rssMiB, perItemKiB, kActionCount, kGrowthTargetKiB,
-                        verdict(perItemKiB <= kGrowthTargetKiB));
+                        verdict(perItemKiB <= kGrowthTargetKiB), static_cast<long long>(larger.dropped.stillCached),
+                        static_cast<long long>(larger.dropped.pages));
             std::fflush(stdout);
         }
     }

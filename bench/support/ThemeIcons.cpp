@@ -7,12 +7,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 
-namespace ThemeIcons {
+namespace {
 
+// Every 512 px picture the theme installs, ordered by path; empty when it is not installed.
 QStringList pictures()
 {
     QStringList found;
@@ -24,6 +27,9 @@ QStringList pictures()
     return found;
 }
 
+// Saves the pictures in turn as the icons of grid actions 1 to count in the support folder's icon
+// cache, through the application's own icon cache; past the last picture they start again. False, said
+// on standard error, when there are fewer than `distinct` pictures or one could not be stored.
 bool storeAsChosen(const QString& supportFolder, int count, int distinct)
 {
     const QStringList files = pictures();
@@ -46,11 +52,11 @@ bool storeAsChosen(const QString& supportFolder, int count, int distinct)
     return true;
 }
 
-bool writeFreshGrid(int count)
+} // namespace
+
+bool ThemeIcons::writeFreshGrid(int count)
 {
     const QString support = RunningQuillbin::supportFolder();
     return QDir(support).removeRecursively() && RunningQuillbin::writeGridWithoutIcons(support, count)
-        && storeAsChosen(support, count, std::min(count, kVaried));
+        && storeAsChosen(support, count, std::min(count, kFewestPictures));
 }
-
-} // namespace ThemeIcons

@@ -118,6 +118,7 @@ struct Icons::Files
         QImage picture = cachedIcon(actionId);
         if (picture.isNull())
             return {};
+        largePicturesDecoded.fetch_add(1, std::memory_order_relaxed);
         // In place, and before scaling, which would otherwise convert into a second full-size image.
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
         const QImage shown = picture.size() == QSize(side, side)
@@ -164,6 +165,7 @@ struct Icons::Files
     // The rows whose file changed since the cache was made.
     QHash<qint64, quint64> generations;
     const quint64 firstGeneration = s_nextGeneration++;
+    mutable std::atomic<quint64> largePicturesDecoded {0};
 };
 
 std::unique_ptr<Icons> Icons::makeShared()
@@ -219,6 +221,11 @@ bool Icons::saveIcon(const QImage& image, qint64 actionId)
 QImage Icons::cachedIcon(qint64 actionId) const
 {
     return m_files->cachedIcon(actionId);
+}
+
+quint64 Icons::largePicturesDecoded() const
+{
+    return m_files->largePicturesDecoded.load(std::memory_order_relaxed);
 }
 
 bool Icons::hasShownCopy(qint64 actionId, int side) const

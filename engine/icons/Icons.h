@@ -51,6 +51,9 @@ public:
     quint64 generation(qint64 actionId) const;
     // Whether shownIcon reads a small copy rather than making it anew.
     bool hasShownCopy(qint64 actionId, int side) const;
+    // How many 512 px pictures shownIcon and its jobs have decoded to make small copies, so far: a
+    // caller that frees memory after such work tells by its change whether there was any.
+    quint64 largePicturesDecoded() const;
     // Deletes the cached image and its small copy.
     bool deleteIcon(qint64 actionId);
     QString fullPath(qint64 actionId) const;

@@ -4,6 +4,7 @@
 #include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFileParser.h"
 #include "engine/database/GridDatabase.h"
+#include "engine/icons/Icons.h"
 #include "engine/task/TaskStatusController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/content/GridBackground.h"
@@ -572,8 +573,13 @@ void GridController::closingAnimationEnded()
     orderGridWindowOut();
     // An opening that made small copies of the icons decoded each one's 512 px picture: freed, those
     // megabytes stay with the process, scattered among what it keeps, until the C library is told to
-    // hand them back.
-    FreedMemory::returnToSystem();
+    // hand them back. That takes a millisecond or more, so a closing after an opening that decoded
+    // none leaves it.
+    const quint64 decoded = Icons::sharedIcons().largePicturesDecoded();
+    if (decoded != m_largePicturesDecodedAtClose) {
+        m_largePicturesDecodedAtClose = decoded;
+        FreedMemory::returnToSystem();
+    }
 }
 
 void GridController::orderGridWindowOut()

@@ -244,6 +244,8 @@ private:
     GridOpeningState m_opening;
     // Where the pointer was when the first opening was last asked for.
     QPoint m_firstOpeningPointer;
+    // The icon cache's count of 512 px pictures decoded when the grid last closed.
+    quint64 m_largePicturesDecodedAtClose = 0;
     bool m_gridOpenedFromScreenTopDrag = false;
     bool m_globalDragInProgress = false;
     bool m_inGridEditMode = false;

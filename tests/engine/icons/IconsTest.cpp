@@ -177,7 +177,11 @@ TEST(Icons, TheSmallCopyOfAnIconFollowsItsSizeAndItsPicture)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
         step.before();
+        // Only a picture made anew decodes the 512 px file, which the grid's closing frees memory after.
+        const bool readsCopy = icons.hasShownCopy(kId, step.side);
+        const quint64 decodedBefore = icons.largePicturesDecoded();
         const QImage shown = icons.shownIcon(kId, step.side);
+        EXPECT_EQ(icons.largePicturesDecoded() - decodedBefore, readsCopy || !step.shown.isValid() ? 0U : 1U);
         if (step.shown.isValid()) {
             EXPECT_EQ(shown.size(), QSize(step.side, step.side));
             EXPECT_EQ(centre(shown), step.shown);
