@@ -13,6 +13,7 @@
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
+#include "support/WindowGeometry.h"
 #include "support/WindowManager.h"
 
 #include <QDir>
@@ -363,9 +364,11 @@ TEST_F(DropbarManagedDesktopTest, ClickingATextStackTypesItIntoTheEditorThatHadT
     onDisplay.insert("QT_QPA_PLATFORM", "xcb");
     HelperProcess editor("text_field", onDisplay);
     ASSERT_EQ(editor.waitForLines(1).value(0), "ready");
-    const QString editorWindow
-        = QString::fromUtf8(m_display.run("xdotool", {"search", "--sync", "--name", "^Text Field$"})).trimmed();
-    ASSERT_FALSE(editorWindow.isEmpty());
+    QString editorWindow;
+    ASSERT_TRUE(waitFor([&] {
+        editorWindow = shownWindowIds(m_display, "^Text Field$").value(0);
+        return !editorWindow.isEmpty();
+    }));
     ASSERT_TRUE(xdotool({"windowactivate", "--sync", editorWindow}));
     start();
     openGrid();
