@@ -204,6 +204,9 @@ TEST_F(DropbarPointerTest, ADragShorterThanTenPointsStartsNothing)
 {
     const QString file = m_files.filePath("report.txt");
     ASSERT_TRUE(writeFile(file, "the report"));
+    // The release is a click, which opens the file: a desktop whose handler for text needs a terminal
+    // it lacks says so in a warning, which is not what this test looks at.
+    m_application.allowWarning("Could not open " + file);
     start();
     addFileStack({file});
     QPoint target;
