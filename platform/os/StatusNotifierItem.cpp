@@ -202,14 +202,6 @@ void StatusNotifierItem::finishRegistration(bool shown)
     emit registrationFinished(shown);
 }
 
-void StatusNotifierItem::setIcon(const QList<QImage>& renderings, const QString& themedName)
-{
-    m_pendingDrawing = nullptr;
-    storeIcon(renderings, themedName);
-    if (m_exported)
-        emit NewIcon();
-}
-
 void StatusNotifierItem::setIconDrawing(IconDrawing draw)
 {
     m_pendingDrawing = std::move(draw);

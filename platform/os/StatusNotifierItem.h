@@ -69,15 +69,13 @@ public:
     // Puts the item on the bus and asks the watcher to show it; registrationFinished answers.
     void registerItem();
     bool isRegistered() const { return m_registered; }
-    // The picture the host shows from now on. `renderings` are the same picture drawn at several
-    // scales: each is sent as it is, and each of kUsualSides drawn down from the smallest rendering that
-    // covers it, every one padded to a square, as hosts take only square pictures. `themedName` names
-    // an icon of the desktop's theme that hosts draw instead of the pictures; empty for none.
-    void setIcon(const QList<QImage>& renderings, const QString& themedName = {});
-    // The renderings and the themed name, as setIcon() takes them.
+    // The picture the host shows from now on, drawn only when a host next reads it: an item that no
+    // host shows, as where an XEmbed tray shows the application instead, never spends its start-up
+    // drawing it. The drawing answers `renderings`, the same picture drawn at several scales: each is
+    // sent as it is, and each of kUsualSides drawn down from the smallest rendering that covers it, every
+    // one padded to a square, as hosts take only square pictures; and `themedName`, an icon of the
+    // desktop's theme that hosts draw instead of the pictures, empty for none.
     using IconDrawing = std::function<std::pair<QList<QImage>, QString>()>;
-    // The same, drawn only when a host next reads the picture: an item that no host shows, as where an
-    // XEmbed tray shows the application instead, never spends its start-up drawing it.
     void setIconDrawing(IconDrawing draw);
 
     // The sides in pixels at which panels and their settings show tray items.

@@ -57,7 +57,7 @@ TEST_F(StatusNotifierItemTest, SendsSquarePicturesAtTheUsualSidesAndTheThemedNam
     single.fill(QColor(200, 30, 40));
     QImage twice(50, 44, QImage::Format_ARGB32);
     twice.fill(QColor(200, 30, 40));
-    item.setIcon({single, twice}, "quillbin");
+    item.setIconDrawing([&] { return std::pair {QList<QImage> {single, twice}, QString("quillbin")}; });
     item.registerItem();
     ASSERT_TRUE(waitFor([&] { return panel.readings().size() == 1; }));
 
@@ -77,7 +77,7 @@ TEST_F(StatusNotifierItemTest, SendsSquarePicturesAtTheUsualSidesAndTheThemedNam
     }
     EXPECT_EQ(sides, (QList<int> {16, 22, 24, 25, 32, 48, 50}));
 
-    item.setIcon({single});
+    item.setIconDrawing([&] { return std::pair {QList<QImage> {single}, QString()}; });
     ASSERT_TRUE(waitFor([&] { return panel.readings().size() == 2; }));
     EXPECT_EQ(panel.readings().back().iconName, "");
 }
@@ -93,7 +93,7 @@ TEST_F(StatusNotifierItemTest, RegistersShowsItsFramesAndReportsWhereItWasClicke
     QImage first(25, 22, QImage::Format_ARGB32);
     first.fill(QColor(10, 20, 30, 200).rgba());
     first.setPixel(3, 4, qRgba(250, 0, 0, 255));
-    item.setIcon({first});
+    item.setIconDrawing([&] { return std::pair {QList<QImage> {first}, QString()}; });
 
     item.registerItem();
     ASSERT_TRUE(waitFor([&] { return finished.count() == 1 && panel.icons().size() == 1; }));
@@ -103,7 +103,7 @@ TEST_F(StatusNotifierItemTest, RegistersShowsItsFramesAndReportsWhereItWasClicke
 
     QImage second = first;
     second.fill(Qt::transparent);
-    item.setIcon({second});
+    item.setIconDrawing([&] { return std::pair {QList<QImage> {second}, QString()}; });
     ASSERT_TRUE(waitFor([&] { return panel.icons().size() == 2; }));
     EXPECT_EQ(panel.icons().back(), onSquare(second));
 
