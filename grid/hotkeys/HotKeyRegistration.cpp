@@ -82,7 +82,7 @@ void HotKeyRegistration::tellShortcutsUnavailable()
         return;
     NotificationController::shared().sendNotificationWithTitle(
         QStringLiteral("Quillbin's hot keys are off"),
-        QStringLiteral("The desktop offers no global shortcuts to programs. To open the grid with a key, bind one "
+        QStringLiteral("The desktop binds no global shortcut for Quillbin. To open the grid with a key, bind one "
                        "to \"qb open\" in the desktop's keyboard settings."),
         {}, {});
 }

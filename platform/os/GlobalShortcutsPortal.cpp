@@ -180,7 +180,16 @@ void GlobalShortcutsPortal::bindInSession()
     }
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QVariant::fromValue(shortcuts), QString()}, {},
-            [this](const QVariantMap&) { emit bound(); });
+            [this](const QVariantMap& results) {
+                // The desktop may ask the user, who can decline every shortcut; a portal that does not
+                // list what it bound is taken at its word.
+                const auto taken = results.constFind(QStringLiteral("shortcuts"));
+                if (taken != results.cend() && qdbus_cast<QList<PortalShortcut>>(*taken).isEmpty()) {
+                    reportUnavailable(QStringLiteral("none of the shortcuts was bound in the desktop's settings"));
+                    return;
+                }
+                emit bound();
+            });
 }
 
 void GlobalShortcutsPortal::request(const QString& method,

@@ -45,8 +45,8 @@ signals:
     // The desktop took the shortcuts: they act from now on, whatever an earlier attempt said.
     void bound();
     // The desktop has no such portal (none runs and the bus can start none, or it lacks global
-    // shortcuts), or it refused the shortcuts: the user binds a key to "qb open" in the desktop's own
-    // keyboard settings instead. Each attempt that fails says so again.
+    // shortcuts), or it refused the shortcuts or bound none of them: the user binds a key to "qb open" in the desktop's
+    // own keyboard settings instead. Each attempt that fails says so again.
     void unavailable(const QString& reason);
 
 private slots:

@@ -127,7 +127,7 @@ GeneralPane::GeneralPane(QWidget* parent)
     // The notification that tells of it once, said short enough for a caption.
     m_shortcutsHint = makeCaption(
         QStringLiteral("globalShortcutsHint"),
-        tr("The desktop offers no global shortcuts: bind a key to \"qb open\" in its keyboard settings."));
+        tr("The desktop binds no global shortcut for Quillbin: bind a key to \"qb open\" in its keyboard settings."));
     QList<QWidget*> gridRows {
         makeSizeHeader(),
         m_slider,

@@ -2,10 +2,40 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
 namespace {
+
+// One shortcut as the portal's answer lists those it bound: its id and what the desktop says of it.
+struct BoundShortcut
+{
+    QString id;
+    QVariantMap properties;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(BoundShortcut)
+
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BoundShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BoundShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
 
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -27,6 +57,8 @@ QVariantMap options(const QDBusMessage& message)
 FakeGlobalShortcutsPortal::FakeGlobalShortcutsPortal(const QDBusConnection& bus)
     : m_bus(bus)
 {
+    qDBusRegisterMetaType<BoundShortcut>();
+    qDBusRegisterMetaType<QList<BoundShortcut>>();
     m_registered = m_bus.registerVirtualObject(kPath, this) && m_bus.registerService(kService);
 }
 
@@ -77,7 +109,15 @@ bool FakeGlobalShortcutsPortal::handleMessage(const QDBusMessage& message, const
         }
         shortcuts.endArray();
         ++m_bindCount;
-        respond(message, token, {});
+        // The answer lists the shortcuts the user let the desktop bind, each with its keys in words.
+        QList<BoundShortcut> taken;
+        for (const Binding& binding : std::as_const(m_bindings)) {
+            if (!m_bindsNone)
+                taken.append({binding.id,
+                              {{QStringLiteral("description"), binding.description},
+                               {QStringLiteral("trigger_description"), binding.preferredTrigger}}});
+        }
+        respond(message, token, {{QStringLiteral("shortcuts"), QVariant::fromValue(taken)}});
         emit bound();
         return true;
     }

@@ -28,6 +28,9 @@ public:
     // The shortcuts of the last BindShortcuts call, and how many calls there were.
     const QList<Binding>& bindings() const { return m_bindings; }
     int bindCount() const { return m_bindCount; }
+    // Answers BindShortcuts from now on with none bound, as when the user declines them in the
+    // desktop's dialog.
+    void bindNone() { m_bindsNone = true; }
     // Sends Activated for the shortcut in the last session made.
     void activate(const QString& id);
 
@@ -47,4 +50,5 @@ private:
     QString m_sessionHandle;
     QList<Binding> m_bindings;
     int m_bindCount = 0;
+    bool m_bindsNone = false;
 };

@@ -54,6 +54,23 @@ TEST_F(GlobalShortcutsPortalTest, BindsAtOnceWhenThePortalIsAlreadyThere)
     EXPECT_EQ(portal.bindings(), kBound);
 }
 
+// A desktop that asks the user may get none of the shortcuts bound: they do nothing, and the user
+// hears it as from a desktop without the portal.
+TEST_F(GlobalShortcutsPortalTest, ShortcutsTheUserBindsNoneOfCountAsUnavailable)
+{
+    FakeGlobalShortcutsPortal portal(m_bus.connect("portal"));
+    ASSERT_TRUE(portal.isRegistered());
+    portal.bindNone();
+    GlobalShortcutsPortal client(m_bus.connect("application"));
+    QSignalSpy bound(&client, &GlobalShortcutsPortal::bound);
+    QSignalSpy unavailable(&client, &GlobalShortcutsPortal::unavailable);
+    client.bindShortcuts(kShortcuts);
+    ASSERT_TRUE(waitFor([&] { return unavailable.size() == 1; }));
+    EXPECT_EQ(unavailable.at(0).at(0).toString(), "none of the shortcuts was bound in the desktop's settings");
+    EXPECT_EQ(portal.bindings(), kBound) << "all were offered";
+    EXPECT_TRUE(bound.isEmpty());
+}
+
 // A bus that starts the services of a folder of the test's own: the portal when the folder holds its
 // .service file, nothing when it is empty, as on a desktop that installs no portal.
 class GlobalShortcutsPortalActivationTest : public testing::Test

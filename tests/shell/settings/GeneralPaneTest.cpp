@@ -267,11 +267,23 @@ TEST_F(GeneralPaneWaylandTest, ALineUnderTheShortcutsShowsWhileTheDesktopOffersN
 
     ASSERT_TRUE(waitFor([&] { return shown("globalShortcutsHint"); }));
     EXPECT_EQ(control<QLabel>("globalShortcutsHint")->text(),
-              "The desktop offers no global shortcuts: bind a key to \"qb open\" in its keyboard settings.");
+              "The desktop binds no global shortcut for Quillbin: bind a key to \"qb open\" in its keyboard settings.");
 
     FakeGlobalShortcutsPortal portal(m_bus.connect("portal"));
     ASSERT_TRUE(portal.isRegistered());
     EXPECT_TRUE(waitFor([&] { return portal.bindCount() == 1 && !shown("globalShortcutsHint"); }));
+}
+
+// A desktop that asks the user which shortcuts to bind, where the user bound none.
+TEST_F(GeneralPaneWaylandTest, APortalThatBindsNoneOfTheShortcutsShowsTheLine)
+{
+    ASSERT_TRUE(busStarted(m_bus.address()));
+    FakeGlobalShortcutsPortal portal(m_bus.connect("portal"));
+    ASSERT_TRUE(portal.isRegistered());
+    portal.bindNone();
+    settings().showSettings();
+    registerShortcuts();
+    EXPECT_TRUE(waitFor([&] { return shown("globalShortcutsHint"); }));
 }
 
 // A desktop whose portal has settings but no global shortcuts, as GNOME's on Debian 12, answers while
