@@ -115,15 +115,30 @@ protected:
                                                   const QPoint& target,
                                                   Qt::DropAction expected = Qt::CopyAction)
     {
-        auto helper = std::make_unique<HelperProcess>("drop_source", helperEnvironment(variable, value));
+        QProcessEnvironment environment = helperEnvironment(variable, value);
+        environment.insert("QUILLBIN_DRAG_REPORT_STATUS", "1");
+        auto helper = std::make_unique<HelperProcess>("drop_source", environment);
         const QStringList ready = helper->waitForLines(1);
         const QStringList parts = ready.value(0).split(' ');
         EXPECT_EQ(parts.size(), 3) << ready.join('\n').toStdString();
         if (parts.size() != 3)
             return helper;
-        EXPECT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), target));
-        const QStringList ended = helper->waitForLines(2);
-        EXPECT_EQ(ended.value(1), QString("dropped %1").arg(int(expected)));
+        // The drop lands where the grid last heard the pointer was: let go once it has answered a
+        // place on the target. A move while an answer is due is not passed on, so one move waits out
+        // the answer due, and the next is passed on and answered.
+        const auto answerAfterMovingTo = [&](const QPoint& place) {
+            const qsizetype answered = helper->waitForLines(0).size();
+            return m_display.movePointer(place) && helper->waitForLines(answered + 1).size() > answered;
+        };
+        EXPECT_TRUE(GridPointer::drag(m_display, QPoint(parts[1].toInt(), parts[2].toInt()), target, 12, {}, [&] {
+            return answerAfterMovingTo(target + QPoint(1, 0)) && answerAfterMovingTo(target);
+        }));
+        QStringList lines;
+        EXPECT_TRUE(waitFor([&] {
+            lines = helper->waitForLines(0);
+            return lines.last().startsWith("dropped");
+        }));
+        EXPECT_EQ(lines.last(), QString("dropped %1").arg(int(expected))) << lines.join('\n').toStdString();
         return helper;
     }
 

@@ -54,8 +54,12 @@ QRect openGrid(const TestDisplay& display, const QString& busAddress, const QPoi
     return gridWindowGeometry(display);
 }
 
-bool drag(
-    const TestDisplay& display, const QPoint& from, const QPoint& to, int steps, const std::function<void()>& halfway)
+bool drag(const TestDisplay& display,
+          const QPoint& from,
+          const QPoint& to,
+          int steps,
+          const std::function<void()>& halfway,
+          const std::function<bool()>& beforeRelease)
 {
     if (!display.movePointer(from) || !xdotool(display, {"mousedown", "1"}))
         return false;
@@ -66,7 +70,12 @@ bool drag(
         if (step == steps / 2 && halfway)
             halfway();
     }
-    wait(steps > 1 ? kPauseBeforeRelease : 0);
+    if (beforeRelease) {
+        if (!beforeRelease())
+            return false;
+    } else {
+        wait(steps > 1 ? kPauseBeforeRelease : 0);
+    }
     return xdotool(display, {"mouseup", "1"});
 }
 

@@ -35,11 +35,13 @@ QPoint iconCenter(const QRect& window, int columns, int column, bool specialRow)
 QRect openGrid(const TestDisplay& display, const QString& busAddress, const QPoint& pointer);
 
 // Presses at one place, moves the pointer to the other in that many steps (halfway calling the
-// function when there is one), and lets go.
+// function when there is one), and lets go: after a short pause, or once the function before the release
+// has returned true where there is one.
 bool drag(const TestDisplay& display,
           const QPoint& from,
           const QPoint& to,
           int steps,
-          const std::function<void()>& halfway = {});
+          const std::function<void()>& halfway = {},
+          const std::function<bool()>& beforeRelease = {});
 
 } // namespace GridPointer

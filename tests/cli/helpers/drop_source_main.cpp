@@ -2,9 +2,11 @@
 // pointer with xdotool: QUILLBIN_DRAG_FILE offers a local file, QUILLBIN_DRAG_URL a web link and
 // QUILLBIN_DRAG_PNG the bytes of a PNG file without any file name; QUILLBIN_DRAG_FILE_MANAGER_TYPES adds
 // to the file the types a file manager's drag carries. It prints "ready X Y" (the middle of
-// its window, global) once shown, and "dropped ACTION" when a drag ends. It ends with its input.
+// its window, global) once shown, and "dropped ACTION" when a drag ends; with QUILLBIN_DRAG_REPORT_STATUS
+// set, "status" each time the drop target answers where the pointer is. It ends with its input.
 #include "support/StandardInputLines.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -41,6 +45,37 @@ QMimeData* dragData()
     return data;
 }
 
+// Qt sends the target the pointer's next place only once the target has answered the last one, so
+// a test that lets go before an answer drops where the target last heard the pointer was. The lines
+// this prints let a test wait for the answers instead.
+class TargetAnswers : public QAbstractNativeEventFilter
+{
+public:
+    TargetAnswers()
+    {
+        xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const char name[] = "XdndStatus";
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
+        m_status = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+            && reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_status) {
+            std::printf("status\n");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t m_status;
+};
+
 class DragSource : public QWidget
 {
 protected:
@@ -59,6 +94,9 @@ protected:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    TargetAnswers answers;
+    if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_REPORT_STATUS"))
+        app.installNativeEventFilter(&answers);
     DragSource window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.setStyleSheet(QStringLiteral("background: #3a7"));
