@@ -18,6 +18,8 @@
 #include <QIcon>
 #include <QScreen>
 
+#include <utility>
+
 StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFolder, QObject* parent)
     : QObject(parent)
     , m_notifierItem(std::make_unique<StatusNotifierItem>(QStringLiteral("quillbin"), QStringLiteral("Quillbin"), bus))
@@ -42,12 +44,27 @@ void StatusItem::show()
     m_notifierItem->registerItem();
 }
 
+void StatusItem::whenShown(std::function<void()> shown)
+{
+    m_whenShown = std::move(shown);
+    if (m_settled)
+        settle();
+}
+
+void StatusItem::settle()
+{
+    m_settled = true;
+    if (std::function<void()> shown = std::exchange(m_whenShown, nullptr))
+        QMetaObject::invokeMethod(this, std::move(shown), Qt::QueuedConnection);
+}
+
 void StatusItem::registrationFinished(bool shown)
 {
     m_shownByHost = shown;
     if (shown) {
         // A panel that came back after the fallback took over: one item is enough.
         m_embeddedIcon.reset();
+        settle();
         return;
     }
     if (!m_embeddedIcon)
@@ -58,11 +75,16 @@ void StatusItem::fallBackToEmbeddedTray()
 {
     if (!EmbeddedTrayIcon::isTrayAvailable()) {
         reportNoTrayHost();
+        settle();
         return;
     }
     m_embeddedIcon = std::make_unique<EmbeddedTrayIcon>(m_notifierItem->title());
     connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::activated, this, &StatusItem::clicked);
     connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::contextMenuRequested, this, &StatusItem::rightClicked);
+    connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::drawn, this, [this] {
+        qCInfo(lcGrid) << "The tray item is shown in the system tray";
+        settle();
+    });
     m_embeddedIcon->setIcon(currentFrame());
     m_embeddedIcon->show();
 }

@@ -187,6 +187,26 @@ TEST_F(StatusItemTest, WritesHowItFoundItsFrameToThePositionLogOnlyWhenAskedTo)
         << log.toStdString();
 }
 
+// The launch goes on once the item is on the screen, or once nothing can show it: never inside show().
+TEST_F(StatusItemTest, TellsWhenAPanelShowsItOrNothingCan)
+{
+    for (const bool panelRuns : {false, true}) {
+        SCOPED_TRACE(panelRuns ? "a panel shows it" : "no tray at all");
+        std::optional<FakeStatusNotifierWatcher> panel;
+        if (panelRuns)
+            panel.emplace(m_bus.connect("panel"));
+        StatusItem item(m_application, m_desktop.path());
+        int told = 0;
+        item.show();
+        item.whenShown([&told] { ++told; });
+        EXPECT_EQ(told, 0);
+        ASSERT_TRUE(waitFor([&] { return told == 1; }));
+        EXPECT_EQ(item.isShownByHost(), panelRuns);
+        if (panelRuns)
+            EXPECT_TRUE(panelShows(*panel, [](const QImage& icon) { return !icon.isNull(); }));
+    }
+}
+
 TEST_F(StatusItemTest, SaysOnceThatNoTrayShowsIt)
 {
     LogCapture log;
