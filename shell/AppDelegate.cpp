@@ -46,10 +46,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -60,6 +62,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kJustLaunchedDuration = 2000ms;
 constexpr std::chrono::milliseconds kLaunchAtLoginReapplyDelay = 60s;
+// How long the rest of the launch waits for a tray that took the item to show it; one that never does
+// must not keep the command line waiting.
+constexpr std::chrono::milliseconds kTrayItemWait = 1s;
 
 // A tray host may name a point on no screen at all: the menu opens at the nearest point of the screen
 // the pointer is on instead, where it can be seen and closed.
@@ -188,12 +193,27 @@ void AppDelegate::applicationDidFinishLaunching()
     if (resumed)
         qCInfo(lcShell) << "Finishing the first launch that ended before its grid was stored";
     m_isFirstLaunch = m_isFirstLaunch || resumed;
+    m_isNewUser = m_isFirstLaunch && !migrated && !adopted;
+    // The tray item is what tells the user that Quillbin runs: the rest of the launch, which it needs
+    // none of, waits until it is on the screen, so that the panel's round trip and the item's first
+    // painting are not held up behind it. The database is open by then, for whatever the events that
+    // come meanwhile read from it; the settings too, since the notice that no tray can show the item
+    // honours them.
     setInitialDefaults();
     m_statusItem->show();
+    m_statusItem->whenShown([this] { finishLaunching(); });
+    QTimer::singleShot(kTrayItemWait, this, &AppDelegate::finishLaunching);
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (std::exchange(m_launchFinishing, true))
+        return;
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
     setupLaunchAtLogin();
-    const bool newUser = m_isFirstLaunch && !migrated && !adopted;
-    gridDatabase.completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions
-                                             : GridDatabase::FirstLaunchWork::None);
+    const bool newUser = m_isNewUser;
+    GridDatabase::sharedGridDatabase().completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions
+                                                                   : GridDatabase::FirstLaunchWork::None);
 
     // A write to the standard input of a script that has already exited must fail quietly rather
     // than end the application.
@@ -241,7 +261,12 @@ void AppDelegate::applicationDidFinishLaunching()
         this, [this] { m_cmdLineTaskHandler->launchFinished(); }, Qt::QueuedConnection);
     // Queued behind the grid build and the post-update work, so it marks the end of all launch work.
     QMetaObject::invokeMethod(
-        this, [] { qCInfo(lcShell) << "Start-up sequence finished"; }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_hasFinishedLaunching = true;
+            qCInfo(lcShell) << "Start-up sequence finished";
+        },
+        Qt::QueuedConnection);
 }
 
 void AppDelegate::setInitialDefaults()

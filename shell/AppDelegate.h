@@ -30,7 +30,10 @@ public:
     explicit AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler, QObject* parent = nullptr);
     ~AppDelegate() override;
 
+    // Shows the tray item; the rest of the launch follows once it is on the screen.
     void applicationDidFinishLaunching();
+    // True once the launch has done all its work, as the log line "Start-up sequence finished" says.
+    bool hasFinishedLaunching() const { return m_hasFinishedLaunching; }
     // Registers the DefaultUserDefaults.plist resource before any setting is read.
     void setInitialDefaults();
     void setupLaunchAtLogin();
@@ -59,6 +62,7 @@ public:
 
 private:
     void awakeFromNib();
+    void finishLaunching();
 
     std::unique_ptr<EngineWindows> m_engineWindows;
     std::unique_ptr<ServiceHandler> m_serviceHandler;
@@ -71,4 +75,8 @@ private:
     EarlierInstallationMigration m_migration;
     bool m_isFirstLaunch = false;
     bool m_isJustLaunched = false;
+    // A first launch that neither migrated nor adopted an earlier installation.
+    bool m_isNewUser = false;
+    bool m_launchFinishing = false;
+    bool m_hasFinishedLaunching = false;
 };

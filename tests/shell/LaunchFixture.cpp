@@ -9,7 +9,6 @@
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "support/WaitFor.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <ostream>
@@ -61,11 +60,8 @@ AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prep
     if (prepare)
         prepare(*m_delegate);
     m_delegate->applicationDidFinishLaunching();
-    // Posted after everything the launch queued, so it runs once that work is done.
-    bool queuedWorkDone = false;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&queuedWorkDone] { queuedWorkDone = true; }, Qt::QueuedConnection);
-    EXPECT_TRUE(waitFor([&] { return queuedWorkDone; }));
+    // The launch goes on once the tray item shows, and marks its own end after everything it queued.
+    EXPECT_TRUE(waitFor([&] { return m_delegate->hasFinishedLaunching(); }));
     return *m_delegate;
 }
 
