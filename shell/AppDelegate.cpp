@@ -88,11 +88,6 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     : QObject(parent)
     , m_cmdLineTaskHandler(std::move(cmdLineTaskHandler))
 {
-    // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be
-    // asked in the background from the start, so the catalogue never waits for it.
-    Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
-    // Every run asks for the system's proxies; a session's first run then finds the thread waiting.
-    SystemProxies::startLookupThread();
     // Scanned while the rest of start-up goes on; the grid's first build waits for what is left.
     ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();
@@ -209,6 +204,13 @@ void AppDelegate::finishLaunching()
 {
     if (std::exchange(m_launchFinishing, true))
         return;
+    // Both are asked in the background once the tray item shows, not before: the dozen programs
+    // xdg-mime runs and the proxy library's loading would compete with its showing for the processor.
+    // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be asked
+    // before the grid is first built, so that the catalogue never waits for it.
+    Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
+    // Every run asks for the system's proxies; a session's first run then finds the thread waiting.
+    SystemProxies::startLookupThread();
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     setupLaunchAtLogin();
     const bool newUser = m_isNewUser;
