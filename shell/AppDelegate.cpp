@@ -88,8 +88,6 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     : QObject(parent)
     , m_cmdLineTaskHandler(std::move(cmdLineTaskHandler))
 {
-    // Scanned while the rest of start-up goes on; the grid's first build waits for what is left.
-    ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();
     BuiltInActionsStartup::applicationDidFinishLaunching();
     ActionEditingStartup::applicationDidFinishLaunching();
@@ -204,8 +202,11 @@ void AppDelegate::finishLaunching()
 {
     if (std::exchange(m_launchFinishing, true))
         return;
-    // Both are asked in the background once the tray item shows, not before: the dozen programs
-    // xdg-mime runs and the proxy library's loading would compete with its showing for the processor.
+    // What the launch does in the background starts once the tray item shows, not before: the scan of
+    // the installed actions, the dozen programs xdg-mime runs and the proxy library's loading would
+    // compete with its showing for the processor.
+    // Scanned while the rest of the launch goes on; the grid's first build waits for what is left.
+    ActionFileParser::sharedActionFileParser().prefetchEntries();
     // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be asked
     // before the grid is first built, so that the catalogue never waits for it.
     Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
