@@ -31,6 +31,12 @@ StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFol
 {
     logScreens();
     connect(m_notifierItem.get(), &StatusNotifierItem::registrationFinished, this, &StatusItem::registrationFinished);
+    // A panel draws the item once it has read its picture; taking the item is not yet showing it.
+    connect(m_notifierItem.get(), &StatusNotifierItem::pictureRead, this, [this] {
+        if (!m_settled)
+            qCInfo(lcGrid) << "The panel read the tray item's picture";
+        settle();
+    });
     connect(m_notifierItem.get(), &StatusNotifierItem::activated, this, &StatusItem::clicked);
     connect(m_notifierItem.get(), &StatusNotifierItem::contextMenuRequested, this, &StatusItem::rightClicked);
     connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, [this] { m_pacer.frameChanged(); });
@@ -64,7 +70,6 @@ void StatusItem::registrationFinished(bool shown)
     if (shown) {
         // A panel that came back after the fallback took over: one item is enough.
         m_embeddedIcon.reset();
-        settle();
         return;
     }
     if (!m_embeddedIcon)

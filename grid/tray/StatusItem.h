@@ -40,8 +40,9 @@ public:
     // once the settings are known, since that notice honours the notification setting.
     void show();
     // Runs `shown` once the item is on the screen, or once it is known that nothing can show it: when a
-    // panel has taken it, when the XEmbed tray has painted it, or when there is no tray. Queued, so
-    // that it never runs inside show(); the later of two calls replaces the earlier.
+    // panel has read its picture, when the XEmbed tray has painted it, or when there is no tray. A panel
+    // that takes the item and never reads it tells nothing. Queued, so that it never runs inside show();
+    // the later of two calls replaces the earlier.
     void whenShown(std::function<void()> shown);
 
     QRectF frameOnScreen() const override;
