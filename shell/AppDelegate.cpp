@@ -63,7 +63,7 @@ namespace {
 constexpr std::chrono::milliseconds kJustLaunchedDuration = 2000ms;
 constexpr std::chrono::milliseconds kLaunchAtLoginReapplyDelay = 60s;
 // How long the rest of the launch waits for a tray that took the item to show it; one that never does
-// must not keep the command line waiting.
+// (a panel that never reads its picture) must not hold back the hot keys for long.
 constexpr std::chrono::milliseconds kTrayItemWait = 1s;
 
 // A tray host may name a point on no screen at all: the menu opens at the nearest point of the screen
@@ -92,6 +92,9 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     BuiltInActionsStartup::applicationDidFinishLaunching();
     ActionEditingStartup::applicationDidFinishLaunching();
     awakeFromNib();
+    // A request held for the launch need not wait for the tray item as well.
+    connect(m_cmdLineTaskHandler.get(), &CmdLineTaskHandler::requestWaitsForLaunch, this,
+            &AppDelegate::finishLaunching);
     m_applicationEvents = std::make_unique<ApplicationEvents>([this] { return m_isJustLaunched; });
 }
 
@@ -100,6 +103,7 @@ AppDelegate::~AppDelegate()
     GridHooks::StatusItem& statusItem = GridHooks::shared().statusItem;
     statusItem.clicked.set(nullptr);
     statusItem.rightClicked.set(nullptr);
+    GridHooks::shared().launch.finish.set(nullptr);
     Workspace::setDefaultApplicationsChangedHandler(nullptr);
 }
 
@@ -108,7 +112,10 @@ void AppDelegate::awakeFromNib()
 {
     m_engineWindows = std::make_unique<EngineWindows>();
     m_serviceHandler = std::make_unique<ServiceHandler>();
-    m_entryPoints = std::make_unique<EntryPoints>(*m_serviceHandler);
+    m_entryPoints = std::make_unique<EntryPoints>(*m_serviceHandler, [this] { finishLaunching(); });
+    // Served from the start, as the command line is, so that a call in the launch's first moments finds
+    // the objects and is answered once the launch it finishes is done, rather than with an error.
+    m_entryPoints->serve(QDBusConnection::sessionBus());
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
     auto trayItem = std::make_unique<StatusItem>();
     m_statusItem = trayItem.get();
@@ -118,6 +125,7 @@ void AppDelegate::awakeFromNib()
     GridHooks::StatusItem& clicks = GridHooks::shared().statusItem;
     clicks.clicked.set([this] { statusItemClicked(); });
     clicks.rightClicked.set([this](QPoint position) { statusItemRightClicked(position); });
+    GridHooks::shared().launch.finish.set([this] { finishLaunching(); });
     GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
     GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
     EditingHooks::shared().shortcuts.listInstalledShortcutNames.set(&ShortcutsTool::listInstalledShortcutNames);
@@ -128,6 +136,8 @@ void AppDelegate::awakeFromNib()
 
 void AppDelegate::statusItemClicked()
 {
+    if (deferredUntilLaunched([this] { statusItemClicked(); }))
+        return;
     QWidget* waiting = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (kRaisedWindowNames.contains(window->objectName()) && window->isVisible() && !window->isActiveWindow())
@@ -143,6 +153,8 @@ void AppDelegate::statusItemClicked()
 
 void AppDelegate::statusItemRightClicked(QPoint position)
 {
+    if (deferredUntilLaunched([this, position] { statusItemRightClicked(position); }))
+        return;
     if (m_gridController->isGridOpen())
         return;
     QMenu menu(QStringLiteral("Settings Menu"));
@@ -159,6 +171,8 @@ void AppDelegate::statusItemRightClicked(QPoint position)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    if (std::exchange(m_launchBegun, true))
+        return;
     // Earlier versions left the settings and the share helper's lists and images open to other users.
     PrivateDirectory::tighten(QFileInfo(UserDefaults::standardFilePath()).absolutePath());
     PrivateDirectory::tighten(DirectoryLocations::shareExtensionSupportDirectory());
@@ -198,8 +212,18 @@ void AppDelegate::applicationDidFinishLaunching()
     QTimer::singleShot(kTrayItemWait, this, &AppDelegate::finishLaunching);
 }
 
+bool AppDelegate::deferredUntilLaunched(std::function<void()> act)
+{
+    if (m_hasFinishedLaunching)
+        return false;
+    m_afterLaunch.push_back(std::move(act));
+    finishLaunching();
+    return true;
+}
+
 void AppDelegate::finishLaunching()
 {
+    applicationDidFinishLaunching();
     if (std::exchange(m_launchFinishing, true))
         return;
     // What the launch does in the background starts once the tray item shows, not before: the scan of
@@ -255,7 +279,6 @@ void AppDelegate::finishLaunching()
 
     m_isJustLaunched = true;
     DelayScheduler::shared().schedule(kJustLaunchedDuration, this, [this] { m_isJustLaunched = false; });
-    m_entryPoints->serve(QDBusConnection::sessionBus());
     // Files and URLs handed to the application wait until everything that serves them is up;
     // command-line requests also wait for the grid's first build, so that a "qb open" held during
     // launch finds a grid to open.
@@ -268,6 +291,8 @@ void AppDelegate::finishLaunching()
         [this] {
             m_hasFinishedLaunching = true;
             qCInfo(lcShell) << "Start-up sequence finished";
+            for (const std::function<void()>& act : std::exchange(m_afterLaunch, {}))
+                act();
         },
         Qt::QueuedConnection);
 }

@@ -42,6 +42,20 @@ void LaunchFixture::dropSharedObjects()
 
 AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prepare)
 {
+    beginLaunch(prepare);
+    // The launch goes on once the tray item shows, and marks its own end after everything it queued.
+    EXPECT_TRUE(waitFor([&] { return m_delegate->hasFinishedLaunching(); }));
+    return *m_delegate;
+}
+
+AppDelegate& LaunchFixture::beginLaunch(const std::function<void(AppDelegate&)>& prepare)
+{
+    makeDelegate(prepare).applicationDidFinishLaunching();
+    return *m_delegate;
+}
+
+AppDelegate& LaunchFixture::makeDelegate(const std::function<void(AppDelegate&)>& prepare)
+{
     m_delegate.reset();
     dropSharedObjects();
     m_calls.clear();
@@ -59,9 +73,6 @@ AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prep
     EngineHooks::shared().grid.prepareGrid.set([this] { m_calls.append("prepare grid"); });
     if (prepare)
         prepare(*m_delegate);
-    m_delegate->applicationDidFinishLaunching();
-    // The launch goes on once the tray item shows, and marks its own end after everything it queued.
-    EXPECT_TRUE(waitFor([&] { return m_delegate->hasFinishedLaunching(); }));
     return *m_delegate;
 }
 
