@@ -46,7 +46,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -209,7 +208,7 @@ void AppDelegate::applicationDidFinishLaunching()
     setInitialDefaults();
     m_statusItem->show();
     m_statusItem->whenShown([this] { finishLaunching(); });
-    QTimer::singleShot(kTrayItemWait, this, &AppDelegate::finishLaunching);
+    DelayScheduler::shared().schedule(kTrayItemWait, this, [this] { finishLaunching(); });
 }
 
 bool AppDelegate::deferredUntilLaunched(std::function<void()> act)

@@ -118,6 +118,17 @@ class LaunchTest : public LaunchFixture
 {
 };
 
+// The rest of the launch waits for the tray item to show, but a tray that never shows it holds the
+// launch back for a second at most.
+TEST_F(LaunchTest, TheRestOfTheLaunchWaitsForTheTrayItemASecondAtMost)
+{
+    AppDelegate& delegate = beginLaunch();
+    EXPECT_FALSE(calls().contains("hot keys"));
+    EXPECT_EQ(m_scheduler.runScheduled(1000ms), 1);
+    EXPECT_TRUE(calls().contains("hot keys"));
+    EXPECT_TRUE(waitFor([&] { return delegate.hasFinishedLaunching(); }));
+}
+
 // The Services and automation objects are there from the start. A call that comes before any part of
 // the launch has run (in the event loop's first turn) runs the launch first and is answered by the
 // launched application: a new user's grid, which the rest of the launch fills, holds the Downloads folder.
