@@ -39,9 +39,18 @@ struct GridHooks
         Hook<void(QPoint position)> rightClicked {"grid.statusItem.rightClicked"};
     };
 
+    // The application's launch, whose rest follows the tray item's showing.
+    struct Launch
+    {
+        // Does the rest of the launch now unless it has begun, so that what the user starts meets a
+        // launched application.
+        Hook<void()> finish {"grid.launch.finish"};
+    };
+
     static GridHooks& shared();
 
     Commands commands;
     Tools tools;
     StatusItem statusItem;
+    Launch launch;
 };

@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -60,6 +61,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kJustLaunchedDuration = 2000ms;
 constexpr std::chrono::milliseconds kLaunchAtLoginReapplyDelay = 60s;
+// How long the rest of the launch waits for a tray that took the item to show it; one that never does
+// (a panel that never reads its picture) must not hold back the hot keys for long.
+constexpr std::chrono::milliseconds kTrayItemWait = 1s;
 
 // A tray host may name a point on no screen at all: the menu opens at the nearest point of the screen
 // the pointer is on instead, where it can be seen and closed.
@@ -83,17 +87,13 @@ AppDelegate::AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler,
     : QObject(parent)
     , m_cmdLineTaskHandler(std::move(cmdLineTaskHandler))
 {
-    // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be
-    // asked in the background from the start, so the catalogue never waits for it.
-    Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
-    // Every run asks for the system's proxies; a session's first run then finds the thread waiting.
-    SystemProxies::startLookupThread();
-    // Scanned while the rest of start-up goes on; the grid's first build waits for what is left.
-    ActionFileParser::sharedActionFileParser().prefetchEntries();
     ActionLibraryStartup::applicationDidFinishLaunching();
     BuiltInActionsStartup::applicationDidFinishLaunching();
     ActionEditingStartup::applicationDidFinishLaunching();
     awakeFromNib();
+    // A request held for the launch need not wait for the tray item as well.
+    connect(m_cmdLineTaskHandler.get(), &CmdLineTaskHandler::requestWaitsForLaunch, this,
+            &AppDelegate::finishLaunching);
     m_applicationEvents = std::make_unique<ApplicationEvents>([this] { return m_isJustLaunched; });
 }
 
@@ -102,6 +102,7 @@ AppDelegate::~AppDelegate()
     GridHooks::StatusItem& statusItem = GridHooks::shared().statusItem;
     statusItem.clicked.set(nullptr);
     statusItem.rightClicked.set(nullptr);
+    GridHooks::shared().launch.finish.set(nullptr);
     Workspace::setDefaultApplicationsChangedHandler(nullptr);
 }
 
@@ -110,7 +111,10 @@ void AppDelegate::awakeFromNib()
 {
     m_engineWindows = std::make_unique<EngineWindows>();
     m_serviceHandler = std::make_unique<ServiceHandler>();
-    m_entryPoints = std::make_unique<EntryPoints>(*m_serviceHandler);
+    m_entryPoints = std::make_unique<EntryPoints>(*m_serviceHandler, [this] { finishLaunching(); });
+    // Served from the start, as the command line is, so that a call in the launch's first moments finds
+    // the objects and is answered once the launch it finishes is done, rather than with an error.
+    m_entryPoints->serve(QDBusConnection::sessionBus());
     // Made with the rest of the main interface; it reaches the engine's hooks from now on.
     auto trayItem = std::make_unique<StatusItem>();
     m_statusItem = trayItem.get();
@@ -120,6 +124,7 @@ void AppDelegate::awakeFromNib()
     GridHooks::StatusItem& clicks = GridHooks::shared().statusItem;
     clicks.clicked.set([this] { statusItemClicked(); });
     clicks.rightClicked.set([this](QPoint position) { statusItemRightClicked(position); });
+    GridHooks::shared().launch.finish.set([this] { finishLaunching(); });
     GridHooks::shared().commands.showIntroduction.set([this] { showSplashScreen(); });
     GridHooks::shared().tools.viewShortcut.set(&ShortcutsTool::viewShortcut);
     EditingHooks::shared().shortcuts.listInstalledShortcutNames.set(&ShortcutsTool::listInstalledShortcutNames);
@@ -130,6 +135,8 @@ void AppDelegate::awakeFromNib()
 
 void AppDelegate::statusItemClicked()
 {
+    if (deferredUntilLaunched([this] { statusItemClicked(); }))
+        return;
     QWidget* waiting = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (kRaisedWindowNames.contains(window->objectName()) && window->isVisible() && !window->isActiveWindow())
@@ -145,6 +152,8 @@ void AppDelegate::statusItemClicked()
 
 void AppDelegate::statusItemRightClicked(QPoint position)
 {
+    if (deferredUntilLaunched([this, position] { statusItemRightClicked(position); }))
+        return;
     if (m_gridController->isGridOpen())
         return;
     QMenu menu(QStringLiteral("Settings Menu"));
@@ -161,6 +170,8 @@ void AppDelegate::statusItemRightClicked(QPoint position)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    if (std::exchange(m_launchBegun, true))
+        return;
     // Earlier versions left the settings and the share helper's lists and images open to other users.
     PrivateDirectory::tighten(QFileInfo(UserDefaults::standardFilePath()).absolutePath());
     PrivateDirectory::tighten(DirectoryLocations::shareExtensionSupportDirectory());
@@ -188,12 +199,47 @@ void AppDelegate::applicationDidFinishLaunching()
     if (resumed)
         qCInfo(lcShell) << "Finishing the first launch that ended before its grid was stored";
     m_isFirstLaunch = m_isFirstLaunch || resumed;
+    m_isNewUser = m_isFirstLaunch && !migrated && !adopted;
+    // The tray item is what tells the user that Quillbin runs: the rest of the launch, which it needs
+    // none of, waits until it is on the screen, so that the panel's round trip and the item's first
+    // painting are not held up behind it. The database is open by then, for whatever the events that
+    // come meanwhile read from it; the settings too, since the notice that no tray can show the item
+    // honours them.
     setInitialDefaults();
     m_statusItem->show();
+    m_statusItem->whenShown([this] { finishLaunching(); });
+    DelayScheduler::shared().schedule(kTrayItemWait, this, [this] { finishLaunching(); });
+}
+
+bool AppDelegate::deferredUntilLaunched(std::function<void()> act)
+{
+    if (m_hasFinishedLaunching)
+        return false;
+    m_afterLaunch.push_back(std::move(act));
+    finishLaunching();
+    return true;
+}
+
+void AppDelegate::finishLaunching()
+{
+    applicationDidFinishLaunching();
+    if (std::exchange(m_launchFinishing, true))
+        return;
+    // What the launch does in the background starts once the tray item shows, not before: the scan of
+    // the installed actions, the dozen programs xdg-mime runs and the proxy library's loading would
+    // compete with its showing for the processor.
+    // Scanned while the rest of the launch goes on; the grid's first build waits for what is left.
+    ActionFileParser::sharedActionFileParser().prefetchEntries();
+    // Whether there is a mail handler decides the Email entry; xdg-mime takes long enough to be asked
+    // before the grid is first built, so that the catalogue never waits for it.
+    Workspace::prefetchDefaultApplicationForUrlScheme(QStringLiteral("mailto"));
+    // Every run asks for the system's proxies; a session's first run then finds the thread waiting.
+    SystemProxies::startLookupThread();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
     setupLaunchAtLogin();
-    const bool newUser = m_isFirstLaunch && !migrated && !adopted;
-    gridDatabase.completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions
-                                             : GridDatabase::FirstLaunchWork::None);
+    const bool newUser = m_isNewUser;
+    GridDatabase::sharedGridDatabase().completeFirstLaunch(newUser ? GridDatabase::FirstLaunchWork::AddGridActions
+                                                                   : GridDatabase::FirstLaunchWork::None);
 
     // A write to the standard input of a script that has already exited must fail quietly rather
     // than end the application.
@@ -232,7 +278,6 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_isJustLaunched = true;
     DelayScheduler::shared().schedule(kJustLaunchedDuration, this, [this] { m_isJustLaunched = false; });
-    m_entryPoints->serve(QDBusConnection::sessionBus());
     // Files and URLs handed to the application wait until everything that serves them is up;
     // command-line requests also wait for the grid's first build, so that a "qb open" held during
     // launch finds a grid to open.
@@ -241,7 +286,14 @@ void AppDelegate::applicationDidFinishLaunching()
         this, [this] { m_cmdLineTaskHandler->launchFinished(); }, Qt::QueuedConnection);
     // Queued behind the grid build and the post-update work, so it marks the end of all launch work.
     QMetaObject::invokeMethod(
-        this, [] { qCInfo(lcShell) << "Start-up sequence finished"; }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_hasFinishedLaunching = true;
+            qCInfo(lcShell) << "Start-up sequence finished";
+            for (const std::function<void()>& act : std::exchange(m_afterLaunch, {}))
+                act();
+        },
+        Qt::QueuedConnection);
 }
 
 void AppDelegate::setInitialDefaults()

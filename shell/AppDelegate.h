@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class ApplicationEvents;
 class CmdLineTaskHandler;
@@ -30,7 +32,14 @@ public:
     explicit AppDelegate(std::unique_ptr<CmdLineTaskHandler> cmdLineTaskHandler, QObject* parent = nullptr);
     ~AppDelegate() override;
 
+    // Shows the tray item; the rest of the launch follows once it is on the screen. Runs once.
     void applicationDidFinishLaunching();
+    // Does the rest of the launch now unless it has begun, and its first part before it if that has not
+    // run either: what reaches the application from outside (a click, a call on the bus, a drag onto the
+    // strip) meets it launched, at the cost of a short wait, however early it comes.
+    void finishLaunching();
+    // True once the launch has done all its work, as the log line "Start-up sequence finished" says.
+    bool hasFinishedLaunching() const { return m_hasFinishedLaunching; }
     // Registers the DefaultUserDefaults.plist resource before any setting is read.
     void setInitialDefaults();
     void setupLaunchAtLogin();
@@ -59,6 +68,10 @@ public:
 
 private:
     void awakeFromNib();
+    // False once the launch has done all its work. Before, it finishes the launch and answers true, and
+    // `act` runs once the launch and the work it queued are done: a click then never meets a launch half
+    // done, nor runs its rest in an event loop of its own (a menu's).
+    bool deferredUntilLaunched(std::function<void()> act);
 
     std::unique_ptr<EngineWindows> m_engineWindows;
     std::unique_ptr<ServiceHandler> m_serviceHandler;
@@ -71,4 +84,10 @@ private:
     EarlierInstallationMigration m_migration;
     bool m_isFirstLaunch = false;
     bool m_isJustLaunched = false;
+    // A first launch that neither migrated nor adopted an earlier installation.
+    bool m_isNewUser = false;
+    bool m_launchBegun = false;
+    bool m_launchFinishing = false;
+    bool m_hasFinishedLaunching = false;
+    std::vector<std::function<void()>> m_afterLaunch;
 };

@@ -1,6 +1,7 @@
 #include "ScreenTopDragWindowController.h"
 
 #include "engine/timing/DelayScheduler.h"
+#include "grid/GridHooks.h"
 #include "grid/controller/GridAppearance.h"
 #include "grid/controller/MainGrid.h"
 #include "grid/controller/TrayItemFrameSource.h"
@@ -103,6 +104,8 @@ void ScreenTopDragWindowController::dragEnteredStrip()
 {
     if (m_gridController.isGridOpen())
         return;
+    // A drag in the application's first moments may come before the rest of its launch.
+    GridHooks::shared().launch.finish();
     m_gridController.setGridOpenedFromScreenTopDrag(true);
     m_gridController.openGrid();
 }

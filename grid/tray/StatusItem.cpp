@@ -18,6 +18,8 @@
 #include <QIcon>
 #include <QScreen>
 
+#include <utility>
+
 StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFolder, QObject* parent)
     : QObject(parent)
     , m_notifierItem(std::make_unique<StatusNotifierItem>(QStringLiteral("quillbin"), QStringLiteral("Quillbin"), bus))
@@ -29,6 +31,12 @@ StatusItem::StatusItem(const QDBusConnection& bus, const QString& positionLogFol
 {
     logScreens();
     connect(m_notifierItem.get(), &StatusNotifierItem::registrationFinished, this, &StatusItem::registrationFinished);
+    // A panel draws the item once it has read its picture; taking the item is not yet showing it.
+    connect(m_notifierItem.get(), &StatusNotifierItem::pictureRead, this, [this] {
+        if (!m_settled)
+            qCInfo(lcGrid) << "The panel read the tray item's picture";
+        settle();
+    });
     connect(m_notifierItem.get(), &StatusNotifierItem::activated, this, &StatusItem::clicked);
     connect(m_notifierItem.get(), &StatusNotifierItem::contextMenuRequested, this, &StatusItem::rightClicked);
     connect(&PortalSettings::shared(), &PortalSettings::colorSchemeChanged, this, [this] { m_pacer.frameChanged(); });
@@ -40,6 +48,20 @@ StatusItem::~StatusItem() = default;
 void StatusItem::show()
 {
     m_notifierItem->registerItem();
+}
+
+void StatusItem::whenShown(std::function<void()> shown)
+{
+    m_whenShown = std::move(shown);
+    if (m_settled)
+        settle();
+}
+
+void StatusItem::settle()
+{
+    m_settled = true;
+    if (std::function<void()> shown = std::exchange(m_whenShown, nullptr))
+        QMetaObject::invokeMethod(this, std::move(shown), Qt::QueuedConnection);
 }
 
 void StatusItem::registrationFinished(bool shown)
@@ -58,11 +80,16 @@ void StatusItem::fallBackToEmbeddedTray()
 {
     if (!EmbeddedTrayIcon::isTrayAvailable()) {
         reportNoTrayHost();
+        settle();
         return;
     }
     m_embeddedIcon = std::make_unique<EmbeddedTrayIcon>(m_notifierItem->title());
     connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::activated, this, &StatusItem::clicked);
     connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::contextMenuRequested, this, &StatusItem::rightClicked);
+    connect(m_embeddedIcon.get(), &EmbeddedTrayIcon::drawn, this, [this] {
+        qCInfo(lcGrid) << "The tray item is shown in the system tray";
+        settle();
+    });
     m_embeddedIcon->setIcon(currentFrame());
     m_embeddedIcon->show();
 }

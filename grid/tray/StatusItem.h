@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class EmbeddedTrayIcon;
@@ -38,6 +39,11 @@ public:
     // Offers the item to the panel, else to an XEmbed tray, else says that nothing can show it. Called
     // once the settings are known, since that notice honours the notification setting.
     void show();
+    // Runs `shown` once the item is on the screen, or once it is known that nothing can show it: when a
+    // panel has read its picture, when the XEmbed tray has painted it, or when there is no tray. A panel
+    // that takes the item and never reads it tells nothing. Queued, so that it never runs inside show();
+    // the later of two calls replaces the earlier.
+    void whenShown(std::function<void()> shown);
 
     QRectF frameOnScreen() const override;
     PanelEdge panelEdge() const override;
@@ -53,6 +59,7 @@ private:
     void registrationFinished(bool shown);
     void fallBackToEmbeddedTray();
     void reportNoTrayHost();
+    void settle();
     void logScreens() const;
     void clicked(QPoint position);
     void rightClicked(QPoint position);
@@ -74,4 +81,6 @@ private:
     bool m_shownByHost = false;
     bool m_highlighted = false;
     bool m_reportedNoTrayHost = false;
+    bool m_settled = false;
+    std::function<void()> m_whenShown;
 };

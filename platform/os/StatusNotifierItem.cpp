@@ -209,19 +209,21 @@ void StatusNotifierItem::setIconDrawing(IconDrawing draw)
         emit NewIcon();
 }
 
-QString StatusNotifierItem::iconName() const
+QString StatusNotifierItem::iconName()
 {
     drawPendingIcon();
+    emit pictureRead();
     return m_iconName;
 }
 
-StatusNotifierIconPixmaps StatusNotifierItem::iconPixmap() const
+StatusNotifierIconPixmaps StatusNotifierItem::iconPixmap()
 {
     drawPendingIcon();
+    emit pictureRead();
     return m_iconPixmaps;
 }
 
-void StatusNotifierItem::drawPendingIcon() const
+void StatusNotifierItem::drawPendingIcon()
 {
     if (!m_pendingDrawing)
         return;
@@ -229,7 +231,7 @@ void StatusNotifierItem::drawPendingIcon() const
     storeIcon(renderings, themedName);
 }
 
-void StatusNotifierItem::storeIcon(const QList<QImage>& renderings, const QString& themedName) const
+void StatusNotifierItem::storeIcon(const QList<QImage>& renderings, const QString& themedName)
 {
     // Hosts pick the picture nearest the side they draw at; one side is sent once.
     QMap<int, QImage> squares;

@@ -86,8 +86,9 @@ public:
     QString title() const { return m_title; }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
-    QString iconName() const;
-    StatusNotifierIconPixmaps iconPixmap() const;
+    // A host reads these to draw the item; each reading says so through pictureRead.
+    QString iconName();
+    StatusNotifierIconPixmaps iconPixmap();
     bool itemIsMenu() const { return false; }
     StatusNotifierToolTip toolTip() const { return {{}, {}, m_title, {}}; }
 
@@ -99,6 +100,9 @@ public slots:
 signals:
     // Whether a watcher took the item and a host shows it; false means nothing on screen shows it.
     void registrationFinished(bool shown);
+    // A host read the item's picture, which it does to draw it; emitted after the picture is ready, before
+    // the host has it.
+    void pictureRead();
     void activated(QPoint position);
     void contextMenuRequested(QPoint position);
 
@@ -113,16 +117,16 @@ private:
     void askWatcher();
     void askForHost();
     void finishRegistration(bool shown);
-    void storeIcon(const QList<QImage>& renderings, const QString& themedName) const;
-    void drawPendingIcon() const;
+    void storeIcon(const QList<QImage>& renderings, const QString& themedName);
+    void drawPendingIcon();
 
     QDBusConnection m_bus;
     QString m_id;
     QString m_title;
     // Drawn when first read after a change, hence changed by the properties' readers.
-    mutable StatusNotifierIconPixmaps m_iconPixmaps;
-    mutable QString m_iconName;
-    mutable IconDrawing m_pendingDrawing;
+    StatusNotifierIconPixmaps m_iconPixmaps;
+    QString m_iconName;
+    IconDrawing m_pendingDrawing;
     bool m_exported = false;
     bool m_registered = false;
     QDBusServiceWatcher* m_watcherWatcher = nullptr;

@@ -1,6 +1,8 @@
 #include "EmbeddedTrayIcon.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -37,6 +39,21 @@ bool EmbeddedTrayIcon::isTrayItemWindow(const QWidget* window)
 void EmbeddedTrayIcon::show()
 {
     m_icon->show();
+    // The widget is made by show(); its first painting is when the tray has taken and shown it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (isTrayItemWindow(window))
+            window->installEventFilter(this);
+    }
+}
+
+bool EmbeddedTrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // Told once the painting has been put on the screen, which follows the event.
+        QMetaObject::invokeMethod(this, &EmbeddedTrayIcon::drawn, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void EmbeddedTrayIcon::setIcon(const QImage& image)

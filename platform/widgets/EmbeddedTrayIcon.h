@@ -32,6 +32,11 @@ public:
 signals:
     void activated(QPoint pointer);
     void contextMenuRequested(QPoint pointer);
+    // The tray has shown the item and its picture has been painted there, once after show().
+    void drawn();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QSystemTrayIcon* m_icon;

@@ -131,6 +131,8 @@ void CmdLineTaskHandler::takeRequest(const std::shared_ptr<CmdLineRequest>& requ
     // that one of them runs.
     if (!m_launchFinished || !m_heldRequests.empty()) {
         m_heldRequests.push_back({request, values});
+        if (!m_launchFinished)
+            emit requestWaitsForLaunch();
         return;
     }
     startRequest(request, values);

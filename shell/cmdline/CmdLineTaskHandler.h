@@ -57,6 +57,10 @@ public:
     // The grid action of the last "run" request, kept until the next one.
     const GridActionPtr& persistentGridAction() const { return m_persistentGridAction; }
 
+signals:
+    // A request came before launch had finished and waits for it: the launch may finish sooner for it.
+    void requestWaitsForLaunch();
+
 private:
     struct HeldRequest
     {

@@ -4,10 +4,12 @@
 #include "platform/core/Logging.h"
 #include "shell/ShellHooks.h"
 
-EntryPoints::EntryPoints(ServiceHandler& serviceHandler)
+EntryPoints::EntryPoints(ServiceHandler& serviceHandler, const std::function<void()>& beforeEachCall)
     : m_urlEventHandler(serviceHandler)
     , m_services(serviceHandler)
 {
+    QObject::connect(&m_services, &UserBusObject::callAccepted, beforeEachCall);
+    QObject::connect(&m_intents, &UserBusObject::callAccepted, beforeEachCall);
     ShellHooks::shared().opening.openURL.set([this](const QString& url) { m_urlEventHandler.handleURLEvent(url); });
 }
 

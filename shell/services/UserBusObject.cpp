@@ -29,7 +29,10 @@ std::optional<QString> UserBusObject::refusalOfText(const QString& text)
 
 bool UserBusObject::acceptCaller()
 {
-    return DBusCaller::acceptCaller(*this, QStringLiteral("Only the user who runs Quillbin can ask it to act"));
+    if (!DBusCaller::acceptCaller(*this, QStringLiteral("Only the user who runs Quillbin can ask it to act")))
+        return false;
+    emit callAccepted();
+    return true;
 }
 
 bool UserBusObject::acceptArguments(const std::optional<QString>& refusal)

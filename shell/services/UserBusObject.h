@@ -27,8 +27,14 @@ public:
     static std::optional<QString> refusalOfPaths(const QStringList& paths);
     static std::optional<QString> refusalOfText(const QString& text);
 
+signals:
+    // A call from this user came; told directly, before the call reads or does anything, so that what
+    // this is connected to (the rest of the launch) has run by then.
+    void callAccepted();
+
 protected:
-    // Whether the current call comes from this user; it is answered with an error when not.
+    // Whether the current call comes from this user; it is answered with an error when not, and
+    // callAccepted is told when it is.
     bool acceptCaller();
     // Answers the current call with an error when there is a refusal; true when there was none.
     bool acceptArguments(const std::optional<QString>& refusal);

@@ -104,6 +104,8 @@ protected:
                         "--widthtype", "request", "--height", "24", "--SetDockType", "true", "--transparent", "false"});
         ASSERT_TRUE(m_trayer.waitForStarted()) << "trayer is not installed (see scripts/deps.txt)";
         ASSERT_TRUE(waitFor([&] { return !windowGeometry(m_display, "^panel$").isEmpty(); }));
+        // The grid's log says when the tray has shown the item.
+        m_application.setEnvironmentVariable("QT_LOGGING_RULES", "quillbin.shell.info=true;quillbin.grid.info=true");
         ASSERT_TRUE(m_application.start()) << m_application.log().toStdString();
         // The tray grows from its empty width around the item it takes in.
         ASSERT_TRUE(waitFor([&] { return trayFrame().width() >= 20; })) << m_application.log().toStdString();
@@ -221,6 +223,15 @@ TEST_F(ManagedEmbeddedTrayTest, AClickInAnotherProgramsWindowClosesTheGrid)
     ASSERT_TRUE(m_display.click(editorFrame.center()));
     EXPECT_TRUE(waitFor([&] { return gridWindowGeometry(m_display).isEmpty(); })) << m_application.log().toStdString();
     ScreenCapture::keep(ScreenCapture::grab(m_display.name()), "tray-embedded-managed-click-elsewhere");
+}
+
+// The item is what tells the user that Quillbin runs, and the rest of the launch waits until it is
+// painted: the application sees the tray paint it.
+TEST_F(EmbeddedTrayTest, TheApplicationSeesTheTrayPaintTheItem)
+{
+    EXPECT_TRUE(waitFor([&] {
+        return m_application.log().contains(QStringLiteral("The tray item is shown in the system tray"));
+    })) << m_application.log().toStdString();
 }
 
 TEST_F(EmbeddedTrayTest, ARunningTaskShowsItsProgressAndItsEndInTheItem)

@@ -4,11 +4,16 @@
 #include "engine/icons/Icons.h"
 #include "platform/os/LoginItem.h"
 #include "platform/os/PropertyList.h"
+#include "shell/intents/IntentsBusObject.h"
 #include "shell/services/ServiceHandler.h"
 #include "support/LogCapture.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +117,49 @@ INSTANTIATE_TEST_SUITE_P(
 class LaunchTest : public LaunchFixture
 {
 };
+
+// The rest of the launch waits for the tray item to show, but a tray that never shows it holds the
+// launch back for a second at most.
+TEST_F(LaunchTest, TheRestOfTheLaunchWaitsForTheTrayItemASecondAtMost)
+{
+    AppDelegate& delegate = beginLaunch();
+    EXPECT_FALSE(calls().contains("hot keys"));
+    EXPECT_EQ(m_scheduler.runScheduled(1000ms), 1);
+    EXPECT_TRUE(calls().contains("hot keys"));
+    EXPECT_TRUE(waitFor([&] { return delegate.hasFinishedLaunching(); }));
+}
+
+// The Services and automation objects are there from the start. A call that comes before any part of
+// the launch has run (in the event loop's first turn) runs the launch first and is answered by the
+// launched application: a new user's grid, which the rest of the launch fills, holds the Downloads folder.
+TEST_F(LaunchTest, ACallOnTheBusBeforeTheLaunchIsAnsweredByTheLaunchedApplication)
+{
+    QDir().mkpath(m_home.home() + "/Downloads");
+    AppDelegate& delegate = makeDelegate();
+    const QDBusConnection application = QDBusConnection::sessionBus();
+    EXPECT_TRUE(application.objectRegisteredAt(ServicesNames::objectPath));
+    ASSERT_TRUE(application.objectRegisteredAt(IntentsNames::objectPath));
+
+    const QString callerName = QStringLiteral("early-caller");
+    {
+        const QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, callerName);
+        const QDBusMessage call
+            = QDBusMessage::createMethodCall(application.baseService(), IntentsNames::objectPath,
+                                             IntentsNames::interface, "RunGridActionWithFilesOptions");
+        QDBusPendingCallWatcher answer(caller.asyncCall(call));
+        ASSERT_TRUE(waitFor([&] { return answer.isFinished(); }));
+        const QDBusPendingReply<QList<IntentActionOption>> reply = answer;
+        ASSERT_FALSE(reply.isError()) << reply.error().message().toStdString();
+        QStringList names;
+        for (const IntentActionOption& option : reply.value())
+            names.append(option.name);
+        EXPECT_TRUE(names.contains("Downloads")) << names.join(", ").toStdString();
+    }
+    QDBusConnection::disconnectFromBus(callerName);
+    EXPECT_TRUE(delegate.isFirstLaunch());
+    EXPECT_TRUE(calls().contains("hot keys"));
+    EXPECT_TRUE(waitFor([&] { return delegate.hasFinishedLaunching(); }));
+}
 
 TEST_F(LaunchTest, ASecondLaunchCountsItselfAndAddsNothing)
 {

@@ -9,7 +9,6 @@
 #include "shell/cmdline/CmdLineTaskHandler.h"
 #include "support/WaitFor.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <ostream>
@@ -43,6 +42,20 @@ void LaunchFixture::dropSharedObjects()
 
 AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prepare)
 {
+    beginLaunch(prepare);
+    // The launch goes on once the tray item shows, and marks its own end after everything it queued.
+    EXPECT_TRUE(waitFor([&] { return m_delegate->hasFinishedLaunching(); }));
+    return *m_delegate;
+}
+
+AppDelegate& LaunchFixture::beginLaunch(const std::function<void(AppDelegate&)>& prepare)
+{
+    makeDelegate(prepare).applicationDidFinishLaunching();
+    return *m_delegate;
+}
+
+AppDelegate& LaunchFixture::makeDelegate(const std::function<void(AppDelegate&)>& prepare)
+{
     m_delegate.reset();
     dropSharedObjects();
     m_calls.clear();
@@ -60,12 +73,6 @@ AppDelegate& LaunchFixture::launch(const std::function<void(AppDelegate&)>& prep
     EngineHooks::shared().grid.prepareGrid.set([this] { m_calls.append("prepare grid"); });
     if (prepare)
         prepare(*m_delegate);
-    m_delegate->applicationDidFinishLaunching();
-    // Posted after everything the launch queued, so it runs once that work is done.
-    bool queuedWorkDone = false;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&queuedWorkDone] { queuedWorkDone = true; }, Qt::QueuedConnection);
-    EXPECT_TRUE(waitFor([&] { return queuedWorkDone; }));
     return *m_delegate;
 }
 

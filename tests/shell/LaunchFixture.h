@@ -45,6 +45,12 @@ protected:
     // Makes a new application delegate, lets `prepare` adjust it, and runs the launch together with
     // the work it queues for right after.
     AppDelegate& launch(const std::function<void(AppDelegate&)>& prepare = {});
+    // As launch(), but returns once the tray item is offered, before anything has shown it: the rest of
+    // the launch has not run yet.
+    AppDelegate& beginLaunch(const std::function<void(AppDelegate&)>& prepare = {});
+    // Only makes the delegate, as the process does before its event loop runs: no part of the launch
+    // has run yet.
+    AppDelegate& makeDelegate(const std::function<void(AppDelegate&)>& prepare = {});
     // What the launch asked of the later subsystems, in order.
     const QStringList& calls() const { return m_calls; }
     // The answer the promotion window gives launch; nothing leaves the completion uncalled.

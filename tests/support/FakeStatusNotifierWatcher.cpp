@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -57,10 +58,21 @@ void FakeStatusNotifierWatcher::RegisterStatusNotifierItem(const QString& servic
     readIcon();
 }
 
+void FakeStatusNotifierWatcher::releaseReadings()
+{
+    m_holdsReadings = false;
+    if (std::exchange(m_readingHeld, false))
+        readIcon();
+}
+
 void FakeStatusNotifierWatcher::readIcon()
 {
     if (m_items.isEmpty())
         return;
+    if (m_holdsReadings) {
+        m_readingHeld = true;
+        return;
+    }
     // All at once, as a panel reads an item it shows.
     QDBusMessage getAll
         = QDBusMessage::createMethodCall(m_items.last(), StatusNotifierItem::kPath,

@@ -49,6 +49,11 @@ public:
     // All the pictures of the last reading, as the item sent them.
     const StatusNotifierIconPixmaps& lastPixmaps() const { return m_lastPixmaps; }
 
+    // A panel slow to draw what it takes: it reads no icon until releaseReadings(), then the last one
+    // it was told of.
+    void holdReadings() { m_holdsReadings = true; }
+    void releaseReadings();
+
     // Clicks the last registered item at a point on the screen.
     void activate(QPoint position);
     void openContextMenu(QPoint position);
@@ -72,4 +77,6 @@ private:
     QList<QImage> m_icons;
     QList<Reading> m_readings;
     StatusNotifierIconPixmaps m_lastPixmaps;
+    bool m_holdsReadings = false;
+    bool m_readingHeld = false;
 };

@@ -16,6 +16,7 @@
 #include "support/TrayIconPicture.h"
 #include "support/WaitFor.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -185,6 +186,46 @@ TEST_F(StatusItemTest, WritesHowItFoundItsFrameToThePositionLogOnlyWhenAskedTo)
     EXPECT_TRUE(log.contains(QRegularExpression("lastClick: \\(1200, 12\\)\\npointerAtActivation: .*\\n"
                                                 "statusItemFrame: \\{\\{1187, 777\\}, \\{26, 22\\}\\}\\n")))
         << log.toStdString();
+}
+
+// The launch goes on once the item is on the screen, or once nothing can show it: never inside show().
+TEST_F(StatusItemTest, TellsWhenAPanelShowsItOrNothingCan)
+{
+    for (const bool panelRuns : {false, true}) {
+        SCOPED_TRACE(panelRuns ? "a panel shows it" : "no tray at all");
+        std::optional<FakeStatusNotifierWatcher> panel;
+        if (panelRuns)
+            panel.emplace(m_bus.connect("panel"));
+        StatusItem item(m_application, m_desktop.path());
+        int told = 0;
+        item.show();
+        item.whenShown([&told] { ++told; });
+        EXPECT_EQ(told, 0);
+        ASSERT_TRUE(waitFor([&] { return told == 1; }));
+        // A panel may read the picture before its watcher has answered that it took the item.
+        EXPECT_TRUE(waitFor([&] { return item.isShownByHost() == panelRuns; }));
+        if (panelRuns)
+            EXPECT_TRUE(panelShows(*panel, [](const QImage& icon) { return !icon.isNull(); }));
+    }
+}
+
+// A panel that has taken the item draws it only once it has read its picture, which may come later.
+TEST_F(StatusItemTest, TellsThatAPanelShowsItOnlyOnceThePanelHasReadItsPicture)
+{
+    FakeStatusNotifierWatcher panel(m_bus.connect("panel"));
+    panel.holdReadings();
+    StatusItem item(m_application, m_desktop.path());
+    int told = 0;
+    item.show();
+    item.whenShown([&told] { ++told; });
+    ASSERT_TRUE(waitFor([&] { return item.isShownByHost(); }));
+    // Whatever the taking queued has come by now.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(told, 0);
+
+    panel.releaseReadings();
+    ASSERT_TRUE(waitFor([&] { return told == 1; }));
+    EXPECT_TRUE(panelShows(panel, [](const QImage& icon) { return !icon.isNull(); }));
 }
 
 TEST_F(StatusItemTest, SaysOnceThatNoTrayShowsIt)

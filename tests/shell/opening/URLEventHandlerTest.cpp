@@ -72,7 +72,9 @@ protected:
     RecordingScheduler m_scheduler;
     AlertRecorder m_alerts;
     ServiceHandler m_serviceHandler;
-    EntryPoints m_entryPoints {m_serviceHandler};
+    // Reached through its URLs alone: no call on the bus comes that would finish a launch.
+    EntryPoints m_entryPoints {m_serviceHandler, [] {
+                               }};
     QStringList m_downloaded;
 };
 
