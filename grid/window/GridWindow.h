@@ -45,6 +45,8 @@ public:
     void setGridFrame(const QRect& frame, bool animate, std::chrono::milliseconds duration);
     QRect dragWindowFrame() const { return m_dragWindowFrame; }
     bool isAnimatingWindowResize() const { return m_isAnimatingWindowResize; }
+    // Takes the keyboard while it is shown, as a menu does, for the main grid.
+    void takeKeyboard();
 
 signals:
     void escapePressed();

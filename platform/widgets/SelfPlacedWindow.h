@@ -1,0 +1,36 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+// A window that stands where the application puts it: the grid under the tray item, the strip at the
+// screen's top. An X window manager moves a managed window where the application asks. A Wayland
+// compositor running X11 programs through XWayland places their managed windows itself and honours
+// no wish for a place (sway centres each floating one), so on XWayland such a window bypasses the
+// window manager (override-redirect), as menus and notifications do, and its window type tells the
+// compositor whether it takes the keyboard as it maps: wlroots' compositors give the keyboard to
+// such a window unless its type is one of a menu, a tooltip, a notification or a utility window.
+// Elsewhere it stays a managed window, which the window manager gives the keyboard when asked.
+namespace SelfPlacedWindow {
+
+enum class Keyboard {
+    Takes, // typed into, as the grid is
+    Leaves, // never typed into, as the strip: the keyboard stays with the program the user works in
+};
+
+// Whether Qt runs on XWayland, whose outputs are named "XWAYLAND<n>".
+bool isOnXWayland();
+// The window flags for such a window's constructor: those given, bypassing the window manager on
+// XWayland.
+Qt::WindowFlags flags(Qt::WindowFlags flags);
+// Gives the native window, once it exists, the type for its keyboard (on XWayland; elsewhere Qt's own
+// type stays). Qt writes the type as it makes the native window, so this follows each making of it.
+void setWindowType(QWidget* window, Keyboard keyboard);
+// Gives the shown window the keyboard: the window manager activates it. On XWayland the compositor
+// gives the keyboard only to the X window it activates itself and takes back the focus that a
+// bypassing window sets, leaving the keys with nothing once that window hides: the window holds the
+// keyboard instead, as an open menu does, until it hides, and the focus stays where it was.
+void takeKeyboard(QWidget* window);
+
+} // namespace SelfPlacedWindow
