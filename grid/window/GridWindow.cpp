@@ -25,7 +25,8 @@ constexpr std::chrono::milliseconds kAnimatedResizeWindow = 300ms;
 } // namespace
 
 GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* parent)
-    : TransparentWindow(contentRect, SelfPlacedWindow::Keyboard::Takes, parent)
+    : TransparentWindow(
+        contentRect, title == kMainTitle ? Placement::TakingKeyboard : Placement::ByWindowManager, parent)
     , m_scene(new QGraphicsScene(this))
     , m_gridView(new QGraphicsView(m_scene, this))
 {

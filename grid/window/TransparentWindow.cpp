@@ -4,11 +4,20 @@
 
 #include <QEvent>
 
-TransparentWindow::TransparentWindow(const QRect& contentRect, SelfPlacedWindow::Keyboard keyboard, QWidget* parent)
-    : QWidget(parent,
-              SelfPlacedWindow::flags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                                      | Qt::NoDropShadowWindowHint))
-    , m_keyboard(keyboard)
+namespace {
+
+Qt::WindowFlags placementFlags(TransparentWindow::Placement placement)
+{
+    const Qt::WindowFlags flags
+        = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    return placement == TransparentWindow::Placement::ByWindowManager ? flags : SelfPlacedWindow::flags(flags);
+}
+
+} // namespace
+
+TransparentWindow::TransparentWindow(const QRect& contentRect, Placement placement, QWidget* parent)
+    : QWidget(parent, placementFlags(placement))
+    , m_placement(placement)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -19,7 +28,9 @@ TransparentWindow::TransparentWindow(const QRect& contentRect, SelfPlacedWindow:
 
 bool TransparentWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WinIdChange)
-        SelfPlacedWindow::setWindowType(this, m_keyboard);
+    if (event->type() == QEvent::WinIdChange && m_placement != Placement::ByWindowManager)
+        SelfPlacedWindow::setWindowType(this,
+                                        m_placement == Placement::TakingKeyboard ? SelfPlacedWindow::Keyboard::Takes
+                                                                                 : SelfPlacedWindow::Keyboard::Leaves);
     return QWidget::event(event);
 }
