@@ -53,7 +53,7 @@ void SelfPlacedWindow::setWindowType(QWidget* window, Keyboard keyboard)
 
 void SelfPlacedWindow::takeKeyboard(QWidget* window)
 {
-    if (isOnXWayland())
+    if (window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
         window->grabKeyboard();
     else
         window->activateWindow();

@@ -27,10 +27,10 @@ Qt::WindowFlags flags(Qt::WindowFlags flags);
 // Gives the native window, once it exists, the type for its keyboard (on XWayland; elsewhere Qt's own
 // type stays). Qt writes the type as it makes the native window, so this follows each making of it.
 void setWindowType(QWidget* window, Keyboard keyboard);
-// Gives the shown window the keyboard: the window manager activates it. On XWayland the compositor
-// gives the keyboard only to the X window it activates itself and takes back the focus that a
-// bypassing window sets, leaving the keys with nothing once that window hides: the window holds the
-// keyboard instead, as an open menu does, until it hides, and the focus stays where it was.
+// Gives the shown window the keyboard: the window manager activates it. A window that bypasses it
+// (on XWayland) would have the compositor take back the focus it set, or leave the keys with nothing
+// once it hides: it holds the keyboard instead, as an open menu does, until it hides, and the focus
+// stays where it was. For any window of the application, self-placed or not.
 void takeKeyboard(QWidget* window);
 
 } // namespace SelfPlacedWindow
