@@ -30,9 +30,11 @@
 namespace {
 
 const QSize kScreenSize(1440, 900);
-// How many tries a key typed through a new virtual keyboard gets: XWayland may take the keyboard's
-// key map in after the first key has gone by.
+// wtype makes a virtual keyboard with a key map of its own each time, which XWayland takes in on its
+// own time: a key sent before that is lost. wtype waits a little before its keys, and a key that was
+// lost all the same is typed again, up to this many times.
 constexpr int kTypingTries = 5;
+const QString kTypingDelayMilliseconds = QStringLiteral("300");
 
 // An X client (xdotool, xwininfo) run on XWayland's display; its standard output.
 QString runOnDisplay(const QString& display, const QString& program, const QStringList& arguments)
@@ -300,7 +302,7 @@ TEST_F(WaylandPlacementTest, TheOpenGridTakesTheKeysAndGivesThemBack)
     EXPECT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
     ASSERT_FALSE(settled([&] { return grid(); }).isEmpty()) << m_application.log().toStdString();
     const auto type = [&](const QStringList& arguments) {
-        m_sway.runInSession("wtype", arguments);
+        m_sway.runInSession("wtype", QStringList {"-s", kTypingDelayMilliseconds} + arguments);
     };
     for (int tries = 0; tries < kTypingTries && !grid().isEmpty(); ++tries) {
         type({"-k", "Escape"});
