@@ -28,7 +28,7 @@ TransparentWindow::TransparentWindow(const QRect& contentRect, Placement placeme
 
 bool TransparentWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WinIdChange && m_placement != Placement::ByWindowManager)
+    if (event->type() == QEvent::WinIdChange)
         SelfPlacedWindow::setWindowType(this,
                                         m_placement == Placement::TakingKeyboard ? SelfPlacedWindow::Keyboard::Takes
                                                                                  : SelfPlacedWindow::Keyboard::Leaves);

@@ -20,9 +20,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return result;
 }
 
-} // namespace
-
-bool SelfPlacedWindow::isOnXWayland()
+bool isOnXWayland()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
@@ -32,6 +30,8 @@ bool SelfPlacedWindow::isOnXWayland()
     });
 }
 
+} // namespace
+
 Qt::WindowFlags SelfPlacedWindow::flags(Qt::WindowFlags flags)
 {
     return isOnXWayland() ? flags | Qt::BypassWindowManagerHint : flags;
@@ -40,7 +40,7 @@ Qt::WindowFlags SelfPlacedWindow::flags(Qt::WindowFlags flags)
 void SelfPlacedWindow::setWindowType(QWidget* window, Keyboard keyboard)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->internalWinId() || !isOnXWayland())
+    if (!x11 || !window->internalWinId() || !window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
         return;
     xcb_connection_t* connection = x11->connection();
     // Qt calls a Qt::Tool window a utility window, which the compositor would never give the keyboard.

@@ -19,13 +19,12 @@ enum class Keyboard {
     Leaves, // never typed into, as the strip: the keyboard stays with the program the user works in
 };
 
-// Whether Qt runs on XWayland, whose outputs are named "XWAYLAND<n>".
-bool isOnXWayland();
 // The window flags for such a window's constructor: those given, bypassing the window manager on
-// XWayland.
+// XWayland (whose outputs are named "XWAYLAND<n>").
 Qt::WindowFlags flags(Qt::WindowFlags flags);
-// Gives the native window, once it exists, the type for its keyboard (on XWayland; elsewhere Qt's own
-// type stays). Qt writes the type as it makes the native window, so this follows each making of it.
+// Gives the native window, once it exists, the type for its keyboard when it bypasses the window
+// manager (elsewhere Qt's own type stays). Qt writes the type as it makes the native window, so this
+// follows each making of it.
 void setWindowType(QWidget* window, Keyboard keyboard);
 // Gives the shown window the keyboard: the window manager activates it. A window that bypasses it
 // (on XWayland) would have the compositor take back the focus it set, or leave the keys with nothing
