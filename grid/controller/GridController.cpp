@@ -497,11 +497,8 @@ void GridController::finishShowingGridWindow(bool activate)
 {
     GridWindow* window = gridWindow();
     PointerPassThrough::setPassesPointerThrough(window, false);
-    if (activate) {
-        window->raise();
-        window->activateWindow();
-        window->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    if (activate)
+        window->takeKeyboard();
     emit gridOpenChanged(true);
 }
 

@@ -95,6 +95,6 @@ void DropbarPreview::previewClosed()
 {
     // The grid the preview came from takes the keys again.
     if (GridPointerView* view = m_pointer.eventsView(); view && view->window() && view->window()->isVisible())
-        view->window()->activateWindow();
+        SelfPlacedWindow::takeKeyboard(view->window());
     DelayScheduler::shared().schedule(0ms, this, [this] { m_pointer.mouseMoved(); });
 }

@@ -12,6 +12,7 @@
 #include "grid/events/GridPointerView.h"
 #include "grid/geometry/ReorderIndex.h"
 #include "grid/window/GridWindow.h"
+#include "platform/widgets/SelfPlacedWindow.h"
 
 #include <QDrag>
 #include <QGraphicsView>
@@ -189,7 +190,7 @@ void GridDragReorder::draggingSessionEnded(Qt::DropAction action)
     // The drag took the focus from the grid window; it gets it back for the keys.
     if (GridWindow* window = m_eventsView.window()) {
         window->raise();
-        window->activateWindow();
+        SelfPlacedWindow::takeKeyboard(window);
     }
 }
 

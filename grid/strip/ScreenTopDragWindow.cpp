@@ -11,7 +11,7 @@ constexpr qreal kCornerRadius = 8;
 } // namespace
 
 ScreenTopDragWindow::ScreenTopDragWindow()
-    : TransparentWindow(QRect(QPoint(0, 0), kPictureSize))
+    : TransparentWindow(QRect(QPoint(0, 0), kPictureSize), Placement::LeavingKeyboard)
 {
     setWindowTitle(QStringLiteral("ScreenTopDragWindow"));
     setAcceptDrops(true);

@@ -25,7 +25,8 @@ constexpr std::chrono::milliseconds kAnimatedResizeWindow = 300ms;
 } // namespace
 
 GridWindow::GridWindow(const QRect& contentRect, const QString& title, QWidget* parent)
-    : TransparentWindow(contentRect, parent)
+    : TransparentWindow(
+        contentRect, title == kMainTitle ? Placement::TakingKeyboard : Placement::ByWindowManager, parent)
     , m_scene(new QGraphicsScene(this))
     , m_gridView(new QGraphicsView(m_scene, this))
 {
@@ -105,6 +106,13 @@ void GridWindow::setGridFrame(const QRect& frame, bool animate, std::chrono::mil
     m_scene->setSceneRect(0, 0, frame.width(), frame.height());
 }
 
+void GridWindow::takeKeyboard()
+{
+    raise();
+    SelfPlacedWindow::takeKeyboard(this);
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void GridWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -154,6 +162,7 @@ void GridWindow::hideEvent(QHideEvent* event)
 {
     TransparentWindow::hideEvent(event);
     m_altHeldPointerGrab.release();
+    releaseKeyboard();
     if (event->spontaneous())
         return;
     m_awaitingFirstFrame = false;

@@ -19,7 +19,9 @@ class QGraphicsView;
 //
 // A grid window titled "GridWindow" or "SecondaryGridWindow" keeps the frame the application gave
 // it: a window manager that moves or resizes it is undone, except for the steps of an animated
-// resize. Before the first frame is given it takes any frame.
+// resize. Before the first frame is given it takes any frame. The main grid, which stands under the
+// tray item, bypasses a Wayland compositor's window management (TransparentWindow::Placement); the
+// pinned grid is left to it.
 //
 // While Alt is held over it, it holds the pointer for the application: the window manager's Alt-click
 // would otherwise take the clicks that delete its items and that choose "Develop Action...".
@@ -45,6 +47,8 @@ public:
     void setGridFrame(const QRect& frame, bool animate, std::chrono::milliseconds duration);
     QRect dragWindowFrame() const { return m_dragWindowFrame; }
     bool isAnimatingWindowResize() const { return m_isAnimatingWindowResize; }
+    // Takes the keyboard while it is shown, as a menu does, for the main grid.
+    void takeKeyboard();
 
 signals:
     void escapePressed();

@@ -34,3 +34,9 @@ QStringList HelperProcess::waitForLines(qsizetype count)
     });
     return m_output.split('\n', Qt::SkipEmptyParts);
 }
+
+QStringList HelperProcess::linesSoFar()
+{
+    m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+    return m_output.split('\n', Qt::SkipEmptyParts);
+}

@@ -18,6 +18,8 @@ public:
     void writeLine(const QByteArray& line);
     // Waits until the helper has printed that many lines, and answers all it printed so far.
     QStringList waitForLines(qsizetype count);
+    // What it printed so far, without waiting.
+    QStringList linesSoFar();
 
 private:
     QProcess m_process;
