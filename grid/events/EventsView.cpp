@@ -24,6 +24,7 @@
 #include "grid/window/GridWindow.h"
 #include "platform/core/GeometryHelpers.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/widgets/ServerWindowGeometry.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -200,9 +201,16 @@ void EventsView::draggingEntered(QDragEnterEvent* event)
     event->accept();
 }
 
+QPointF EventsView::dragPoint(const QDropEvent& event) const
+{
+    if (!m_window)
+        return event.position();
+    return event.position() + QPointF(m_window->geometry().topLeft() - ServerWindowGeometry::of(*m_window).topLeft());
+}
+
 void EventsView::draggingUpdated(QDragMoveEvent* event)
 {
-    Layer* hovered = getActiveLayer(event->position());
+    Layer* hovered = getActiveLayer(dragPoint(*event));
     setLayerHighlighted(m_lastActiveLayer, false);
     removeDropBorder();
     m_willHandleItems = false;
@@ -325,7 +333,7 @@ void EventsView::draggingExited()
     m_unHandledEventsViewDragInProgress = false;
     // A program whose drop the grid declined ends its drag with a leave while the pointer is still
     // over the grid: that is a drop on the grid, not a drag that went away, and the grid stays open.
-    if (m_window && m_window->isVisible() && m_window->frameGeometry().contains(QCursor::pos()))
+    if (m_window && m_window->isVisible() && ServerWindowGeometry::of(*m_window).contains(QCursor::pos()))
         return;
     collapseGrid();
 }

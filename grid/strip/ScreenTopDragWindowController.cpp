@@ -13,6 +13,7 @@
 #include "platform/os/UserDefaults.h"
 #include "platform/widgets/GlobalDragMonitor.h"
 #include "platform/widgets/ScreenHelpers.h"
+#include "platform/widgets/ServerWindowGeometry.h"
 #include "platform/widgets/WindowLevels.h"
 
 #include <QGuiApplication>
@@ -118,7 +119,7 @@ void ScreenTopDragWindowController::hideGridAfterDragExited()
     if (!m_gridController.isGridOpen() || !m_gridController.gridOpenedFromScreenTopDrag() || isMouseOverDragArea())
         return;
     const bool overGrid = m_monitor->dragInProgress()
-        && m_gridController.gridWindow()->frameGeometry().contains(m_monitor->pointerPosition());
+        && ServerWindowGeometry::of(*m_gridController.gridWindow()).contains(m_monitor->pointerPosition());
     if (!overGrid)
         m_gridController.closeGrid();
 }
