@@ -246,6 +246,31 @@ TEST_F(GridInputTest, ADropThatRunsNothingTellsTheDraggingProgramNothingWasDone)
         EXPECT_TRUE(runs(action).isEmpty()) << action.toStdString();
 }
 
+// A program that offers text but hands nothing over when the drop asks for it is answered that
+// nothing was taken, though the item lit up for it, and the user learns why: the item does not run on
+// nothing.
+TEST_F(GridInputTest, ADropWhoseDataNeverArrivesIsRefusedAndTheUserTold)
+{
+    m_application.allowWarning("Nothing was dropped on \"First\"");
+    QProcessEnvironment environment = helperEnvironment("QUILLBIN_DRAG_WITHHELD_TEXT", "1");
+    environment.insert("QUILLBIN_DRAG_REPORT_FINISHED", "1");
+    HelperProcess source("drop_source", environment);
+    const QStringList parts = source.waitForLines(1).value(0).split(' ');
+    ASSERT_EQ(parts.size(), 3);
+    ASSERT_TRUE(dragPointer(QPoint(parts[1].toInt(), parts[2].toInt()), iconCenter(0)));
+    EXPECT_EQ(source.waitForLines(3).value(2), "finished refused") << m_application.log().toStdString();
+    const auto told = [&] {
+        for (const FakeNotificationServer::Call& call : m_notifications->calls()) {
+            if (call.summary == QString::fromUtf8("Nothing Dropped on \u201cFirst\u201d")
+                && call.body.contains("did not hand them over"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor(told)) << m_application.log().toStdString();
+    EXPECT_TRUE(runs("First").isEmpty()) << runs("First").join('\n').toStdString();
+}
+
 TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)
 {
     const QString png = m_files.filePath("picture.png");

@@ -1,10 +1,14 @@
 // A small window of another program that starts a drag when pressed, for tests that drive the
 // pointer with xdotool: QUILLBIN_DRAG_FILE offers a local file, QUILLBIN_DRAG_URL a web link and
 // QUILLBIN_DRAG_PNG the bytes of a PNG file without any file name; QUILLBIN_DRAG_FILE_MANAGER_TYPES adds
-// to the file the types a file manager's drag carries. It prints "ready X Y" (the middle of
-// its window, global) once shown, and "dropped ACTION" when a drag ends. It ends with its input.
+// to the file the types a file manager's drag carries; QUILLBIN_DRAG_WITHHELD_TEXT names plain text
+// but hands nothing over when asked for it. It prints "ready X Y" (the middle of its window, global)
+// once shown, and "dropped ACTION" when a drag ends: the action the target last offered, which is all
+// Qt tells. With QUILLBIN_DRAG_REPORT_FINISHED set it then prints what the target answered the drop
+// (XdndFinished): "finished taken" or "finished refused". It ends with its input.
 #include "support/StandardInputLines.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -15,11 +19,59 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
+// Names plain text, as a program does that offers what it cannot give once asked.
+class WithheldText : public QMimeData
+{
+public:
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& format) const override { return format == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+};
+
+// The target's answer to a drop, which QDrag::exec does not pass on.
+class FinishedReporter : public QAbstractNativeEventFilter
+{
+public:
+    FinishedReporter()
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 12, "XdndFinished"), nullptr);
+        m_finished = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (m_finished != XCB_ATOM_NONE && client->type == m_finished) {
+            std::printf("finished %s\n", client->data.data32[1] & 1 ? "taken" : "refused");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t m_finished = XCB_ATOM_NONE;
+};
+
 QMimeData* dragData()
 {
+    if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_WITHHELD_TEXT"))
+        return new WithheldText;
     auto* data = new QMimeData;
     if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_FILE"))
         data->setUrls({QUrl::fromLocalFile(qEnvironmentVariable("QUILLBIN_DRAG_FILE"))});
@@ -59,6 +111,9 @@ protected:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    FinishedReporter finished;
+    if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_REPORT_FINISHED"))
+        app.installNativeEventFilter(&finished);
     DragSource window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.setStyleSheet(QStringLiteral("background: #3a7"));
