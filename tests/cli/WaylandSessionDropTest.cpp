@@ -143,12 +143,17 @@ protected:
 
     QRect gridWindow() const { return windowFrame(m_sway.x11Display(), {"--name", "^GridWindow$"}); }
 
-    // The grid once it has opened and the compositor has placed it.
-    QRect openedGrid() const
+    // Holds the drag over the strip, moving a pixel this way and that as a hand does, until the grid
+    // has opened and the compositor has placed it: a dragging program tells the window under the
+    // pointer where it is as the pointer moves, not while it stands still. Empty when it never opens.
+    QRect gridOpenedFromStrip(const QRect& strip)
     {
-        if (!waitFor([&] { return !gridWindow().isEmpty(); }))
-            return {};
-        return settledGeometry([&] { return gridWindow(); });
+        int nudge = 0;
+        const bool opened = waitFor([&] {
+            m_pointer->moveTo(strip.center() + QPoint(nudge++ % 2, 0));
+            return !gridWindow().isEmpty();
+        });
+        return opened ? settledGeometry([&] { return gridWindow(); }) : QRect();
     }
 
     static QPoint iconCenter(const QRect& grid, int column)
@@ -240,7 +245,7 @@ TEST_F(WaylandSessionDropTest, AFileDraggedThroughTheStripRunsTheItemItIsDropped
         return !(strip = windowFrame(m_sway.x11Display(), {"--name", "^ScreenTopDragWindow$"})).isEmpty();
     })) << m_application.log().toStdString();
     ASSERT_TRUE(glide(start, strip.center()));
-    const QRect grid = openedGrid();
+    const QRect grid = gridOpenedFromStrip(strip);
     ASSERT_FALSE(grid.isEmpty()) << "the strip did not open the grid\n" << m_application.log().toStdString();
 
     ASSERT_TRUE(glide(strip.center(), iconCenter(grid, kTargetColumn)));
