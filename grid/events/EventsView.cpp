@@ -27,6 +27,7 @@
 #include "platform/core/GeometryHelpers.h"
 #include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/widgets/DragTargetGeometry.h"
 #include "platform/widgets/ServerWindowGeometry.h"
 
 #include <QCursor>
@@ -93,6 +94,7 @@ EventsView::EventsView(ManagingGridController& controller, GridWindow* window, Q
     viewport->setMouseTracking(true);
     viewport->installEventFilter(this);
     window->installEventFilter(this);
+    DragTargetGeometry::install();
 }
 
 EventsView::~EventsView() = default;
@@ -204,16 +206,9 @@ void EventsView::draggingEntered(QDragEnterEvent* event)
     event->accept();
 }
 
-QPointF EventsView::dragPoint(const QDropEvent& event) const
-{
-    if (!m_window)
-        return event.position();
-    return event.position() + QPointF(m_window->geometry().topLeft() - ServerWindowGeometry::of(*m_window).topLeft());
-}
-
 void EventsView::draggingUpdated(QDragMoveEvent* event)
 {
-    Layer* hovered = getActiveLayer(dragPoint(*event));
+    Layer* hovered = getActiveLayer(event->position());
     setLayerHighlighted(m_lastActiveLayer, false);
     removeDropBorder();
     m_willHandleItems = false;

@@ -76,9 +76,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Where another program's drag is over the view: Qt places it by where it believes the window
-    // stands, which a window manager may have overruled without saying so.
-    QPointF dragPoint(const QDropEvent& event) const;
     void draggingEntered(QDragEnterEvent* event);
     void draggingUpdated(QDragMoveEvent* event);
     void draggingExited();

@@ -11,6 +11,7 @@
 #include "grid/window/GridWindow.h"
 #include "platform/core/Logging.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/widgets/DragTargetGeometry.h"
 #include "platform/widgets/GlobalDragMonitor.h"
 #include "platform/widgets/ScreenHelpers.h"
 #include "platform/widgets/ServerWindowGeometry.h"
@@ -33,6 +34,7 @@ ScreenTopDragWindowController::ScreenTopDragWindowController(MainGrid& gridContr
     connect(m_monitor.get(), &GlobalDragMonitor::dragEnded, this, &ScreenTopDragWindowController::mouseUp);
     connect(m_window.get(), &ScreenTopDragWindow::dragEntered, this, &ScreenTopDragWindowController::dragEnteredStrip);
     connect(m_window.get(), &ScreenTopDragWindow::dragExited, this, &ScreenTopDragWindowController::dragExitedStrip);
+    DragTargetGeometry::install();
 }
 
 ScreenTopDragWindowController::~ScreenTopDragWindowController() = default;
