@@ -12,7 +12,9 @@
 #include "support/WaitFor.h"
 #include "support/WindowGeometry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -68,6 +70,21 @@ QRect windowFrame(const QString& display, const QStringList& search)
         values.insert(next.captured(1), next.captured(2).toInt());
     }
     return values.size() == 4 ? QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]) : QRect();
+}
+
+// Runs a command of the compositor's (swaymsg) in the session whose socket is at waylandDisplay.
+bool swayCommand(const QString& waylandDisplay, const QString& command)
+{
+    const QFileInfo socket(waylandDisplay);
+    const QStringList ipc = socket.dir().entryList({"sway-ipc.*.sock"}, QDir::System);
+    if (ipc.isEmpty())
+        return false;
+    QProcess swaymsg;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SWAYSOCK", socket.dir().filePath(ipc.constFirst()));
+    swaymsg.setProcessEnvironment(environment);
+    swaymsg.start("swaymsg", {command});
+    return swaymsg.waitForFinished(30000) && swaymsg.exitStatus() == QProcess::NormalExit && swaymsg.exitCode() == 0;
 }
 
 // Whether the X server has the pointer at that place of the root window, over the window of that id.
@@ -249,6 +266,33 @@ TEST_F(WaylandSessionDropTest, AFileDraggedThroughTheStripRunsTheItemItIsDropped
     ASSERT_FALSE(grid.isEmpty()) << "the strip did not open the grid\n" << m_application.log().toStdString();
 
     ASSERT_TRUE(glide(strip.center(), iconCenter(grid, kTargetColumn)));
+    EXPECT_TRUE(hoverUntilLit(grid, kTargetColumn, kOtherColumn)) << describeGeometry(grid);
+    ASSERT_TRUE(m_pointer->release());
+    expectDroppedOnTarget();
+}
+
+// The grid opened with `qb open` takes a file dragged onto it from a program whose window stands
+// beside it. (A program's window that the grid covers stands above the grid in the X server's
+// stacking once the press has focused it, as sway's XWayland raises the focused window: such a drag
+// never reaches the grid, and the program is told nothing was taken.)
+TEST_F(WaylandSessionDropTest, AFileDraggedOntoTheGridOpenedByQbOpenRunsTheItemItIsDroppedOn)
+{
+    ASSERT_TRUE(swayCommand(m_sway.waylandDisplay(),
+                            "[class=\"drop_source\"] floating enable, resize set 200 200, move position 20 20"));
+    QRect source;
+    ASSERT_TRUE(waitFor([&] {
+        source = sourceWindow();
+        return !source.isEmpty() && source.right() < 300 && source.bottom() < 300;
+    })) << describeGeometry(source);
+    ASSERT_TRUE(m_pointer->moveTo(QPoint(900, 500)));
+    ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
+    ASSERT_TRUE(waitFor([&] { return !gridWindow().isEmpty(); })) << m_application.log().toStdString();
+    const QRect grid = settledGeometry([&] { return gridWindow(); });
+    ASSERT_FALSE(grid.intersects(source)) << describeGeometry(grid) << " covers " << describeGeometry(source);
+
+    ASSERT_TRUE(pointAtSource(source.center()));
+    ASSERT_TRUE(m_pointer->press());
+    ASSERT_TRUE(glide(source.center(), iconCenter(grid, kTargetColumn)));
     EXPECT_TRUE(hoverUntilLit(grid, kTargetColumn, kOtherColumn)) << describeGeometry(grid);
     ASSERT_TRUE(m_pointer->release());
     expectDroppedOnTarget();
