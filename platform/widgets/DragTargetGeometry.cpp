@@ -33,7 +33,7 @@ void DragTargetGeometry::install()
     if (installed || !connection || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     installed = true;
-    // Lives as long as the application, which keeps it.
+    // Kept for the application's life: the application does not own its event filters.
     qGuiApp->installNativeEventFilter(
         new DragTargetGeometry(internAtom(connection, "XdndEnter"), internAtom(connection, "XdndPosition")));
 }
