@@ -43,6 +43,16 @@ DragPasteboard DragPasteboard::generalPasteboard()
     return DragPasteboard(clipboard ? copyOf(*clipboard) : std::make_shared<QMimeData>(), true);
 }
 
+bool DragPasteboard::holdsData() const
+{
+    if (m_mimeData->hasImage())
+        return true;
+    for (const QString& format : m_mimeData->formats())
+        if (!m_mimeData->data(format).isEmpty())
+            return true;
+    return false;
+}
+
 QStringList DragPasteboard::types() const
 {
     QStringList types;

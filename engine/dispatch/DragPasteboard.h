@@ -23,6 +23,9 @@ public:
     static DragPasteboard generalPasteboard();
 
     bool isGeneralPasteboard() const { return m_isGeneralPasteboard; }
+    // Whether any of its formats came with data: a program that names what it drags but hands
+    // nothing over when the drop asks for it leaves every one empty.
+    bool holdsData() const;
     // The formats, with the URI list kept only when it names a local file, and the plain-text type
     // added when the URI list names web addresses only: a browser's link is text, not a file.
     QStringList types() const;

@@ -15,7 +15,6 @@
 #include "platform/os/Sounds.h"
 #include "platform/os/UserDefaults.h"
 
-#include <QDropEvent>
 #include <QFileInfo>
 
 #include <chrono>
@@ -43,13 +42,6 @@ EventsHandler::EventsHandler(QObject* parent)
 }
 
 EventsHandler::~EventsHandler() = default;
-
-void EventsHandler::performActionDrag(const GridActionPtr& action, const QDropEvent& event)
-{
-    if (!event.mimeData())
-        return;
-    performActionDrag(action, DragPasteboard::withMimeData(*event.mimeData()), event.source() != nullptr);
-}
 
 void EventsHandler::performActionDrag(const GridActionPtr& action,
                                       const DragPasteboard& pasteboard,

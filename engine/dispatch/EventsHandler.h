@@ -15,7 +15,6 @@
 #include <optional>
 
 class CommandLineReplyTarget;
-class QDropEvent;
 
 // Turns a drop or a click on a grid item into what that item does: installing or adding what was
 // dropped on the Add to Grid item, adding to the Drop Bar, sharing, running a built-in action, or
@@ -47,8 +46,7 @@ public:
     const QStringList& renamedFilenames() const { return m_renamedFilenames; }
     const TaskPtr& pendingTask() const { return m_pendingTask; }
 
-    // A drop from the events view; its data is copied at once.
-    void performActionDrag(const GridActionPtr& action, const QDropEvent& event);
+    // A drop, a key's run on the clipboard or a Services request, on the data as the view copied it.
     void performActionDrag(const GridActionPtr& action, const DragPasteboard& pasteboard, bool fromWithinQuillbin);
     // The files a drop only promised have arrived.
     void pasteboardFilesArrivedWithFilePaths(const QStringList& paths);

@@ -3,7 +3,9 @@
 #include "engine/NotificationNames.h"
 #include "engine/catalogue/ActionFile.h"
 #include "engine/dispatch/DragAcceptance.h"
+#include "engine/dispatch/DragPasteboard.h"
 #include "engine/dispatch/PasteboardTypes.h"
+#include "engine/notifications/NotificationController.h"
 #include "engine/timing/DelayScheduler.h"
 #include "grid/content/GridIconStates.h"
 #include "grid/content/GridLayout.h"
@@ -23,7 +25,10 @@
 #include "grid/status/GridStatusMessageController.h"
 #include "grid/window/GridWindow.h"
 #include "platform/core/GeometryHelpers.h"
+#include "platform/core/Logging.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/widgets/DragTargetGeometry.h"
+#include "platform/widgets/ServerWindowGeometry.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -89,6 +94,7 @@ EventsView::EventsView(ManagingGridController& controller, GridWindow* window, Q
     viewport->setMouseTracking(true);
     viewport->installEventFilter(this);
     window->installEventFilter(this);
+    DragTargetGeometry::install();
 }
 
 EventsView::~EventsView() = default;
@@ -325,7 +331,7 @@ void EventsView::draggingExited()
     m_unHandledEventsViewDragInProgress = false;
     // A program whose drop the grid declined ends its drag with a leave while the pointer is still
     // over the grid: that is a drop on the grid, not a drag that went away, and the grid stays open.
-    if (m_window && m_window->isVisible() && m_window->frameGeometry().contains(QCursor::pos()))
+    if (m_window && m_window->isVisible() && ServerWindowGeometry::of(*m_window).contains(QCursor::pos()))
         return;
     collapseGrid();
 }
@@ -346,6 +352,13 @@ void EventsView::performDragOperation(QDropEvent* event)
     }
     const GridActionPtr action = static_cast<IconLayer*>(m_lastActiveLayer.data())->gridAction();
     const bool fromWithinQuillbin = event->source() != nullptr;
+    // Another program's data can be read only while its drop lasts: it is read before the drop is
+    // taken, so that a program that handed nothing over is not told its items were copied.
+    const DragPasteboard pasteboard = DragPasteboard::withMimeData(*event->mimeData());
+    if (!fromWithinQuillbin && !pasteboard.holdsData()) {
+        refuseEmptyDrop(*action, event);
+        return;
+    }
     // A stack dropped on an item was used, not reordered: its drag's end stores no order.
     if (fromWithinQuillbin)
         DropbarController::sharedDropbarController().dragState().noReorderingSave = true;
@@ -353,7 +366,19 @@ void EventsView::performDragOperation(QDropEvent* event)
     m_eventsHandler.setCopyActivated(m_copyActivated);
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    m_eventsHandler.performActionDrag(action, *event);
+    m_eventsHandler.performActionDrag(action, pasteboard, fromWithinQuillbin);
+}
+
+void EventsView::refuseEmptyDrop(const GridAction& action, QDropEvent* event)
+{
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    qCWarning(lcGrid).noquote() << QStringLiteral("Nothing was dropped on \"%1\": the program the drag came from "
+                                                  "handed over none of the %2 it offered")
+                                       .arg(action.name(), event->mimeData()->formats().join(QStringLiteral(", ")));
+    NotificationController::shared().sendFailureNotificationWithTitle(
+        tr("Nothing Dropped on “%1”").arg(action.name()),
+        tr("The program the items were dragged from did not hand them over. Try dragging them again."), action.icon());
 }
 
 void EventsView::cancelSpecialActionsWait()

@@ -80,6 +80,8 @@ private:
     void draggingUpdated(QDragMoveEvent* event);
     void draggingExited();
     void performDragOperation(QDropEvent* event);
+    // Tells the program the drop came from that nothing was taken, and the user why.
+    void refuseEmptyDrop(const GridAction& action, QDropEvent* event);
     void cancelSpecialActionsWait();
     void expandSpecialActionsWaitComplete();
     void handleKeyModifiers(const GridAction& action, Layer* icon);

@@ -12,8 +12,10 @@
 #include "grid/window/GridWindow.h"
 #include "platform/core/Logging.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/widgets/DragTargetGeometry.h"
 #include "platform/widgets/GlobalDragMonitor.h"
 #include "platform/widgets/ScreenHelpers.h"
+#include "platform/widgets/ServerWindowGeometry.h"
 #include "platform/widgets/WindowLevels.h"
 
 #include <QGuiApplication>
@@ -33,6 +35,7 @@ ScreenTopDragWindowController::ScreenTopDragWindowController(MainGrid& gridContr
     connect(m_monitor.get(), &GlobalDragMonitor::dragEnded, this, &ScreenTopDragWindowController::mouseUp);
     connect(m_window.get(), &ScreenTopDragWindow::dragEntered, this, &ScreenTopDragWindowController::dragEnteredStrip);
     connect(m_window.get(), &ScreenTopDragWindow::dragExited, this, &ScreenTopDragWindowController::dragExitedStrip);
+    DragTargetGeometry::install();
 }
 
 ScreenTopDragWindowController::~ScreenTopDragWindowController() = default;
@@ -121,7 +124,7 @@ void ScreenTopDragWindowController::hideGridAfterDragExited()
     if (!m_gridController.isGridOpen() || !m_gridController.gridOpenedFromScreenTopDrag() || isMouseOverDragArea())
         return;
     const bool overGrid = m_monitor->dragInProgress()
-        && m_gridController.gridWindow()->frameGeometry().contains(m_monitor->pointerPosition());
+        && ServerWindowGeometry::of(*m_gridController.gridWindow()).contains(m_monitor->pointerPosition());
     if (!overGrid)
         m_gridController.closeGrid();
 }

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -109,13 +111,15 @@ protected:
 
     // Drags what the helper offers from its window onto the point, where the drop is to end as
     // `expected` tells the helper. The helper is kept: like any program a drag comes from, it hands
-    // over the data when the drop asks, after the drag has ended.
+    // over the data when the drop asks, after the drag has ended. `more` sets more of its variables.
     std::unique_ptr<HelperProcess> dragFromHelper(const QString& variable,
                                                   const QString& value,
                                                   const QPoint& target,
-                                                  Qt::DropAction expected = Qt::CopyAction)
+                                                  Qt::DropAction expected = Qt::CopyAction,
+                                                  const QProcessEnvironment& more = {})
     {
         QProcessEnvironment environment = helperEnvironment(variable, value);
+        environment.insert(more);
         environment.insert("QUILLBIN_DRAG_REPORT_STATUS", "1");
         auto helper = std::make_unique<HelperProcess>("drop_source", environment);
         const QStringList ready = helper->waitForLines(1);
@@ -136,9 +140,10 @@ protected:
         QStringList lines;
         EXPECT_TRUE(waitFor([&] {
             lines = helper->waitForLines(0);
-            return lines.last().startsWith("dropped");
+            return !lines.filter(QRegularExpression("^dropped ")).isEmpty();
         }));
-        EXPECT_EQ(lines.last(), QString("dropped %1").arg(int(expected))) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression("^dropped ")).value(0), QString("dropped %1").arg(int(expected)))
+            << lines.join('\n').toStdString();
         return helper;
     }
 
@@ -259,6 +264,32 @@ TEST_F(GridInputTest, ADropThatRunsNothingTellsTheDraggingProgramNothingWasDone)
         << m_application.log().toStdString();
     for (const QString& action : kActions.mid(1))
         EXPECT_TRUE(runs(action).isEmpty()) << action.toStdString();
+}
+
+// A program that offers text but hands nothing over when the drop asks for it is answered that
+// nothing was taken, though the item lit up for it, and the user learns why: the item does not run on
+// nothing.
+TEST_F(GridInputTest, ADropWhoseDataNeverArrivesIsRefusedAndTheUserTold)
+{
+    m_application.allowWarning("Nothing was dropped on \"First\"");
+    QProcessEnvironment reportFinished;
+    reportFinished.insert("QUILLBIN_DRAG_REPORT_FINISHED", "1");
+    // Qt tells the dragging program the action the item offered while the pointer was over it.
+    const std::unique_ptr<HelperProcess> source
+        = dragFromHelper("QUILLBIN_DRAG_WITHHELD_TEXT", "1", iconCenter(0), Qt::CopyAction, reportFinished);
+    QStringList finished;
+    EXPECT_TRUE(waitFor([&] { return !(finished = source->waitForLines(0).filter("finished ")).isEmpty(); }));
+    EXPECT_EQ(finished.value(0), "finished refused") << m_application.log().toStdString();
+    const auto told = [&] {
+        for (const FakeNotificationServer::Call& call : m_notifications->calls()) {
+            if (call.summary == QString::fromUtf8("Nothing Dropped on \u201cFirst\u201d")
+                && call.body.contains("did not hand them over"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor(told)) << m_application.log().toStdString();
+    EXPECT_TRUE(runs("First").isEmpty()) << runs("First").join('\n').toStdString();
 }
 
 TEST_F(GridInputTest, ImageBytesAloneArriveAsOneFileInAFolderOfEachDropsOwn)

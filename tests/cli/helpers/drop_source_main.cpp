@@ -1,9 +1,12 @@
 // A small window of another program that starts a drag when pressed, for tests that drive the
 // pointer with xdotool: QUILLBIN_DRAG_FILE offers a local file, QUILLBIN_DRAG_URL a web link and
 // QUILLBIN_DRAG_PNG the bytes of a PNG file without any file name; QUILLBIN_DRAG_FILE_MANAGER_TYPES adds
-// to the file the types a file manager's drag carries. It prints "ready X Y" (the middle of
-// its window, global) once shown, and "dropped ACTION" when a drag ends; with QUILLBIN_DRAG_REPORT_STATUS
-// set, "status" each time the drop target answers where the pointer is. It ends with its input.
+// to the file the types a file manager's drag carries; QUILLBIN_DRAG_WITHHELD_TEXT names plain text
+// but hands nothing over when asked for it. It prints "ready X Y" (the middle of its window, global)
+// once shown, and "dropped ACTION" when a drag ends: the action the target last offered, which is all
+// Qt tells. With QUILLBIN_DRAG_REPORT_STATUS set it prints "status" each time the drop target answers
+// where the pointer is; with QUILLBIN_DRAG_REPORT_FINISHED set, what the target answered the drop
+// (XdndFinished): "finished taken" or "finished refused". It ends with its input.
 #include "support/StandardInputLines.h"
 
 #include <QAbstractNativeEventFilter>
@@ -18,12 +21,26 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <xcb/xcb.h>
 
 namespace {
 
+// Names plain text, as a program does that offers what it cannot give once asked.
+class WithheldText : public QMimeData
+{
+public:
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& format) const override { return format == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+};
+
 QMimeData* dragData()
 {
+    if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_WITHHELD_TEXT"))
+        return new WithheldText;
     auto* data = new QMimeData;
     if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_FILE"))
         data->setUrls({QUrl::fromLocalFile(qEnvironmentVariable("QUILLBIN_DRAG_FILE"))});
@@ -45,35 +62,50 @@ QMimeData* dragData()
     return data;
 }
 
-// Qt sends the target the pointer's next place only once the target has answered the last one, so
-// a test that lets go before an answer drops where the target last heard the pointer was. The lines
-// this prints let a test wait for the answers instead.
+// The target's answers, which QDrag::exec does not pass on. Qt sends the target the pointer's next
+// place only once the target has answered the last one, so a test that lets go before an answer drops
+// where the target last heard the pointer was: the "status" lines let it wait for the answers instead.
 class TargetAnswers : public QAbstractNativeEventFilter
 {
 public:
     TargetAnswers()
     {
-        xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        const char name[] = "XdndStatus";
-        xcb_intern_atom_reply_t* reply
-            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr);
-        m_status = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
+        if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_REPORT_STATUS"))
+            m_status = atom("XdndStatus");
+        if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_REPORT_FINISHED"))
+            m_finished = atom("XdndFinished");
     }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
-            && reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_status) {
+        if (eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (m_status != XCB_ATOM_NONE && client->type == m_status)
             std::printf("status\n");
-            std::fflush(stdout);
-        }
+        else if (m_finished != XCB_ATOM_NONE && client->type == m_finished)
+            std::printf("finished %s\n", client->data.data32[1] & 1 ? "taken" : "refused");
+        std::fflush(stdout);
         return false;
     }
 
 private:
-    xcb_atom_t m_status;
+    static xcb_atom_t atom(const char* name)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return XCB_ATOM_NONE;
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return found;
+    }
+
+    xcb_atom_t m_status = XCB_ATOM_NONE;
+    xcb_atom_t m_finished = XCB_ATOM_NONE;
 };
 
 class DragSource : public QWidget
@@ -95,8 +127,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TargetAnswers answers;
-    if (qEnvironmentVariableIsSet("QUILLBIN_DRAG_REPORT_STATUS"))
-        app.installNativeEventFilter(&answers);
+    app.installNativeEventFilter(&answers);
     DragSource window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.setStyleSheet(QStringLiteral("background: #3a7"));

@@ -1,11 +1,11 @@
 #include "DispatchTestEnvironment.h"
 
 #include "engine/database/GridDatabase.h"
+#include "engine/dispatch/DragPasteboard.h"
 #include "engine/task/TasksController.h"
 #include "platform/os/UserDefaults.h"
 
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -41,8 +41,7 @@ GridActionPtr DispatchTestEnvironment::storedGridAction(const QString& type, con
 
 void DispatchTestEnvironment::drop(const GridActionPtr& action, const QMimeData& data)
 {
-    const QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    handler.performActionDrag(action, event);
+    handler.performActionDrag(action, DragPasteboard::withMimeData(data), false);
 }
 
 QList<DescriptionFileReader> DispatchTestEnvironment::takeRanTasks()
