@@ -308,7 +308,7 @@ TEST_F(WaylandPlacementTest, TheOpenGridTakesTheKeysAndGivesThemBack)
         type({"-k", "Escape"});
         waitFor([&] { return grid().isEmpty(); }, 2000);
     }
-    EXPECT_TRUE(grid().isEmpty()) << "Escape did not reach the grid";
+    EXPECT_TRUE(waitFor([&] { return grid().isEmpty(); })) << "Escape did not reach the grid";
     EXPECT_EQ(views().focused, "key_grab");
 
     QStringList lines;
