@@ -1,6 +1,7 @@
 #include "DragTargetGeometry.h"
 
 #include "platform/widgets/ServerWindowGeometry.h"
+#include "platform/widgets/XWayland.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -30,7 +31,9 @@ void DragTargetGeometry::install()
     // The offscreen platform answers for X11 too, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (installed || !connection || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // An X window manager tells of every move, so Qt knows where the windows stand; asking the server at
+    // every step of a drag would only slow the answers the dragging program waits for.
+    if (installed || !connection || !XWayland::isTheXServer())
         return;
     installed = true;
     // Kept for the application's life: the application does not own its event filters.

@@ -13,7 +13,7 @@
 class DragTargetGeometry : public QAbstractNativeEventFilter
 {
 public:
-    // Watches the drags over the application's windows from then on; nothing off X11. Once is enough.
+    // Watches the drags over the application's windows from then on; nothing off XWayland. Once is enough.
     static void install();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

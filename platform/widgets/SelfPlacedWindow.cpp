@@ -1,10 +1,10 @@
 #include "SelfPlacedWindow.h"
 
+#include "platform/widgets/XWayland.h"
+
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -20,21 +20,11 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return result;
 }
 
-bool isOnXWayland()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return !screens.isEmpty() && std::all_of(screens.cbegin(), screens.cend(), [](const QScreen* screen) {
-        return screen->name().startsWith(QLatin1String("XWAYLAND"));
-    });
-}
-
 } // namespace
 
 Qt::WindowFlags SelfPlacedWindow::flags(Qt::WindowFlags flags)
 {
-    return isOnXWayland() ? flags | Qt::BypassWindowManagerHint : flags;
+    return XWayland::isTheXServer() ? flags | Qt::BypassWindowManagerHint : flags;
 }
 
 void SelfPlacedWindow::setWindowType(QWidget* window, Keyboard keyboard)

@@ -109,6 +109,18 @@ protected:
         return environment;
     }
 
+    // Waits, the pointer on the point in a drag from the helper (with QUILLBIN_DRAG_REPORT_STATUS), until
+    // the grid has answered that place. The dragging program passes on no move while an answer is due, so
+    // one move waits out the answer due, and the next is passed on and answered.
+    bool heardAt(HelperProcess& helper, const QPoint& point)
+    {
+        const auto answerAfterMovingTo = [&](const QPoint& place) {
+            const qsizetype answered = helper.waitForLines(0).size();
+            return m_display.movePointer(place) && helper.waitForLines(answered + 1).size() > answered;
+        };
+        return answerAfterMovingTo(point + QPoint(1, 0)) && answerAfterMovingTo(point);
+    }
+
     // Drags what the helper offers from its window onto the point, where the drop is to end as
     // `expected` tells the helper. The helper is kept: like any program a drag comes from, it hands
     // over the data when the drop asks, after the drag has ended. `more` sets more of its variables.
@@ -127,16 +139,9 @@ protected:
         EXPECT_EQ(parts.size(), 3) << ready.join('\n').toStdString();
         if (parts.size() != 3)
             return helper;
-        // The drop lands where the grid last heard the pointer was: let go once it has answered a
-        // place on the target. A move while an answer is due is not passed on, so one move waits out
-        // the answer due, and the next is passed on and answered.
-        const auto answerAfterMovingTo = [&](const QPoint& place) {
-            const qsizetype answered = helper->waitForLines(0).size();
-            return m_display.movePointer(place) && helper->waitForLines(answered + 1).size() > answered;
-        };
-        EXPECT_TRUE(GridPointer::drag(m_display, QPoint(parts[1].toInt(), parts[2].toInt()), target, 12, {}, [&] {
-            return answerAfterMovingTo(target + QPoint(1, 0)) && answerAfterMovingTo(target);
-        }));
+        // The drop lands where the grid last heard the pointer was.
+        EXPECT_TRUE(GridPointer::drag(m_display, QPoint(parts[1].toInt(), parts[2].toInt()), target, 12, {},
+                                      [&] { return heardAt(*helper, target); }));
         QStringList lines;
         EXPECT_TRUE(waitFor([&] {
             lines = helper->waitForLines(0);
@@ -389,7 +394,9 @@ TEST_F(GridInputTest, WhileAFileHoversTheGridTheItemsThatCannotTakeItAreDimmed)
     QFile created(file);
     ASSERT_TRUE(created.open(QIODevice::WriteOnly));
     created.close();
-    HelperProcess source("drop_source", helperEnvironment("QUILLBIN_DRAG_FILE", file));
+    QProcessEnvironment environment = helperEnvironment("QUILLBIN_DRAG_FILE", file);
+    environment.insert("QUILLBIN_DRAG_REPORT_STATUS", "1");
+    HelperProcess source("drop_source", environment);
     const QStringList parts = source.waitForLines(1).value(0).split(' ');
     ASSERT_EQ(parts.size(), 3);
     const QPoint start(parts[1].toInt(), parts[2].toInt());
@@ -407,6 +414,7 @@ TEST_F(GridInputTest, WhileAFileHoversTheGridTheItemsThatCannotTakeItAreDimmed)
         ASSERT_TRUE(m_display.movePointer(start + (empty - start) * step / 10));
         wait(40);
     }
+    ASSERT_TRUE(heardAt(source, empty));
     wait(400);
     const QImage during = grid();
     ScreenCapture::keep(during, "grid-input-drag-dims");

@@ -32,6 +32,8 @@ const QStringList kActions {"First", "Second", "Third"};
 // The item the tests drop on, and another that takes files as well, which stays unlit.
 constexpr int kTargetColumn = 1;
 constexpr int kOtherColumn = 0;
+// The side of the program's window that stands beside the grid.
+constexpr int kBesideSize = 200;
 
 // An X client run on the display; its standard output, or nothing when it failed.
 QByteArray runOn(const QString& display, const QString& program, const QStringList& arguments)
@@ -277,18 +279,24 @@ TEST_F(WaylandSessionDropTest, AFileDraggedThroughTheStripRunsTheItemItIsDropped
 // never reaches the grid, and the program is told nothing was taken.)
 TEST_F(WaylandSessionDropTest, AFileDraggedOntoTheGridOpenedByQbOpenRunsTheItemItIsDroppedOn)
 {
-    ASSERT_TRUE(swayCommand(m_sway.waylandDisplay(),
-                            "[class=\"drop_source\"] floating enable, resize set 200 200, move position 20 20"));
-    QRect source;
-    ASSERT_TRUE(waitFor([&] {
-        source = sourceWindow();
-        return !source.isEmpty() && source.right() < 300 && source.bottom() < 300;
-    })) << describeGeometry(source);
-    ASSERT_TRUE(m_pointer->moveTo(QPoint(900, 500)));
     ASSERT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
     ASSERT_TRUE(waitFor([&] { return !gridWindow().isEmpty(); })) << m_application.log().toStdString();
     const QRect grid = settledGeometry([&] { return gridWindow(); });
-    ASSERT_FALSE(grid.intersects(source)) << describeGeometry(grid) << " covers " << describeGeometry(source);
+    // The program's window floats beside the grid, wherever the grid opened.
+    const int screenWidth
+        = QString::fromUtf8(runOn(m_sway.x11Display(), "xdotool", {"getdisplaygeometry"})).split(' ').value(0).toInt();
+    const int left = grid.right() + 40 + kBesideSize <= screenWidth ? grid.right() + 40 : 20;
+    ASSERT_TRUE(
+        swayCommand(m_sway.waylandDisplay(),
+                    QStringLiteral("[class=\"drop_source\"] floating enable, resize set %1 %1, move position %2 20")
+                        .arg(kBesideSize)
+                        .arg(left)));
+    QRect source;
+    ASSERT_TRUE(waitFor([&] {
+        source = sourceWindow();
+        return !source.isEmpty() && source.width() <= kBesideSize && !grid.intersects(source);
+    })) << describeGeometry(source)
+        << " beside " << describeGeometry(grid);
 
     ASSERT_TRUE(pointAtSource(source.center()));
     ASSERT_TRUE(m_pointer->press());
