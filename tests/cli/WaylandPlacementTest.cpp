@@ -12,6 +12,7 @@
 #include "support/SwaySession.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
+#include "support/WindowGeometry.h"
 
 #include <QColor>
 #include <QDBusMessage>
@@ -62,29 +63,6 @@ QRect xWindowGeometry(const QString& display, const QString& title)
     for (const QString& line : shell.split('\n'))
         values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
     return {values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")};
-}
-
-// What a reading gives once two readings in a row agree and are not empty (a grid slides open).
-QRect settled(const std::function<QRect()>& read)
-{
-    QRect last;
-    waitFor([&] {
-        const QRect now = read();
-        const bool same = !now.isEmpty() && now == last;
-        last = now;
-        return same;
-    });
-    return last;
-}
-
-std::string describe(const QRect& rect)
-{
-    return QStringLiteral("(%1, %2) %3 x %4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height())
-        .toStdString();
 }
 
 bool isMissingIconRed(const QColor& color)
@@ -239,9 +217,9 @@ TEST_F(WaylandPlacementTest, SwaybarShowsTheTrayItemsOwnPicture)
         for (int x = picture.left(); x <= picture.right(); ++x)
             red += isMissingIconRed(screen.pixelColor(x, y)) ? 1 : 0;
     }
-    EXPECT_EQ(red, 0) << "swaybar draws its missing-icon face at " << describe(picture);
-    EXPECT_GE(picture.width(), 10) << describe(picture);
-    EXPECT_GE(picture.height(), 8) << describe(picture);
+    EXPECT_EQ(red, 0) << "swaybar draws its missing-icon face at " << describeGeometry(picture);
+    EXPECT_GE(picture.width(), 10) << describeGeometry(picture);
+    EXPECT_GE(picture.height(), 8) << describeGeometry(picture);
 }
 
 TEST_F(WaylandPlacementTest, TheGridOpenedFromTheTrayItemStandsUnderIt)
@@ -250,11 +228,11 @@ TEST_F(WaylandPlacementTest, TheGridOpenedFromTheTrayItemStandsUnderIt)
     QRect picture;
     ASSERT_NO_FATAL_FAILURE(startWithTrayItem(service, picture));
     const QPoint click = clickTrayItem(service, picture);
-    const QRect shown = settled([&] { return grid(); });
+    const QRect shown = settledGeometry([&] { return grid(); });
     ASSERT_FALSE(shown.isEmpty()) << m_application.log().toStdString();
     EXPECT_EQ(shown, expectedGrid(shown.size(), itemAround(click)))
-        << describe(shown) << " for a click at " << click.x() << "," << click.y();
-    EXPECT_LE(shown.top(), click.y() + 11) << describe(shown);
+        << describeGeometry(shown) << " for a click at " << click.x() << "," << click.y();
+    EXPECT_LE(shown.top(), click.y() + 11) << describeGeometry(shown);
     EXPECT_FALSE(views().names.contains("GridWindow")) << "the compositor manages the grid";
     const QImage screen = m_sway.screenshot();
     ScreenCapture::keep(screen, "wayland-grid-under-tray");
@@ -276,10 +254,10 @@ TEST_F(WaylandPlacementTest, TheGridOpenedByQbOpenStandsUnderThePointer)
         return runOnDisplay(m_sway.x11Display(), "xdotool", {"getmouselocation", "--shell"}).startsWith("X=300\nY=10");
     }));
     EXPECT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
-    const QRect shown = settled([&] { return grid(); });
+    const QRect shown = settledGeometry([&] { return grid(); });
     ASSERT_FALSE(shown.isEmpty()) << m_application.log().toStdString();
-    EXPECT_EQ(shown, expectedGrid(shown.size(), itemAround(pointer))) << describe(shown);
-    EXPECT_NEAR(shown.center().x(), pointer.x(), 2) << describe(shown);
+    EXPECT_EQ(shown, expectedGrid(shown.size(), itemAround(pointer))) << describeGeometry(shown);
+    EXPECT_NEAR(shown.center().x(), pointer.x(), 2) << describeGeometry(shown);
     EXPECT_FALSE(views().names.contains("GridWindow")) << "the compositor manages the grid";
     ScreenCapture::keep(m_sway.screenshot(), "wayland-grid-under-pointer");
 }
@@ -300,7 +278,7 @@ TEST_F(WaylandPlacementTest, TheOpenGridTakesTheKeysAndGivesThemBack)
     ASSERT_TRUE(waitFor([&] { return views().focused == "key_grab"; }));
 
     EXPECT_EQ(QString::fromUtf8(runQb({"open"}, m_bus.address()).standardOutput), "Quillbin grid opened\n");
-    ASSERT_FALSE(settled([&] { return grid(); }).isEmpty()) << m_application.log().toStdString();
+    ASSERT_FALSE(settledGeometry([&] { return grid(); }).isEmpty()) << m_application.log().toStdString();
     const auto type = [&](const QStringList& arguments) {
         m_sway.runInSession("wtype", QStringList {"-s", kTypingDelayMilliseconds} + arguments);
     };
@@ -328,7 +306,7 @@ TEST_F(WaylandPlacementTest, TheStripStandsUnderTheTrayItemAndLeavesTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(startWithTrayItem(service, picture));
     // Where the item stands is known from a click on it.
     const QPoint click = clickTrayItem(service, picture);
-    ASSERT_FALSE(settled([&] { return grid(); }).isEmpty()) << m_application.log().toStdString();
+    ASSERT_FALSE(settledGeometry([&] { return grid(); }).isEmpty()) << m_application.log().toStdString();
     EXPECT_EQ(QString::fromUtf8(runQb({"close"}, m_bus.address()).standardOutput), "Quillbin grid closed\n");
     ASSERT_TRUE(waitFor([&] { return grid().isEmpty(); }));
 
@@ -357,7 +335,7 @@ TEST_F(WaylandPlacementTest, TheStripStandsUnderTheTrayItemAndLeavesTheKeyboard)
                                .toAlignedRect();
     QRect strip;
     EXPECT_TRUE(waitFor([&] { return (strip = xWindowGeometry(display, "^ScreenTopDragWindow$")) == expected; }))
-        << describe(strip) << " instead of " << describe(expected) << "\n"
+        << describeGeometry(strip) << " instead of " << describeGeometry(expected) << "\n"
         << m_application.log().toStdString();
     EXPECT_LE(strip.top(), barHeight()) << "the strip stands at the screen's top";
     const SwayViews after = views();
