@@ -509,6 +509,8 @@ void GridController::closeGrid()
 
 void GridController::closeGridAtPace(GridAnimationPace pace)
 {
+    // The keys go back to the program the user works in as the closing begins, not once it has ended.
+    gridWindow()->giveUpKeyboard();
     if (m_gridAnimation)
         m_gridAnimation->closeGrid(this->pace(pace));
     hideAddActionMenu();

@@ -12,7 +12,6 @@
 #include "grid/events/GridPointerView.h"
 #include "grid/geometry/ReorderIndex.h"
 #include "grid/window/GridWindow.h"
-#include "platform/widgets/SelfPlacedWindow.h"
 
 #include <QDrag>
 #include <QGraphicsView>
@@ -187,11 +186,11 @@ void GridDragReorder::draggingSessionEnded(Qt::DropAction action)
         dropbar.dragState().noReorderingSave = false;
     else
         saveOrder(controller);
-    // The drag took the focus from the grid window; it gets it back for the keys.
-    if (GridWindow* window = m_eventsView.window()) {
-        window->raise();
-        SelfPlacedWindow::takeKeyboard(window);
-    }
+    // The drag took the focus from the grid window; it gets it back for the keys, unless it closed
+    // during the drag: a closed grid must hold no keys.
+    GridWindow* window = m_eventsView.window();
+    if (window && (controller.isGridOpen() || !window->holdsKeysItself()))
+        window->takeKeyboard();
 }
 
 void GridDragReorder::saveOrder(ManagingGridController& controller) const

@@ -113,6 +113,16 @@ void GridWindow::takeKeyboard()
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void GridWindow::giveUpKeyboard()
+{
+    releaseKeyboard();
+}
+
+bool GridWindow::holdsKeysItself() const
+{
+    return windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
 void GridWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -47,8 +47,12 @@ public:
     void setGridFrame(const QRect& frame, bool animate, std::chrono::milliseconds duration);
     QRect dragWindowFrame() const { return m_dragWindowFrame; }
     bool isAnimatingWindowResize() const { return m_isAnimatingWindowResize; }
-    // Takes the keyboard while it is shown, as a menu does, for the main grid.
+    // Takes the keyboard while it is shown, as a menu does on XWayland (SelfPlacedWindow), and gives it up
+    // as it closes, so that no closed grid keeps the keys.
     void takeKeyboard();
+    void giveUpKeyboard();
+    // On XWayland the main grid holds the keys itself rather than being given them by the compositor.
+    bool holdsKeysItself() const;
 
 signals:
     void escapePressed();
