@@ -13,6 +13,7 @@
 #include "support/TemporaryHome.h"
 #include "support/TestDisplay.h"
 #include "support/WaitFor.h"
+#include "support/WindowGeometry.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
@@ -72,7 +73,8 @@ protected:
 TEST_F(GridWindowTest, OpensUnderThePointerAtItsComputedSizeAndShowsATranslucentPanel)
 {
     ASSERT_TRUE(openGrid()) << m_application.log().toStdString();
-    const QRect frame = gridWindowGeometry();
+    // Read once the window stands still: the X server may map it before its first move is done.
+    const QRect frame = settledGeometry([&] { return gridWindowGeometry(); });
 
     // Four actions beside the Drop Bar section's two items: the widest section has four.
     const int columns = GridColumns::numCols(4);
