@@ -2,14 +2,13 @@
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/SessionBusTest.h"
+#include "support/StartablePortal.h"
 #include "support/SwaySession.h"
 #include "support/TemporaryHome.h"
 #include "support/WaitFor.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -39,26 +38,6 @@ protected:
             GTEST_SKIP() << "No Wayland compositor runs here: " << m_sway.unavailable().toStdString();
     }
 
-    // The portal the bus starts when first asked: it records the shortcuts bound in it, then presses
-    // the first, as a user would.
-    bool installPortal() const
-    {
-        QFile file(m_services.filePath("org.freedesktop.portal.Desktop.service"));
-        return file.open(QIODevice::WriteOnly)
-            && file.write("[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=" QUILLBIN_TEST_HELPERS_DIR
-                          "/global_shortcuts_portal "
-                          + m_files.filePath("bound").toUtf8() + "\n")
-            > 0;
-    }
-
-    QStringList bound() const
-    {
-        QFile file(m_files.filePath("bound"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
     void startIn(ApplicationUnderTest& application)
     {
         application.useX11Display(m_sway.x11Display());
@@ -68,20 +47,20 @@ protected:
 
     SwaySession m_sway;
     TemporaryHome m_home;
-    QTemporaryDir m_services;
-    QTemporaryDir m_files;
+    StartablePortal m_portal;
 };
 
 TEST_F(WaylandHotKeysTest, ThePortalTheBusStartsBindsTheShortcutsAndItsKeyOpensTheGrid)
 {
-    ASSERT_TRUE(installPortal());
-    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_services.path());
+    ASSERT_TRUE(m_portal.install());
+    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_portal.servicesFolder());
     ASSERT_TRUE(busStarted(bus.address()));
     ApplicationUnderTest application(bus.address());
     ASSERT_NO_FATAL_FAILURE(startIn(application));
 
-    ASSERT_TRUE(waitFor([&] { return !bound().isEmpty(); })) << application.log().toStdString();
-    EXPECT_EQ(bound().value(1), "ToggleGridShortcutU|Show or hide the grid|F3") << bound().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return !m_portal.bound().isEmpty(); })) << application.log().toStdString();
+    EXPECT_EQ(m_portal.bound().value(1), "ToggleGridShortcutU|Show or hide the grid|F3")
+        << m_portal.bound().join('\n').toStdString();
     // The portal pressed the grid's shortcut: the grid opens on XWayland.
     EXPECT_TRUE(waitFor([&] { return showsWindowNamed(m_sway.x11Display(), "^GridWindow$"); }))
         << application.log().toStdString();
@@ -90,7 +69,7 @@ TEST_F(WaylandHotKeysTest, ThePortalTheBusStartsBindsTheShortcutsAndItsKeyOpensT
 
 TEST_F(WaylandHotKeysTest, WithoutAPortalTheUserIsToldToBindQbOpen)
 {
-    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_services.path());
+    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_portal.servicesFolder());
     ASSERT_TRUE(busStarted(bus.address()));
     const FakeNotificationServer notifications(bus.connect("notifications"));
     ASSERT_TRUE(notifications.isRegistered());

@@ -3,11 +3,10 @@
 #include "support/FakeGlobalShortcutsPortal.h"
 #include "support/PrivateSessionBus.h"
 #include "support/SessionBusTest.h"
+#include "support/StartablePortal.h"
 #include "support/WaitFor.h"
 
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -76,32 +75,13 @@ TEST_F(GlobalShortcutsPortalTest, ShortcutsTheUserBindsNoneOfCountAsUnavailable)
 class GlobalShortcutsPortalActivationTest : public testing::Test
 {
 protected:
-    bool installPortal() const
-    {
-        QFile file(m_services.filePath("org.freedesktop.portal.Desktop.service"));
-        return file.open(QIODevice::WriteOnly)
-            && file.write("[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=" QUILLBIN_TEST_HELPERS_DIR
-                          "/global_shortcuts_portal "
-                          + m_files.filePath("bound").toUtf8() + "\n")
-            > 0;
-    }
-
-    QStringList bound() const
-    {
-        QFile file(m_files.filePath("bound"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
-    QTemporaryDir m_services;
-    QTemporaryDir m_files;
+    StartablePortal m_portal;
 };
 
 TEST_F(GlobalShortcutsPortalActivationTest, StartsThePortalThroughTheBusAndBindsInIt)
 {
-    ASSERT_TRUE(installPortal());
-    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_services.path());
+    ASSERT_TRUE(m_portal.install());
+    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_portal.servicesFolder());
     ASSERT_TRUE(busStarted(bus.address()));
     GlobalShortcutsPortal client(bus.connect("application"));
     QSignalSpy activated(&client, &GlobalShortcutsPortal::activated);
@@ -110,15 +90,15 @@ TEST_F(GlobalShortcutsPortalActivationTest, StartsThePortalThroughTheBusAndBinds
     client.bindShortcuts(kShortcuts);
     // The portal the bus started presses the first shortcut once it is bound.
     ASSERT_TRUE(waitFor([&] { return activated.size() == 1 || !unavailable.isEmpty(); }))
-        << "bound: " << bound().join(" / ").toStdString();
+        << "bound: " << m_portal.bound().join(" / ").toStdString();
     EXPECT_EQ(activated.at(0).at(0).toString(), "Toggle");
-    EXPECT_EQ(bound(), (QStringList {"bound", "Toggle|Show or hide|F3", "PopOut|Pop out|"}));
+    EXPECT_EQ(m_portal.bound(), (QStringList {"bound", "Toggle|Show or hide|F3", "PopOut|Pop out|"}));
     EXPECT_TRUE(unavailable.isEmpty()) << unavailable.value(0).value(0).toString().toStdString();
 }
 
 TEST_F(GlobalShortcutsPortalActivationTest, SaysTheDesktopOffersNoShortcutsWhenTheBusCanStartNoPortal)
 {
-    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_services.path());
+    PrivateSessionBus bus(PrivateSessionBus::Access::ThisUser, {}, m_portal.servicesFolder());
     ASSERT_TRUE(busStarted(bus.address()));
     GlobalShortcutsPortal client(bus.connect("application"));
     QSignalSpy unavailable(&client, &GlobalShortcutsPortal::unavailable);
